@@ -1,0 +1,42 @@
+# One library per folder under libs/ (or apps/): every .cpp is a source, except *_test.cpp (tests,
+# gathered into one GoogleTest program per library) and *_fuzz.cpp (fuzz targets, built only with
+# OSTREL_FUZZ). Headers, sources and tests of a module sit side by side.
+function(ostrel_library name)
+    cmake_parse_arguments(ARG "" "LABEL" "DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(tests ${sources})
+    set(fuzzers ${sources})
+    list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_testing)\\.cpp$")
+    list(FILTER tests INCLUDE REGEX "(_test|_testing)\\.cpp$")
+    list(FILTER fuzzers INCLUDE REGEX "_fuzz\\.cpp$")
+
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY OSTREL_LIBRARIES ${name})
+
+    if(tests)
+        add_executable(${name}-tests ${tests})
+        target_link_libraries(${name}-tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        target_compile_definitions(${name}-tests PRIVATE
+            OSTREL_TESTDATA_DIR="${OSTREL_TESTDATA_DIR}"
+            OSTREL_SHARED_DIR="${OSTREL_SHARED_DIR}"
+            OSTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        if(NOT ARG_LABEL)
+            string(REPLACE "ostrel-" "" ARG_LABEL "${name}")
+        endif()
+        gtest_discover_tests(${name}-tests
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS "${ARG_LABEL}")
+    endif()
+
+    if(OSTREL_FUZZ)
+        foreach(fuzzer IN LISTS fuzzers)
+            get_filename_component(fname "${fuzzer}" NAME_WE)
+            add_executable(${fname} "${fuzzer}")
+            target_link_libraries(${fname} PRIVATE ${name})
+            target_compile_options(${fname} PRIVATE -fsanitize=fuzzer)
+            target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
+        endforeach()
+    endif()
+endfunction()
