@@ -44,6 +44,8 @@ Uuid RandomUuidSource::new_v4() {
     return uuid;
 }
 
+std::expected<Uuid, std::string> parse_uuid(std::string_view) { return std::unexpected(std::string("not yet")); }
+
 UuidSource& random_uuid_source() {
     static RandomUuidSource source;
     return source;

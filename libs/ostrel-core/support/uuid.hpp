@@ -3,7 +3,9 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <expected>
 #include <string>
+#include <string_view>
 
 namespace ostrel::core {
 
@@ -16,6 +18,14 @@ struct Uuid {
 
 // xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx, lower case.
 std::string to_string(const Uuid& uuid);
+
+// Reads a UUID in one of its four text forms, hexadecimal digits in either case, nothing around it:
+// 32 digits; 36 hyphenated (8-4-4-4-12); the hyphenated form in braces (38); "urn:uuid:" and the
+// hyphenated form (45). On refusal, the reason: "invalid length: found N",
+// "invalid character: found `c` at i" (i the 1-based byte offset in the whole text),
+// "invalid group count: expected 5, found n", "invalid group length in group g: expected e, found f"
+// (groups numbered from 0).
+std::expected<Uuid, std::string> parse_uuid(std::string_view text);
 
 class UuidSource {
 public:

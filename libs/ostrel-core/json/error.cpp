@@ -1,0 +1,259 @@
+#include "ostrel-core/json/error.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "ostrel-core/json/float_digits.hpp"
+#include "ostrel-core/text/unicode.hpp"
+
+namespace ostrel::core::json {
+
+void JsonReadError::attach_position(Position at) {
+    if (has_position()) return;
+    line = at.line;
+    column = at.column;
+}
+
+std::string JsonReadError::display() const {
+    if (!has_position()) return message;
+    return fmt::format("{} at line {} column {}", message, line, column);
+}
+
+std::unexpected<JsonReadError> read_error(std::string message) {
+    return std::unexpected(JsonReadError{std::move(message)});
+}
+
+Unexpected Unexpected::of_bool(bool value) {
+    Unexpected u;
+    u.kind = Kind::Bool;
+    u.boolean = value;
+    return u;
+}
+Unexpected Unexpected::of_unsigned(std::uint64_t value) {
+    Unexpected u;
+    u.kind = Kind::Unsigned;
+    u.unsigned_value = value;
+    return u;
+}
+Unexpected Unexpected::of_signed(std::int64_t value) {
+    Unexpected u;
+    u.kind = Kind::Signed;
+    u.signed_value = value;
+    return u;
+}
+Unexpected Unexpected::of_float(double value) {
+    Unexpected u;
+    u.kind = Kind::Float;
+    u.float_value = value;
+    return u;
+}
+Unexpected Unexpected::of_string(std::string_view value) {
+    Unexpected u;
+    u.kind = Kind::String;
+    u.text = value;
+    return u;
+}
+Unexpected Unexpected::sequence() { return of_kind(Kind::Sequence); }
+Unexpected Unexpected::map() { return of_kind(Kind::Map); }
+Unexpected Unexpected::of_char(char32_t value) {
+    Unexpected u;
+    u.kind = Kind::Char;
+    u.character = value;
+    return u;
+}
+Unexpected Unexpected::of_kind(Kind kind) {
+    Unexpected u;
+    u.kind = kind;
+    return u;
+}
+
+void append_plain_float(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out.append("NaN");
+        return;
+    }
+    if (std::signbit(value)) out.push_back('-');
+    double magnitude = std::fabs(value);
+    if (std::isinf(magnitude)) {
+        out.append("inf");
+        return;
+    }
+    if (magnitude == 0) {
+        out.append("0.0");
+        return;
+    }
+    detail::append_plain(out, detail::shortest_digits(magnitude));
+}
+
+namespace {
+
+void append_hex_escape(std::string& out, char32_t code_point) {
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint32_t>(code_point), 16);
+    out.append("\\u{");
+    out.append(buf, res.ptr);
+    out.push_back('}');
+}
+
+}  // namespace
+
+void append_quoted_found_string(std::string& out, std::string_view text) {
+    out.push_back('"');
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            std::size_t run = i + 1;
+            while (run < text.size()) {
+                const auto b = static_cast<unsigned char>(text[run]);
+                if (b < 0x20 || b >= 0x7f || b == '"' || b == '\\') break;
+                ++run;
+            }
+            out.append(text.substr(i, run - i));
+            i = run;
+            continue;
+        }
+        switch (byte) {
+            case '"': out.append("\\\""); ++i; continue;
+            case '\\': out.append("\\\\"); ++i; continue;
+            case '\t': out.append("\\t"); ++i; continue;
+            case '\n': out.append("\\n"); ++i; continue;
+            case '\r': out.append("\\r"); ++i; continue;
+            case '\0': out.append("\\0"); ++i; continue;
+            default: break;
+        }
+        auto decoded = decode_utf8(text.substr(i));
+        if (!decoded) {  // not UTF-8: the byte as it is
+            out.push_back(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        if (is_control_character(decoded->code_point)) append_hex_escape(out, decoded->code_point);
+        else out.append(text.substr(i, decoded->length));
+        i += decoded->length;
+    }
+    out.push_back('"');
+}
+
+void append_found_text(std::string& out, const Unexpected& found) {
+    using Kind = Unexpected::Kind;
+    switch (found.kind) {
+        case Kind::Null: out.append("null"); return;
+        case Kind::Bool: out.append(found.boolean ? "boolean `true`" : "boolean `false`"); return;
+        case Kind::Unsigned: fmt::format_to(std::back_inserter(out), "integer `{}`", found.unsigned_value); return;
+        case Kind::Signed: fmt::format_to(std::back_inserter(out), "integer `{}`", found.signed_value); return;
+        case Kind::Float:
+            out.append("floating point `");
+            append_plain_float(out, found.float_value);
+            out.push_back('`');
+            return;
+        case Kind::String:
+            out.append("string ");
+            append_quoted_found_string(out, found.text);
+            return;
+        case Kind::Sequence: out.append("sequence"); return;
+        case Kind::Map: out.append("map"); return;
+        case Kind::Char:
+            out.append("character `");
+            append_utf8(out, found.character);
+            out.push_back('`');
+            return;
+        case Kind::Bytes: out.append("byte array"); return;
+        case Kind::Unit: out.append("unit value"); return;
+        case Kind::Option: out.append("Option value"); return;
+        case Kind::Newtype: out.append("newtype struct"); return;
+    }
+}
+
+std::string found_text(const Unexpected& found) {
+    std::string out;
+    append_found_text(out, found);
+    return out;
+}
+
+namespace {
+
+void append_name_list(std::string& out, std::span<const std::string_view> names) {
+    auto quoted = [&](std::string_view name) {
+        out.push_back('`');
+        out.append(name);
+        out.push_back('`');
+    };
+    switch (names.size()) {
+        case 0: return;
+        case 1: quoted(names[0]); return;
+        case 2:
+            quoted(names[0]);
+            out.append(" or ");
+            quoted(names[1]);
+            return;
+        default:
+            out.append("one of ");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (i > 0) out.append(", ");
+                quoted(names[i]);
+            }
+    }
+}
+
+}  // namespace
+
+std::string name_list(std::span<const std::string_view> names) {
+    std::string out;
+    append_name_list(out, names);
+    return out;
+}
+
+JsonReadError missing_field(std::string_view field) { return {fmt::format("missing field `{}`", field)}; }
+
+JsonReadError duplicate_field(std::string_view field) { return {fmt::format("duplicate field `{}`", field)}; }
+
+JsonReadError unknown_field(std::string_view key, std::span<const std::string_view> expected) {
+    if (expected.empty()) return unknown_field_no_fields(key);
+    std::string message = fmt::format("unknown field `{}`, expected ", key);
+    append_name_list(message, expected);
+    return {std::move(message)};
+}
+
+JsonReadError unknown_field_no_fields(std::string_view key) {
+    return {fmt::format("unknown field `{}`, there are no fields", key)};
+}
+
+JsonReadError unknown_variant(std::string_view name, std::span<const std::string_view> expected) {
+    if (expected.empty()) return {fmt::format("unknown variant `{}`, there are no variants", name)};
+    std::string message = fmt::format("unknown variant `{}`, expected ", name);
+    append_name_list(message, expected);
+    return {std::move(message)};
+}
+
+JsonReadError invalid_type(const Unexpected& found, std::string_view expected) {
+    std::string message = "invalid type: ";
+    append_found_text(message, found);
+    message.append(", expected ");
+    message.append(expected);
+    return {std::move(message)};
+}
+
+JsonReadError invalid_value(const Unexpected& found, std::string_view expected) {
+    std::string message = "invalid value: ";
+    append_found_text(message, found);
+    message.append(", expected ");
+    message.append(expected);
+    return {std::move(message)};
+}
+
+JsonReadError invalid_length(std::size_t length, std::string_view expected) {
+    return {fmt::format("invalid length {}, expected {}", length, expected)};
+}
+
+std::string elements_in_sequence(std::size_t count) {
+    return count == 1 ? std::string("1 element in sequence") : fmt::format("{} elements in sequence", count);
+}
+
+std::string with_elements(std::string_view expected, std::size_t count) {
+    return count == 1 ? fmt::format("{} with 1 element", expected) : fmt::format("{} with {} elements", expected, count);
+}
+
+}  // namespace ostrel::core::json
