@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel-core/model/names.hpp"
+
 namespace ostrel::storage {
 
 // Written in JSON and in the database as "chrome" and "edge", exact and lower case.
@@ -65,3 +67,7 @@ struct TabStash {
 inline constexpr std::size_t kMaxStashTabs = 200;
 
 }  // namespace ostrel::storage
+
+namespace ostrel::core {
+OSTREL_NAME_TABLE(storage::BrowserKind, storage::kBrowserKindNames);
+}  // namespace ostrel::core
