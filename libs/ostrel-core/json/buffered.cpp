@@ -13,17 +13,187 @@ BufferedValue BufferedValue::of_number(const Number& n) {
     }
     return of_float(n.as_float());
 }
+
 BufferedValue BufferedValue::of_sequence(Sequence v) { return BufferedValue(Storage(std::in_place_index<7>, std::move(v))); }
+
 BufferedValue BufferedValue::of_map(Map v) { return BufferedValue(Storage(std::in_place_index<8>, std::move(v))); }
-BufferedValue::Kind BufferedValue::kind() const { return Kind::Null; }
-Number BufferedValue::as_number() const { return {}; }
-std::string_view BufferedValue::as_string() const { return {}; }
-std::string BufferedValue::take_string() { return {}; }
-Unexpected BufferedValue::unexpected() const { return {}; }
-bool operator==(const BufferedValue& a, const BufferedValue& b) { return a.storage_ == b.storage_; }
-JsonResult<BufferedValue> buffer_any_json_value(TextReader&) { return read_error("not yet"); }
-JsonResult<BufferedValue> buffer_json_object(TextReader&) { return read_error("not yet"); }
-JsonResult<BufferedValue> buffer_json_array(TextReader&) { return read_error("not yet"); }
-BufferedValue buffer_parsed_json_value(const Value&) { return {}; }
+
+BufferedValue::Kind BufferedValue::kind() const {
+    switch (storage_.index()) {
+        case 0: return Kind::Null;
+        case 1: return Kind::Bool;
+        case 2: return Kind::Unsigned;
+        case 3: return Kind::Signed;
+        case 4: return Kind::Float;
+        case 5:
+        case 6: return Kind::String;
+        case 7: return Kind::Sequence;
+        default: return Kind::Map;
+    }
+}
+
+Number BufferedValue::as_number() const {
+    switch (storage_.index()) {
+        case 2: return Number::of_unsigned(std::get<2>(storage_));
+        case 3: return Number::of_signed(std::get<3>(storage_));
+        default: return Number::of_float(std::get<4>(storage_));
+    }
+}
+
+std::string_view BufferedValue::as_string() const {
+    if (storage_.index() == 5) return std::get<5>(storage_);
+    return std::get<6>(storage_);
+}
+
+std::string BufferedValue::take_string() {
+    if (storage_.index() == 5) return std::string(std::get<5>(storage_));
+    return std::move(std::get<6>(storage_));
+}
+
+Unexpected BufferedValue::unexpected() const {
+    switch (kind()) {
+        case Kind::Null: return Unexpected::null();
+        case Kind::Bool: return Unexpected::of_bool(as_bool());
+        case Kind::Unsigned:
+        case Kind::Signed:
+        case Kind::Float: return as_number().unexpected();
+        case Kind::String: return Unexpected::of_string(as_string());
+        case Kind::Sequence: return Unexpected::sequence();
+        case Kind::Map: break;
+    }
+    return Unexpected::map();
+}
+
+namespace {
+
+// Texts compare by their bytes, whether held or borrowed.
+bool same(const BufferedValue& a, const BufferedValue& b);
+
+bool same_entries(const BufferedValue::Map& a, const BufferedValue::Map& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i].key, b[i].key) || !same(a[i].value, b[i].value)) return false;
+    return true;
+}
+
+bool same(const BufferedValue& a, const BufferedValue& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case BufferedValue::Kind::Null: return true;
+        case BufferedValue::Kind::Bool: return a.as_bool() == b.as_bool();
+        case BufferedValue::Kind::Unsigned:
+        case BufferedValue::Kind::Signed:
+        case BufferedValue::Kind::Float: return a.as_number() == b.as_number();
+        case BufferedValue::Kind::String: return a.as_string() == b.as_string();
+        case BufferedValue::Kind::Sequence: {
+            const auto& x = a.as_sequence();
+            const auto& y = b.as_sequence();
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (!same(x[i], y[i])) return false;
+            return true;
+        }
+        case BufferedValue::Kind::Map: break;
+    }
+    return same_entries(a.as_map(), b.as_map());
+}
+
+BufferedValue text_value(const TextReader& reader, std::string_view text, std::string& scratch) {
+    if (reader.borrows(text)) return BufferedValue::borrowed_string(text);
+    return BufferedValue::held_string(std::move(scratch));  // the text is the scratch's content
+}
+
+}  // namespace
+
+bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a, b); }
+
+JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
+    switch (reader.peek()) {
+        case Peek::Null: {
+            if (auto r = reader.read_null(); !r) return std::unexpected(std::move(r.error()));
+            return BufferedValue::null();
+        }
+        case Peek::True:
+        case Peek::False: {
+            auto b = reader.read_bool();
+            if (!b) return std::unexpected(std::move(b.error()));
+            return BufferedValue::of_bool(*b);
+        }
+        case Peek::Number: {
+            auto n = reader.read_number("a number");
+            if (!n) return std::unexpected(std::move(n.error()));
+            return BufferedValue::of_number(*n);
+        }
+        case Peek::String: {
+            std::string scratch;
+            auto s = reader.read_string(scratch);
+            if (!s) return std::unexpected(std::move(s.error()));
+            return text_value(reader, *s, scratch);
+        }
+        case Peek::Array: {
+            if (auto r = reader.begin_array(); !r) return std::unexpected(std::move(r.error()));
+            return buffer_json_array(reader);
+        }
+        case Peek::Object: {
+            if (auto r = reader.begin_object(); !r) return std::unexpected(std::move(r.error()));
+            return buffer_json_object(reader);
+        }
+        case Peek::End:
+        case Peek::Other: break;
+    }
+    return std::unexpected(reader.invalid_type_here("any value"));
+}
+
+JsonResult<BufferedValue> buffer_json_object(TextReader& reader) {
+    BufferedValue::Map entries;
+    std::string scratch;
+    while (true) {
+        auto key = reader.next_key(scratch);
+        if (!key) return std::unexpected(std::move(key.error()));
+        if (!*key) break;
+        BufferedValue key_value = text_value(reader, **key, scratch);
+        if (auto c = reader.read_colon(); !c) return std::unexpected(std::move(c.error()));
+        auto value = buffer_any_json_value(reader);
+        if (!value) return value;
+        entries.push_back({std::move(key_value), std::move(*value)});
+    }
+    if (auto r = reader.end_object(); !r) return std::unexpected(std::move(r.error()));
+    return BufferedValue::of_map(std::move(entries));
+}
+
+JsonResult<BufferedValue> buffer_json_array(TextReader& reader) {
+    BufferedValue::Sequence elements;
+    while (true) {
+        auto more = reader.next_element();
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        auto element = buffer_any_json_value(reader);
+        if (!element) return element;
+        elements.push_back(std::move(*element));
+    }
+    if (auto r = reader.end_array(); !r) return std::unexpected(std::move(r.error()));
+    return BufferedValue::of_sequence(std::move(elements));
+}
+
+BufferedValue buffer_parsed_json_value(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Null: return BufferedValue::null();
+        case Value::Kind::Bool: return BufferedValue::of_bool(value.as_bool());
+        case Value::Kind::Number: return BufferedValue::of_number(value.as_number());
+        case Value::Kind::String: return BufferedValue::borrowed_string(value.as_string());
+        case Value::Kind::Array: {
+            BufferedValue::Sequence elements;
+            elements.reserve(value.as_array().size());
+            for (const Value& element : value.as_array()) elements.push_back(buffer_parsed_json_value(element));
+            return BufferedValue::of_sequence(std::move(elements));
+        }
+        case Value::Kind::Object: break;
+    }
+    BufferedValue::Map entries;
+    entries.reserve(value.as_object().size());
+    for (const auto& [key, member] : value.as_object())
+        entries.push_back({BufferedValue::borrowed_string(key), buffer_parsed_json_value(member)});
+    return BufferedValue::of_map(std::move(entries));
+}
 
 }  // namespace ostrel::core::json

@@ -137,12 +137,16 @@ private:
     JsonResult<std::string_view> scan_string(std::string& scratch);  // after the opening quote
     JsonResult<Number> scan_number();                                // at '-' or a digit
     JsonResult<void> scan_ident(std::string_view rest);              // after the first letter
+    JsonResult<char32_t> scan_unicode_escape();                      // after "\\u"
+    JsonResult<std::uint32_t> scan_hex4();
 
     std::string_view text_;
     const char* begin_;
     const char* cursor_;
     const char* end_;
     int depth_left_;
+    // True right after an opening bracket: the first member or element needs no comma.
+    bool first_ = true;
 };
 
 }  // namespace ostrel::core::json
