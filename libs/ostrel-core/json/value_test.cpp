@@ -1,0 +1,105 @@
+#include "ostrel-core/json/value.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ostrel-core/json/buffered.hpp"
+#include "ostrel-core/json/text_reader.hpp"
+#include "ostrel-core/json/writer.hpp"
+
+namespace ostrel::core::json {
+namespace {
+
+TEST(JsonValueTree, KeysSortedByBytesAndTheLastDuplicateWins) {
+    auto value = parse_json_value(R"({"b":1,"a":2,"B":3,"é":4,"b":5,"":6})");
+    ASSERT_TRUE(value);
+    const auto& members = value->as_object();
+    std::vector<std::string> keys;
+    for (const auto& m : members) keys.push_back(m.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "b", "é"}));
+    ASSERT_NE(value->find("b"), nullptr);
+    EXPECT_EQ(*value->find("b"), Value::of_unsigned(5));
+    EXPECT_EQ(value->find("c"), nullptr);
+    EXPECT_EQ(to_compact_json(*value), R"({"":6,"B":3,"a":2,"b":5,"é":4})");
+}
+
+TEST(JsonValueTree, InsertKeepsOrder) {
+    Value object = Value::empty_object();
+    object.insert("repairable", Value::of_bool(false));
+    object.insert("message", Value::of_string("m"));
+    object.insert("code", Value::of_string("c"));
+    object.insert("message", Value::of_string("n"));
+    EXPECT_EQ(to_compact_json(object), R"({"code":"c","message":"n","repairable":false})");
+}
+
+TEST(JsonValueTree, NumberClassesAndFoundTexts) {
+    struct Case {
+        std::string text;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"1", "integer `1`"},        {"-1", "integer `-1`"},           {"1.0", "floating point `1.0`"},
+        {"1e2", "floating point `100.0`"}, {"-0", "floating point `-0.0`"}, {"\"x\"", "string \"x\""},
+        {"[1]", "sequence"},         {"{}", "map"},                    {"null", "null"},
+        {"true", "boolean `true`"},
+    };
+    for (const auto& c : cases) {
+        auto value = parse_json_value(c.text);
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(found_text(value->unexpected()), c.found) << c.text;
+    }
+    EXPECT_EQ(Value::of_signed(5), Value::of_unsigned(5));  // non-negative integers are unsigned
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The public conformance suite: y_ files must read, n_ files must be refused, i_ files either way,
+// by the text reader, the buffered path and the value tree alike, and never crash.
+TEST(JsonConformanceSuite, AcceptsAndRefusesAsJsonDoes) {
+    const std::filesystem::path dir = OSTREL_SHARED_DIR "/peers/jsontestsuite";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json") continue;
+        const char kind = name[0];
+        const std::string text = read_file(entry.path());
+        ++files;
+
+        TextReader reader(text);
+        bool read = reader.skip_value() && reader.end_document();
+        auto tree = parse_json_value(text);
+        TextReader buffering(text);
+        auto buffered = buffer_any_json_value(buffering);
+        bool buffered_ok = buffered && buffering.end_document();
+
+        EXPECT_EQ(read, tree.has_value()) << name;
+        EXPECT_EQ(read, buffered_ok) << name;
+        if (kind == 'y') {
+            EXPECT_TRUE(read) << name << ": " << (tree ? "" : tree.error().display());
+        } else if (kind == 'n') {
+            EXPECT_FALSE(read) << name;
+        }
+        if (tree) {
+            // What was read writes back as text that reads to the same tree.
+            auto again = parse_json_value(to_compact_json(*tree));
+            ASSERT_TRUE(again) << name;
+            EXPECT_EQ(to_compact_json(*again), to_compact_json(*tree)) << name;
+        } else {
+            EXPECT_TRUE(tree.error().has_position()) << name;
+        }
+    }
+    EXPECT_GT(files, 300);
+}
+
+}  // namespace
+}  // namespace ostrel::core::json
