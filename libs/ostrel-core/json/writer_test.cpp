@@ -1,11 +1,16 @@
 #include "ostrel-core/json/writer.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "ostrel-core/json/buffered.hpp"
+#include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/support/uuid.hpp"
 
@@ -198,6 +203,58 @@ TEST(JsonWriter, ValueTreeKeysComeOutSorted) {
     std::string buffer;
     write_json_value_compact(Value::empty_object(), buffer);
     EXPECT_EQ(buffer, "{}");
+}
+
+std::string golden(const std::string& name) {
+    std::ifstream in(std::filesystem::path(OSTREL_TESTDATA_DIR) / "json" / name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes a buffered value member by member in its document order, as a record writer does.
+void write_in_order(JsonWriter& w, const BufferedValue& v) {
+    switch (v.kind()) {
+        case BufferedValue::Kind::Null: w.null(); return;
+        case BufferedValue::Kind::Bool: w.boolean(v.as_bool()); return;
+        case BufferedValue::Kind::Unsigned: w.integer(v.as_number().as_unsigned()); return;
+        case BufferedValue::Kind::Signed: w.integer(v.as_number().as_signed()); return;
+        case BufferedValue::Kind::Float: w.f64(v.as_number().as_float()); return;
+        case BufferedValue::Kind::String: w.string(v.as_string()); return;
+        case BufferedValue::Kind::Sequence:
+            w.begin_array();
+            for (const auto& element : v.as_sequence()) write_in_order(w, element);
+            w.end_array();
+            return;
+        case BufferedValue::Kind::Map:
+            w.begin_object();
+            for (const auto& entry : v.as_map()) {
+                w.key(entry.key.as_string());
+                write_in_order(w, entry.value);
+            }
+            w.end_object();
+            return;
+    }
+}
+
+// Goldens written by Python's json module (scripts/make-json-goldens) from the same sample.
+TEST(JsonWriter, MatchesGoldenTexts) {
+    const std::string sample = golden("writer_sample.json");
+    auto tree = parse_json_value(sample);
+    ASSERT_TRUE(tree) << tree.error().display();
+    EXPECT_EQ(to_compact_json(*tree), golden("writer_sample.sorted.compact.json"));
+    EXPECT_EQ(to_pretty_json(*tree), golden("writer_sample.sorted.pretty.json"));
+
+    TextReader reader(sample);
+    auto buffered = buffer_any_json_value(reader);
+    ASSERT_TRUE(buffered) << buffered.error().display();
+    for (auto layout : {JsonWriter::Layout::Compact, JsonWriter::Layout::Pretty}) {
+        JsonWriter w(layout);
+        write_in_order(w, *buffered);
+        EXPECT_EQ(w.text(), golden(layout == JsonWriter::Layout::Compact ? "writer_sample.ordered.compact.json"
+                                                                          : "writer_sample.ordered.pretty.json"));
+    }
 }
 
 }  // namespace
