@@ -1,0 +1,297 @@
+#include "ostrel-storage/database.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include <sqlite3.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ostrel::storage {
+namespace {
+
+StorageError error_of(sqlite3* connection, int rc) {
+    if (connection == nullptr) return StorageError::sqlite(rc, sqlite3_errstr(rc));
+    return StorageError::sqlite(sqlite3_extended_errcode(connection), sqlite3_errmsg(connection));
+}
+
+std::string_view storage_class_name(int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return "INTEGER";
+        case SQLITE_FLOAT: return "REAL";
+        case SQLITE_TEXT: return "TEXT";
+        case SQLITE_BLOB: return "BLOB";
+        default: return "NULL";
+    }
+}
+
+#ifndef _WIN32
+// SQLite creates a missing file world-readable and gives its -wal and -shm files the database file's
+// permissions, so a file made here first with 0600 keeps all three private. An empty file is an
+// empty database to SQLite.
+void create_private_file(const std::filesystem::path& path) {
+    const std::string& name = path.native();
+    if (name.starts_with("file:")) return;  // a URI name is SQLite's to interpret
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    // Any failure (the file exists, the folder is missing) is left for sqlite3_open_v2 to report.
+}
+#endif
+
+}  // namespace
+
+std::int64_t now_unix_ms(const core::Clock& clock) {
+    std::int64_t ms = clock.wall_ms();
+    return ms < 0 ? 0 : ms;
+}
+
+// ---- Statement
+
+Statement::Statement(sqlite3* connection, sqlite3_stmt* statement)
+    : connection_(connection), statement_(statement),
+      bound_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) + 1, false) {}
+
+Statement::~Statement() = default;
+
+void Statement::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+Statement& Statement::note_bind(int index, int rc) {
+    if (rc != SQLITE_OK) {
+        if (!bind_error_) {
+            bind_error_ = StorageError::sqlite(
+                rc, fmt::format("cannot bind parameter {} of a statement with {} parameters: {}", index,
+                                bound_.size() - 1, sqlite3_errstr(rc)));
+        }
+    } else if (index > 0 && static_cast<std::size_t>(index) < bound_.size()) {
+        bound_[static_cast<std::size_t>(index)] = true;
+    }
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    return note_bind(index, sqlite3_bind_text64(statement_.get(), index, text.data(), text.size(),
+                                                SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+Statement& Statement::bind_int64(int index, std::int64_t value) {
+    return note_bind(index, sqlite3_bind_int64(statement_.get(), index, value));
+}
+
+Statement& Statement::refuse_unsigned(int index) {
+    if (!bind_error_)
+        bind_error_ = StorageError::sqlite(SQLITE_RANGE, fmt::format("parameter {} exceeds a signed 64-bit integer", index));
+    return *this;
+}
+
+Statement& Statement::bind_null(int index) { return note_bind(index, sqlite3_bind_null(statement_.get(), index)); }
+
+StorageResult<bool> Statement::step() {
+    if (bind_error_) return std::unexpected(*bind_error_);
+    for (std::size_t i = 1; i < bound_.size(); ++i) {
+        if (!bound_[i]) {
+            return std::unexpected(StorageError::sqlite(
+                SQLITE_RANGE, fmt::format("parameter {} of {} was not given a value", i, bound_.size() - 1)));
+        }
+    }
+    int rc = sqlite3_step(statement_.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    return std::unexpected(error_of(connection_, rc));
+}
+
+StorageResult<void> Statement::run() {
+    for (;;) {
+        auto row = step();
+        if (!row) return std::unexpected(std::move(row.error()));
+        if (!*row) return {};
+    }
+}
+
+StorageResult<void> Statement::single_row() {
+    auto row = step();
+    if (!row) return std::unexpected(std::move(row.error()));
+    if (!*row) return std::unexpected(StorageError::sqlite(SQLITE_DONE, "query returned no rows"));
+    return {};
+}
+
+void Statement::reset() {
+    sqlite3_reset(statement_.get());
+    sqlite3_clear_bindings(statement_.get());
+    std::fill(bound_.begin(), bound_.end(), false);
+    bind_error_.reset();
+}
+
+int Statement::column_type(int column) const { return sqlite3_column_type(statement_.get(), column); }
+
+std::string_view Statement::sql() const { return sqlite3_sql(statement_.get()); }
+
+StorageError Statement::column_mismatch(int column, std::string_view wanted) const {
+    const char* name = sqlite3_column_name(statement_.get(), column);
+    if (column < 0 || column >= sqlite3_column_count(statement_.get())) {
+        return StorageError::sqlite(SQLITE_RANGE, fmt::format("no column {} in the result", column));
+    }
+    return StorageError::sqlite(SQLITE_MISMATCH, fmt::format("column {} ({}) holds {} where {} is required", column,
+                                                             name ? name : "?",
+                                                             storage_class_name(column_type(column)), wanted));
+}
+
+StorageError Statement::out_of_range(int column, std::int64_t value) const {
+    const char* name = sqlite3_column_name(statement_.get(), column);
+    return StorageError::sqlite(SQLITE_MISMATCH,
+                                fmt::format("column {} ({}) holds {}, out of range", column, name ? name : "?", value));
+}
+
+StorageResult<std::int64_t> Statement::int64_column(int column) const {
+    if (column_type(column) != SQLITE_INTEGER) return std::unexpected(column_mismatch(column, "INTEGER"));
+    return sqlite3_column_int64(statement_.get(), column);
+}
+
+StorageResult<std::optional<std::int64_t>> Statement::optional_int64_column(int column) const {
+    int type = column_type(column);
+    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get())) return std::optional<std::int64_t>{};
+    if (type != SQLITE_INTEGER) return std::unexpected(column_mismatch(column, "INTEGER or NULL"));
+    return std::optional<std::int64_t>{sqlite3_column_int64(statement_.get(), column)};
+}
+
+StorageResult<std::string> Statement::text_column(int column) const {
+    if (column_type(column) != SQLITE_TEXT) return std::unexpected(column_mismatch(column, "TEXT"));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column));
+    return std::string(text, size);
+}
+
+StorageResult<std::optional<std::string>> Statement::optional_text_column(int column) const {
+    int type = column_type(column);
+    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get())) return std::optional<std::string>{};
+    auto text = text_column(column);
+    if (!text) return std::unexpected(column_mismatch(column, "TEXT or NULL"));
+    return std::optional<std::string>{std::move(*text)};
+}
+
+// ---- Transaction
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : database_(other.database_), open_(std::exchange(other.open_, false)) {}
+
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    // SQLite may already have ended the transaction itself (some errors roll back on their own).
+    if (database_->in_transaction()) (void)database_->execute("ROLLBACK");
+}
+
+StorageResult<void> Transaction::commit() {
+    if (!open_) return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the transaction has already ended"));
+    auto done = database_->execute("COMMIT");
+    if (!done) {
+        rollback();
+        return done;
+    }
+    open_ = false;
+    return {};
+}
+
+// ---- Database
+
+Database::Database(sqlite3* connection, const DatabaseOptions& options)
+    : connection_(connection), clock_(options.clock), uuids_(options.uuids) {}
+
+Database::~Database() = default;
+
+void Database::Closer::operator()(sqlite3* connection) const {
+    // Closing discards whatever transaction is still open.
+    sqlite3_close_v2(connection);
+}
+
+StorageError Database::last_error(int rc) const { return error_of(connection_.get(), rc); }
+
+StorageResult<Statement> Database::prepare(std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(connection_.get(), sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return std::unexpected(last_error(rc));
+    }
+    if (raw == nullptr) return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the statement text is empty"));
+    Statement statement{connection_.get(), raw};
+    // One statement per prepare: a second one would be silently dropped.
+    std::string_view rest{tail, static_cast<std::size_t>(sql.data() + sql.size() - tail)};
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "more than one statement given to prepare"));
+    }
+    return statement;
+}
+
+StorageResult<void> Database::execute(std::string_view sql) {
+    auto statement = prepare(sql);
+    if (!statement) return std::unexpected(std::move(statement.error()));
+    return statement->run();
+}
+
+StorageResult<void> Database::execute_batch(const std::string& sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return {};
+    std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return std::unexpected(StorageError::sqlite(sqlite3_extended_errcode(connection_.get()), std::move(text)));
+}
+
+StorageResult<Transaction> Database::begin(TransactionMode mode) {
+    auto begun = execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    if (!begun) return std::unexpected(std::move(begun.error()));
+    return Transaction{*this};
+}
+
+std::int64_t Database::changes() const { return sqlite3_changes64(connection_.get()); }
+
+bool Database::in_transaction() const { return sqlite3_get_autocommit(connection_.get()) == 0; }
+
+// ---- Opening
+
+StorageResult<std::uint32_t> read_schema_version(Database& database) {
+    auto statement = database.prepare("PRAGMA user_version");
+    if (!statement) return std::unexpected(std::move(statement.error()));
+    if (auto row = statement->single_row(); !row) return std::unexpected(std::move(row.error()));
+    return statement->integer_column<std::uint32_t>(0);
+}
+
+StorageResult<Database> open_database(const std::filesystem::path& path, const DatabaseOptions& options) {
+#ifndef _WIN32
+    create_private_file(path);
+#endif
+    sqlite3* connection = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.string().c_str(), &connection, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        StorageError error = error_of(connection, rc);
+        sqlite3_close_v2(connection);
+        return std::unexpected(std::move(error));
+    }
+    return configure_database(connection, options);
+}
+
+StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOptions& options) {
+    Database database{connection, options};  // owns the connection: any early return closes it
+    // The other program may hold a lock at this very moment (a WAL recovery, its own migration), so the
+    // wait applies from the first statement on.
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    auto version = read_schema_version(database);
+    if (!version) return std::unexpected(std::move(version.error()));
+    if (auto done = database.execute("PRAGMA foreign_keys = ON;"); !done) return std::unexpected(std::move(done.error()));
+    // The mode reported back is not checked: an in-memory database answers "memory".
+    if (auto done = database.execute("PRAGMA journal_mode = WAL;"); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = run_migrations(database); !done) return std::unexpected(std::move(done.error()));
+    database.was_created_ = *version == 0;
+    return database;
+}
+
+}  // namespace ostrel::storage
