@@ -100,7 +100,10 @@ using ValidationResult = std::expected<void, ValidationError>;
 void format_validation_error(const ValidationError& error, std::string& out);
 std::string validation_error_text(const ValidationError& error);
 
-// For test output.
+namespace validation_error {
+// For test output; here so that argument-dependent lookup finds it for the variant.
 void PrintTo(const ValidationError& error, std::ostream* os);
+void PrintTo(const ValidationResult& result, std::ostream* os);
+}  // namespace validation_error
 
 }  // namespace ostrel::core
