@@ -1,0 +1,365 @@
+#pragma once
+// How a type is read from each of the three JSON sources, and the codecs of the scalars, lists,
+// optional values and text-keyed maps that every record is built of.
+//
+// A codec is a type with a `value_type` and three static readers:
+//
+//     static JsonResult<T> from_text(TextReader&);        // at the value (white space before it
+//                                                         // skipped); leaves the reader after it;
+//                                                         // positions the errors it makes
+//     static JsonResult<T> from_content(BufferedValue&&); // consumes the node; unpositioned errors
+//     static JsonResult<T> from_value(Value&&);           // consumes the node; unpositioned errors
+//
+// `JsonCodec<T>` names the codec a field of type T gets unless its table names another. Records,
+// unions and plain-name enumerations specialise it with the codecs of record.hpp, tagged.hpp and
+// names.hpp, so adding a record means adding its table and one specialisation.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ostrel-core/json/buffered.hpp"
+#include "ostrel-core/json/error.hpp"
+#include "ostrel-core/json/number.hpp"
+#include "ostrel-core/json/text_reader.hpp"
+#include "ostrel-core/json/value.hpp"
+#include "ostrel-core/support/uuid.hpp"
+
+namespace ostrel::core::json {
+
+template <class T>
+struct JsonCodec;  // specialised per type
+
+template <class C>
+concept Codec = requires(TextReader& reader, BufferedValue&& content, Value&& value) {
+    typename C::value_type;
+    { C::from_text(reader) } -> std::same_as<JsonResult<typename C::value_type>>;
+    { C::from_content(std::move(content)) } -> std::same_as<JsonResult<typename C::value_type>>;
+    { C::from_value(std::move(value)) } -> std::same_as<JsonResult<typename C::value_type>>;
+};
+
+// A parsed value tree turned into a buffered value, its texts moved over (never copied); objects keep
+// their ascending key order. The reader of a union or of an action's params given as a parsed value
+// reads the buffered rest with the buffered readers.
+BufferedValue take_parsed_json_value(Value&& value);
+
+// The room a list reserves before its elements are checked: the element count, but never more than
+// 1 MiB of elements, so a declared length cannot make the reader allocate.
+template <class T>
+constexpr std::size_t list_reservation(std::size_t count) {
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    constexpr std::size_t kMax = kMaxBytes / sizeof(T) > 0 ? kMaxBytes / sizeof(T) : 1;
+    return count < kMax ? count : kMax;
+}
+
+namespace detail {
+template <class T>
+JsonResult<T> fail(JsonReadError error) {
+    return std::unexpected(std::move(error));
+}
+}  // namespace detail
+
+// ---- Scalars ----
+
+// A JSON string, escapes decoded, taken as written.
+struct StringCodec {
+    using value_type = std::string;
+    static JsonResult<std::string> from_text(TextReader& reader) { return reader.read_owned_string("a string"); }
+    static JsonResult<std::string> from_content(BufferedValue&& content) {
+        if (!content.is_string()) return detail::fail<std::string>(invalid_type(content.unexpected(), "a string"));
+        return content.take_string();
+    }
+    static JsonResult<std::string> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::String) return detail::fail<std::string>(invalid_type(value.unexpected(), "a string"));
+        return std::move(value.as_string());
+    }
+};
+
+struct BoolCodec {
+    using value_type = bool;
+    static JsonResult<bool> from_text(TextReader& reader) { return reader.read_bool("a boolean"); }
+    static JsonResult<bool> from_content(BufferedValue&& content) {
+        if (content.kind() != BufferedValue::Kind::Bool) return detail::fail<bool>(invalid_type(content.unexpected(), "a boolean"));
+        return content.as_bool();
+    }
+    static JsonResult<bool> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Bool) return detail::fail<bool>(invalid_type(value.unexpected(), "a boolean"));
+        return value.as_bool();
+    }
+};
+
+// The type words of the reading messages.
+template <class T>
+constexpr std::string_view integer_type_word() {
+    if constexpr (std::same_as<T, std::uint8_t>) return "u8";
+    else if constexpr (std::same_as<T, std::uint16_t>) return "u16";
+    else if constexpr (std::same_as<T, std::uint32_t>) return "u32";
+    else if constexpr (std::same_as<T, std::uint64_t>) return "u64";
+    else if constexpr (std::same_as<T, std::int8_t>) return "i8";
+    else if constexpr (std::same_as<T, std::int16_t>) return "i16";
+    else if constexpr (std::same_as<T, std::int32_t>) return "i32";
+    else if constexpr (std::same_as<T, std::int64_t>) return "i64";
+    else static_assert(sizeof(T) == 0, "no type word for this integer");
+}
+
+// An integer literal within T's range: out of range is an invalid value, a float (even 1.0) and any
+// other kind an invalid type, both against the type word.
+template <std::integral T, class Word>
+struct BasicIntegerCodec {
+    using value_type = T;
+    static JsonResult<T> from_text(TextReader& reader) {
+        auto number = reader.read_number(Word::word);
+        if (!number) return detail::fail<T>(std::move(number.error()));
+        return reader.positioned(number_to_integer<T>(*number, Word::word));
+    }
+    static JsonResult<T> from_content(BufferedValue&& content) {
+        if (!content.is_number()) return detail::fail<T>(invalid_type(content.unexpected(), Word::word));
+        return number_to_integer<T>(content.as_number(), Word::word);
+    }
+    static JsonResult<T> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Number) return detail::fail<T>(invalid_type(value.unexpected(), Word::word));
+        return number_to_integer<T>(value.as_number(), Word::word);
+    }
+};
+
+namespace detail {
+template <class T>
+struct IntegerWord {
+    static constexpr std::string_view word = integer_type_word<T>();
+};
+struct IndexWord {
+    static constexpr std::string_view word = "usize";
+};
+template <class T>
+struct FloatWord {
+    static constexpr std::string_view word = sizeof(T) == 4 ? "f32" : "f64";
+};
+}  // namespace detail
+
+template <std::integral T>
+using IntegerCodec = BasicIntegerCodec<T, detail::IntegerWord<T>>;
+
+// The elements of an index list: any non-negative 64-bit integer, named "usize" in the messages.
+using IndexCodec = BasicIntegerCodec<std::uint64_t, detail::IndexWord>;
+
+// Any number; a whole number becomes its float value, an f32 the nearest single-precision value.
+template <std::floating_point T>
+struct FloatCodec {
+    using value_type = T;
+    static constexpr std::string_view word = detail::FloatWord<T>::word;
+    static JsonResult<T> from_text(TextReader& reader) {
+        auto number = reader.read_number(word);
+        if (!number) return detail::fail<T>(std::move(number.error()));
+        return static_cast<T>(number->to_f64());
+    }
+    static JsonResult<T> from_content(BufferedValue&& content) {
+        if (!content.is_number()) return detail::fail<T>(invalid_type(content.unexpected(), word));
+        return static_cast<T>(content.as_number().to_f64());
+    }
+    static JsonResult<T> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Number) return detail::fail<T>(invalid_type(value.unexpected(), word));
+        return static_cast<T>(value.as_number().to_f64());
+    }
+};
+
+// A UUID in one of its four text forms. Not a string: an invalid type against the expected text; a
+// string in no accepted form: "UUID parsing failed: " and the parser's reason.
+struct UuidCodec {
+    using value_type = Uuid;
+    static constexpr std::string_view expected = "a formatted UUID string";
+    static JsonResult<Uuid> parse(std::string_view text);
+    static JsonResult<Uuid> from_text(TextReader& reader);
+    static JsonResult<Uuid> from_content(BufferedValue&& content);
+    static JsonResult<Uuid> from_value(Value&& value);
+};
+
+// A value of a type with no data: only null ("unit").
+struct UnitCodec {
+    using value_type = std::monostate;
+    static JsonResult<std::monostate> from_text(TextReader& reader) {
+        if (auto r = reader.read_null("unit"); !r) return detail::fail<std::monostate>(std::move(r.error()));
+        return std::monostate{};
+    }
+    static JsonResult<std::monostate> from_content(BufferedValue&& content) {
+        if (!content.is_null()) return detail::fail<std::monostate>(invalid_type(content.unexpected(), "unit"));
+        return std::monostate{};
+    }
+    static JsonResult<std::monostate> from_value(Value&& value) {
+        if (!value.is_null()) return detail::fail<std::monostate>(invalid_type(value.unexpected(), "unit"));
+        return std::monostate{};
+    }
+};
+
+// ---- Lists, optional values, maps ----
+
+// A JSON array whose elements are read in order by the element codec; no count limit (limits belong
+// to validation). Anything else: "invalid type: F, expected a sequence", null included.
+template <class Element>
+struct ListCodec {
+    using element_type = typename Element::value_type;
+    using value_type = std::vector<element_type>;
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        if (auto begin = reader.begin_array("a sequence"); !begin) return detail::fail<value_type>(std::move(begin.error()));
+        value_type list;
+        JsonResult<void> body = read_elements(reader, list);
+        JsonResult<void> end = reader.end_array();
+        // The closing check runs before an element's unpositioned error takes the reader's place.
+        if (!body) return detail::fail<value_type>(located(reader, std::move(body.error())));
+        if (!end) return detail::fail<value_type>(std::move(end.error()));
+        return list;
+    }
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (!content.is_sequence()) return detail::fail<value_type>(invalid_type(content.unexpected(), "a sequence"));
+        auto& elements = content.as_sequence();
+        value_type list;
+        list.reserve(list_reservation<element_type>(elements.size()));
+        for (auto& element : elements) {
+            auto item = Element::from_content(std::move(element));
+            if (!item) return detail::fail<value_type>(std::move(item.error()));
+            list.push_back(std::move(*item));
+        }
+        return list;
+    }
+    static JsonResult<value_type> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Array) return detail::fail<value_type>(invalid_type(value.unexpected(), "a sequence"));
+        auto& elements = value.as_array();
+        value_type list;
+        list.reserve(list_reservation<element_type>(elements.size()));
+        for (auto& element : elements) {
+            auto item = Element::from_value(std::move(element));
+            if (!item) return detail::fail<value_type>(std::move(item.error()));
+            list.push_back(std::move(*item));
+        }
+        return list;
+    }
+
+private:
+    static JsonResult<void> read_elements(TextReader& reader, value_type& list) {
+        while (true) {
+            auto more = reader.next_element();
+            if (!more) return std::unexpected(std::move(more.error()));
+            if (!*more) return {};
+            auto item = Element::from_text(reader);
+            if (!item) return std::unexpected(std::move(item.error()));
+            list.push_back(std::move(*item));
+        }
+    }
+    static JsonReadError located(const TextReader& reader, JsonReadError error) {
+        reader.attach_position(error);
+        return error;
+    }
+};
+
+// null gives none; anything else is read by the inner codec.
+template <class Inner>
+struct OptionalCodec {
+    using value_type = std::optional<typename Inner::value_type>;
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        auto null = reader.take_null();
+        if (!null) return detail::fail<value_type>(std::move(null.error()));
+        if (*null) return value_type{};
+        return wrap(Inner::from_text(reader));
+    }
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (content.is_null()) return value_type{};
+        return wrap(Inner::from_content(std::move(content)));
+    }
+    static JsonResult<value_type> from_value(Value&& value) {
+        if (value.is_null()) return value_type{};
+        return wrap(Inner::from_value(std::move(value)));
+    }
+
+private:
+    static JsonResult<value_type> wrap(JsonResult<typename Inner::value_type> inner) {
+        if (!inner) return detail::fail<value_type>(std::move(inner.error()));
+        return value_type{std::move(*inner)};
+    }
+};
+
+// A JSON object from key texts to values (the map-valued settings): a key given twice keeps the later
+// value. Anything else: "invalid type: F, expected a map".
+template <class Inner>
+struct TextMapCodec {
+    using value_type = std::map<std::string, typename Inner::value_type, std::less<>>;
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        if (auto begin = reader.begin_object("a map"); !begin) return detail::fail<value_type>(std::move(begin.error()));
+        value_type map;
+        JsonResult<void> body = read_members(reader, map);
+        JsonResult<void> end = reader.end_object();
+        if (!body) {
+            reader.attach_position(body.error());
+            return detail::fail<value_type>(std::move(body.error()));
+        }
+        if (!end) return detail::fail<value_type>(std::move(end.error()));
+        return map;
+    }
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (!content.is_map()) return detail::fail<value_type>(invalid_type(content.unexpected(), "a map"));
+        value_type map;
+        for (auto& entry : content.as_map()) {
+            auto item = Inner::from_content(std::move(entry.value));
+            if (!item) return detail::fail<value_type>(std::move(item.error()));
+            map.insert_or_assign(entry.key.take_string(), std::move(*item));
+        }
+        return map;
+    }
+    static JsonResult<value_type> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Object) return detail::fail<value_type>(invalid_type(value.unexpected(), "a map"));
+        value_type map;
+        for (auto& [key, member] : value.as_object()) {
+            auto item = Inner::from_value(std::move(member));
+            if (!item) return detail::fail<value_type>(std::move(item.error()));
+            map.emplace_hint(map.end(), std::move(key), std::move(*item));
+        }
+        return map;
+    }
+
+private:
+    static JsonResult<void> read_members(TextReader& reader, value_type& map) {
+        std::string scratch;
+        while (true) {
+            auto key = reader.next_key(scratch);
+            if (!key) return std::unexpected(std::move(key.error()));
+            if (!*key) return {};
+            std::string name(**key);
+            if (auto colon = reader.read_colon(); !colon) return colon;
+            auto item = Inner::from_text(reader);
+            if (!item) return std::unexpected(std::move(item.error()));
+            map.insert_or_assign(std::move(name), std::move(*item));
+        }
+    }
+};
+
+// ---- The codecs fields get by their type ----
+
+template <>
+struct JsonCodec<std::string> : StringCodec {};
+template <>
+struct JsonCodec<bool> : BoolCodec {};
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+struct JsonCodec<T> : IntegerCodec<T> {};
+template <std::floating_point T>
+struct JsonCodec<T> : FloatCodec<T> {};
+template <>
+struct JsonCodec<Uuid> : UuidCodec {};
+template <>
+struct JsonCodec<std::monostate> : UnitCodec {};
+template <class T>
+struct JsonCodec<std::vector<T>> : ListCodec<JsonCodec<T>> {};
+template <class T>
+struct JsonCodec<std::optional<T>> : OptionalCodec<JsonCodec<T>> {};
+template <class T>
+struct JsonCodec<std::map<std::string, T, std::less<>>> : TextMapCodec<JsonCodec<T>> {};
+
+}  // namespace ostrel::core::json

@@ -1,0 +1,357 @@
+#pragma once
+// Records read from JSON by their field tables. A table lists the fields in declaration order, each
+// with its JSON name, the member it sets, whether it is required, optional or defaulted, and (when
+// the member's type does not say it) the codec that reads it:
+//
+//     inline constexpr auto kAppRefJson = record<AppRef>("struct AppRef",
+//         field<&AppRef::binding_id>("binding_id"),
+//         field<&AppRef::display_name>("display_name"));
+//     template <> struct JsonCodec<AppRef> : RecordCodec<kAppRefJson> {};
+//
+// One engine reads every record from the three sources by the same rules:
+// - object form: keys matched byte for byte; an unknown key fails at once, listing the field names
+//   ("there are no fields" for a record without fields); a repeated key fails before its value is
+//   read (text and buffered; a parsed value holds each key once); at the end the first required
+//   field not seen, in declaration order, is missing; optional fields become none, defaulted fields
+//   their default;
+// - array form: the fields by position; where the array ends, a defaulted field takes its default and
+//   any other fails with "invalid length i, expected struct R with K elements"; an element after the
+//   last field is "trailing characters" in text, "invalid length n, expected K elements in sequence"
+//   in a buffered value and "invalid length n, expected fewer elements in array" in a parsed value;
+// - anything else: "invalid type: F, expected struct R".
+// On the text road an error the record makes itself takes the reader's place after the closing check
+// (white space skipped, the closing bracket consumed when it follows): a missing field stands on the
+// '}', an unknown or repeated key just after the key and the blanks that follow it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "ostrel-core/json/codec.hpp"
+
+namespace ostrel::core::json {
+
+enum class Presence : std::uint8_t {
+    required,   // must be present; null only where its type takes null
+    optional,   // a std::optional member: absent (object form) or null is none; the array form needs it
+    defaulted,  // absent, or missing from the end of the array form, takes its default
+};
+
+enum class UnknownKeys : std::uint8_t { refuse, skip };
+
+namespace detail {
+template <class M>
+struct MemberTraits;
+template <class R, class T>
+struct MemberTraits<T R::*> {
+    using record = R;
+    using type = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+}  // namespace detail
+
+template <auto Member>
+using member_type_t = typename detail::MemberTraits<decltype(Member)>::type;
+
+// The default of a defaulted field when none is named: the member's value-initialised state (the
+// empty list, none, false, 0, the first enumerator).
+struct ValueInitialised {};
+inline constexpr ValueInitialised value_initialised{};
+
+// One row of a field table. `Default` is `value_initialised`, a constant of the member's type (an
+// enumerator, a number) or a function returning the default.
+template <auto Member, class C, Presence P, auto Default = value_initialised>
+struct Field {
+    using record_type = typename detail::MemberTraits<decltype(Member)>::record;
+    using member_type = member_type_t<Member>;
+    using codec = C;
+    static constexpr Presence presence = P;
+    static_assert(std::is_same_v<typename C::value_type, member_type>, "the codec must read the member's type");
+
+    std::string_view name;
+
+    static void set(record_type& record, member_type&& value) { record.*Member = std::move(value); }
+    static void set_default(record_type& record) {
+        using D = decltype(Default);
+        if constexpr (std::is_same_v<D, ValueInitialised>) record.*Member = member_type{};
+        else if constexpr (std::is_invocable_v<D>) record.*Member = Default();
+        else record.*Member = member_type(Default);
+    }
+};
+
+template <auto Member, class C = JsonCodec<member_type_t<Member>>>
+constexpr Field<Member, C, Presence::required> field(std::string_view name) {
+    return {name};
+}
+
+// A std::optional<T> member read with `Inner` (T's codec unless named), null giving none.
+template <auto Member, class Inner = JsonCodec<typename member_type_t<Member>::value_type>>
+    requires detail::IsOptional<member_type_t<Member>>::value
+constexpr Field<Member, OptionalCodec<Inner>, Presence::optional> optional_field(std::string_view name) {
+    return {name};
+}
+
+template <auto Member, auto Default = value_initialised, class C = JsonCodec<member_type_t<Member>>>
+constexpr Field<Member, C, Presence::defaulted, Default> defaulted_field(std::string_view name) {
+    return {name};
+}
+
+template <class R, class... F>
+struct RecordSpec {
+    using record_type = R;
+    using field_types = std::tuple<F...>;
+    static constexpr std::size_t size = sizeof...(F);
+    static_assert(size <= 64, "a record is read with one bit per field");
+    static_assert((std::is_same_v<typename F::record_type, R> && ...), "every field must belong to the record");
+
+    std::string_view expected;  // "struct R", or "struct variant U::V" for a variant's body
+    std::array<std::string_view, sizeof...(F)> names;
+    UnknownKeys unknown_keys = UnknownKeys::refuse;
+
+    // For the few records whose Part says unknown keys are skipped (their values still checked in text).
+    constexpr RecordSpec ignoring_unknown_keys() const {
+        RecordSpec copy = *this;
+        copy.unknown_keys = UnknownKeys::skip;
+        return copy;
+    }
+};
+
+template <class R, class... F>
+constexpr RecordSpec<R, F...> record(std::string_view expected, F... fields) {
+    return {expected, {fields.name...}, UnknownKeys::refuse};
+}
+
+template <const auto& Spec>
+class RecordCodec {
+    using SpecType = std::remove_cvref_t<decltype(Spec)>;
+    static constexpr std::size_t N = SpecType::size;
+    static constexpr std::size_t kNoField = N;
+    using Indexes = std::make_index_sequence<N>;
+    template <std::size_t I>
+    using FieldAt = std::tuple_element_t<I, typename SpecType::field_types>;
+    template <std::size_t I>
+    using Index = std::integral_constant<std::size_t, I>;
+
+public:
+    using value_type = typename SpecType::record_type;
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        switch (reader.peek()) {
+            case Peek::Object: return object_from_text(reader);
+            case Peek::Array: return array_from_text(reader);
+            default: return std::unexpected(reader.invalid_type_here(Spec.expected));
+        }
+    }
+
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        value_type out{};
+        JsonResult<void> read;
+        if (content.is_map()) {
+            read = read_members(content.as_map(), out, [](BufferedEntry& entry) {
+                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+            }, [&]<std::size_t I>(Index<I>, BufferedEntry& entry) {
+                return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(entry.value)));
+            });
+        } else if (content.is_sequence()) {
+            read = read_elements(content.as_sequence(), out, [&]<std::size_t I>(Index<I>, BufferedValue& element) {
+                return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(element)));
+            }, elements_in_sequence(N));
+        } else {
+            return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+        }
+        if (!read) return std::unexpected(std::move(read.error()));
+        return out;
+    }
+
+    static JsonResult<value_type> from_value(Value&& value) {
+        value_type out{};
+        JsonResult<void> read;
+        if (value.kind() == Value::Kind::Object) {
+            read = read_members(value.as_object(), out, [](Value::Member& member) {
+                return std::string_view(member.first);
+            }, [&]<std::size_t I>(Index<I>, Value::Member& member) {
+                return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(member.second)));
+            });
+        } else if (value.kind() == Value::Kind::Array) {
+            read = read_elements(value.as_array(), out, [&]<std::size_t I>(Index<I>, Value& element) {
+                return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(element)));
+            }, "fewer elements in array");
+        } else {
+            return std::unexpected(invalid_type(value.unexpected(), Spec.expected));
+        }
+        if (!read) return std::unexpected(std::move(read.error()));
+        return out;
+    }
+
+private:
+    static std::size_t find_field(std::string_view key) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (Spec.names[i] == key) return i;
+        return kNoField;
+    }
+
+    static JsonReadError unknown(std::string_view key) {
+        if constexpr (N == 0) return unknown_field_no_fields(key);
+        else return unknown_field(key, std::span<const std::string_view>(Spec.names));
+    }
+
+    // Calls fn(Index<i>) for the runtime field index i.
+    template <class Fn>
+    static JsonResult<void> with_field(std::size_t i, Fn&& fn) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            JsonResult<void> result;
+            ((i == I ? (void)(result = fn(Index<I>{})) : void()), ...);
+            return result;
+        }(Indexes{});
+    }
+
+    template <std::size_t I>
+    static JsonResult<void> set_from(value_type& out, JsonResult<typename FieldAt<I>::member_type>&& value) {
+        if (!value) return std::unexpected(std::move(value.error()));
+        FieldAt<I>::set(out, std::move(*value));
+        return {};
+    }
+
+    // After the object's last key: none for optional fields, defaults for defaulted ones, and the first
+    // required field not seen is missing.
+    static JsonResult<void> settle_absent(std::uint64_t seen, value_type& out) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)(((seen >> I) & 1u ? true : settle_absent_one<I>(out, result)) && ...);
+        }(Indexes{});
+        return result;
+    }
+    template <std::size_t I>
+    static bool settle_absent_one(value_type& out, JsonResult<void>& result) {
+        if constexpr (FieldAt<I>::presence == Presence::required) {
+            result = std::unexpected(missing_field(Spec.names[I]));
+            return false;
+        } else {
+            FieldAt<I>::set_default(out);
+            return true;
+        }
+    }
+
+    // Field I has no element left in the array form.
+    template <std::size_t I>
+    static JsonResult<void> settle_short(value_type& out) {
+        if constexpr (FieldAt<I>::presence == Presence::defaulted) {
+            FieldAt<I>::set_default(out);
+            return {};
+        } else {
+            return std::unexpected(invalid_length(I, with_elements(Spec.expected, N)));
+        }
+    }
+
+    // ---- Buffered maps and parsed objects ----
+    template <class Entries, class KeyOf, class ReadAt>
+    static JsonResult<void> read_members(Entries& entries, value_type& out, KeyOf key_of, ReadAt read_at) {
+        std::uint64_t seen = 0;
+        for (auto& entry : entries) {
+            const std::string_view key = key_of(entry);
+            const std::size_t i = find_field(key);
+            if (i == kNoField) {
+                if (Spec.unknown_keys == UnknownKeys::skip) continue;
+                return std::unexpected(unknown(key));
+            }
+            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Spec.names[i]));
+            seen |= std::uint64_t{1} << i;
+            if (auto read = with_field(i, [&](auto index) { return read_at(index, entry); }); !read) return read;
+        }
+        return settle_absent(seen, out);
+    }
+
+    // ---- Buffered sequences and parsed arrays ----
+    template <class Elements, class ReadAt>
+    static JsonResult<void> read_elements(Elements& elements, value_type& out, ReadAt read_at,
+                                          std::string_view too_long_expected) {
+        JsonResult<void> result;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((result = (I < elements.size() ? read_at(Index<I>{}, elements[I]) : settle_short<I>(out))) && ...);
+        }(Indexes{});
+        if (!result) return result;
+        if (elements.size() > N) return std::unexpected(invalid_length(elements.size(), too_long_expected));
+        return {};
+    }
+
+    // ---- JSON text ----
+    static JsonResult<value_type> object_from_text(TextReader& reader) {
+        if (auto begin = reader.begin_object(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        value_type out{};
+        JsonResult<void> body = members_from_text(reader, out);
+        JsonResult<void> end = reader.end_object();
+        return closed(reader, std::move(out), std::move(body), std::move(end));
+    }
+
+    static JsonResult<value_type> array_from_text(TextReader& reader) {
+        if (auto begin = reader.begin_array(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        value_type out{};
+        JsonResult<void> body = elements_from_text(reader, out);
+        JsonResult<void> end = reader.end_array();
+        return closed(reader, std::move(out), std::move(body), std::move(end));
+    }
+
+    // The body's error wins over the closing check's, but the check has moved the reader first.
+    static JsonResult<value_type> closed(const TextReader& reader, value_type&& out, JsonResult<void>&& body,
+                                         JsonResult<void>&& end) {
+        if (!body) {
+            reader.attach_position(body.error());
+            return std::unexpected(std::move(body.error()));
+        }
+        if (!end) return std::unexpected(std::move(end.error()));
+        return std::move(out);
+    }
+
+    static JsonResult<void> members_from_text(TextReader& reader, value_type& out) {
+        std::string scratch;  // holds a key only when it had escapes
+        std::uint64_t seen = 0;
+        while (true) {
+            auto key = reader.next_key(scratch);
+            if (!key) return std::unexpected(std::move(key.error()));
+            if (!*key) break;
+            const std::size_t i = find_field(**key);
+            if (i == kNoField) {
+                if (Spec.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(**key));
+                if (auto colon = reader.read_colon(); !colon) return colon;
+                if (auto skipped = reader.skip_value(); !skipped) return skipped;
+                continue;
+            }
+            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Spec.names[i]));
+            seen |= std::uint64_t{1} << i;
+            if (auto colon = reader.read_colon(); !colon) return colon;
+            auto read = with_field(i, [&]<std::size_t I>(Index<I>) {
+                return set_from<I>(out, FieldAt<I>::codec::from_text(reader));
+            });
+            if (!read) return read;
+        }
+        return settle_absent(seen, out);
+    }
+
+    static JsonResult<void> elements_from_text(TextReader& reader, value_type& out) {
+        bool ended = false;
+        JsonResult<void> result;
+        auto one = [&]<std::size_t I>(Index<I>) -> bool {
+            if (!ended) {
+                auto more = reader.next_element();
+                if (!more) {
+                    result = std::unexpected(std::move(more.error()));
+                    return false;
+                }
+                ended = !*more;
+            }
+            result = ended ? settle_short<I>(out) : set_from<I>(out, FieldAt<I>::codec::from_text(reader));
+            return result.has_value();
+        };
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (void)(one(Index<I>{}) && ...); }(Indexes{});
+        return result;
+    }
+};
+
+}  // namespace ostrel::core::json

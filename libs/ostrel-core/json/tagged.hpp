@@ -1,0 +1,404 @@
+#pragma once
+// Tagged unions. An internally tagged union names its variant by one key among the variant's own
+// fields ({"mode": "fixed", "path": "…"}) or by the first element of an array (["fixed", "…"]); it is
+// read in two stages: the split takes the tag out and buffers the rest, then the chosen variant's
+// body reader reads the rest from the buffered value. An adjacently tagged union holds a tag key and a
+// content key, in either order ({"type": "notify", "params": {…}}), or the pair [tag, content].
+//
+// The tag by road: from text and from a parsed value it must be a JSON string naming a variant; from
+// a buffered value it may also be the variant's index. A split's own errors (no tag, two tags, a bad
+// tag, a syntax error) carry the text position where it failed; the body's errors are passed up
+// unpositioned and take the place of the enclosing text reader (after its closing check), or none when
+// the union is the whole document.
+//
+// Declaring a union (std::variant of its variants' types, in declaration order):
+//     inline constexpr auto kDocumentSourceJson = internally_tagged<DocumentSource>(
+//         "mode", "internally tagged enum DocumentSource",
+//         unit_variant("input", "unit variant DocumentSource::Input"),   // ignores other keys
+//         variant_body<RecordCodec<kDocumentSourceFixedJson>>("fixed"));
+//     template <> struct JsonCodec<DocumentSource> : InternallyTaggedCodec<kDocumentSourceJson> {};
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "ostrel-core/json/codec.hpp"
+#include "ostrel-core/json/names.hpp"
+
+namespace ostrel::core::json {
+
+// What a split needs to know of its union.
+struct UnionTag {
+    std::string_view key;       // the tag key, compared byte for byte after escapes are decoded
+    std::string_view expected;  // "internally tagged enum DocumentSource"
+    NameList names;             // the variant names in declaration order
+};
+
+// The variant that the tag names, and everything else: for an object a map of the other entries in
+// the order they stood (a repeated key stays repeated); for an array a sequence of the elements after
+// the tag.
+struct TagSplit {
+    std::size_t tag = 0;
+    BufferedValue rest;
+};
+
+// At a value in the text: an object or an array is split (one level of nesting while it is open, the
+// closing bracket consumed); any other value is refused against `expected`. Positioned errors.
+JsonResult<TagSplit> split_tagged_json(TextReader& reader, const UnionTag& tag);
+// A buffered value, consumed: its entries are moved into the rest.
+JsonResult<TagSplit> split_tagged_content(BufferedValue&& content, const UnionTag& tag);
+// A buffered value left whole, so that another shape can be tried on it: the kept entries are copied.
+JsonResult<TagSplit> split_borrowed_tagged_content(const BufferedValue& content, const UnionTag& tag);
+// A parsed value, consumed; the tag must be a string, the rest is buffered in key order.
+JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag);
+
+// The rest of a variant that has no fields and ignores the keys beside the tag: a map is dropped
+// unread; a sequence must be empty ("invalid length n, expected 0 elements in sequence"); any other
+// node is an invalid type against `expected` ("unit variant DocumentSource::Input").
+JsonResult<void> read_unit_variant_content(BufferedValue&& rest, std::string_view expected);
+
+// ---- Declaring internally tagged unions ----
+
+// A variant whose body the codec `Body` reads from the buffered rest (a record codec, usually one of
+// a "struct variant U::V" table; a record with no fields refuses every key beside the tag).
+template <class Body>
+struct VariantSpec {
+    std::string_view name;
+    std::string_view unit_expected;  // set only for unit variants
+};
+struct UnitVariantBody {};
+
+template <class Body>
+constexpr VariantSpec<Body> variant_body(std::string_view name) {
+    return {name, {}};
+}
+constexpr VariantSpec<UnitVariantBody> unit_variant(std::string_view name, std::string_view expected) {
+    return {name, expected};
+}
+
+template <class U, class... Bodies>
+struct InternallyTaggedSpec {
+    using union_type = U;
+    using body_types = std::tuple<Bodies...>;
+    static constexpr std::size_t size = sizeof...(Bodies);
+
+    std::string_view tag_key;
+    std::string_view expected;
+    std::array<std::string_view, sizeof...(Bodies)> names;
+    std::array<std::string_view, sizeof...(Bodies)> unit_expected;
+
+    constexpr UnionTag tag() const { return {tag_key, expected, NameList(names.data(), names.size())}; }
+};
+
+template <class U, class... Bodies>
+constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key, std::string_view expected,
+                                                             VariantSpec<Bodies>... variants) {
+    static_assert(std::variant_size_v<U> == sizeof...(Bodies), "one variant spec per alternative, in order");
+    return {tag_key, expected, {variants.name...}, {variants.unit_expected...}};
+}
+
+template <const auto& Spec>
+struct InternallyTaggedCodec {
+    using SpecType = std::remove_cvref_t<decltype(Spec)>;
+    using value_type = typename SpecType::union_type;
+
+    static JsonResult<value_type> from_text(TextReader& reader) { return body(split_tagged_json(reader, Spec.tag())); }
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        return body(split_tagged_content(std::move(content), Spec.tag()));
+    }
+    static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
+        return body(split_borrowed_tagged_content(content, Spec.tag()));
+    }
+    static JsonResult<value_type> from_value(Value&& value) { return body(split_tagged_value(std::move(value), Spec.tag())); }
+
+    // The variant named by the split's tag, read from its rest.
+    static JsonResult<value_type> body(JsonResult<TagSplit>&& split) {
+        if (!split) return std::unexpected(std::move(split.error()));
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            JsonResult<value_type> result = std::unexpected(JsonReadError{});
+            ((split->tag == I ? (void)(result = read_variant<I>(std::move(split->rest))) : void()), ...);
+            return result;
+        }(std::make_index_sequence<SpecType::size>{});
+    }
+
+private:
+    template <std::size_t I>
+    static JsonResult<value_type> read_variant(BufferedValue&& rest) {
+        using Body = std::tuple_element_t<I, typename SpecType::body_types>;
+        using Alternative = std::variant_alternative_t<I, value_type>;
+        if constexpr (std::is_same_v<Body, UnitVariantBody>) {
+            if (auto unit = read_unit_variant_content(std::move(rest), Spec.unit_expected[I]); !unit)
+                return std::unexpected(std::move(unit.error()));
+            return value_type(std::in_place_index<I>, Alternative{});
+        } else {
+            auto read = Body::from_content(std::move(rest));
+            if (!read) return std::unexpected(std::move(read.error()));
+            return value_type(std::in_place_index<I>, Alternative{std::move(*read)});
+        }
+    }
+};
+
+// ---- Adjacently tagged unions ----
+
+// The content of variant i is read by codec Content and becomes the alternative Alternative{content}
+// (a params record itself, or a one-member wrapper such as struct Percent { std::uint8_t value; }).
+template <class Content>
+struct ContentSpec {
+    std::string_view name;
+};
+template <class Content>
+constexpr ContentSpec<Content> content_variant(std::string_view name) {
+    return {name};
+}
+
+template <class U, class... Contents>
+struct AdjacentlyTaggedSpec {
+    using union_type = U;
+    using content_types = std::tuple<Contents...>;
+    static constexpr std::size_t size = sizeof...(Contents);
+
+    std::string_view tag_key;      // "type"
+    std::string_view content_key;  // "params"
+    std::string_view expected;     // "adjacently tagged enum Action"
+    std::array<std::string_view, sizeof...(Contents)> names;
+
+    constexpr NameList name_list() const { return NameList(names.data(), names.size()); }
+};
+
+template <class U, class... Contents>
+constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key, std::string_view content_key,
+                                                               std::string_view expected,
+                                                               ContentSpec<Contents>... variants) {
+    static_assert(std::variant_size_v<U> == sizeof...(Contents), "one content spec per alternative, in order");
+    return {tag_key, content_key, expected, {variants.name...}};
+}
+
+// A key of an adjacently tagged object that is neither the tag key nor the content key:
+// invalid value: string "x", expected "type" or "params".
+JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key, std::string_view content_key);
+
+template <const auto& Spec>
+class AdjacentlyTaggedCodec {
+    using SpecType = std::remove_cvref_t<decltype(Spec)>;
+    static constexpr std::size_t N = SpecType::size;
+    template <std::size_t I>
+    using ContentAt = std::tuple_element_t<I, typename SpecType::content_types>;
+
+public:
+    using value_type = typename SpecType::union_type;
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        switch (reader.peek()) {
+            case Peek::Object: return object_from_text(reader);
+            case Peek::Array: return array_from_text(reader);
+            default: return std::unexpected(reader.invalid_type_here(Spec.expected));
+        }
+    }
+
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (content.is_map()) {
+            auto& map = content.as_map();
+            return members(map, [](BufferedEntry& entry) {
+                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+            }, [](BufferedEntry& entry) {
+                return read_plain_name_from_content(std::move(entry.value), Spec.name_list());
+            }, [](std::size_t tag, BufferedEntry& entry) {
+                return read_content(tag, std::move(entry.value));
+            }, [](BufferedEntry& entry) { return std::move(entry.value); });
+        }
+        if (content.is_sequence()) {
+            auto& elements = content.as_sequence();
+            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Spec.expected));
+            auto tag = read_buffered_variant_tag(std::move(elements[0]), Spec.name_list());
+            if (!tag) return std::unexpected(std::move(tag.error()));
+            auto read = read_content(*tag, std::move(elements[1]));
+            if (read && elements.size() > 2)
+                return std::unexpected(invalid_length(elements.size(), elements_in_sequence(2)));
+            return read;
+        }
+        return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+    }
+
+    static JsonResult<value_type> from_value(Value&& value) {
+        if (value.kind() == Value::Kind::Object) {
+            // A parsed object visits its keys in byte order, so "params" comes before "type" and the
+            // params are buffered first.
+            return members(value.as_object(), [](Value::Member& member) {
+                return std::string_view(member.first);
+            }, [](Value::Member& member) {
+                return read_plain_name_from_value(std::move(member.second), Spec.name_list());
+            }, [](std::size_t tag, Value::Member& member) {
+                return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                    return wrap<I>(ContentAt<I>::from_value(std::move(member.second)));
+                });
+            }, [](Value::Member& member) { return take_parsed_json_value(std::move(member.second)); });
+        }
+        if (value.kind() == Value::Kind::Array) {
+            auto& elements = value.as_array();
+            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Spec.expected));
+            auto tag = read_variant_name_from_value(std::move(elements[0]), Spec.name_list());
+            if (!tag) return std::unexpected(std::move(tag.error()));
+            auto read = with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                return wrap<I>(ContentAt<I>::from_value(std::move(elements[1])));
+            });
+            if (read && elements.size() > 2)
+                return std::unexpected(invalid_length(elements.size(), "fewer elements in array"));
+            return read;
+        }
+        return std::unexpected(invalid_type(value.unexpected(), Spec.expected));
+    }
+
+private:
+    template <std::size_t I, class T>
+    static JsonResult<value_type> wrap(JsonResult<T>&& read) {
+        if (!read) return std::unexpected(std::move(read.error()));
+        using Alternative = std::variant_alternative_t<I, value_type>;
+        return value_type(std::in_place_index<I>, Alternative{std::move(*read)});
+    }
+
+    template <class Fn>
+    static JsonResult<value_type> with_content(std::size_t tag, Fn&& fn) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            JsonResult<value_type> result = std::unexpected(JsonReadError{});
+            ((tag == I ? (void)(result = fn(std::integral_constant<std::size_t, I>{})) : void()), ...);
+            return result;
+        }(std::make_index_sequence<N>{});
+    }
+
+    static JsonResult<value_type> read_content(std::size_t tag, BufferedValue&& content) {
+        return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+            return wrap<I>(ContentAt<I>::from_content(std::move(content)));
+        });
+    }
+
+    // The object form over buffered entries or parsed members: tag and content in either order, a
+    // content met first held until the tag is known.
+    template <class Entries, class KeyOf, class ReadTag, class ReadContent, class Hold>
+    static JsonResult<value_type> members(Entries& entries, KeyOf key_of, ReadTag read_tag, ReadContent read_now,
+                                          Hold hold) {
+        std::optional<std::size_t> tag;
+        std::optional<BufferedValue> held;
+        std::optional<value_type> result;
+        bool content_seen = false;
+        for (auto& entry : entries) {
+            const std::string_view key = key_of(entry);
+            if (key == Spec.tag_key) {
+                if (tag) return std::unexpected(duplicate_field(Spec.tag_key));
+                auto read = read_tag(entry);
+                if (!read) return std::unexpected(std::move(read.error()));
+                tag = *read;
+                if (held) {
+                    auto body = read_content(*tag, std::move(*held));
+                    if (!body) return body;
+                    result = std::move(*body);
+                    held.reset();
+                }
+            } else if (key == Spec.content_key) {
+                if (content_seen) return std::unexpected(duplicate_field(Spec.content_key));
+                content_seen = true;
+                if (tag) {
+                    auto body = read_now(*tag, entry);
+                    if (!body) return body;
+                    result = std::move(*body);
+                } else {
+                    held = hold(entry);
+                }
+            } else {
+                return std::unexpected(not_tag_or_content_key(key, Spec.tag_key, Spec.content_key));
+            }
+        }
+        if (!tag) return std::unexpected(missing_field(Spec.tag_key));
+        if (!content_seen) return std::unexpected(missing_field(Spec.content_key));
+        return std::move(*result);
+    }
+
+    static JsonResult<value_type> object_from_text(TextReader& reader) {
+        if (auto begin = reader.begin_object(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        JsonResult<value_type> body = members_from_text(reader);
+        JsonResult<void> end = reader.end_object();
+        return closed(reader, std::move(body), std::move(end));
+    }
+
+    static JsonResult<value_type> array_from_text(TextReader& reader) {
+        if (auto begin = reader.begin_array(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        JsonResult<value_type> body = elements_from_text(reader);
+        JsonResult<void> end = reader.end_array();
+        return closed(reader, std::move(body), std::move(end));
+    }
+
+    static JsonResult<value_type> closed(const TextReader& reader, JsonResult<value_type>&& body, JsonResult<void>&& end) {
+        if (!body) {
+            reader.attach_position(body.error());
+            return std::move(body);
+        }
+        if (!end) return std::unexpected(std::move(end.error()));
+        return std::move(body);
+    }
+
+    static JsonResult<value_type> members_from_text(TextReader& reader) {
+        std::string scratch;
+        std::optional<std::size_t> tag;
+        std::optional<BufferedValue> held;
+        std::optional<value_type> result;
+        bool content_seen = false;
+        while (true) {
+            auto key = reader.next_key(scratch);
+            if (!key) return std::unexpected(std::move(key.error()));
+            if (!*key) break;
+            if (**key == Spec.tag_key) {
+                if (tag) return std::unexpected(duplicate_field(Spec.tag_key));
+                if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
+                auto read = read_plain_name_from_text(reader, Spec.name_list());
+                if (!read) return std::unexpected(std::move(read.error()));
+                tag = *read;
+                if (held) {
+                    auto body = read_content(*tag, std::move(*held));
+                    if (!body) return body;
+                    result = std::move(*body);
+                    held.reset();
+                }
+            } else if (**key == Spec.content_key) {
+                if (content_seen) return std::unexpected(duplicate_field(Spec.content_key));
+                content_seen = true;
+                if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
+                if (tag) {
+                    auto body = with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                        return wrap<I>(ContentAt<I>::from_text(reader));
+                    });
+                    if (!body) return body;
+                    result = std::move(*body);
+                } else {
+                    // Met before the tag: buffered and read once the tag is known.
+                    auto buffered = buffer_any_json_value(reader);
+                    if (!buffered) return std::unexpected(std::move(buffered.error()));
+                    held = std::move(*buffered);
+                }
+            } else {
+                return std::unexpected(not_tag_or_content_key(**key, Spec.tag_key, Spec.content_key));
+            }
+        }
+        if (!tag) return std::unexpected(missing_field(Spec.tag_key));
+        if (!content_seen) return std::unexpected(missing_field(Spec.content_key));
+        return std::move(*result);
+    }
+
+    static JsonResult<value_type> elements_from_text(TextReader& reader) {
+        auto first = reader.next_element();
+        if (!first) return std::unexpected(std::move(first.error()));
+        if (!*first) return std::unexpected(invalid_length(0, Spec.expected));
+        auto tag = read_variant_name_from_text(reader, Spec.name_list());
+        if (!tag) return std::unexpected(std::move(tag.error()));
+        auto second = reader.next_element();
+        if (!second) return std::unexpected(std::move(second.error()));
+        if (!*second) return std::unexpected(invalid_length(1, Spec.expected));
+        return with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+            return wrap<I>(ContentAt<I>::from_text(reader));
+        });
+    }
+};
+
+}  // namespace ostrel::core::json
