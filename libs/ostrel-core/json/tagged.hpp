@@ -31,6 +31,20 @@
 
 namespace ostrel::core::json {
 
+// The std::variant a union is: the type itself, or the `Variant` of a recursive union declared as a
+// struct deriving from it (and inheriting its constructors).
+template <class U>
+struct UnionVariant {
+    using type = U;
+};
+template <class U>
+    requires requires { typename U::Variant; }
+struct UnionVariant<U> {
+    using type = typename U::Variant;
+};
+template <class U>
+using union_variant_t = typename UnionVariant<U>::type;
+
 // What a split needs to know of its union.
 struct UnionTag {
     std::string_view key;       // the tag key, compared byte for byte after escapes are decoded
@@ -97,7 +111,7 @@ struct InternallyTaggedSpec {
 template <class U, class... Bodies>
 constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key, std::string_view expected,
                                                              VariantSpec<Bodies>... variants) {
-    static_assert(std::variant_size_v<U> == sizeof...(Bodies), "one variant spec per alternative, in order");
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies), "one variant spec per alternative, in order");
     return {tag_key, expected, {variants.name...}, {variants.unit_expected...}};
 }
 
@@ -129,7 +143,7 @@ private:
     template <std::size_t I>
     static JsonResult<value_type> read_variant(BufferedValue&& rest) {
         using Body = std::tuple_element_t<I, typename SpecType::body_types>;
-        using Alternative = std::variant_alternative_t<I, value_type>;
+        using Alternative = std::variant_alternative_t<I, union_variant_t<value_type>>;
         if constexpr (std::is_same_v<Body, UnitVariantBody>) {
             if (auto unit = read_unit_variant_content(std::move(rest), Spec.unit_expected[I]); !unit)
                 return std::unexpected(std::move(unit.error()));
@@ -173,7 +187,7 @@ template <class U, class... Contents>
 constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key, std::string_view content_key,
                                                                std::string_view expected,
                                                                ContentSpec<Contents>... variants) {
-    static_assert(std::variant_size_v<U> == sizeof...(Contents), "one content spec per alternative, in order");
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents), "one content spec per alternative, in order");
     return {tag_key, content_key, expected, {variants.name...}};
 }
 
@@ -256,7 +270,7 @@ private:
     template <std::size_t I, class T>
     static JsonResult<value_type> wrap(JsonResult<T>&& read) {
         if (!read) return std::unexpected(std::move(read.error()));
-        using Alternative = std::variant_alternative_t<I, value_type>;
+        using Alternative = std::variant_alternative_t<I, union_variant_t<value_type>>;
         return value_type(std::in_place_index<I>, Alternative{std::move(*read)});
     }
 
