@@ -46,9 +46,9 @@ JsonResult<std::size_t> read_plain_name_from_text(TextReader& reader, NameList n
     if (auto null = reader.read_null("unit"); !null) return fail(std::move(null.error()));
     reader.leave_nesting();
     auto close = reader.peek_byte();
-    // A second key, or anything else before the brace, is "expected value" where the reader stands.
-    if (!close) return fail(reader.error_at_consumed("EOF while parsing an object"));
-    if (*close != '}') return fail(reader.error_at_consumed("expected value"));
+    // A second key, or anything else before the brace, is a syntax error at that byte.
+    if (!close) return fail(reader.error_at_next("EOF while parsing an object"));
+    if (*close != '}') return fail(reader.error_at_next("expected value"));
     reader.skip_byte();
     return index;
 }

@@ -79,7 +79,7 @@ struct Field {
 
     static void set(record_type& record, member_type&& value) { record.*Member = std::move(value); }
     static void set_default(record_type& record) {
-        using D = decltype(Default);
+        using D = std::remove_cvref_t<decltype(Default)>;
         if constexpr (std::is_same_v<D, ValueInitialised>) record.*Member = member_type{};
         else if constexpr (std::is_invocable_v<D>) record.*Member = Default();
         else record.*Member = member_type(Default);
