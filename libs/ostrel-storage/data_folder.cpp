@@ -1,8 +1,8 @@
 #include "ostrel-storage/data_folder.hpp"
 
 #ifndef _WIN32
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 #endif
 
 namespace ostrel::storage {

@@ -22,11 +22,16 @@ StorageError error_of(sqlite3* connection, int rc) {
 
 std::string_view storage_class_name(int type) {
     switch (type) {
-        case SQLITE_INTEGER: return "INTEGER";
-        case SQLITE_FLOAT: return "REAL";
-        case SQLITE_TEXT: return "TEXT";
-        case SQLITE_BLOB: return "BLOB";
-        default: return "NULL";
+        case SQLITE_INTEGER:
+            return "INTEGER";
+        case SQLITE_FLOAT:
+            return "REAL";
+        case SQLITE_TEXT:
+            return "TEXT";
+        case SQLITE_BLOB:
+            return "BLOB";
+        default:
+            return "NULL";
     }
 }
 
@@ -53,7 +58,8 @@ std::int64_t now_unix_ms(const core::Clock& clock) {
 // ---- Statement
 
 Statement::Statement(sqlite3* connection, sqlite3_stmt* statement)
-    : connection_(connection), statement_(statement),
+    : connection_(connection),
+      statement_(statement),
       bound_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) + 1, false) {}
 
 Statement::~Statement() = default;
@@ -84,11 +90,14 @@ Statement& Statement::bind_int64(int index, std::int64_t value) {
 
 Statement& Statement::refuse_unsigned(int index) {
     if (!bind_error_)
-        bind_error_ = StorageError::sqlite(SQLITE_RANGE, fmt::format("parameter {} exceeds a signed 64-bit integer", index));
+        bind_error_ = StorageError::sqlite(
+            SQLITE_RANGE, fmt::format("parameter {} exceeds a signed 64-bit integer", index));
     return *this;
 }
 
-Statement& Statement::bind_null(int index) { return note_bind(index, sqlite3_bind_null(statement_.get(), index)); }
+Statement& Statement::bind_null(int index) {
+    return note_bind(index, sqlite3_bind_null(statement_.get(), index));
+}
 
 StorageResult<bool> Statement::step() {
     if (bind_error_) return std::unexpected(*bind_error_);
@@ -135,15 +144,15 @@ StorageError Statement::column_mismatch(int column, std::string_view wanted) con
     if (column < 0 || column >= sqlite3_column_count(statement_.get())) {
         return StorageError::sqlite(SQLITE_RANGE, fmt::format("no column {} in the result", column));
     }
-    return StorageError::sqlite(SQLITE_MISMATCH, fmt::format("column {} ({}) holds {} where {} is required", column,
-                                                             name ? name : "?",
-                                                             storage_class_name(column_type(column)), wanted));
+    return StorageError::sqlite(
+        SQLITE_MISMATCH, fmt::format("column {} ({}) holds {} where {} is required", column,
+                                     name ? name : "?", storage_class_name(column_type(column)), wanted));
 }
 
 StorageError Statement::out_of_range(int column, std::int64_t value) const {
     const char* name = sqlite3_column_name(statement_.get(), column);
-    return StorageError::sqlite(SQLITE_MISMATCH,
-                                fmt::format("column {} ({}) holds {}, out of range", column, name ? name : "?", value));
+    return StorageError::sqlite(SQLITE_MISMATCH, fmt::format("column {} ({}) holds {}, out of range", column,
+                                                             name ? name : "?", value));
 }
 
 StorageResult<std::int64_t> Statement::int64_column(int column) const {
@@ -153,7 +162,8 @@ StorageResult<std::int64_t> Statement::int64_column(int column) const {
 
 StorageResult<std::optional<std::int64_t>> Statement::optional_int64_column(int column) const {
     int type = column_type(column);
-    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get())) return std::optional<std::int64_t>{};
+    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get()))
+        return std::optional<std::int64_t>{};
     if (type != SQLITE_INTEGER) return std::unexpected(column_mismatch(column, "INTEGER or NULL"));
     return std::optional<std::int64_t>{sqlite3_column_int64(statement_.get(), column)};
 }
@@ -167,7 +177,8 @@ StorageResult<std::string> Statement::text_column(int column) const {
 
 StorageResult<std::optional<std::string>> Statement::optional_text_column(int column) const {
     int type = column_type(column);
-    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get())) return std::optional<std::string>{};
+    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get()))
+        return std::optional<std::string>{};
     auto text = text_column(column);
     if (!text) return std::unexpected(column_mismatch(column, "TEXT or NULL"));
     return std::optional<std::string>{std::move(*text)};
@@ -188,7 +199,8 @@ void Transaction::rollback() {
 }
 
 StorageResult<void> Transaction::commit() {
-    if (!open_) return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the transaction has already ended"));
+    if (!open_)
+        return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the transaction has already ended"));
     auto done = database_->execute("COMMIT");
     if (!done) {
         rollback();
@@ -220,12 +232,14 @@ StorageResult<Statement> Database::prepare(std::string_view sql) {
         sqlite3_finalize(raw);
         return std::unexpected(last_error(rc));
     }
-    if (raw == nullptr) return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the statement text is empty"));
+    if (raw == nullptr)
+        return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the statement text is empty"));
     Statement statement{connection_.get(), raw};
     // One statement per prepare: a second one would be silently dropped.
     std::string_view rest{tail, static_cast<std::size_t>(sql.data() + sql.size() - tail)};
     if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
-        return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "more than one statement given to prepare"));
+        return std::unexpected(
+            StorageError::sqlite(SQLITE_MISUSE, "more than one statement given to prepare"));
     }
     return statement;
 }
@@ -242,7 +256,8 @@ StorageResult<void> Database::execute_batch(const std::string& sql) {
     if (rc == SQLITE_OK) return {};
     std::string text = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
-    return std::unexpected(StorageError::sqlite(sqlite3_extended_errcode(connection_.get()), std::move(text)));
+    return std::unexpected(
+        StorageError::sqlite(sqlite3_extended_errcode(connection_.get()), std::move(text)));
 }
 
 StorageResult<Transaction> Database::begin(TransactionMode mode) {
@@ -286,9 +301,11 @@ StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOp
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
     auto version = read_schema_version(database);
     if (!version) return std::unexpected(std::move(version.error()));
-    if (auto done = database.execute("PRAGMA foreign_keys = ON;"); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = database.execute("PRAGMA foreign_keys = ON;"); !done)
+        return std::unexpected(std::move(done.error()));
     // The mode reported back is not checked: an in-memory database answers "memory".
-    if (auto done = database.execute("PRAGMA journal_mode = WAL;"); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = database.execute("PRAGMA journal_mode = WAL;"); !done)
+        return std::unexpected(std::move(done.error()));
     if (auto done = run_migrations(database); !done) return std::unexpected(std::move(done.error()));
     database.was_created_ = *version == 0;
     return database;

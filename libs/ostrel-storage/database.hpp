@@ -52,10 +52,10 @@ public:
     Statement& bind(int index, const char* text) { return bind(index, std::string_view{text}); }
     Statement& bind(int index, const std::string& text) { return bind(index, std::string_view{text}); }
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Statement& bind(int index, T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Statement& bind(int index, T value) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
-            if (value > static_cast<T>(std::numeric_limits<std::int64_t>::max())) return refuse_unsigned(index);
+            if (value > static_cast<T>(std::numeric_limits<std::int64_t>::max()))
+                return refuse_unsigned(index);
         }
         return bind_int64(index, static_cast<std::int64_t>(value));
     }

@@ -150,8 +150,9 @@ TEST_F(DatabaseWrapper, ATransactionRollsBackUnlessCommitted) {
 
 TEST_F(DatabaseWrapper, AFailedCommitRollsBackAndReportsTheCommitError) {
     // A deferred foreign key is checked at COMMIT, so the COMMIT itself fails.
-    exec("CREATE TABLE p (id INTEGER PRIMARY KEY);"
-         "CREATE TABLE c (p INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);");
+    exec(
+        "CREATE TABLE p (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE c (p INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);");
     auto tx = db.begin();
     ASSERT_TRUE(db.execute("INSERT INTO c VALUES (42)"));
     auto committed = tx->commit();
@@ -168,7 +169,8 @@ TEST(NowUnixMs, ClampsTimesBeforeTheEpochToZero) {
         std::int64_t clock;
         std::int64_t expected;
     };
-    for (const Case& c : {Case{-1, 0}, Case{-86'400'000, 0}, Case{0, 0}, Case{1, 1}, Case{1'700'000'000'123, 1'700'000'000'123}}) {
+    for (const Case& c : {Case{-1, 0}, Case{-86'400'000, 0}, Case{0, 0}, Case{1, 1},
+                          Case{1'700'000'000'123, 1'700'000'000'123}}) {
         ManualClock clock{c.clock};
         EXPECT_EQ(now_unix_ms(clock), c.expected) << c.clock;
     }

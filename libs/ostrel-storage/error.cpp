@@ -2,47 +2,30 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include <sqlite3.h>
 
 namespace ostrel::storage {
 namespace {
 
 // SQLite offers the English text of a code but not its C name, which is what a developer greps for.
+// The primary codes run from 0 (SQLITE_OK) to 28 (SQLITE_WARNING); 100 and 101 are the step results.
 std::string_view primary_code_name(int code) {
-    switch (code & 0xff) {
-        case SQLITE_OK: return "SQLITE_OK";
-        case SQLITE_ERROR: return "SQLITE_ERROR";
-        case SQLITE_INTERNAL: return "SQLITE_INTERNAL";
-        case SQLITE_PERM: return "SQLITE_PERM";
-        case SQLITE_ABORT: return "SQLITE_ABORT";
-        case SQLITE_BUSY: return "SQLITE_BUSY";
-        case SQLITE_LOCKED: return "SQLITE_LOCKED";
-        case SQLITE_NOMEM: return "SQLITE_NOMEM";
-        case SQLITE_READONLY: return "SQLITE_READONLY";
-        case SQLITE_INTERRUPT: return "SQLITE_INTERRUPT";
-        case SQLITE_IOERR: return "SQLITE_IOERR";
-        case SQLITE_CORRUPT: return "SQLITE_CORRUPT";
-        case SQLITE_NOTFOUND: return "SQLITE_NOTFOUND";
-        case SQLITE_FULL: return "SQLITE_FULL";
-        case SQLITE_CANTOPEN: return "SQLITE_CANTOPEN";
-        case SQLITE_PROTOCOL: return "SQLITE_PROTOCOL";
-        case SQLITE_EMPTY: return "SQLITE_EMPTY";
-        case SQLITE_SCHEMA: return "SQLITE_SCHEMA";
-        case SQLITE_TOOBIG: return "SQLITE_TOOBIG";
-        case SQLITE_CONSTRAINT: return "SQLITE_CONSTRAINT";
-        case SQLITE_MISMATCH: return "SQLITE_MISMATCH";
-        case SQLITE_MISUSE: return "SQLITE_MISUSE";
-        case SQLITE_NOLFS: return "SQLITE_NOLFS";
-        case SQLITE_AUTH: return "SQLITE_AUTH";
-        case SQLITE_FORMAT: return "SQLITE_FORMAT";
-        case SQLITE_RANGE: return "SQLITE_RANGE";
-        case SQLITE_NOTADB: return "SQLITE_NOTADB";
-        case SQLITE_NOTICE: return "SQLITE_NOTICE";
-        case SQLITE_WARNING: return "SQLITE_WARNING";
-        case SQLITE_ROW: return "SQLITE_ROW";
-        case SQLITE_DONE: return "SQLITE_DONE";
-        default: return "unknown";
-    }
+    static constexpr std::string_view kNames[] = {
+        "SQLITE_OK",       "SQLITE_ERROR",   "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
+        "SQLITE_BUSY",     "SQLITE_LOCKED",  "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
+        "SQLITE_IOERR",    "SQLITE_CORRUPT", "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
+        "SQLITE_PROTOCOL", "SQLITE_EMPTY",   "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
+        "SQLITE_MISMATCH", "SQLITE_MISUSE",  "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
+        "SQLITE_RANGE",    "SQLITE_NOTADB",  "SQLITE_NOTICE",   "SQLITE_WARNING",
+    };
+    static_assert(std::size(kNames) == SQLITE_WARNING + 1);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_ROW) return "SQLITE_ROW";
+    if (primary == SQLITE_DONE) return "SQLITE_DONE";
+    if (primary < static_cast<int>(std::size(kNames))) return kNames[primary];
+    return "unknown";
 }
 
 // Debug strings quote with Rust-like escapes so a message with quotes or line breaks stays one line.
@@ -50,12 +33,23 @@ void append_debug_quoted(std::string& out, std::string_view text) {
     out.push_back('"');
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out.push_back(c);
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     out.push_back('"');
@@ -65,6 +59,33 @@ std::string json_error_debug(const core::json::JsonReadError& error) {
     std::string out = "JsonReadError { message: ";
     append_debug_quoted(out, error.message);
     out += fmt::format(", line: {}, column: {} }}", error.line, error.column);
+    return out;
+}
+
+// The variant's name and its numbers by name, as the other debug forms are written.
+std::string validation_error_debug(const core::ValidationError& error) {
+    static constexpr std::string_view kNames[] = {
+        "InvalidSkillKind",     "InvalidFlow",      "UnsupportedVersion", "InvalidDocument",
+        "InvalidCaptureFolder", "InvalidFileName",  "MixedInputs",        "EmptyName",
+        "NameTooLong",          "NoActions",        "TooManyActions",     "UnsupportedUrlScheme",
+        "UrlTooLong",           "ControlCharacter", "TextTooLong",        "EmptyHotkey",
+        "UnconfiguredAction",   "EmptyIcon",
+    };
+    static_assert(std::size(kNames) == std::variant_size_v<core::ValidationError>);
+    std::string out{kNames[error.index()]};
+    std::visit(
+        [&](const auto& e) {
+            std::string fields;
+            auto field = [&](std::string_view name, std::uint64_t value) {
+                fields += fmt::format("{}{}: {}", fields.empty() ? "" : ", ", name, value);
+            };
+            if constexpr (requires { e.index; }) field("index", e.index);
+            if constexpr (requires { e.len; }) field("len", e.len);
+            if constexpr (requires { e.count; }) field("count", e.count);
+            if constexpr (requires { e.limit; }) field("limit", e.limit);
+            if (!fields.empty()) out += " { " + fields + " }";
+        },
+        error);
     return out;
 }
 
@@ -78,33 +99,44 @@ std::string SqliteError::debug() const {
 }
 
 std::string_view to_string(StorageErrorKind kind) {
-    switch (kind) {
-        case StorageErrorKind::InvalidSkill: return "InvalidSkill";
-        case StorageErrorKind::BrowserUnavailable: return "BrowserUnavailable";
-        case StorageErrorKind::BrowserQueueFull: return "BrowserQueueFull";
-        case StorageErrorKind::InvalidBrowserData: return "InvalidBrowserData";
-        case StorageErrorKind::InvalidQuickDeck: return "InvalidQuickDeck";
-        case StorageErrorKind::Sqlite: return "Sqlite";
-        case StorageErrorKind::Corrupt: return "Corrupt";
-        case StorageErrorKind::UnsupportedDatabaseVersion: return "UnsupportedDatabaseVersion";
-    }
-    return "StorageError";
+    static constexpr std::string_view kNames[] = {
+        "InvalidSkill",     "BrowserUnavailable",
+        "BrowserQueueFull", "InvalidBrowserData",
+        "InvalidQuickDeck", "Sqlite",
+        "Corrupt",          "UnsupportedDatabaseVersion",
+    };
+    return kNames[static_cast<std::size_t>(kind)];
 }
 
 void StorageError::format(std::string& sink) const {
     switch (kind_) {
-        case StorageErrorKind::InvalidSkill: break;
-        case StorageErrorKind::BrowserUnavailable: sink += "브라우저 연결을 확인해 주세요"; break;
-        case StorageErrorKind::BrowserQueueFull: sink += "브라우저 작업이 많습니다. 잠시 후 다시 실행하세요"; break;
-        case StorageErrorKind::InvalidBrowserData: sink += "브라우저 데이터를 안전하게 처리할 수 없습니다"; break;
-        case StorageErrorKind::InvalidQuickDeck: sink += "바로 실행 목록을 저장할 수 없습니다"; break;
-        case StorageErrorKind::Sqlite: sink += "the local database could not be used"; break;
+        case StorageErrorKind::InvalidSkill:
+            if (const auto* validation = validation_error()) core::format_validation_error(*validation, sink);
+            break;
+        case StorageErrorKind::BrowserUnavailable:
+            sink += "브라우저 연결을 확인해 주세요";
+            break;
+        case StorageErrorKind::BrowserQueueFull:
+            sink += "브라우저 작업이 많습니다. 잠시 후 다시 실행하세요";
+            break;
+        case StorageErrorKind::InvalidBrowserData:
+            sink += "브라우저 데이터를 안전하게 처리할 수 없습니다";
+            break;
+        case StorageErrorKind::InvalidQuickDeck:
+            sink += "바로 실행 목록을 저장할 수 없습니다";
+            break;
+        case StorageErrorKind::Sqlite:
+            sink += "the local database could not be used";
+            break;
         // The sentence names a skill whatever record failed to read back.
-        case StorageErrorKind::Corrupt: sink += "a stored skill could not be read back"; break;
+        case StorageErrorKind::Corrupt:
+            sink += "a stored skill could not be read back";
+            break;
         case StorageErrorKind::UnsupportedDatabaseVersion:
-            sink += fmt::format("this library was created by a newer version of KESTOVAN (format {}, this build "
-                                "understands {})",
-                                found_version(), supported_version());
+            sink += fmt::format(
+                "this library was created by a newer version of KESTOVAN (format {}, this build "
+                "understands {})",
+                found_version(), supported_version());
             break;
     }
 }
@@ -117,7 +149,9 @@ std::string StorageError::display() const {
 
 std::string StorageError::debug() const {
     std::string out{to_string(kind_)};
-    if (const auto* sqlite = sqlite_error()) {
+    if (const auto* validation = validation_error()) {
+        out += '(' + validation_error_debug(*validation) + ')';
+    } else if (const auto* sqlite = sqlite_error()) {
         out += '(' + sqlite->debug() + ')';
     } else if (const auto* json = json_error()) {
         out += '(' + json_error_debug(*json) + ')';

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "ostrel-core/json/error.hpp"
+#include "ostrel-core/validation/validation_error.hpp"
 
 namespace ostrel::storage {
 
@@ -37,9 +38,17 @@ enum class StorageErrorKind : std::uint8_t {
 
 class StorageError {
 public:
-    static StorageError browser_unavailable() { return StorageError{StorageErrorKind::BrowserUnavailable, {}}; }
+    // A skill, or a value that belongs to one, refused by the skill model's validation.
+    static StorageError invalid_skill(core::ValidationError error) {
+        return StorageError{StorageErrorKind::InvalidSkill, std::move(error)};
+    }
+    static StorageError browser_unavailable() {
+        return StorageError{StorageErrorKind::BrowserUnavailable, {}};
+    }
     static StorageError browser_queue_full() { return StorageError{StorageErrorKind::BrowserQueueFull, {}}; }
-    static StorageError invalid_browser_data() { return StorageError{StorageErrorKind::InvalidBrowserData, {}}; }
+    static StorageError invalid_browser_data() {
+        return StorageError{StorageErrorKind::InvalidBrowserData, {}};
+    }
     static StorageError invalid_quick_deck() { return StorageError{StorageErrorKind::InvalidQuickDeck, {}}; }
     static StorageError sqlite(SqliteError error) {
         return StorageError{StorageErrorKind::Sqlite, std::move(error)};
@@ -57,15 +66,23 @@ public:
 
     StorageErrorKind kind() const { return kind_; }
 
-    // The fixed sentence of the variant; it never carries the inner SQLite or JSON detail.
+    // The fixed sentence of the variant; it never carries the inner SQLite or JSON detail. InvalidSkill
+    // shows exactly the validation error's own text.
     std::string display() const;
     void format(std::string& sink) const;
-    // "BrowserQueueFull", "Sqlite(SqliteError { … })", "UnsupportedDatabaseVersion { found: 10, supported: 9 }".
+    // "BrowserQueueFull", "Sqlite(SqliteError { … })", "InvalidSkill(NameTooLong { len: 81, limit: 80 })",
+    // "UnsupportedDatabaseVersion { found: 10, supported: 9 }".
     std::string debug() const;
 
     // The underlying cause: the SQLite error of Sqlite, the JSON error of Corrupt, none otherwise.
     const SqliteError* sqlite_error() const { return std::get_if<SqliteError>(&detail_); }
-    const core::json::JsonReadError* json_error() const { return std::get_if<core::json::JsonReadError>(&detail_); }
+    const core::json::JsonReadError* json_error() const {
+        return std::get_if<core::json::JsonReadError>(&detail_);
+    }
+    // The refusal InvalidSkill carries; it is not a cause and shows only through the display text.
+    const core::ValidationError* validation_error() const {
+        return std::get_if<core::ValidationError>(&detail_);
+    }
     // The cause as text (the inner error's own message), for logs.
     std::optional<std::string> cause() const;
 
@@ -81,7 +98,8 @@ private:
         std::uint32_t supported = 0;
         friend bool operator==(const Versions&, const Versions&) = default;
     };
-    using Detail = std::variant<std::monostate, SqliteError, core::json::JsonReadError, Versions>;
+    using Detail =
+        std::variant<std::monostate, core::ValidationError, SqliteError, core::json::JsonReadError, Versions>;
 
     StorageError(StorageErrorKind kind, Detail detail) : kind_(kind), detail_(std::move(detail)) {}
 

@@ -156,7 +156,9 @@ CREATE INDEX idx_tab_shelf_recent ON tab_shelf(created_at DESC);
 )sql",
 };
 
-StorageError too_new(std::uint32_t found) { return StorageError::unsupported_database_version(found, SCHEMA_VERSION); }
+StorageError too_new(std::uint32_t found) {
+    return StorageError::unsupported_database_version(found, SCHEMA_VERSION);
+}
 
 }  // namespace
 

@@ -60,11 +60,16 @@ TEST(OpenDatabase, ANewFileGetsTheWholeSchema) {
     }
     EXPECT_EQ(cli(path, "PRAGMA user_version;"), "9\n");
     EXPECT_EQ(cli(path, "PRAGMA journal_mode;"), "wal\n");
-    EXPECT_EQ(cli(path, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name;"),
-              "actions\napp_bindings\nbrowser_clients\nbrowser_commands\nexecution_events\nlegacy_skill_archive\n"
-              "mode_off_actions\nprogram_reservations\nquick_deck_bindings\nsettings\nskills\ntab_set_urls\n"
-              "tab_sets\ntab_shelf\ntab_stashes\n");
-    EXPECT_EQ(cli(path, "SELECT name FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name;"),
+    EXPECT_EQ(
+        cli(path,
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY "
+            "name;"),
+        "actions\napp_bindings\nbrowser_clients\nbrowser_commands\nexecution_events\nlegacy_skill_archive\n"
+        "mode_off_actions\nprogram_reservations\nquick_deck_bindings\nsettings\nskills\ntab_set_urls\n"
+        "tab_sets\ntab_shelf\ntab_stashes\n");
+    EXPECT_EQ(cli(path,
+                  "SELECT name FROM sqlite_schema WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY "
+                  "name;"),
               "idx_actions_skill\nidx_browser_commands_client\nidx_events_at\nidx_mode_off_actions_skill\n"
               "idx_tab_set_urls\nidx_tab_shelf_recent\nidx_tab_stashes_recent\n");
     EXPECT_EQ(describe_schema(path), golden_schema());
@@ -83,14 +88,16 @@ TEST(OpenDatabase, OlderFilesMigrateWithTheirRowsIntact) {
         bool created;
         std::vector<Check> checks;
     };
-    const Check skill_rows{"SELECT id, name, created_at, updated_at, schema_version, quote(kind) FROM skills ORDER BY id;",
-                           "a1a1a1a1-0000-4000-8000-000000000001|메모 열기|1000|2000|1|NULL\n"};
+    const Check skill_rows{
+        "SELECT id, name, created_at, updated_at, schema_version, quote(kind) FROM skills ORDER BY id;",
+        "a1a1a1a1-0000-4000-8000-000000000001|메모 열기|1000|2000|1|NULL\n"};
     const Check v1_rows[] = {
         skill_rows,
         {"SELECT skill_id, position, action_type, params_json FROM actions;",
          "a1a1a1a1-0000-4000-8000-000000000001|0|open_web|{\"url\":\"https://example.com/\"}\n"},
         {"SELECT id, quote(skill_id), event_type, at, quote(payload_json) FROM execution_events ORDER BY id;",
-         "1|'a1a1a1a1-0000-4000-8000-000000000001'|skill_created|1000|NULL\n2|NULL|skill_run|1500|'{\"ok\":true}'\n"},
+         "1|'a1a1a1a1-0000-4000-8000-000000000001'|skill_created|1000|NULL\n2|NULL|skill_run|1500|'{\"ok\":"
+         "true}'\n"},
         {"SELECT key, value FROM settings;", "theme|dark\n"},
     };
     const Check v3_rows[] = {
@@ -108,7 +115,8 @@ TEST(OpenDatabase, OlderFilesMigrateWithTheirRowsIntact) {
     const Check v8_rows[] = {
         {"SELECT id, schema_version, quote(kind) FROM skills ORDER BY id;",
          "a1a1a1a1-0000-4000-8000-000000000001|1|NULL\ne8e8e8e8-0000-4000-8000-000000000008|9|'mode'\n"},
-        {"SELECT skill_id, action_type FROM mode_off_actions;", "e8e8e8e8-0000-4000-8000-000000000008|notify\n"},
+        {"SELECT skill_id, action_type FROM mode_off_actions;",
+         "e8e8e8e8-0000-4000-8000-000000000008|notify\n"},
         {"SELECT skill_id, operation, due_at, state FROM program_reservations;",
          "e8e8e8e8-0000-4000-8000-000000000008|start|4000|pending\n"},
         {"SELECT COUNT(*) FROM legacy_skill_archive;", "1\n"},
@@ -175,8 +183,9 @@ TEST(OpenDatabase, AFileFromANewerBuildIsRefusedUntouched) {
     auto db = open_database(path, DatabaseOptions{&clock});
     ASSERT_FALSE(db);
     EXPECT_EQ(db.error().kind(), StorageErrorKind::UnsupportedDatabaseVersion);
-    EXPECT_EQ(db.error().display(),
-              "this library was created by a newer version of KESTOVAN (format 10, this build understands 9)");
+    EXPECT_EQ(
+        db.error().display(),
+        "this library was created by a newer version of KESTOVAN (format 10, this build understands 9)");
     EXPECT_EQ(db.error().debug(), "UnsupportedDatabaseVersion { found: 10, supported: 9 }");
     EXPECT_EQ(cli(path, "PRAGMA user_version;"), "10\n");
     EXPECT_EQ(cli(path, "SELECT name FROM sqlite_schema;"), "from_the_future\n");
@@ -243,7 +252,8 @@ TEST(Schema, ConstraintsRefuseBadRowsAndDeletesCascade) {
         "INSERT INTO program_reservations VALUES ('nobody', 'close', 5, 'pending', NULL)",
         "UPDATE skills SET kind = 'macro'",
         "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES ('s', 0, 'notify', '{}')",
-        "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES ('nobody', 0, 'notify', '{}')",
+        "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES ('nobody', 0, 'notify', "
+        "'{}')",
         "INSERT INTO quick_deck_bindings (skill_id, position) VALUES ('other', 0)",
         "INSERT INTO tab_set_urls (tab_set_id, position, url) VALUES ('t', 0, 'https://b/')",
         "INSERT INTO settings (key, value) VALUES ('k', NULL)",
@@ -253,7 +263,8 @@ TEST(Schema, ConstraintsRefuseBadRowsAndDeletesCascade) {
         ASSERT_FALSE(done) << sql;
         EXPECT_EQ(done.error().sqlite_error()->code & 0xff, SQLITE_CONSTRAINT) << sql;
     }
-    for (const char* sql : {"UPDATE skills SET kind = 'mode'", "UPDATE skills SET kind = 'skill'", "UPDATE skills SET kind = NULL"})
+    for (const char* sql : {"UPDATE skills SET kind = 'mode'", "UPDATE skills SET kind = 'skill'",
+                            "UPDATE skills SET kind = NULL"})
         EXPECT_TRUE(db.execute(sql)) << sql;
 
     ASSERT_TRUE(db.execute("DELETE FROM skills WHERE id = 's'"));
@@ -263,7 +274,8 @@ TEST(Schema, ConstraintsRefuseBadRowsAndDeletesCascade) {
         EXPECT_TRUE(s->single_row());
         return *s->int64_column(0);
     };
-    for (const char* gone : {"actions", "mode_off_actions", "program_reservations", "tab_set_urls"}) EXPECT_EQ(count(gone), 0) << gone;
+    for (const char* gone : {"actions", "mode_off_actions", "program_reservations", "tab_set_urls"})
+        EXPECT_EQ(count(gone), 0) << gone;
     // No foreign key: the event outlives its skill, and so does the quick-deck row.
     EXPECT_EQ(count("execution_events"), 1);
     EXPECT_EQ(count("quick_deck_bindings"), 1);
@@ -324,7 +336,9 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
         {{{"APPDATA", "/r"}, {"LOCALAPPDATA", "/l"}, {"HOME", "/h"}}, "/r", "/l"},
         {{{"APPDATA", ""}, {"HOME", "/h"}}, "", "/h/.config"},  // set but empty still counts as set
         {{{"XDG_DATA_HOME", "/x"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}, "/x", "/c"},
-        {{{"XDG_DATA_HOME", "relative"}, {"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share", "/h/.config"},
+        {{{"XDG_DATA_HOME", "relative"}, {"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}},
+         "/h/.local/share",
+         "/h/.config"},
         {{}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -340,7 +354,8 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
         auto folder = data_folder_path(env);
         EXPECT_EQ(folder.has_value(), c.roaming.has_value());
         if (folder) {
-            EXPECT_EQ(database_path(*folder), std::filesystem::path{*c.roaming} / "com.ostrel.desktop" / "ostrel.db");
+            EXPECT_EQ(database_path(*folder),
+                      std::filesystem::path{*c.roaming} / "com.ostrel.desktop" / "ostrel.db");
         }
     }
 }

@@ -146,7 +146,8 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
 }
 
 Child::Child(Child&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), input_fd_(std::exchange(other.input_fd_, -1)),
+    : pid_(std::exchange(other.pid_, -1)),
+      input_fd_(std::exchange(other.input_fd_, -1)),
       output_fd_(std::exchange(other.output_fd_, -1)) {}
 
 Child::~Child() {

@@ -13,7 +13,8 @@ std::optional<std::filesystem::path> folder_from(const EnvironmentLookup& env, s
     return std::nullopt;
 #else
     // The XDG rules ignore a value that is empty or relative.
-    if (auto xdg = env(xdg_name); xdg && !xdg->empty() && xdg->front() == '/') return std::filesystem::path{*xdg};
+    if (auto xdg = env(xdg_name); xdg && !xdg->empty() && xdg->front() == '/')
+        return std::filesystem::path{*xdg};
     if (auto home = env("HOME"); home && !home->empty()) return std::filesystem::path{*home} / home_relative;
     return std::nullopt;
 #endif

@@ -18,8 +18,10 @@ std::optional<std::string> process_environment(std::string_view name);
 
 // APPDATA when set (even empty). Elsewhere than on Windows, when unset: $XDG_DATA_HOME, or
 // $HOME/.local/share when that is unset, empty or not absolute. None when nothing applies.
-std::optional<std::filesystem::path> roaming_app_data_folder(const EnvironmentLookup& env = process_environment);
+std::optional<std::filesystem::path> roaming_app_data_folder(
+    const EnvironmentLookup& env = process_environment);
 // LOCALAPPDATA when set. Elsewhere than on Windows, when unset: $XDG_CONFIG_HOME, or $HOME/.config.
-std::optional<std::filesystem::path> local_app_data_folder(const EnvironmentLookup& env = process_environment);
+std::optional<std::filesystem::path> local_app_data_folder(
+    const EnvironmentLookup& env = process_environment);
 
 }  // namespace ostrel::core
