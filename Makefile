@@ -26,7 +26,8 @@ bench: deps
 	@cmake --build --preset bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench
 
-asan: deps
+asan:
+	@scripts/install-deps asan
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)

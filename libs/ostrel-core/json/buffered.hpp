@@ -26,15 +26,15 @@ public:
     using Map = std::vector<BufferedEntry>;
 
     BufferedValue() = default;  // null
-    static BufferedValue null() { return {}; }
-    static BufferedValue of_bool(bool v) { return BufferedValue(Storage(std::in_place_index<1>, v)); }
-    static BufferedValue of_unsigned(std::uint64_t v) { return BufferedValue(Storage(std::in_place_index<2>, v)); }
-    static BufferedValue of_signed(std::int64_t v) { return BufferedValue(Storage(std::in_place_index<3>, v)); }
-    static BufferedValue of_float(double v) { return BufferedValue(Storage(std::in_place_index<4>, v)); }
+    static BufferedValue null();
+    static BufferedValue of_bool(bool v);
+    static BufferedValue of_unsigned(std::uint64_t v);
+    static BufferedValue of_signed(std::int64_t v);
+    static BufferedValue of_float(double v);
     static BufferedValue of_number(const Number& n);
     // A text that points into a source which outlives the value.
-    static BufferedValue borrowed_string(std::string_view v) { return BufferedValue(Storage(std::in_place_index<5>, v)); }
-    static BufferedValue held_string(std::string v) { return BufferedValue(Storage(std::in_place_index<6>, std::move(v))); }
+    static BufferedValue borrowed_string(std::string_view v);
+    static BufferedValue held_string(std::string v);
     static BufferedValue of_sequence(Sequence v);
     static BufferedValue of_map(Map v);
 
@@ -66,7 +66,7 @@ public:
 private:
     using Storage = std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string_view,
                                  std::string, Sequence, Map>;
-    explicit BufferedValue(Storage s) : storage_(std::move(s)) {}
+    explicit BufferedValue(Storage s);
     Storage storage_;
 };
 
@@ -75,6 +75,20 @@ struct BufferedEntry {
     BufferedValue value;
     friend bool operator==(const BufferedEntry&, const BufferedEntry&) = default;
 };
+
+// Defined here, where a map's entries are complete.
+inline BufferedValue::BufferedValue(Storage s) : storage_(std::move(s)) {}
+inline BufferedValue BufferedValue::null() { return {}; }
+inline BufferedValue BufferedValue::of_bool(bool v) { return BufferedValue(Storage(std::in_place_index<1>, v)); }
+inline BufferedValue BufferedValue::of_unsigned(std::uint64_t v) { return BufferedValue(Storage(std::in_place_index<2>, v)); }
+inline BufferedValue BufferedValue::of_signed(std::int64_t v) { return BufferedValue(Storage(std::in_place_index<3>, v)); }
+inline BufferedValue BufferedValue::of_float(double v) { return BufferedValue(Storage(std::in_place_index<4>, v)); }
+inline BufferedValue BufferedValue::borrowed_string(std::string_view v) {
+    return BufferedValue(Storage(std::in_place_index<5>, v));
+}
+inline BufferedValue BufferedValue::held_string(std::string v) {
+    return BufferedValue(Storage(std::in_place_index<6>, std::move(v)));
+}
 
 // Buffers the next whole value (white space before it skipped), spending the nesting budget for
 // every array and object inside it; syntax errors carry their position.

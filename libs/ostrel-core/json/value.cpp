@@ -15,7 +15,19 @@ void sort_members(Value::Object& members) {
     auto out_of_order = [](const Value::Member& a, const Value::Member& b) { return a.first >= b.first; };
     if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
         return;  // ascending and unique already: the common case of written texts
-    std::stable_sort(members.begin(), members.end(), key_less);
+    constexpr std::size_t kSmallObject = 16;
+    if (members.size() <= kSmallObject) {
+        // Insertion sort: stable and without the buffer stable_sort allocates.
+        for (std::size_t i = 1; i < members.size(); ++i) {
+            std::size_t j = i;
+            if (!key_less(members[j], members[j - 1])) continue;
+            Value::Member moving = std::move(members[i]);
+            for (; j > 0 && key_less(moving, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
+            members[j] = std::move(moving);
+        }
+    } else {
+        std::stable_sort(members.begin(), members.end(), key_less);
+    }
     // Keep the last of each run of equal keys.
     auto out = members.begin();
     for (auto it = members.begin(); it != members.end();) {
