@@ -1,9 +1,13 @@
 # One library per folder under libs/ (or apps/): every .cpp is a source, except *_test.cpp (tests,
 # gathered into one GoogleTest program per library) and *_fuzz.cpp (fuzz targets, built only with
-# OSTREL_FUZZ). Headers, sources and tests of a module sit side by side.
+# OSTREL_FUZZ). Headers, sources and tests of a module sit side by side. EXCLUDE names subfolders
+# whose sources belong to another target (a program's main).
 function(ostrel_library name)
-    cmake_parse_arguments(ARG "" "LABEL" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(folder IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+    endforeach()
     set(tests ${sources})
     set(fuzzers ${sources})
     list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_testing)\\.cpp$")

@@ -1,0 +1,64 @@
+#pragma once
+// The browser's side of native messaging: starts a host program with pipes on its standard input,
+// output and error, writes framed requests and reads framed replies. The tests and the benchmark
+// drive the real ostrel-bridge through it, as the browser would.
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace ostrel::bridge {
+
+struct HostExit {
+    int status = -1;   // the exit status, or -1 when a signal ended the process
+    int signal = 0;    // the signal that ended it, or 0
+    std::string output;        // standard output left after the last frame read
+    std::string error_output;  // everything written to standard error
+};
+
+class HostProcess {
+public:
+    // Starts `program` with exactly `environment` (no variable is inherited) and `arguments` after the
+    // program name. No shell is involved.
+    static std::expected<HostProcess, std::error_code> start(const std::string& program,
+                                                             const std::map<std::string, std::string>& environment,
+                                                             const std::vector<std::string>& arguments = {});
+
+    HostProcess(HostProcess&& other) noexcept;
+    HostProcess& operator=(HostProcess&&) = delete;
+    ~HostProcess();  // closes the pipes and waits for the process
+
+    // Raw bytes to the host's standard input.
+    std::expected<void, std::error_code> write(std::string_view bytes);
+    // One frame: the 4-byte little-endian length, then the body, in one write.
+    std::expected<void, std::error_code> send(std::string_view body);
+    // One reply's body; none when the host's output ended before a whole frame.
+    std::expected<std::optional<std::string>, std::error_code> receive();
+    // A request and its reply.
+    std::expected<std::optional<std::string>, std::error_code> round_trip(std::string_view body);
+
+    // Ends the host's input, as the browser does when the extension disconnects.
+    void close_input();
+    // Closes the input, drains both outputs and waits for the exit.
+    HostExit finish();
+
+    pid_t pid() const { return pid_; }
+
+private:
+    HostProcess(pid_t pid, int in, int out, int err) : pid_(pid), in_(in), out_(out), err_(err) {}
+    std::expected<std::size_t, std::error_code> read_exactly(char* data, std::size_t size);
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    bool waited_ = false;
+};
+
+}  // namespace ostrel::bridge

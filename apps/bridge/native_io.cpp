@@ -1,0 +1,84 @@
+#include "bridge/native_io.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace ostrel::bridge {
+
+std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std::span<char> buffer) {
+    std::size_t received = 0;
+    while (received < buffer.size()) {
+        auto got = source.read_some(buffer.subspan(received));
+        if (!got) return std::unexpected(got.error());
+        if (*got == 0) break;
+        received += *got;
+    }
+    return received;
+}
+
+FdSource::FdSource(int fd, std::size_t buffer_bytes) : fd_(fd), buffer_(std::max<std::size_t>(buffer_bytes, 1)) {}
+
+std::expected<std::size_t, std::error_code> FdSource::read_some(std::span<char> buffer) {
+    if (buffer.empty()) return 0;
+    if (begin_ == end_) {
+        // A large request goes straight into the caller's buffer; only small ones are staged.
+        const bool direct = buffer.size() >= buffer_.size();
+        char* target = direct ? buffer.data() : buffer_.data();
+        const std::size_t room = direct ? buffer.size() : buffer_.size();
+        ssize_t n;
+        do {
+            n = ::read(fd_, target, room);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return std::unexpected(std::error_code(errno, std::system_category()));
+        if (direct || n == 0) return static_cast<std::size_t>(n);
+        begin_ = 0;
+        end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t take = std::min(buffer.size(), end_ - begin_);
+    std::memcpy(buffer.data(), buffer_.data() + begin_, take);
+    begin_ += take;
+    return take;
+}
+
+std::expected<void, std::error_code> FdSink::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(std::error_code(errno, std::system_category()));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+MemorySource::MemorySource(std::string bytes, std::size_t piece, std::error_code error)
+    : bytes_(std::move(bytes)), piece_(std::max<std::size_t>(piece, 1)), error_(error) {}
+
+std::expected<std::size_t, std::error_code> MemorySource::read_some(std::span<char> buffer) {
+    if (buffer.empty()) return 0;
+    if (offset_ == bytes_.size()) {
+        if (error_) return std::unexpected(error_);
+        return 0;
+    }
+    const std::size_t take = std::min({buffer.size(), piece_, bytes_.size() - offset_});
+    std::memcpy(buffer.data(), bytes_.data() + offset_, take);
+    offset_ += take;
+    return take;
+}
+
+std::expected<void, std::error_code> MemorySink::write_all(std::string_view bytes) {
+    if (bytes_.size() + bytes.size() > fail_after_) return std::unexpected(std::make_error_code(std::errc::broken_pipe));
+    bytes_.append(bytes);
+    return {};
+}
+
+std::expected<void, std::error_code> MemorySink::flush() {
+    ++flushes_;
+    return {};
+}
+
+}  // namespace ostrel::bridge

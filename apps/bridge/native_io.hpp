@@ -1,0 +1,91 @@
+#pragma once
+// The byte streams the bridge talks through: the browser's pipes on standard input and output, or
+// memory in tests. Errors are the system's error numbers; the end of input is a read of 0 bytes.
+#include <cstddef>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace ostrel::bridge {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to `buffer.size()` bytes (at least one unless the input has ended); 0 at the end.
+    virtual std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes all of `bytes` or fails with the first error.
+    virtual std::expected<void, std::error_code> write_all(std::string_view bytes) = 0;
+    virtual std::expected<void, std::error_code> flush() = 0;
+};
+
+// Fills `buffer` from the source. The result is the number of bytes received: fewer than the
+// buffer holds when the input ended first, which is not an error here.
+std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std::span<char> buffer);
+
+// A file descriptor read through a buffer, so that a frame's small length read and its body cost
+// few system calls. The descriptor stays open; its owner closes it.
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd, std::size_t buffer_bytes = 64 * 1024);
+    std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
+
+private:
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+// A file descriptor written directly: every write_all is on its way when it returns, so flush has
+// nothing left to do. A closed pipe is EPIPE (the program ignores SIGPIPE).
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    std::expected<void, std::error_code> write_all(std::string_view bytes) override;
+    std::expected<void, std::error_code> flush() override { return {}; }
+
+private:
+    int fd_;
+};
+
+// Input held in memory, handed out in pieces of at most `piece` bytes, optionally failing with
+// `error` once the bytes are used up instead of ending.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string bytes, std::size_t piece = static_cast<std::size_t>(-1),
+                          std::error_code error = {});
+    std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
+    std::size_t consumed() const { return offset_; }
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::error_code error_;
+    std::size_t offset_ = 0;
+};
+
+// Output gathered in memory; fails every write after `fail_after` bytes when that is set.
+class MemorySink final : public ByteSink {
+public:
+    MemorySink() = default;
+    explicit MemorySink(std::size_t fail_after) : fail_after_(fail_after) {}
+    std::expected<void, std::error_code> write_all(std::string_view bytes) override;
+    std::expected<void, std::error_code> flush() override;
+    const std::string& bytes() const { return bytes_; }
+    std::size_t flushes() const { return flushes_; }
+
+private:
+    std::string bytes_;
+    std::size_t fail_after_ = static_cast<std::size_t>(-1);
+    std::size_t flushes_ = 0;
+};
+
+}  // namespace ostrel::bridge

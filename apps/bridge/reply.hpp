@@ -1,0 +1,105 @@
+#pragma once
+// The bridge's replies to the extension: one JSON object per reply, `kind` first, then the
+// variant's members in their declared order, compact.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ostrel-core/model/browser_capture.hpp"
+#include "ostrel-storage/browser_records.hpp"
+
+namespace ostrel::bridge {
+
+inline constexpr std::string_view kBridgeVersion = "1.3.2";
+
+// A claimed command as the extension receives it.
+struct BrowserJob {
+    std::string id;
+    core::BrowserCommand command;
+    std::int32_t window_id = 0;
+    std::int64_t expires_at = 0;
+    bool operator==(const BrowserJob&) const = default;
+};
+
+// The stash a restore reopens, with the tabs chosen for it.
+struct LastStash {
+    std::string id;
+    std::vector<storage::BrowserSavedTab> tabs;
+    bool operator==(const LastStash&) const = default;
+};
+
+struct TabSetSummary {
+    std::string id;
+    std::string display_name;
+    std::uint64_t tab_count = 0;
+    std::int64_t updated_at = 0;
+    bool operator==(const TabSetSummary&) const = default;
+};
+
+namespace reply {
+struct Connected {
+    bool operator==(const Connected&) const = default;
+};
+struct Done {
+    bool operator==(const Done&) const = default;
+};
+struct BrowserCommand {
+    std::optional<BrowserJob> job;  // none when nothing is waiting
+    bool operator==(const BrowserCommand&) const = default;
+};
+struct CommandActive {
+    bool active = false;
+    bool operator==(const CommandActive&) const = default;
+};
+struct StashSaved {
+    std::string id;
+    std::uint64_t tab_count = 0;
+    bool operator==(const StashSaved&) const = default;
+};
+struct LastStash {
+    std::optional<bridge::LastStash> stash;
+    bool operator==(const LastStash&) const = default;
+};
+struct Pong {
+    std::string version{kBridgeVersion};
+    bool operator==(const Pong&) const = default;
+};
+struct Saved {
+    std::string id;
+    std::uint64_t tab_count = 0;
+    bool operator==(const Saved&) const = default;
+};
+struct TabSets {
+    std::vector<TabSetSummary> sets;
+    bool operator==(const TabSets&) const = default;
+};
+struct Deleted {
+    bool removed = false;
+    bool operator==(const Deleted&) const = default;
+};
+struct Error {
+    std::string message;  // a Korean sentence for the person
+    bool operator==(const Error&) const = default;
+};
+}  // namespace reply
+
+using BridgeReply = std::variant<reply::Connected, reply::Done, reply::BrowserCommand, reply::CommandActive,
+                                 reply::StashSaved, reply::LastStash, reply::Pong, reply::Saved, reply::TabSets,
+                                 reply::Deleted, reply::Error>;
+inline constexpr auto kBridgeReplyKinds = std::to_array<std::string_view>(
+    {"connected", "done", "browser_command", "command_active", "stash_saved", "last_stash", "pong", "saved",
+     "tab_sets", "deleted", "error"});
+
+inline BridgeReply error_reply(std::string message) { return reply::Error{std::move(message)}; }
+
+// Appends the reply's compact JSON text to `out`.
+void encode_reply(const BridgeReply& reply, std::string& out);
+std::string encode_reply(const BridgeReply& reply);
+
+}  // namespace ostrel::bridge
+
+namespace ostrel::core {
+OSTREL_UNION_NAME_TABLE(bridge::BridgeReply, "kind", bridge::kBridgeReplyKinds);
+}  // namespace ostrel::core

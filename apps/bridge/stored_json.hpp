@@ -1,0 +1,20 @@
+#pragma once
+// The two JSON texts only the bridge writes into the shared database: a stash's `tabs_json` and a
+// command's `result_json`. Compact, optional members left out (never null), one buffer each.
+#include <span>
+#include <string>
+
+#include "ostrel-core/json/writer.hpp"
+#include "ostrel-storage/browser_records.hpp"
+
+namespace ostrel::bridge {
+
+// {"url":…[,"title":…]}: the title only when the tab has one.
+void write_saved_tab_json(const storage::BrowserSavedTab& tab, core::json::JsonWriter& writer);
+// A JSON array of saved tabs.
+std::string write_saved_tabs_json(std::span<const storage::BrowserSavedTab> tabs);
+// The result with its four required members always, the optional ones only when set, and `tabs`
+// only when not empty.
+std::string write_browser_command_result_json(const storage::BrowserCommandResult& result);
+
+}  // namespace ostrel::bridge

@@ -1,0 +1,85 @@
+#include "bridge/tab_set_requests.hpp"
+
+#include <fmt/format.h>
+
+#include "bridge/error_line.hpp"
+#include "ostrel-core/support/uuid.hpp"
+#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-core/text/web_address.hpp"
+
+namespace ostrel::bridge {
+
+std::string clean_text(std::string_view text, std::size_t max_chars) {
+    std::string_view rest = core::trim_white_space(text);
+    std::string out;
+    out.reserve(rest.size());
+    std::size_t kept = 0;
+    while (!rest.empty() && kept < max_chars) {
+        auto decoded = core::decode_utf8(rest);
+        // Texts come from the JSON reader, which refuses ill-formed UTF-8; a stray byte is kept as one
+        // character all the same rather than dropped silently.
+        const std::size_t length = decoded ? decoded->length : 1;
+        if (!decoded || !core::is_control_character(decoded->code_point)) {
+            out.append(rest.substr(0, length));
+            ++kept;
+        }
+        rest.remove_prefix(length);
+    }
+    return out;
+}
+
+std::vector<storage::TabSetUrl> clean_incoming_tabs(std::span<const IncomingTab> tabs) {
+    std::vector<storage::TabSetUrl> kept;
+    kept.reserve(tabs.size());
+    for (const auto& tab : tabs) {
+        if (tab.url.size() > kMaxTabSetUrlBytes || !core::is_supported_web_address(tab.url)) continue;
+        storage::TabSetUrl cleaned{tab.url, std::nullopt};
+        if (tab.title) {
+            std::string title = clean_text(*tab.title, kMaxTabSetTitleChars);
+            if (!title.empty()) cleaned.title = std::move(title);
+        }
+        kept.push_back(std::move(cleaned));
+    }
+    return kept;
+}
+
+BridgeReply handle_ping() { return reply::Pong{}; }
+
+BridgeReply handle_save_tab_set(storage::Database& db, const SaveTabSetData& data, ByteSink& errors) {
+    if (data.tabs.size() > kMaxTabSetTabs) return error_reply(fmt::format("탭이 너무 많습니다 (최대 {}개)", kMaxTabSetTabs));
+    auto tabs = clean_incoming_tabs(data.tabs);
+    if (tabs.empty()) return error_reply("저장할 수 있는 탭이 없습니다");
+    std::string name = clean_text(data.display_name, kMaxTabSetNameChars);
+    if (name.empty()) name = kDefaultTabSetName;
+    std::string id = core::to_string(db.uuids().new_v4());
+    if (auto stored = storage::store_tab_set(db, id, name, tabs); !stored) {
+        write_error_line(errors, "save failed: " + stored.error().display());
+        return error_reply("저장하지 못했습니다");
+    }
+    return reply::Saved{std::move(id), tabs.size()};
+}
+
+BridgeReply handle_list_tab_sets(storage::Database& db, ByteSink& errors) {
+    auto summaries = storage::load_tab_set_summaries(db);
+    if (!summaries) {
+        write_error_line(errors, "list failed: " + summaries.error().display());
+        return error_reply("목록을 읽지 못했습니다");
+    }
+    reply::TabSets sets;
+    sets.sets.reserve(summaries->size());
+    for (auto& summary : *summaries)
+        sets.sets.push_back(TabSetSummary{std::move(summary.id), std::move(summary.display_name),
+                                          static_cast<std::uint64_t>(summary.url_count), summary.updated_at});
+    return sets;
+}
+
+BridgeReply handle_delete_tab_set(storage::Database& db, const DeleteTabSetData& data, ByteSink& errors) {
+    auto removed = storage::delete_tab_set_row(db, data.id);
+    if (!removed) {
+        write_error_line(errors, "delete failed: " + removed.error().display());
+        return error_reply("지우지 못했습니다");
+    }
+    return reply::Deleted{*removed};
+}
+
+}  // namespace ostrel::bridge
