@@ -283,7 +283,22 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     const char* run = cursor_;
     bool escaped = false;
     unsigned char seen = 0;  // the OR of the content bytes: bit 7 set when any is non-ASCII
+    std::uint64_t seen_words = 0;  // the same, eight bytes at a time
     while (true) {
+        // Eight bytes at a time while none of them is a quote, a backslash or a control byte.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        while (end_ - cursor_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, cursor_, sizeof word);
+            const std::uint64_t quote = word ^ (kOnes * '"');
+            const std::uint64_t backslash = word ^ (kOnes * '\\');
+            const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                        ((word - kOnes * 0x20) & ~word);
+            if (stops & kHighs) break;
+            seen_words |= word;
+            cursor_ += 8;
+        }
         while (cursor_ != end_) {
             const auto b = static_cast<unsigned char>(*cursor_);
             if (kStringStop[b]) break;
@@ -327,7 +342,7 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     ++cursor_;  // the closing quote
     // The text is checked once it is closed, so the error falls just after the closing quote.
     // Escapes are ASCII, so checking the raw bytes checks the decoded text too.
-    if ((seen & 0x80) && !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
+    if (((seen & 0x80) || (seen_words & 0x8080808080808080ull)) && !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
         return std::unexpected(error_at_consumed("invalid unicode code point"));
     if (!escaped) return std::string_view(start, static_cast<std::size_t>(close - start));
     scratch.append(run, close);

@@ -86,63 +86,91 @@ JsonResult<Value> parse_json_value(std::string_view text) {
     return value;
 }
 
-JsonResult<Value> read_json_value(TextReader& reader) {
-    std::string scratch;
-    switch (reader.peek()) {
-        case Peek::Null: {
-            if (auto r = reader.read_null(); !r) return std::unexpected(std::move(r.error()));
-            return Value();
-        }
-        case Peek::True:
-        case Peek::False: {
-            auto b = reader.read_bool();
-            if (!b) return std::unexpected(std::move(b.error()));
-            return Value::of_bool(*b);
-        }
-        case Peek::Number: {
-            auto n = reader.read_number("a number");
-            if (!n) return std::unexpected(std::move(n.error()));
-            return Value::of_number(*n);
-        }
-        case Peek::String: {
-            auto s = reader.read_string(scratch);
-            if (!s) return std::unexpected(std::move(s.error()));
-            return Value::of_string(std::string(*s));
-        }
-        case Peek::Array: {
-            if (auto r = reader.begin_array(); !r) return std::unexpected(std::move(r.error()));
-            Value::Array elements;
-            while (true) {
-                auto more = reader.next_element();
-                if (!more) return std::unexpected(std::move(more.error()));
-                if (!*more) break;
-                auto element = read_json_value(reader);
-                if (!element) return element;
-                elements.push_back(std::move(*element));
+namespace {
+
+// Members and elements of the open objects and arrays are gathered on two stacks shared by the
+// whole read; each closed one is moved into a vector of its exact size.
+class TreeReader {
+public:
+    explicit TreeReader(TextReader& reader) : reader_(reader) {}
+
+    JsonResult<Value> read() {
+        switch (reader_.peek()) {
+            case Peek::Null: {
+                if (auto r = reader_.read_null(); !r) return std::unexpected(std::move(r.error()));
+                return Value();
             }
-            if (auto r = reader.end_array(); !r) return std::unexpected(std::move(r.error()));
-            return Value::of_array(std::move(elements));
-        }
-        case Peek::Object: {
-            if (auto r = reader.begin_object(); !r) return std::unexpected(std::move(r.error()));
-            Value::Object members;
-            while (true) {
-                auto key = reader.next_key(scratch);
-                if (!key) return std::unexpected(std::move(key.error()));
-                if (!*key) break;
-                std::string name(**key);
-                if (auto c = reader.read_colon(); !c) return std::unexpected(std::move(c.error()));
-                auto member = read_json_value(reader);
-                if (!member) return member;
-                members.emplace_back(std::move(name), std::move(*member));
+            case Peek::True:
+            case Peek::False: {
+                auto b = reader_.read_bool();
+                if (!b) return std::unexpected(std::move(b.error()));
+                return Value::of_bool(*b);
             }
-            if (auto r = reader.end_object(); !r) return std::unexpected(std::move(r.error()));
-            return Value::of_object(std::move(members));
+            case Peek::Number: {
+                auto n = reader_.read_number("a number");
+                if (!n) return std::unexpected(std::move(n.error()));
+                return Value::of_number(*n);
+            }
+            case Peek::String: {
+                auto s = reader_.read_string(scratch_);
+                if (!s) return std::unexpected(std::move(s.error()));
+                return Value::of_string(std::string(*s));
+            }
+            case Peek::Array: return read_array();
+            case Peek::Object: return read_object();
+            case Peek::End:
+            case Peek::Other: break;
         }
-        case Peek::End:
-        case Peek::Other: break;
+        return std::unexpected(reader_.invalid_type_here("any valid JSON value"));
     }
-    return std::unexpected(reader.invalid_type_here("any valid JSON value"));
-}
+
+private:
+    JsonResult<Value> read_array() {
+        if (auto r = reader_.begin_array(); !r) return std::unexpected(std::move(r.error()));
+        const std::size_t first = elements_.size();
+        while (true) {
+            auto more = reader_.next_element();
+            if (!more) return std::unexpected(std::move(more.error()));
+            if (!*more) break;
+            auto element = read();
+            if (!element) return element;
+            elements_.push_back(std::move(*element));
+        }
+        if (auto r = reader_.end_array(); !r) return std::unexpected(std::move(r.error()));
+        Value::Array array(std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(first)),
+                           std::make_move_iterator(elements_.end()));
+        elements_.resize(first);
+        return Value::of_array(std::move(array));
+    }
+
+    JsonResult<Value> read_object() {
+        if (auto r = reader_.begin_object(); !r) return std::unexpected(std::move(r.error()));
+        const std::size_t first = members_.size();
+        while (true) {
+            auto key = reader_.next_key(scratch_);
+            if (!key) return std::unexpected(std::move(key.error()));
+            if (!*key) break;
+            std::string name(**key);
+            if (auto c = reader_.read_colon(); !c) return std::unexpected(std::move(c.error()));
+            auto member = read();
+            if (!member) return member;
+            members_.emplace_back(std::move(name), std::move(*member));
+        }
+        if (auto r = reader_.end_object(); !r) return std::unexpected(std::move(r.error()));
+        Value::Object object(std::make_move_iterator(members_.begin() + static_cast<std::ptrdiff_t>(first)),
+                             std::make_move_iterator(members_.end()));
+        members_.resize(first);
+        return Value::of_object(std::move(object));
+    }
+
+    TextReader& reader_;
+    std::string scratch_;
+    std::vector<Value> elements_;
+    std::vector<Value::Member> members_;
+};
+
+}  // namespace
+
+JsonResult<Value> read_json_value(TextReader& reader) { return TreeReader(reader).read(); }
 
 }  // namespace ostrel::core::json

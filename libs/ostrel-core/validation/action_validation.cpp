@@ -35,6 +35,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for clang before 17, which does not deduce aggregate template arguments.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // The app of an open, arrange or condition: a binding to open, a name that fits on a button.
 ValidationResult check_app(std::uint64_t index, const AppRef& app) {

@@ -35,6 +35,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for clang before 17, which does not deduce aggregate template arguments.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool has_slot(const Flow& flow, std::string_view id, std::optional<TargetKind> kind) {
     return std::ranges::any_of(flow.targets, [&](const TargetSlot& slot) {
