@@ -42,8 +42,12 @@ JsonResult<Uuid> UuidCodec::from_text(TextReader& reader) {
 }
 
 JsonResult<Uuid> UuidCodec::from_content(BufferedValue&& content) {
+    return read_uuid_from_content(std::move(content), expected);
+}
+
+JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content, std::string_view expected) {
     if (!content.is_string()) return std::unexpected(invalid_type(content.unexpected(), expected));
-    return parse(content.as_string());
+    return UuidCodec::parse(content.as_string());
 }
 
 JsonResult<Uuid> UuidCodec::from_value(Value&& value) {

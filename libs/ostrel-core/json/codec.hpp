@@ -287,9 +287,9 @@ private:
 
 // A JSON object from key texts to values (the map-valued settings): a key given twice keeps the later
 // value. Anything else: "invalid type: F, expected a map".
-template <class Inner>
+template <class Inner, class Map = std::map<std::string, typename Inner::value_type>>
 struct TextMapCodec {
-    using value_type = std::map<std::string, typename Inner::value_type, std::less<>>;
+    using value_type = Map;
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         if (auto begin = reader.begin_object("a map"); !begin) return detail::fail<value_type>(std::move(begin.error()));
@@ -319,7 +319,7 @@ struct TextMapCodec {
         for (auto& [key, member] : value.as_object()) {
             auto item = Inner::from_value(std::move(member));
             if (!item) return detail::fail<value_type>(std::move(item.error()));
-            map.emplace_hint(map.end(), std::move(key), std::move(*item));
+            map.insert_or_assign(std::move(key), std::move(*item));
         }
         return map;
     }
@@ -340,6 +340,81 @@ private:
     }
 };
 
+// Reads with `Inner` and hands the value to `Convert` (a function taking Inner's value): one that
+// returns a T gives a codec of T; one that returns a JsonResult<T> can also refuse, for the records
+// whose reading ends with a check of their own (an unpositioned refusal, placed like any other).
+template <class Inner, auto Convert>
+struct ConvertedCodec {
+private:
+    using Converted = std::invoke_result_t<decltype(Convert), typename Inner::value_type&&>;
+    template <class R>
+    struct Unwrap {
+        using type = R;
+    };
+    template <class R>
+    struct Unwrap<JsonResult<R>> {
+        using type = R;
+    };
+
+public:
+    using value_type = typename Unwrap<Converted>::type;
+
+    static JsonResult<value_type> from_text(TextReader& reader) { return convert(Inner::from_text(reader)); }
+    static JsonResult<value_type> from_content(BufferedValue&& content) { return convert(Inner::from_content(std::move(content))); }
+    static JsonResult<value_type> from_value(Value&& value) { return convert(Inner::from_value(std::move(value))); }
+
+private:
+    static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {
+        if (!read) return detail::fail<value_type>(std::move(read.error()));
+        return Convert(std::move(*read));
+    }
+};
+
+// A union without a tag, tried form by form on the same buffered value; the first form that reads
+// wins and the refusals of the forms before it are dropped. All forms read the same type. When none
+// reads: the one error `Message` ("data did not match any variant of untagged enum Wire"), which
+// takes the enclosing text reader's place.
+template <const std::string_view& Message, class First, class... Others>
+struct UntaggedCodec {
+    using value_type = typename First::value_type;
+    static_assert((std::is_same_v<typename Others::value_type, value_type> && ...), "every form reads the same type");
+
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        auto buffered = buffer_any_json_value(reader);
+        if (!buffered) return detail::fail<value_type>(std::move(buffered.error()));
+        return from_content(std::move(*buffered));
+    }
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        return try_forms<First, Others...>(content);
+    }
+    static JsonResult<value_type> from_value(Value&& value) { return from_content(take_parsed_json_value(std::move(value))); }
+
+private:
+    template <class Form, class... Rest>
+    static JsonResult<value_type> try_forms(BufferedValue& content) {
+        if constexpr (sizeof...(Rest) == 0) {
+            // The last form may take the value over.
+            if (auto read = Form::from_content(std::move(content))) return read;
+        } else {
+            if (auto read = Form::from_content(BufferedValue(content))) return read;
+            return try_forms<Rest...>(content);
+        }
+        return read_error(std::string(Message));
+    }
+};
+
+// The conversions of buffered values by the names the readers of the model use for them.
+inline JsonResult<std::uint8_t> content_to_u8(BufferedValue&& content) { return IntegerCodec<std::uint8_t>::from_content(std::move(content)); }
+inline JsonResult<std::uint16_t> content_to_u16(BufferedValue&& content) { return IntegerCodec<std::uint16_t>::from_content(std::move(content)); }
+inline JsonResult<std::uint32_t> content_to_u32(BufferedValue&& content) { return IntegerCodec<std::uint32_t>::from_content(std::move(content)); }
+inline JsonResult<std::int32_t> content_to_i32(BufferedValue&& content) { return IntegerCodec<std::int32_t>::from_content(std::move(content)); }
+inline JsonResult<std::int64_t> content_to_i64(BufferedValue&& content) { return IntegerCodec<std::int64_t>::from_content(std::move(content)); }
+inline JsonResult<bool> content_to_bool(BufferedValue&& content) { return BoolCodec::from_content(std::move(content)); }
+// The reader of every text field on the text road: an owned text, escapes decoded.
+inline JsonResult<std::string> read_string_from_text(TextReader& reader) { return StringCodec::from_text(reader); }
+// A UUID in a buffered text node; any other node is an invalid type against the caller's expected text.
+JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content, std::string_view expected = UuidCodec::expected);
+
 // ---- The codecs fields get by their type ----
 
 template <>
@@ -359,7 +434,7 @@ template <class T>
 struct JsonCodec<std::vector<T>> : ListCodec<JsonCodec<T>> {};
 template <class T>
 struct JsonCodec<std::optional<T>> : OptionalCodec<JsonCodec<T>> {};
-template <class T>
-struct JsonCodec<std::map<std::string, T, std::less<>>> : TextMapCodec<JsonCodec<T>> {};
+template <class T, class Compare>
+struct JsonCodec<std::map<std::string, T, Compare>> : TextMapCodec<JsonCodec<T>, std::map<std::string, T, Compare>> {};
 
 }  // namespace ostrel::core::json
