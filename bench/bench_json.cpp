@@ -3,19 +3,9 @@
 // Python's time per operation over ours (above 1: we are faster).
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 
-extern char** environ;
-
+#include "python_reference.hpp"
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
@@ -61,64 +51,6 @@ const std::string& large_document() {
 // A command's argument object, as pages send them.
 const std::string kSmallArguments =
     R"({"id":"67e55044-10b1-426f-9247-bb680e5fe0c8","x":-1920,"y":0,"width":800,"height":600,"monitor":1,"name":"Player","maximized":false})";
-
-// Python's seconds per operation ("loads" or "dumps") on the text, measured in a loop of its own.
-double python_seconds(const std::string& text, const std::string& op) {
-    static std::map<std::pair<std::string, std::string>, double> cache;
-    auto key = std::make_pair(text.substr(0, 64) + std::to_string(text.size()), op);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const auto path = std::filesystem::temp_directory_path() / ("ostrel-bench-json-" + std::to_string(text.size()) + ".json");
-    std::ofstream(path, std::ios::binary) << text;
-    const std::string script =
-        "import json,sys,time\n"
-        "data=open(sys.argv[1],'rb').read().decode()\n"
-        "obj=json.loads(data)\n"
-        "op=sys.argv[2]\n"
-        "f=(lambda: json.loads(data)) if op=='loads' else (lambda: json.dumps(obj,ensure_ascii=False,separators=(',',':')))\n"
-        "n=0\nt0=time.perf_counter()\n"
-        "while True:\n"
-        "    f(); n+=1\n"
-        "    t=time.perf_counter()-t0\n"
-        "    if t>0.5 and n>=5: break\n"
-        "print(t/n)\n";
-    // Started without a shell, each argument as one argument; its one line of output read back.
-    const std::string path_text = path.string();
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>("-c"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(path_text.c_str()), const_cast<char*>(op.c_str()), nullptr};
-    int fds[2];
-    double seconds = 0;
-    if (pipe(fds) == 0) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        pid_t pid = 0;
-        const bool started = posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string out;
-        char buf[256];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-        close(fds[0]);
-        if (started) waitpid(pid, nullptr, 0);
-        seconds = std::strtod(out.c_str(), nullptr);
-    }
-    std::filesystem::remove(path);
-    cache[key] = seconds;
-    return seconds;
-}
-
-template <class F>
-void run_against_python(benchmark::State& state, const std::string& text, const std::string& op, F&& work) {
-    const double python = python_seconds(text, op);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) work();
-    const double ours =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["python_ratio"] = python > 0 && ours > 0 ? python / ours : 0;
-    state.counters["python_us"] = python * 1e6;
-}
 
 void BM_ReadLargeIntoValueTree(benchmark::State& state) {
     const std::string& text = large_document();
