@@ -1,0 +1,158 @@
+#include "ostrel-engine/executor.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ostrel-core/text/web_address.hpp"
+#include "ostrel-core/validation/action_validation.hpp"
+
+namespace ostrel::engine {
+namespace {
+
+using namespace core::action;
+using Done = std::optional<BrowserCommandResult>;
+
+// A platform result as the executor's: done, or the platform error as `Platform`.
+ActionResult done_or_error(PlatformResult<void> result) {
+    if (!result) return std::unexpected(ExecutionError(std::move(result).error()));
+    return Done{};
+}
+
+ActionResult not_runnable() { return std::unexpected(ExecutionError(execution_error::NotRunnable{})); }
+
+ActionResult open_web_address(const std::string& address, const PlatformOps& platform) {
+    if (!core::is_supported_web_address(address)) return std::unexpected(ExecutionError(execution_error::InvalidWebAddress{}));
+    return done_or_error(platform.open_websites(std::span<const std::string>(&address, 1)));
+}
+
+ActionResult arrange_window(const core::ArrangeWindowParams& params, const PlatformOps& platform) {
+    auto app = platform.resolve_app(params.target);
+    if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
+    auto window = platform.wait_for_window(*app, kWindowWaitLimit);
+    if (!window) return std::unexpected(ExecutionError(std::move(window).error()));
+    if (auto front = platform.bring_window_to_front(*window); !front) return done_or_error(std::move(front));
+    return done_or_error(platform.apply_window_preset(*window, params.preset, params.monitor));
+}
+
+// Placements of one app go together, apps in the order of their first placement. Only the first
+// shortfall is reported; a failure in any group ends the action, and groups already placed stay.
+ActionResult arrange_windows(const core::ArrangeWindowsParams& params, const PlatformOps& platform) {
+    struct Group {
+        const core::AppRef* app;
+        std::vector<core::WindowPlacement> placements;
+    };
+    std::vector<Group> groups;
+    for (const core::WindowPlacement& placement : params.windows) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const Group& g) { return g.app->binding_id == placement.app.binding_id; });
+        if (it == groups.end()) it = groups.insert(groups.end(), Group{&placement.app, {}});
+        it->placements.push_back(placement);
+    }
+
+    std::optional<ExecutionError> shortfall;
+    for (const Group& group : groups) {
+        auto app = platform.resolve_app(*group.app);
+        if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
+        auto window = platform.find_window(*app);
+        if (!window) return std::unexpected(ExecutionError(std::move(window).error()));
+        if (!window->has_value()) {
+            auto waited = platform.wait_for_window(*app, kWindowWaitLimit);
+            if (!waited) return std::unexpected(ExecutionError(std::move(waited).error()));
+        }
+        auto counts = platform.place_window(*app, group.placements);
+        if (!counts) return std::unexpected(ExecutionError(std::move(counts).error()));
+        if (counts->missing > 0 && !shortfall)
+            shortfall = execution_error::WindowsPartlyArranged{app->display_name, counts->moved, counts->missing};
+    }
+    if (shortfall) return std::unexpected(*std::move(shortfall));
+    return Done{};
+}
+
+ActionResult open_tab_set(const core::OpenTabSetParams& params, const RunContext& context) {
+    auto addresses = context.tab_set_lookup.find_tab_set(params.tab_set_id);
+    if (!addresses) return std::unexpected(ExecutionError(execution_error::TabSetMissing{params.display_name}));
+    for (const std::string& address : *addresses)
+        if (!core::is_supported_web_address(address))
+            return std::unexpected(ExecutionError(execution_error::InvalidWebAddress{}));
+    if (addresses->empty()) return Done{};
+    return done_or_error(context.platform.open_websites(*addresses));
+}
+
+}  // namespace
+
+std::string_view action_kind_name(const core::Action& action) { return core::name_of(action); }
+
+ActionResult execute_action(const core::Action& action, const RunContext& context) {
+    const PlatformOps& platform = context.platform;
+    return std::visit(
+        [&](const auto& a) -> ActionResult {
+            using T = std::decay_t<decltype(a)>;
+            // Environments and compositions run through the flow runner; schedules through the desktop's
+            // reservation watcher.
+            if constexpr (std::is_same_v<T, ApplyEnvironment> || std::is_same_v<T, Compose> ||
+                          std::is_same_v<T, ProgramSchedule>) {
+                return not_runnable();
+            } else if constexpr (std::is_same_v<T, WindowsUtility>) {
+                return done_or_error(platform.run_windows_utility(a.params));
+            } else if constexpr (std::is_same_v<T, SetDevice>) {
+                if (!core::validate_set_device(a.params)) return not_runnable();
+                return done_or_error(platform.apply_device_settings(a.params));
+            } else if constexpr (std::is_same_v<T, ToggleAudioDevice>) {
+                if (!core::validate_toggle_audio_device(a.params)) return not_runnable();
+                return done_or_error(platform.switch_audio_device(a.params));
+            } else if constexpr (std::is_same_v<T, StudyMode>) {
+                return done_or_error(platform.start_study_mode(a.params));
+            } else if constexpr (std::is_same_v<T, OpenDocument>) {
+                const auto* fixed = std::get_if<core::document_source::Fixed>(&a.params.source);
+                if (!fixed) return not_runnable();
+                auto path = platform.check_document(fixed->path);
+                if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
+                return done_or_error(platform.open_path(*path, false));
+            } else if constexpr (std::is_same_v<T, OpenApp>) {
+                auto app = platform.resolve_app(a.params.app);
+                if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
+                return done_or_error(platform.launch_app(*app));
+            } else if constexpr (std::is_same_v<T, OpenWeb>) {
+                return open_web_address(a.params.url, platform);
+            } else if constexpr (std::is_same_v<T, OpenFileOrFolder>) {
+                auto path = platform.resolve_local_path(a.params.target);
+                if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
+                return done_or_error(platform.open_path(*path, a.params.target.kind == core::LocalPathKind::Folder));
+            } else if constexpr (std::is_same_v<T, OpenTabSet>) {
+                return open_tab_set(a.params, context);
+            } else if constexpr (std::is_same_v<T, SendHotkey>) {
+                return done_or_error(platform.press_key_chord(a.params.chord));
+            } else if constexpr (std::is_same_v<T, ArrangeWindow>) {
+                return arrange_window(a.params, platform);
+            } else if constexpr (std::is_same_v<T, ArrangeWindows>) {
+                return arrange_windows(a.params, platform);
+            } else if constexpr (std::is_same_v<T, CopyText>) {
+                return done_or_error(platform.copy_text_to_clipboard(a.params.text));
+            } else if constexpr (std::is_same_v<T, Notify>) {
+                return done_or_error(platform.show_notification(a.params.title, a.params.message));
+            } else if constexpr (std::is_same_v<T, BrowserUtility>) {
+                auto result = context.browser.run_browser_command(a.params);
+                if (!result) return std::unexpected(std::move(result).error());
+                return Done{*std::move(result)};
+            } else if constexpr (std::is_same_v<T, DeviceControl>) {
+                return done_or_error(platform.run_device_command(a.params));
+            } else if constexpr (std::is_same_v<T, Capture>) {
+                return done_or_error(platform.capture_screen(a.params));
+            } else if constexpr (std::is_same_v<T, TypeText>) {
+                const auto* fixed = std::get_if<core::text_source::Fixed>(&a.params.source);
+                if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
+                return done_or_error(platform.send_text_input(fixed->text));
+            } else if constexpr (std::is_same_v<T, FileWork>) {
+                return done_or_error(platform.run_file_operation(a.params));
+            } else {
+                static_assert(std::is_same_v<T, OpenLink>);
+                const auto* fixed = std::get_if<core::link_source::Fixed>(&a.params.source);
+                if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
+                return open_web_address(fixed->url, platform);
+            }
+        },
+        static_cast<const core::Action::Variant&>(action));
+}
+
+}  // namespace ostrel::engine
