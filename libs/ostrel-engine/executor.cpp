@@ -10,7 +10,7 @@
 namespace ostrel::engine {
 namespace {
 
-using namespace core::action;
+namespace act = core::action;
 using Done = std::optional<BrowserCommandResult>;
 
 // A platform result as the executor's: done, or the platform error as `Platform`.
@@ -90,63 +90,63 @@ ActionResult execute_action(const core::Action& action, const RunContext& contex
             using T = std::decay_t<decltype(a)>;
             // Environments and compositions run through the flow runner; schedules through the desktop's
             // reservation watcher.
-            if constexpr (std::is_same_v<T, ApplyEnvironment> || std::is_same_v<T, Compose> ||
-                          std::is_same_v<T, ProgramSchedule>) {
+            if constexpr (std::is_same_v<T, act::ApplyEnvironment> || std::is_same_v<T, act::Compose> ||
+                          std::is_same_v<T, act::ProgramSchedule>) {
                 return not_runnable();
-            } else if constexpr (std::is_same_v<T, WindowsUtility>) {
+            } else if constexpr (std::is_same_v<T, act::WindowsUtility>) {
                 return done_or_error(platform.run_windows_utility(a.params));
-            } else if constexpr (std::is_same_v<T, SetDevice>) {
+            } else if constexpr (std::is_same_v<T, act::SetDevice>) {
                 if (!core::validate_set_device(a.params)) return not_runnable();
                 return done_or_error(platform.apply_device_settings(a.params));
-            } else if constexpr (std::is_same_v<T, ToggleAudioDevice>) {
+            } else if constexpr (std::is_same_v<T, act::ToggleAudioDevice>) {
                 if (!core::validate_toggle_audio_device(a.params)) return not_runnable();
                 return done_or_error(platform.switch_audio_device(a.params));
-            } else if constexpr (std::is_same_v<T, StudyMode>) {
+            } else if constexpr (std::is_same_v<T, act::StudyMode>) {
                 return done_or_error(platform.start_study_mode(a.params));
-            } else if constexpr (std::is_same_v<T, OpenDocument>) {
+            } else if constexpr (std::is_same_v<T, act::OpenDocument>) {
                 const auto* fixed = std::get_if<core::document_source::Fixed>(&a.params.source);
                 if (!fixed) return not_runnable();
                 auto path = platform.check_document(fixed->path);
                 if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
                 return done_or_error(platform.open_path(*path, false));
-            } else if constexpr (std::is_same_v<T, OpenApp>) {
+            } else if constexpr (std::is_same_v<T, act::OpenApp>) {
                 auto app = platform.resolve_app(a.params.app);
                 if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
                 return done_or_error(platform.launch_app(*app));
-            } else if constexpr (std::is_same_v<T, OpenWeb>) {
+            } else if constexpr (std::is_same_v<T, act::OpenWeb>) {
                 return open_web_address(a.params.url, platform);
-            } else if constexpr (std::is_same_v<T, OpenFileOrFolder>) {
+            } else if constexpr (std::is_same_v<T, act::OpenFileOrFolder>) {
                 auto path = platform.resolve_local_path(a.params.target);
                 if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
                 return done_or_error(platform.open_path(*path, a.params.target.kind == core::LocalPathKind::Folder));
-            } else if constexpr (std::is_same_v<T, OpenTabSet>) {
+            } else if constexpr (std::is_same_v<T, act::OpenTabSet>) {
                 return open_tab_set(a.params, context);
-            } else if constexpr (std::is_same_v<T, SendHotkey>) {
+            } else if constexpr (std::is_same_v<T, act::SendHotkey>) {
                 return done_or_error(platform.press_key_chord(a.params.chord));
-            } else if constexpr (std::is_same_v<T, ArrangeWindow>) {
+            } else if constexpr (std::is_same_v<T, act::ArrangeWindow>) {
                 return arrange_window(a.params, platform);
-            } else if constexpr (std::is_same_v<T, ArrangeWindows>) {
+            } else if constexpr (std::is_same_v<T, act::ArrangeWindows>) {
                 return arrange_windows(a.params, platform);
-            } else if constexpr (std::is_same_v<T, CopyText>) {
+            } else if constexpr (std::is_same_v<T, act::CopyText>) {
                 return done_or_error(platform.copy_text_to_clipboard(a.params.text));
-            } else if constexpr (std::is_same_v<T, Notify>) {
+            } else if constexpr (std::is_same_v<T, act::Notify>) {
                 return done_or_error(platform.show_notification(a.params.title, a.params.message));
-            } else if constexpr (std::is_same_v<T, BrowserUtility>) {
+            } else if constexpr (std::is_same_v<T, act::BrowserUtility>) {
                 auto result = context.browser.run_browser_command(a.params);
                 if (!result) return std::unexpected(std::move(result).error());
                 return Done{*std::move(result)};
-            } else if constexpr (std::is_same_v<T, DeviceControl>) {
+            } else if constexpr (std::is_same_v<T, act::DeviceControl>) {
                 return done_or_error(platform.run_device_command(a.params));
-            } else if constexpr (std::is_same_v<T, Capture>) {
+            } else if constexpr (std::is_same_v<T, act::Capture>) {
                 return done_or_error(platform.capture_screen(a.params));
-            } else if constexpr (std::is_same_v<T, TypeText>) {
+            } else if constexpr (std::is_same_v<T, act::TypeText>) {
                 const auto* fixed = std::get_if<core::text_source::Fixed>(&a.params.source);
                 if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
                 return done_or_error(platform.send_text_input(fixed->text));
-            } else if constexpr (std::is_same_v<T, FileWork>) {
+            } else if constexpr (std::is_same_v<T, act::FileWork>) {
                 return done_or_error(platform.run_file_operation(a.params));
             } else {
-                static_assert(std::is_same_v<T, OpenLink>);
+                static_assert(std::is_same_v<T, act::OpenLink>);
                 const auto* fixed = std::get_if<core::link_source::Fixed>(&a.params.source);
                 if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
                 return open_web_address(fixed->url, platform);

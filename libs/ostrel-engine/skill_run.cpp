@@ -9,7 +9,7 @@
 namespace ostrel::engine {
 namespace {
 
-using namespace core::action;
+namespace act = core::action;
 
 constexpr std::uint32_t kFirstSchemaVersion = 1;
 // An environment setup runs as a composition of this version.
@@ -26,12 +26,12 @@ bool is_single_environment(const core::Skill& skill) {
 
 // The error an input-taking action gives when the run has no input for it.
 std::optional<ExecutionError> missing_input_error(const core::Action& action) {
-    if (const auto* d = std::get_if<OpenDocument>(&action))
+    if (const auto* d = std::get_if<act::OpenDocument>(&action))
         if (std::holds_alternative<core::document_source::Input>(d->params.source)) return execution_error::DocumentRequired{};
-    if (const auto* l = std::get_if<OpenLink>(&action))
+    if (const auto* l = std::get_if<act::OpenLink>(&action))
         if (std::holds_alternative<core::link_source::Input>(l->params.source))
             return execution_error::InputRequired{InputKind::WebAddress};
-    if (const auto* t = std::get_if<TypeText>(&action))
+    if (const auto* t = std::get_if<act::TypeText>(&action))
         if (std::holds_alternative<core::text_source::Input>(t->params.source))
             return execution_error::InputRequired{InputKind::Text};
     return std::nullopt;
@@ -66,7 +66,7 @@ const T* input_as(const std::optional<RunInput>& input) {
 // Binds the input into one action and checks what it needs on this PC.
 ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<RunInput>& input,
                                      const PlatformOps& platform) {
-    if (auto* d = std::get_if<OpenDocument>(&action)) {
+    if (auto* d = std::get_if<act::OpenDocument>(&action)) {
         std::string path;
         if (const auto* fixed = std::get_if<core::document_source::Fixed>(&d->params.source)) path = fixed->path;
         else if (const auto* doc = input_as<run_input::Document>(input)) path = doc->path;
@@ -74,22 +74,22 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
         auto checked = platform.check_document(path);
         if (!checked) return std::unexpected(ExecutionError(std::move(checked).error()));
         d->params.source = core::document_source::Fixed{*std::move(checked)};
-    } else if (auto* t = std::get_if<TypeText>(&action)) {
+    } else if (auto* t = std::get_if<act::TypeText>(&action)) {
         if (std::holds_alternative<core::text_source::Fixed>(t->params.source)) return {};
         const auto* text = input_as<run_input::Text>(input);
         if (!text) return fail(execution_error::InputRequired{InputKind::Text});
         if (!is_typeable_input(text->text)) return fail(execution_error::NotRunnable{});
         t->params.source = core::text_source::Fixed{text->text};
-    } else if (const auto* f = std::get_if<OpenFileOrFolder>(&action)) {
+    } else if (const auto* f = std::get_if<act::OpenFileOrFolder>(&action)) {
         if (auto path = platform.resolve_local_path(f->params.target); !path)
             return std::unexpected(ExecutionError(std::move(path).error()));
-    } else if (const auto* o = std::get_if<OpenApp>(&action)) {
+    } else if (const auto* o = std::get_if<act::OpenApp>(&action)) {
         if (auto app = platform.resolve_app(o->params.app); !app)
             return std::unexpected(ExecutionError(std::move(app).error()));
-    } else if (const auto* w = std::get_if<ArrangeWindow>(&action)) {
+    } else if (const auto* w = std::get_if<act::ArrangeWindow>(&action)) {
         if (auto app = platform.resolve_app(w->params.target); !app)
             return std::unexpected(ExecutionError(std::move(app).error()));
-    } else if (auto* l = std::get_if<OpenLink>(&action)) {
+    } else if (auto* l = std::get_if<act::OpenLink>(&action)) {
         std::string url;
         if (const auto* fixed = std::get_if<core::link_source::Fixed>(&l->params.source)) url = fixed->url;
         else if (const auto* web = input_as<run_input::Web>(input)) url = web->url;
@@ -101,7 +101,7 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
 }
 
 bool is_study_start(const core::Action& action) {
-    const auto* study = std::get_if<StudyMode>(&action);
+    const auto* study = std::get_if<act::StudyMode>(&action);
     return study && std::holds_alternative<core::study_command::Start>(study->params);
 }
 
@@ -114,10 +114,10 @@ ExecutionResult<core::Skill> preflight_skill(const core::Skill& skill, const std
 
     if (is_single_environment(copy)) {
         if (input) return fail(execution_error::InputNotAccepted{});
-        core::Flow flow = std::get<ApplyEnvironment>(copy.actions.front()).params;
+        core::Flow flow = std::get<act::ApplyEnvironment>(copy.actions.front()).params;
         copy.schema_version = kComposeSchemaVersion;
         copy.kind.reset();
-        copy.actions = {core::Action(Compose{std::move(flow)})};
+        copy.actions = {core::Action(act::Compose{std::move(flow)})};
         return copy;
     }
     if (copy.schema_version == kFirstSchemaVersion) {
