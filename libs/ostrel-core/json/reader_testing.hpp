@@ -83,8 +83,7 @@ inline constexpr auto kArrangeWindowParamsJson = record<ArrangeWindowParams>(
     "struct ArrangeWindowParams",  //
     field<&ArrangeWindowParams::target>("target"),
     field<&ArrangeWindowParams::preset>("preset"),
-    defaulted_field<&ArrangeWindowParams::monitor, value_initialised, OptionalCodec<IntegerCodec<std::uint8_t>>>(
-        "monitor"));
+    defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor"));
 template <>
 struct JsonCodec<ArrangeWindowParams> : RecordCodec<kArrangeWindowParamsJson> {};
 

@@ -1,12 +1,17 @@
 #pragma once
 // Records read from JSON by their field tables. A table lists the fields in declaration order, each
 // with its JSON name, the member it sets, whether it is required, optional or defaulted, and (when
-// the member's type does not say it) the codec that reads it:
+// the member's type does not say it) the codec that reads it from each source:
 //
 //     inline constexpr auto kAppRefJson = record<AppRef>("struct AppRef",
 //         field<&AppRef::binding_id>("binding_id"),
 //         field<&AppRef::display_name>("display_name"));
 //     template <> struct JsonCodec<AppRef> : RecordCodec<kAppRefJson> {};
+//
+// The rows: field<&R::m>(name) required; optional_field<&R::m>(name) for a std::optional member, none
+// when absent or null but needed (as null) in the array form; defaulted_field<&R::m, Default>(name)
+// taking Default (value-initialised unless named) when absent or left off the array's end;
+// defaulted_optional_field<&R::m>(name) both. A codec named after the member replaces its type's.
 //
 // One engine reads every record from the three sources by the same rules:
 // - object form: keys matched byte for byte; an unknown key fails at once, listing the field names
@@ -100,6 +105,14 @@ constexpr Field<Member, OptionalCodec<Inner>, Presence::optional> optional_field
 
 template <auto Member, auto Default = value_initialised, class C = JsonCodec<member_type_t<Member>>>
 constexpr Field<Member, C, Presence::defaulted, Default> defaulted_field(std::string_view name) {
+    return {name};
+}
+
+// A std::optional<T> member that is none when absent or null and may also be left off the end of the
+// array form (a skill's `kind`, the `monitor` of ArrangeWindowParams).
+template <auto Member, class Inner = JsonCodec<typename member_type_t<Member>::value_type>>
+    requires detail::IsOptional<member_type_t<Member>>::value
+constexpr Field<Member, OptionalCodec<Inner>, Presence::defaulted> defaulted_optional_field(std::string_view name) {
     return {name};
 }
 
