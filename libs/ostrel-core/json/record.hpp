@@ -183,6 +183,28 @@ public:
         return out;
     }
 
+    // A buffered value left whole, for a reader that tries several shapes on one value: only the
+    // fields' values are copied as they are read (a field codec with from_borrowed reads in place).
+    static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
+        value_type out{};
+        JsonResult<void> read;
+        if (content.is_map()) {
+            read = read_members(content.as_map(), out, [](const BufferedEntry& entry) {
+                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+            }, [&]<std::size_t I>(Index<I>, const BufferedEntry& entry) {
+                return set_from<I>(out, borrowed_field<I>(entry.value));
+            });
+        } else if (content.is_sequence()) {
+            read = read_elements(content.as_sequence(), out, [&]<std::size_t I>(Index<I>, const BufferedValue& element) {
+                return set_from<I>(out, borrowed_field<I>(element));
+            }, elements_in_sequence(N));
+        } else {
+            return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+        }
+        if (!read) return std::unexpected(std::move(read.error()));
+        return out;
+    }
+
     static JsonResult<value_type> from_value(Value&& value) {
         value_type out{};
         JsonResult<void> read;
@@ -204,6 +226,13 @@ public:
     }
 
 private:
+    template <std::size_t I>
+    static JsonResult<typename FieldAt<I>::member_type> borrowed_field(const BufferedValue& value) {
+        using C = typename FieldAt<I>::codec;
+        if constexpr (requires { C::from_borrowed(value); }) return C::from_borrowed(value);
+        else return C::from_content(BufferedValue(value));
+    }
+
     static std::size_t find_field(std::string_view key) {
         for (std::size_t i = 0; i < N; ++i)
             if (Spec.names[i] == key) return i;
