@@ -1,7 +1,7 @@
 #pragma once
-// Field tables for the reader tests: a few of the model's records as the model's own tables will
-// declare them, a few small records made up to reach every field kind, and helpers that read one JSON
-// text by each of the three roads and give the outcome as a text.
+// Field tables for the reader tests: the model's own codecs (a few of its records serve as samples),
+// a few small records made up to reach every field kind, and helpers that read one JSON text by each
+// of the three roads and give the outcome as a text.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,87 +14,14 @@
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/tagged.hpp"
 #include "ostrel-core/json/value.hpp"
-#include "ostrel-core/model/device_params.hpp"
-#include "ostrel-core/model/open_params.hpp"
-#include "ostrel-core/model/skill.hpp"
-#include "ostrel-core/model/utility_params.hpp"
-#include "ostrel-core/model/window_text_params.hpp"
+#include "ostrel-core/model_json/device_params.hpp"
+#include "ostrel-core/model_json/open_params.hpp"
+#include "ostrel-core/model_json/plain_names.hpp"
+#include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-core/model_json/utility_params.hpp"
+#include "ostrel-core/model_json/window_text_params.hpp"
 
 namespace ostrel::core::json {
-
-// ---- Model records ----
-
-inline constexpr auto kAppRefJson = record<AppRef>("struct AppRef",  //
-                                                   field<&AppRef::binding_id>("binding_id"),
-                                                   field<&AppRef::display_name>("display_name"));
-template <>
-struct JsonCodec<AppRef> : RecordCodec<kAppRefJson> {};
-
-template <>
-struct JsonCodec<IconKind> : PlainNameCodec<IconKind, kIconKindNames> {};
-template <>
-struct JsonCodec<WindowPreset> : PlainNameCodec<WindowPreset, kWindowPresetNames> {};
-
-inline constexpr auto kIconRefJson = record<IconRef>("struct IconRef",  //
-                                                     field<&IconRef::kind>("kind"),
-                                                     field<&IconRef::value>("value"));
-template <>
-struct JsonCodec<IconRef> : RecordCodec<kIconRefJson> {};
-
-// `input` reads as a bare unit variant (keys beside the tag dropped); `fixed` has one field.
-inline constexpr auto kDocumentSourceFixedJson = record<document_source::Fixed>(
-    "struct variant DocumentSource::Fixed", field<&document_source::Fixed::path>("path"));
-inline constexpr auto kDocumentSourceJson = internally_tagged<DocumentSource>(
-    "mode", "internally tagged enum DocumentSource",
-    unit_variant("input", "unit variant DocumentSource::Input"),
-    variant_body<RecordCodec<kDocumentSourceFixedJson>>("fixed"));
-template <>
-struct JsonCodec<DocumentSource> : InternallyTaggedCodec<kDocumentSourceJson> {};
-
-inline constexpr auto kOpenDocumentParamsJson = record<OpenDocumentParams>(
-    "struct OpenDocumentParams", field<&OpenDocumentParams::source>("source"));
-template <>
-struct JsonCodec<OpenDocumentParams> : RecordCodec<kOpenDocumentParamsJson> {};
-
-// `stop` is a record without fields: every key beside the tag is refused.
-inline constexpr auto kStudyStartJson = record<study_command::Start>(
-    "struct variant StudyCommand::Start",  //
-    field<&study_command::Start::minutes>("minutes"),
-    field<&study_command::Start::keep_screen_on>("keep_screen_on"));
-inline constexpr auto kStudyStopJson = record<study_command::Stop>("struct variant StudyCommand::Stop");
-inline constexpr auto kStudyCommandJson = internally_tagged<StudyCommand>(
-    "operation", "internally tagged enum StudyCommand",  //
-    variant_body<RecordCodec<kStudyStartJson>>("start"),
-    variant_body<RecordCodec<kStudyStopJson>>("stop"));
-template <>
-struct JsonCodec<StudyCommand> : InternallyTaggedCodec<kStudyCommandJson> {};
-
-// Optional fields that the array form still needs (as null).
-inline constexpr auto kProgramScheduleJson = record<ProgramSchedule>(
-    "struct ProgramSchedule",  //
-    field<&ProgramSchedule::app>("app"),
-    optional_field<&ProgramSchedule::start_at>("start_at"),
-    optional_field<&ProgramSchedule::close_at>("close_at"));
-template <>
-struct JsonCodec<ProgramSchedule> : RecordCodec<kProgramScheduleJson> {};
-
-// An optional field with a default: it may also be left off the end of the array form.
-inline constexpr auto kArrangeWindowParamsJson = record<ArrangeWindowParams>(
-    "struct ArrangeWindowParams",  //
-    field<&ArrangeWindowParams::target>("target"),
-    field<&ArrangeWindowParams::preset>("preset"),
-    defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor"));
-template <>
-struct JsonCodec<ArrangeWindowParams> : RecordCodec<kArrangeWindowParamsJson> {};
-
-// Adjacently tagged: "kind" names the variant, "value" holds its content.
-inline constexpr auto kDeviceValueJson = adjacently_tagged<DeviceValue>(
-    "kind", "value", "adjacently tagged enum DeviceValue",  //
-    content_variant<IntegerCodec<std::uint8_t>>("percent"),
-    content_variant<BoolCodec>("toggle"),
-    content_variant<ListCodec<StringCodec>>("output_roles"));
-template <>
-struct JsonCodec<DeviceValue> : AdjacentlyTaggedCodec<kDeviceValueJson> {};
 
 // ---- Records made up for the tests ----
 
