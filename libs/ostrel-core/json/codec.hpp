@@ -362,6 +362,12 @@ public:
     static JsonResult<value_type> from_text(TextReader& reader) { return convert(Inner::from_text(reader)); }
     static JsonResult<value_type> from_content(BufferedValue&& content) { return convert(Inner::from_content(std::move(content))); }
     static JsonResult<value_type> from_value(Value&& value) { return convert(Inner::from_value(std::move(value))); }
+    // A buffered value left whole, where the inner codec can read one (see UntaggedCodec).
+    static JsonResult<value_type> from_borrowed(const BufferedValue& content)
+        requires requires { Inner::from_borrowed(content); }
+    {
+        return convert(Inner::from_borrowed(content));
+    }
 
 private:
     static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {
@@ -396,7 +402,12 @@ private:
             // The last form may take the value over.
             if (auto read = Form::from_content(std::move(content))) return read;
         } else {
-            if (auto read = Form::from_content(BufferedValue(content))) return read;
+            // A form that reads a buffered value in place copies only what it keeps.
+            if constexpr (requires { Form::from_borrowed(content); }) {
+                if (auto read = Form::from_borrowed(content)) return read;
+            } else {
+                if (auto read = Form::from_content(BufferedValue(content))) return read;
+            }
             return try_forms<Rest...>(content);
         }
         return read_error(std::string(Message));

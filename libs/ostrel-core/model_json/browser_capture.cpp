@@ -43,7 +43,6 @@ constexpr auto kBrowserCommand = internally_tagged<BrowserCommand>(
     variant_body<RecordCodec<kToggleMuteTab>>(kBrowserCommandNames[10]),
     variant_body<RecordCodec<kSnapshotCurrentTabs>>(kBrowserCommandNames[11]),
     variant_body<RecordCodec<kCopyLinks>>(kBrowserCommandNames[12]));
-using BrowserCommandCodec = InternallyTaggedCodec<kBrowserCommand>;
 
 constexpr auto kClipboardOutput = record<capture_output::Clipboard>("struct variant Wire::Clipboard");
 constexpr auto kFolderOutput =
@@ -67,9 +66,8 @@ constexpr auto kCaptureCommand = internally_tagged<CaptureCommand>(
 
 // The command as read becomes the final command: the stash selection rule holds, and a stash id
 // that passed it is given in its canonical form.
-JsonResult<BrowserCommand> finish(JsonResult<BrowserCommand> read) {
-    if (!read) return read;
-    auto checked = check_stash_selection(std::move(*read));
+JsonResult<BrowserCommand> finish(BrowserCommand&& read) {
+    auto checked = check_stash_selection(std::move(read));
     if (!checked) return read_error(std::string(stash_selection_message(checked.error())));
     if (auto* stash = std::get_if<bc::RestoreStash>(&*checked)) {
         if (auto id = parse_uuid(stash->id)) stash->id = to_string(*id);
@@ -79,15 +77,7 @@ JsonResult<BrowserCommand> finish(JsonResult<BrowserCommand> read) {
 
 }  // namespace
 
-JsonResult<BrowserCommand> JsonCodec<BrowserCommand>::from_text(TextReader& reader) {
-    return finish(BrowserCommandCodec::from_text(reader));
-}
-JsonResult<BrowserCommand> JsonCodec<BrowserCommand>::from_content(BufferedValue&& content) {
-    return finish(BrowserCommandCodec::from_content(std::move(content)));
-}
-JsonResult<BrowserCommand> JsonCodec<BrowserCommand>::from_value(Value&& value) {
-    return finish(BrowserCommandCodec::from_value(std::move(value)));
-}
+OSTREL_DEFINE_JSON_CODEC(BrowserCommand, ConvertedCodec<InternallyTaggedCodec<kBrowserCommand>, &finish>)
 OSTREL_DEFINE_JSON_CODEC(CaptureOutput, InternallyTaggedCodec<kCaptureOutput>)
 OSTREL_DEFINE_JSON_CODEC(CaptureCommand, InternallyTaggedCodec<kCaptureCommand>)
 

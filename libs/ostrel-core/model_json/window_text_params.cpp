@@ -51,11 +51,11 @@ using TextSourceCodec = InternallyTaggedCodec<kTextSource>;
 constexpr auto kLegacyText = record<LegacyText>("struct LegacyText", field<&LegacyText::text>("text"));
 constexpr auto kSourcedText = record<SourcedText>("struct SourcedText", field<&SourcedText::source>("source"));
 
-JsonResult<TypeTextParams> read_type_text(const BufferedValue& params) {
-    if (auto legacy = read_legacy_text(params)) return TypeTextParams{text_source::Fixed{std::move(legacy->text)}};
-    if (auto sourced = read_sourced_text(params)) return TypeTextParams{std::move(sourced->source)};
-    return read_error("data did not match any variant of untagged enum Wire");
-}
+TypeTextParams from_legacy(LegacyText&& legacy) { return {text_source::Fixed{std::move(legacy.text)}}; }
+TypeTextParams from_sourced(SourcedText&& sourced) { return {std::move(sourced.source)}; }
+constexpr std::string_view kNoFormMatched = "data did not match any variant of untagged enum Wire";
+using TypeTextCodec = UntaggedCodec<kNoFormMatched, ConvertedCodec<RecordCodec<kLegacyText>, &from_legacy>,
+                                    ConvertedCodec<RecordCodec<kSourcedText>, &from_sourced>>;
 
 }  // namespace
 
@@ -78,17 +78,6 @@ JsonResult<SourcedText> read_sourced_text(const BufferedValue& content) {
     return RecordCodec<kSourcedText>::from_borrowed(content);
 }
 
-// The error of neither form has no position of its own; it takes the enclosing reader's place.
-JsonResult<TypeTextParams> JsonCodec<TypeTextParams>::from_text(TextReader& reader) {
-    auto params = buffer_any_json_value(reader);
-    if (!params) return std::unexpected(std::move(params.error()));
-    return read_type_text(*params);
-}
-JsonResult<TypeTextParams> JsonCodec<TypeTextParams>::from_content(BufferedValue&& content) {
-    return read_type_text(content);
-}
-JsonResult<TypeTextParams> JsonCodec<TypeTextParams>::from_value(Value&& value) {
-    return read_type_text(take_parsed_json_value(std::move(value)));
-}
+OSTREL_DEFINE_JSON_CODEC(TypeTextParams, TypeTextCodec)
 
 }  // namespace ostrel::core::json
