@@ -22,7 +22,7 @@ constexpr auto kSkill = record<Skill>(
     field<&Skill::name>("name"),
     field<&Skill::icon>("icon"),
     field<&Skill::actions>("actions"),
-    defaulted_field<&Skill::kind, value_initialised, JsonCodec<std::optional<SkillKind>>>("kind"),
+    defaulted_optional_field<&Skill::kind>("kind"),
     defaulted_field<&Skill::off_actions>("off_actions"));
 
 }  // namespace

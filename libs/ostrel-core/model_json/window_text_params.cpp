@@ -29,8 +29,7 @@ constexpr auto kArrangeWindowParams = record<ArrangeWindowParams>(
     "struct ArrangeWindowParams",  //
     field<&ArrangeWindowParams::target>("target"),
     field<&ArrangeWindowParams::preset>("preset"),
-    defaulted_field<&ArrangeWindowParams::monitor, value_initialised, JsonCodec<std::optional<std::uint8_t>>>(
-        "monitor"));
+    defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor"));
 
 constexpr auto kArrangeWindowsParams =
     record<ArrangeWindowsParams>("struct ArrangeWindowsParams", field<&ArrangeWindowsParams::windows>("windows"));
