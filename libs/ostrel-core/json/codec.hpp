@@ -307,6 +307,8 @@ struct TextMapCodec {
         if (!content.is_map()) return detail::fail<value_type>(invalid_type(content.unexpected(), "a map"));
         value_type map;
         for (auto& entry : content.as_map()) {
+            // Keys from JSON are always texts; a value built otherwise is refused, not trusted.
+            if (!entry.key.is_string()) return detail::fail<value_type>(invalid_type(entry.key.unexpected(), "a string"));
             auto item = Inner::from_content(std::move(entry.value));
             if (!item) return detail::fail<value_type>(std::move(item.error()));
             map.insert_or_assign(entry.key.take_string(), std::move(*item));
