@@ -58,19 +58,37 @@ enum class ActionKind {
     FileWork,
     OpenLink,
 };
-inline constexpr auto kActionTypeNames = std::to_array<std::string_view>(
-    {"apply_environment", "windows_utility", "program_schedule", "set_device", "toggle_audio_device", "compose",
-     "study_mode", "open_document", "open_app", "open_web", "open_file_or_folder", "open_tab_set", "send_hotkey",
-     "arrange_window", "arrange_windows", "copy_text", "notify", "browser_utility", "device_control", "capture",
-     "type_text", "file_work", "open_link"});
+inline constexpr auto kActionTypeNames = std::to_array<std::string_view>({"apply_environment",
+                                                                          "windows_utility",
+                                                                          "program_schedule",
+                                                                          "set_device",
+                                                                          "toggle_audio_device",
+                                                                          "compose",
+                                                                          "study_mode",
+                                                                          "open_document",
+                                                                          "open_app",
+                                                                          "open_web",
+                                                                          "open_file_or_folder",
+                                                                          "open_tab_set",
+                                                                          "send_hotkey",
+                                                                          "arrange_window",
+                                                                          "arrange_windows",
+                                                                          "copy_text",
+                                                                          "notify",
+                                                                          "browser_utility",
+                                                                          "device_control",
+                                                                          "capture",
+                                                                          "type_text",
+                                                                          "file_work",
+                                                                          "open_link"});
 OSTREL_NAME_TABLE(ActionKind, kActionTypeNames);
 
 // One alternative per kind, each holding that kind's parameter record as `params`.
 namespace action {
-#define OSTREL_ACTION_KIND(Kind, Params)                 \
-    struct Kind {                                        \
-        Params params;                                   \
-        bool operator==(const Kind&) const = default;    \
+#define OSTREL_ACTION_KIND(Kind, Params)              \
+    struct Kind {                                     \
+        Params params;                                \
+        bool operator==(const Kind&) const = default; \
     }
 OSTREL_ACTION_KIND(ApplyEnvironment, Flow);  // an environment setup
 OSTREL_ACTION_KIND(WindowsUtility, core::WindowsUtility);
@@ -99,12 +117,12 @@ OSTREL_ACTION_KIND(OpenLink, OpenLinkParams);
 }  // namespace action
 
 struct Action
-    : std::variant<action::ApplyEnvironment, action::WindowsUtility, action::ProgramSchedule, action::SetDevice,
-                   action::ToggleAudioDevice, action::Compose, action::StudyMode, action::OpenDocument,
-                   action::OpenApp, action::OpenWeb, action::OpenFileOrFolder, action::OpenTabSet,
-                   action::SendHotkey, action::ArrangeWindow, action::ArrangeWindows, action::CopyText,
-                   action::Notify, action::BrowserUtility, action::DeviceControl, action::Capture,
-                   action::TypeText, action::FileWork, action::OpenLink> {
+    : std::variant<action::ApplyEnvironment, action::WindowsUtility, action::ProgramSchedule,
+                   action::SetDevice, action::ToggleAudioDevice, action::Compose, action::StudyMode,
+                   action::OpenDocument, action::OpenApp, action::OpenWeb, action::OpenFileOrFolder,
+                   action::OpenTabSet, action::SendHotkey, action::ArrangeWindow, action::ArrangeWindows,
+                   action::CopyText, action::Notify, action::BrowserUtility, action::DeviceControl,
+                   action::Capture, action::TypeText, action::FileWork, action::OpenLink> {
     using Variant = variant;
     using Variant::Variant;
     using Variant::operator=;
@@ -179,16 +197,27 @@ struct Restore {
 };
 }  // namespace flow_step
 
-enum class FlowStepKind { EachTab, Action, Parallel, If, TargetApp, TargetDevice, EachFile, Call, Wait, Remember, Restore };
-inline constexpr auto kFlowStepNames = std::to_array<std::string_view>(
-    {"each_tab", "action", "parallel", "if", "target_app", "target_device", "each_file", "call", "wait",
-     "remember", "restore"});
+enum class FlowStepKind {
+    EachTab,
+    Action,
+    Parallel,
+    If,
+    TargetApp,
+    TargetDevice,
+    EachFile,
+    Call,
+    Wait,
+    Remember,
+    Restore
+};
+inline constexpr auto kFlowStepNames =
+    std::to_array<std::string_view>({"each_tab", "action", "parallel", "if", "target_app", "target_device",
+                                     "each_file", "call", "wait", "remember", "restore"});
 OSTREL_NAME_TABLE(FlowStepKind, kFlowStepNames);
 
-struct FlowStep
-    : std::variant<flow_step::EachTab, flow_step::Action, flow_step::Parallel, flow_step::If,
-                   flow_step::TargetApp, flow_step::TargetDevice, flow_step::EachFile, flow_step::Call,
-                   flow_step::Wait, flow_step::Remember, flow_step::Restore> {
+struct FlowStep : std::variant<flow_step::EachTab, flow_step::Action, flow_step::Parallel, flow_step::If,
+                               flow_step::TargetApp, flow_step::TargetDevice, flow_step::EachFile,
+                               flow_step::Call, flow_step::Wait, flow_step::Remember, flow_step::Restore> {
     using Variant = variant;
     using Variant::Variant;
     using Variant::operator=;

@@ -8,10 +8,10 @@ namespace ostrel::core {
 
 std::string_view stash_selection_message(StashSelectionError error) {
     switch (error) {
-    case StashSelectionError::Invalid:
-        return "invalid stash selection";
-    case StashSelectionError::Duplicate:
-        return "duplicate stash selection";
+        case StashSelectionError::Invalid:
+            return "invalid stash selection";
+        case StashSelectionError::Duplicate:
+            return "duplicate stash selection";
     }
     return "invalid stash selection";
 }
@@ -21,12 +21,14 @@ std::expected<BrowserCommand, StashSelectionError> check_stash_selection(Browser
     if (!restore) return command;
     if (!parse_uuid(restore->id)) return std::unexpected(StashSelectionError::Invalid);
     const auto& indices = restore->indices;
-    if (indices.empty() || indices.size() > kMaxStashSelection) return std::unexpected(StashSelectionError::Invalid);
+    if (indices.empty() || indices.size() > kMaxStashSelection)
+        return std::unexpected(StashSelectionError::Invalid);
     if (std::ranges::any_of(indices, [](std::uint64_t index) { return index >= kMaxStashSelection; }))
         return std::unexpected(StashSelectionError::Invalid);
     std::vector<std::uint64_t> sorted = indices;
     std::ranges::sort(sorted);
-    if (std::ranges::adjacent_find(sorted) != sorted.end()) return std::unexpected(StashSelectionError::Duplicate);
+    if (std::ranges::adjacent_find(sorted) != sorted.end())
+        return std::unexpected(StashSelectionError::Duplicate);
     return command;
 }
 

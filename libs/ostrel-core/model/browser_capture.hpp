@@ -19,11 +19,13 @@ inline constexpr auto kTabOperationNames =
 OSTREL_NAME_TABLE(TabOperation, kTabOperationNames);
 
 enum class CopyLinkScope { CurrentTab, CurrentWindow };
-inline constexpr auto kCopyLinkScopeNames = std::to_array<std::string_view>({"current_tab", "current_window"});
+inline constexpr auto kCopyLinkScopeNames =
+    std::to_array<std::string_view>({"current_tab", "current_window"});
 OSTREL_NAME_TABLE(CopyLinkScope, kCopyLinkScopeNames);
 
 enum class CopyLinkFormat { Url, TitleUrl, Markdown };
-inline constexpr auto kCopyLinkFormatNames = std::to_array<std::string_view>({"url", "title_url", "markdown"});
+inline constexpr auto kCopyLinkFormatNames =
+    std::to_array<std::string_view>({"url", "title_url", "markdown"});
 OSTREL_NAME_TABLE(CopyLinkFormat, kCopyLinkFormatNames);
 
 // The current window and tab are those with the focus when the extension runs the command.
@@ -85,8 +87,8 @@ using BrowserCommand =
                  browser_command::SnapshotCurrentTabs, browser_command::CopyLinks>;
 inline constexpr auto kBrowserCommandNames = std::to_array<std::string_view>(
     {"each_tab", "current_tab_has_duplicate", "stash_current_window", "restore_last_stash", "restore_stash",
-     "restore_recently_closed", "close_duplicates", "close_others", "close_right", "toggle_pin", "toggle_mute",
-     "snapshot_current_tabs", "copy_links"});
+     "restore_recently_closed", "close_duplicates", "close_others", "close_right", "toggle_pin",
+     "toggle_mute", "snapshot_current_tabs", "copy_links"});
 OSTREL_UNION_NAME_TABLE(BrowserCommand, "command", kBrowserCommandNames);
 
 // Why a stash selection was refused. Readers report it as their reading error, with its text.

@@ -53,7 +53,8 @@ TEST(StashSelection, RulesInOrder) {
 }
 
 TEST(StashSelection, OtherCommandsPassAndMessages) {
-    const BrowserCommand command = browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown};
+    const BrowserCommand command =
+        browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown};
     EXPECT_EQ(check_stash_selection(command), command);
     EXPECT_EQ(stash_selection_message(StashSelectionError::Invalid), "invalid stash selection");
     EXPECT_EQ(stash_selection_message(StashSelectionError::Duplicate), "duplicate stash selection");

@@ -47,9 +47,9 @@ struct OutputDevice {
     bool operator==(const OutputDevice&) const = default;
 };
 }  // namespace device_setting
-using DeviceSetting = std::variant<device_setting::Volume, device_setting::OutputMute,
-                                   device_setting::MicrophoneMute, device_setting::Brightness,
-                                   device_setting::OutputDevice>;
+using DeviceSetting =
+    std::variant<device_setting::Volume, device_setting::OutputMute, device_setting::MicrophoneMute,
+                 device_setting::Brightness, device_setting::OutputDevice>;
 inline constexpr auto kDeviceSettingNames = std::to_array<std::string_view>(
     {"volume", "output_mute", "microphone_mute", "brightness", "output_device"});
 OSTREL_UNION_NAME_TABLE(DeviceSetting, "kind", kDeviceSettingNames);
@@ -70,7 +70,8 @@ struct OutputRoles {
 };
 }  // namespace device_value
 using DeviceValue = std::variant<device_value::Percent, device_value::Toggle, device_value::OutputRoles>;
-inline constexpr auto kDeviceValueNames = std::to_array<std::string_view>({"percent", "toggle", "output_roles"});
+inline constexpr auto kDeviceValueNames =
+    std::to_array<std::string_view>({"percent", "toggle", "output_roles"});
 OSTREL_UNION_NAME_TABLE(DeviceValue, "kind", kDeviceValueNames);
 // The key that holds a DeviceValue's content.
 inline constexpr std::string_view kDeviceValueContentKey = "value";
@@ -113,12 +114,13 @@ struct OpenSettings {
     bool operator==(const OpenSettings&) const = default;
 };
 }  // namespace device_command
-using DeviceCommand = std::variant<device_command::PlayPause, device_command::NextTrack,
-                                   device_command::PreviousTrack, device_command::ToggleMute,
-                                   device_command::VolumeUp, device_command::VolumeDown,
-                                   device_command::OpenSettings>;
-inline constexpr auto kDeviceCommandNames = std::to_array<std::string_view>(
-    {"play_pause", "next_track", "previous_track", "toggle_mute", "volume_up", "volume_down", "open_settings"});
+using DeviceCommand =
+    std::variant<device_command::PlayPause, device_command::NextTrack, device_command::PreviousTrack,
+                 device_command::ToggleMute, device_command::VolumeUp, device_command::VolumeDown,
+                 device_command::OpenSettings>;
+inline constexpr auto kDeviceCommandNames =
+    std::to_array<std::string_view>({"play_pause", "next_track", "previous_track", "toggle_mute", "volume_up",
+                                     "volume_down", "open_settings"});
 OSTREL_UNION_NAME_TABLE(DeviceCommand, "command", kDeviceCommandNames);
 
 }  // namespace ostrel::core

@@ -16,7 +16,8 @@ void collect_called(std::span<const FlowStep> steps, std::vector<Uuid>& out) {
     }
 }
 
-void collect_actions(std::span<const FlowStep> steps, std::vector<std::reference_wrapper<const Action>>& out) {
+void collect_actions(std::span<const FlowStep> steps,
+                     std::vector<std::reference_wrapper<const Action>>& out) {
     for (const FlowStep& step : steps) {
         if (const auto* one = std::get_if<flow_step::Action>(&step)) {
             out.emplace_back(one->action);

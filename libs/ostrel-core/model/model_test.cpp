@@ -19,10 +19,10 @@ Action open_app(std::string binding) { return action::OpenApp{{AppRef{std::move(
 Action compose(Flow flow = {}) { return action::Compose{std::move(flow)}; }
 Action copy_text(std::string text) { return action::CopyText{{std::move(text)}}; }
 
-Skill skill_of(std::uint32_t version, std::vector<Action> actions, std::optional<SkillKind> kind = std::nullopt,
-               std::vector<Action> off = {}) {
-    return Skill{version, uuid_ending(1), "Skill", IconRef{IconKind::Builtin, "play"}, std::move(actions), kind,
-                 std::move(off)};
+Skill skill_of(std::uint32_t version, std::vector<Action> actions,
+               std::optional<SkillKind> kind = std::nullopt, std::vector<Action> off = {}) {
+    return Skill{version, uuid_ending(1), "Skill", IconRef{IconKind::Builtin, "play"}, std::move(actions),
+                 kind,    std::move(off)};
 }
 
 TEST(SkillRecord, IsModeByKindAndActions) {
@@ -39,7 +39,8 @@ TEST(SkillRecord, IsModeByKindAndActions) {
         {"unset, two actions", skill_of(5, {open_app("a"), open_app("b")}), true},
         {"kind mode, no actions", skill_of(7, {}, SkillKind::Mode), true},
         {"kind skill, two actions", skill_of(7, {open_app("a"), open_app("b")}, SkillKind::Skill), false},
-        {"off actions alone decide nothing", skill_of(7, {open_app("a")}, std::nullopt, {open_app("b")}), false},
+        {"off actions alone decide nothing", skill_of(7, {open_app("a")}, std::nullopt, {open_app("b")}),
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(skill_is_mode(c.skill), c.mode) << c.label;
 }
@@ -55,9 +56,9 @@ TEST(SkillRecord, ModeSideAsSkillByVersion) {
     const std::vector<Action> on{open_app("on")};
     const std::vector<Action> off{copy_text("off"), copy_text("off2")};
     const Case cases[] = {
-        {5, false, 5, std::nullopt, on},       {7, false, 6, std::nullopt, on},
-        {7, true, 6, std::nullopt, off},       {8, false, 8, SkillKind::Skill, on},
-        {9, true, 9, SkillKind::Skill, off},   {6, false, 6, std::nullopt, on},
+        {5, false, 5, std::nullopt, on},     {7, false, 6, std::nullopt, on},
+        {7, true, 6, std::nullopt, off},     {8, false, 8, SkillKind::Skill, on},
+        {9, true, 9, SkillKind::Skill, off}, {6, false, 6, std::nullopt, on},
     };
     for (const auto& c : cases) {
         Skill mode = skill_of(c.version, on, SkillKind::Mode, off);
@@ -78,8 +79,8 @@ TEST(Flow, CalledSkillIdsWalkBranchesInPlace) {
     const Uuid a = uuid_ending(0xA), b = uuid_ending(0xB), c = uuid_ending(0xC), d = uuid_ending(0xD);
     Flow flow;
     flow.steps.push_back(flow_step::Call{a});
-    flow.steps.push_back(flow_step::If{condition::CurrentTabDuplicate{}, {flow_step::Call{b}},
-                                       {flow_step::Call{c}, flow_step::Call{a}}});
+    flow.steps.push_back(flow_step::If{
+        condition::CurrentTabDuplicate{}, {flow_step::Call{b}}, {flow_step::Call{c}, flow_step::Call{a}}});
     flow.steps.push_back(flow_step::Wait{5});
     flow.steps.push_back(flow_step::Call{d});
     EXPECT_EQ(called_skill_ids(flow), (std::vector<Uuid>{a, b, c, a, d}));
@@ -92,7 +93,8 @@ TEST(Flow, EmbeddedActionsAreReferencesInWalkOrder) {
     flow.steps.push_back(flow_step::Wait{0});
     flow.steps.push_back(flow_step::Parallel{{open_app("y"), open_app("z")}});
     flow.steps.push_back(flow_step::Call{});
-    flow.steps.push_back(flow_step::If{condition::CurrentTabDuplicate{}, {flow_step::Action{open_app("w")}}, {}});
+    flow.steps.push_back(
+        flow_step::If{condition::CurrentTabDuplicate{}, {flow_step::Action{open_app("w")}}, {}});
     // An action holding a flow is listed, but what it holds is not.
     flow.steps.push_back(flow_step::Action{compose(Flow{{}, {flow_step::Action{open_app("inner")}}})});
     const auto found = embedded_actions(flow);
@@ -128,12 +130,13 @@ TEST(ModelRecords, CopiesAreDeepAndCompareEqual) {
     Skill original = skill_of(6, {compose(inner)});
     Skill copy = original;
     EXPECT_EQ(copy, original);
-    std::get<flow_step::Wait>(std::get<flow_step::If>(std::get<action::Compose>(copy.actions[0]).params.steps[0])
-                                  .then_steps[0])
+    std::get<flow_step::Wait>(
+        std::get<flow_step::If>(std::get<action::Compose>(copy.actions[0]).params.steps[0]).then_steps[0])
         .milliseconds = 2;
     EXPECT_NE(copy, original);
     // Visiting works on the derived unions as on their variants.
-    const int visited = std::visit([](const auto& kind) { return sizeof(kind) > 0 ? 1 : 0; }, original.actions[0]);
+    const int visited =
+        std::visit([](const auto& kind) { return sizeof(kind) > 0 ? 1 : 0; }, original.actions[0]);
     EXPECT_EQ(visited, 1);
 }
 

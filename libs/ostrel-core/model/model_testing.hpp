@@ -16,8 +16,8 @@ inline Uuid uuid_ending(std::uint8_t last) {
 
 inline Skill plain_skill(std::uint32_t version, std::vector<Action> actions,
                          std::optional<SkillKind> kind = std::nullopt, std::vector<Action> off = {}) {
-    return Skill{version, uuid_ending(1), "Skill", IconRef{IconKind::Builtin, "play"}, std::move(actions), kind,
-                 std::move(off)};
+    return Skill{version, uuid_ending(1), "Skill", IconRef{IconKind::Builtin, "play"}, std::move(actions),
+                 kind,    std::move(off)};
 }
 
 inline Action open_app(std::string binding = "app-1", std::string name = "App") {

@@ -21,7 +21,9 @@ template <class T>
 struct NameTable;
 
 template <class T>
-concept Named = requires { NameTable<T>::names; };
+concept Named = requires {
+    NameTable<T>::names;
+};
 
 // The std::variant a union is: the type itself, or the `Variant` of a recursive union declared as a
 // struct deriving from it.
@@ -30,7 +32,7 @@ struct VariantOf {
     using type = T;
 };
 template <class T>
-    requires requires { typename T::Variant; }
+requires requires { typename T::Variant; }
 struct VariantOf<T> {
     using type = typename T::Variant;
 };
@@ -39,15 +41,13 @@ using variant_of_t = typename VariantOf<T>::type;
 
 // The written name of an enumerator.
 template <class E>
-    requires(std::is_enum_v<E> && Named<E>)
-constexpr std::string_view name_of(E value) {
+requires(std::is_enum_v<E>&& Named<E>) constexpr std::string_view name_of(E value) {
     return NameTable<E>::names[static_cast<std::size_t>(value)];
 }
 
 // The written name of the variant a union holds.
 template <class V>
-    requires(!std::is_enum_v<V> && Named<V>)
-constexpr std::string_view name_of(const V& value) {
+requires(!std::is_enum_v<V> && Named<V>) constexpr std::string_view name_of(const V& value) {
     return NameTable<V>::names[value.index()];
 }
 
@@ -62,16 +62,14 @@ constexpr std::optional<std::size_t> index_of_name(std::string_view name) {
 
 // The enumerator whose name is `name`, compared byte for byte.
 template <class E>
-    requires(std::is_enum_v<E> && Named<E>)
-constexpr std::optional<E> enum_from_name(std::string_view name) {
+requires(std::is_enum_v<E>&& Named<E>) constexpr std::optional<E> enum_from_name(std::string_view name) {
     if (auto index = index_of_name<E>(name)) return static_cast<E>(*index);
     return std::nullopt;
 }
 
 // The enumerator at `index`, or none past the last one.
 template <class E>
-    requires(std::is_enum_v<E> && Named<E>)
-constexpr std::optional<E> enum_from_index(std::size_t index) {
+requires(std::is_enum_v<E>&& Named<E>) constexpr std::optional<E> enum_from_index(std::size_t index) {
     if (index < NameTable<E>::names.size()) return static_cast<E>(index);
     return std::nullopt;
 }
@@ -79,17 +77,17 @@ constexpr std::optional<E> enum_from_index(std::size_t index) {
 }  // namespace ostrel::core
 
 // The NameTable of a plain enumeration, pointing at its `k...Names` array.
-#define OSTREL_NAME_TABLE(Type, kNames)                \
-    template <>                                        \
-    struct NameTable<Type> {                           \
-        static constexpr const auto& names = kNames;   \
+#define OSTREL_NAME_TABLE(Type, kNames)              \
+    template <>                                      \
+    struct NameTable<Type> {                         \
+        static constexpr const auto& names = kNames; \
     }
 
 // The NameTable of a union: its variant names (as many as its alternatives) and its tag key.
-#define OSTREL_UNION_NAME_TABLE(Type, TagKey, kNames)                           \
-    template <>                                                                 \
-    struct NameTable<Type> {                                                    \
-        static constexpr const auto& names = kNames;                            \
-        static constexpr std::string_view tag_key = TagKey;                     \
+#define OSTREL_UNION_NAME_TABLE(Type, TagKey, kNames)                            \
+    template <>                                                                  \
+    struct NameTable<Type> {                                                     \
+        static constexpr const auto& names = kNames;                             \
+        static constexpr std::string_view tag_key = TagKey;                      \
         static_assert(kNames.size() == std::variant_size_v<variant_of_t<Type>>); \
     }

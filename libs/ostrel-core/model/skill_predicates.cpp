@@ -17,36 +17,38 @@ bool is_offered_hotkey(const KeyChord& chord) {
 
 bool is_offered_action(const Skill& skill, const Action& action) {
     switch (action.kind()) {
-    case ActionKind::WindowsUtility:
-    case ActionKind::ProgramSchedule:
-    case ActionKind::SetDevice:
-    case ActionKind::StudyMode:
-    case ActionKind::OpenApp:
-    case ActionKind::OpenWeb:
-    case ActionKind::OpenFileOrFolder:
-    case ActionKind::CopyText:
-        return true;
-    case ActionKind::ToggleAudioDevice:
-        return skill.schema_version == kToggleAudioDeviceVersion;
-    case ActionKind::SendHotkey:
-        return is_offered_hotkey(std::get<action::SendHotkey>(action).params.chord);
-    case ActionKind::DeviceControl:
-        return std::holds_alternative<device_command::ToggleMute>(std::get<action::DeviceControl>(action).params);
-    case ActionKind::Capture:
-        return std::holds_alternative<capture_command::Region>(std::get<action::Capture>(action).params);
-    case ActionKind::TypeText:
-        return std::holds_alternative<text_source::Fixed>(std::get<action::TypeText>(action).params.source);
-    case ActionKind::ApplyEnvironment:
-    case ActionKind::Compose:
-    case ActionKind::OpenDocument:
-    case ActionKind::OpenTabSet:
-    case ActionKind::ArrangeWindow:
-    case ActionKind::ArrangeWindows:
-    case ActionKind::Notify:
-    case ActionKind::BrowserUtility:
-    case ActionKind::FileWork:
-    case ActionKind::OpenLink:
-        return false;
+        case ActionKind::WindowsUtility:
+        case ActionKind::ProgramSchedule:
+        case ActionKind::SetDevice:
+        case ActionKind::StudyMode:
+        case ActionKind::OpenApp:
+        case ActionKind::OpenWeb:
+        case ActionKind::OpenFileOrFolder:
+        case ActionKind::CopyText:
+            return true;
+        case ActionKind::ToggleAudioDevice:
+            return skill.schema_version == kToggleAudioDeviceVersion;
+        case ActionKind::SendHotkey:
+            return is_offered_hotkey(std::get<action::SendHotkey>(action).params.chord);
+        case ActionKind::DeviceControl:
+            return std::holds_alternative<device_command::ToggleMute>(
+                std::get<action::DeviceControl>(action).params);
+        case ActionKind::Capture:
+            return std::holds_alternative<capture_command::Region>(std::get<action::Capture>(action).params);
+        case ActionKind::TypeText:
+            return std::holds_alternative<text_source::Fixed>(
+                std::get<action::TypeText>(action).params.source);
+        case ActionKind::ApplyEnvironment:
+        case ActionKind::Compose:
+        case ActionKind::OpenDocument:
+        case ActionKind::OpenTabSet:
+        case ActionKind::ArrangeWindow:
+        case ActionKind::ArrangeWindows:
+        case ActionKind::Notify:
+        case ActionKind::BrowserUtility:
+        case ActionKind::FileWork:
+        case ActionKind::OpenLink:
+            return false;
     }
     return false;
 }
@@ -74,7 +76,8 @@ bool is_open_unless_running(const flow_step::If& branch) {
 
 bool is_legacy_setup_step(const FlowStep& step) {
     if (const auto* branch = std::get_if<flow_step::If>(&step)) return is_open_unless_running(*branch);
-    return is_continuing_action_step(step, {ActionKind::SetDevice, ActionKind::OpenWeb, ActionKind::ArrangeWindows});
+    return is_continuing_action_step(
+        step, {ActionKind::SetDevice, ActionKind::OpenWeb, ActionKind::ArrangeWindows});
 }
 
 }  // namespace

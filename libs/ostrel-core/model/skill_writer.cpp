@@ -21,16 +21,10 @@ struct ModelWriter {
     void put(const Uuid& id) { w.uuid(id); }
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    void put(T number) {
-        w.integer(number);
-    }
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void put(T number) { w.integer(number); }
 
     template <class E>
-        requires(std::is_enum_v<E> && Named<E>)
-    void put(E value) {
-        w.string(name_of(value));
-    }
+    requires(std::is_enum_v<E>&& Named<E>) void put(E value) { w.string(name_of(value)); }
 
     template <class T>
     void put(const std::vector<T>& list) {
@@ -41,8 +35,10 @@ struct ModelWriter {
 
     template <class T>
     void put(const std::optional<T>& value) {
-        if (value) put(*value);
-        else w.null();
+        if (value)
+            put(*value);
+        else
+            w.null();
     }
 
     template <class T>
@@ -53,15 +49,16 @@ struct ModelWriter {
 
     // The fields of a record or a union's variant, without the braces.
     template <class T>
-        requires std::is_empty_v<T>
+    requires std::is_empty_v<T>
     void fields(const T&) {}
 
     // The plain records: an object of their fields.
     template <class R>
-        requires OneOf<R, Skill, IconRef, AppRef, LocalPath, KeyChord, WindowPlacement, ToggleAudioDevice,
-                       ProgramSchedule, SetDevice, OpenAppParams, OpenWebParams, OpenDocumentParams,
-                       OpenFileOrFolderParams, OpenTabSetParams, OpenLinkParams, SendHotkeyParams, ArrangeWindowParams,
-                       ArrangeWindowsParams, CopyTextParams, NotifyParams, TypeTextParams, Flow, TargetSlot>
+    requires OneOf<R, Skill, IconRef, AppRef, LocalPath, KeyChord, WindowPlacement, ToggleAudioDevice,
+                   ProgramSchedule, SetDevice, OpenAppParams, OpenWebParams, OpenDocumentParams,
+                   OpenFileOrFolderParams, OpenTabSetParams, OpenLinkParams, SendHotkeyParams,
+                   ArrangeWindowParams, ArrangeWindowsParams, CopyTextParams, NotifyParams, TypeTextParams,
+                   Flow, TargetSlot>
     void put(const R& value) {
         w.begin_object();
         fields(value);
@@ -187,10 +184,8 @@ struct ModelWriter {
 
     // The internally tagged unions.
     template <class V>
-        requires requires { NameTable<V>::tag_key; }
-    void put(const V& v) {
-        internally_tagged(v);
-    }
+    requires requires { NameTable<V>::tag_key; }
+    void put(const V& v) { internally_tagged(v); }
 
     // The two adjacently tagged unions: tag, then content.
     void put(const Action& action) {
@@ -238,8 +233,10 @@ struct ModelWriter {
     }
     // A fixed text is always written in the short form; only the run's input takes the source form.
     void fields(const TypeTextParams& v) {
-        if (const auto* fixed = std::get_if<text_source::Fixed>(&v.source)) member("text", fixed->text);
-        else member("source", v.source);
+        if (const auto* fixed = std::get_if<text_source::Fixed>(&v.source))
+            member("text", fixed->text);
+        else
+            member("source", v.source);
     }
 
     // Flows.
@@ -320,11 +317,17 @@ void write_action_json(JsonWriter& out, const Action& action) { ModelWriter{out}
 void write_flow_json(JsonWriter& out, const Flow& flow) { ModelWriter{out}.put(flow); }
 void write_flow_step_json(JsonWriter& out, const FlowStep& step) { ModelWriter{out}.put(step); }
 void write_target_value_json(JsonWriter& out, const TargetValue& value) { ModelWriter{out}.put(value); }
-void write_browser_command_json(JsonWriter& out, const BrowserCommand& command) { ModelWriter{out}.put(command); }
-void write_device_setting_json(JsonWriter& out, const DeviceSetting& setting) { ModelWriter{out}.put(setting); }
+void write_browser_command_json(JsonWriter& out, const BrowserCommand& command) {
+    ModelWriter{out}.put(command);
+}
+void write_device_setting_json(JsonWriter& out, const DeviceSetting& setting) {
+    ModelWriter{out}.put(setting);
+}
 void write_device_value_json(JsonWriter& out, const DeviceValue& value) { ModelWriter{out}.put(value); }
 void write_set_device_json(JsonWriter& out, const SetDevice& params) { ModelWriter{out}.put(params); }
-void write_window_placement_json(JsonWriter& out, const WindowPlacement& placement) { ModelWriter{out}.put(placement); }
+void write_window_placement_json(JsonWriter& out, const WindowPlacement& placement) {
+    ModelWriter{out}.put(placement);
+}
 void write_app_ref_json(JsonWriter& out, const AppRef& app) { ModelWriter{out}.put(app); }
 
 }  // namespace ostrel::core

@@ -56,7 +56,8 @@ Skill every_action_skill() {
         action::BrowserUtility{browser_command::EachTab{TabOperation::CollectLinks, true}},
         action::BrowserUtility{browser_command::RestoreStash{"{67E55044-10B1-426F-9247-BB680E5FE0C8}",
                                                              {3, 1, 3, 18446744073709551615u}}},
-        action::BrowserUtility{browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown}},
+        action::BrowserUtility{
+            browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown}},
         action::BrowserUtility{browser_command::SnapshotCurrentTabs{}},
         action::DeviceControl{device_command::PlayPause{}},
         action::DeviceControl{device_command::OpenSettings{SettingsDestination::DefaultApps}},
@@ -90,7 +91,8 @@ Skill full_flow_skill() {
         {
             TargetSlot{"editor", "Editor", TargetKind::App, std::nullopt},
             TargetSlot{"browser", "Browser", TargetKind::App, target_value::App{kBrowser}},
-            TargetSlot{"photos", "Photos", TargetKind::Files, target_value::Files{{"C:\\p\\1.jpg", "C:\\p\\2.jpg"}}},
+            TargetSlot{"photos", "Photos", TargetKind::Files,
+                       target_value::Files{{"C:\\p\\1.jpg", "C:\\p\\2.jpg"}}},
             TargetSlot{"speaker", "Speaker", TargetKind::Device, target_value::Device{"spk-1"}},
         },
         {
@@ -100,12 +102,17 @@ Skill full_flow_skill() {
             flow_step::If{condition::AppRunning{kEditor},
                           {wait_ms(0)},
                           {action_step(action::OpenApp{{kEditor}}, FailurePolicy::Continue)}},
-            flow_step::If{condition::AppAvailable{kBrowser}, {flow_step::TargetApp{"browser", std::nullopt}}, {}},
-            flow_step::If{condition::DeviceConnected{"spk-1"}, {target_device(Volume{50}, FailurePolicy::Continue)}, {}},
-            flow_step::If{condition::InputProvided{"photos"},
-                          {flow_step::EachFile{"photos", batch_file_operation::Copy{"D:\\Backup"}}},
-                          {flow_step::EachFile{"photos", batch_file_operation::Move{"D:\\Old"}, FailurePolicy::Continue},
-                           flow_step::EachFile{"photos", batch_file_operation::Rename{"photo_", "_x", 4294967295u}}}},
+            flow_step::If{
+                condition::AppAvailable{kBrowser}, {flow_step::TargetApp{"browser", std::nullopt}}, {}},
+            flow_step::If{condition::DeviceConnected{"spk-1"},
+                          {target_device(Volume{50}, FailurePolicy::Continue)},
+                          {}},
+            flow_step::If{
+                condition::InputProvided{"photos"},
+                {flow_step::EachFile{"photos", batch_file_operation::Copy{"D:\\Backup"}}},
+                {flow_step::EachFile{"photos", batch_file_operation::Move{"D:\\Old"},
+                                     FailurePolicy::Continue},
+                 flow_step::EachFile{"photos", batch_file_operation::Rename{"photo_", "_x", 4294967295u}}}},
             flow_step::If{condition::CurrentTabDuplicate{},
                           {flow_step::TargetDevice{"speaker", OutputMute{true}},
                            flow_step::TargetDevice{"speaker", MicrophoneMute{false}},
@@ -122,13 +129,22 @@ Skill full_flow_skill() {
             flow_step::Restore{"before"},
         },
     };
-    return Skill{6, uuid("00000000-0000-4000-8000-0000000000ff"), "Morning",
-                 IconRef{IconKind::Embedded, "iVBORw0KGgo="}, {compose(std::move(flow))}, std::nullopt, {}};
+    return Skill{6,
+                 uuid("00000000-0000-4000-8000-0000000000ff"),
+                 "Morning",
+                 IconRef{IconKind::Embedded, "iVBORw0KGgo="},
+                 {compose(std::move(flow))},
+                 std::nullopt,
+                 {}};
 }
 
 Skill mode_skill() {
-    return Skill{7, Uuid{}, "Focus", IconRef{IconKind::Builtin, "moon"},
-                 {action::StudyMode{study_command::Start{60, false}}}, SkillKind::Mode,
+    return Skill{7,
+                 Uuid{},
+                 "Focus",
+                 IconRef{IconKind::Builtin, "moon"},
+                 {action::StudyMode{study_command::Start{60, false}}},
+                 SkillKind::Mode,
                  {action::StudyMode{study_command::Stop{}}}};
 }
 
@@ -175,8 +191,9 @@ TEST(SkillWriter, OptionalKeysAndCompactLayout) {
 
     json::JsonWriter compact;
     write_action_json(compact, action::ArrangeWindow{{kEditor, WindowPreset::Full, std::nullopt}});
-    EXPECT_EQ(std::move(compact).take(),
-              R"({"type":"arrange_window","params":{"target":{"binding_id":"binding-editor","display_name":"메모장"},"preset":"full"}})");
+    EXPECT_EQ(
+        std::move(compact).take(),
+        R"({"type":"arrange_window","params":{"target":{"binding_id":"binding-editor","display_name":"메모장"},"preset":"full"}})");
 
     json::JsonWriter command;
     write_browser_command_json(command, browser_command::RestoreStash{"x", {}});

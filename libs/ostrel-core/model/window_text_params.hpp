@@ -62,7 +62,7 @@ struct SendHotkeyParams {
 };
 
 struct ArrangeWindowParams {
-    AppRef target;                        // the app whose window is placed
+    AppRef target;  // the app whose window is placed
     WindowPreset preset = WindowPreset::Full;
     std::optional<std::uint8_t> monitor;  // none when not chosen
     bool operator==(const ArrangeWindowParams&) const = default;

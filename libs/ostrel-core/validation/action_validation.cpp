@@ -1,6 +1,9 @@
 #include "ostrel-core/validation/action_validation.hpp"
 
+#include <algorithm>
+
 #include "ostrel-core/model/skill_predicates.hpp"
+#include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/local_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -31,14 +34,6 @@ constexpr std::size_t kOutputRoleCount = 3;  // console, multimedia, communicati
 ValidationResult valid() { return {}; }
 std::unexpected<ValidationError> fail(ValidationError error) { return std::unexpected(std::move(error)); }
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-// Spelled out for clang before 17, which does not deduce aggregate template arguments.
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // The app of an open, arrange or condition: a binding to open, a name that fits on a button.
 ValidationResult check_app(std::uint64_t index, const AppRef& app) {
     if (is_blank(app.binding_id)) return fail(ve::UnconfiguredAction{index});
@@ -63,24 +58,30 @@ bool in_schedule_range(std::int64_t seconds) {
 ValidationResult check_schedule(std::uint64_t index, const ProgramSchedule& schedule) {
     const ValidationError unconfigured = ve::UnconfiguredAction{index};
     // A schedule's app name that does not fit counts as not chosen, unlike an open_app's.
-    if (is_blank(schedule.app.binding_id) || count_code_points(schedule.app.display_name) > kMaxDisplayNameChars)
+    if (is_blank(schedule.app.binding_id) ||
+        count_code_points(schedule.app.display_name) > kMaxDisplayNameChars)
         return fail(unconfigured);
     if (!schedule.start_at && !schedule.close_at) return fail(unconfigured);
     if (schedule.start_at && !in_schedule_range(*schedule.start_at)) return fail(unconfigured);
     if (schedule.close_at && !in_schedule_range(*schedule.close_at)) return fail(unconfigured);
-    if (schedule.start_at && schedule.close_at && *schedule.start_at >= *schedule.close_at) return fail(unconfigured);
+    if (schedule.start_at && schedule.close_at && *schedule.start_at >= *schedule.close_at)
+        return fail(unconfigured);
     return valid();
 }
 
-bool in_window_range(std::int32_t value, std::int32_t low) { return value >= low && value <= kMaxWindowCoordinate; }
+bool in_window_range(std::int32_t value, std::int32_t low) {
+    return value >= low && value <= kMaxWindowCoordinate;
+}
 
 ValidationResult check_windows(std::uint64_t index, const ArrangeWindowsParams& params) {
     if (params.windows.empty()) return fail(ve::UnconfiguredAction{index});
-    if (params.windows.size() > kMaxWindows) return fail(ve::TooManyActions{params.windows.size(), kMaxWindows});
+    if (params.windows.size() > kMaxWindows)
+        return fail(ve::TooManyActions{params.windows.size(), kMaxWindows});
     for (const WindowPlacement& window : params.windows) {
         if (auto app = check_app(index, window.app); !app) return app;
         if (!in_window_range(window.width, 1) || !in_window_range(window.height, 1) ||
-            !in_window_range(window.x, -kMaxWindowCoordinate) || !in_window_range(window.y, -kMaxWindowCoordinate))
+            !in_window_range(window.x, -kMaxWindowCoordinate) ||
+            !in_window_range(window.y, -kMaxWindowCoordinate))
             return fail(ve::UnconfiguredAction{index});
     }
     return valid();
@@ -91,7 +92,8 @@ ValidationResult check_windows_utility(std::uint64_t index, const WindowsUtility
         if (is_blank(wallpaper->path)) return fail(ve::UnconfiguredAction{index});
         if (!is_local_path(wallpaper->path)) return fail(ve::ControlCharacter{index});
     } else if (const auto* timer = std::get_if<windows_utility::ShutdownTimer>(&utility)) {
-        if (timer->minutes < 1 || timer->minutes > kMaxShutdownMinutes) return fail(ve::UnconfiguredAction{index});
+        if (timer->minutes < 1 || timer->minutes > kMaxShutdownMinutes)
+            return fail(ve::UnconfiguredAction{index});
     }
     return valid();
 }
@@ -123,19 +125,21 @@ ValidationResult check_folder_target(std::uint64_t index, const std::string& fol
 }
 
 ValidationResult check_file_work(std::uint64_t index, const FileOperation& operation) {
-    const std::string& source = std::visit([](const auto& op) -> const std::string& { return op.source; }, operation);
+    const std::string& source =
+        std::visit([](const auto& op) -> const std::string& { return op.source; }, operation);
     if (is_blank(source)) return fail(ve::UnconfiguredAction{index});
     if (!is_local_path(source)) return fail(ve::ControlCharacter{index});
-    return std::visit(Overloaded{
-                          [&](const file_operation::Copy& copy) { return check_folder_target(index, copy.into_folder); },
-                          [&](const file_operation::Move& move) { return check_folder_target(index, move.into_folder); },
-                          [&](const file_operation::Rename& rename) -> ValidationResult {
-                              if (is_blank(rename.new_name)) return fail(ve::UnconfiguredAction{index});
-                              if (!is_valid_file_name(rename.new_name)) return fail(ve::InvalidFileName{index});
-                              return valid();
-                          },
-                      },
-                      operation);
+    return std::visit(
+        Overloaded{
+            [&](const file_operation::Copy& copy) { return check_folder_target(index, copy.into_folder); },
+            [&](const file_operation::Move& move) { return check_folder_target(index, move.into_folder); },
+            [&](const file_operation::Rename& rename) -> ValidationResult {
+                if (is_blank(rename.new_name)) return fail(ve::UnconfiguredAction{index});
+                if (!is_valid_file_name(rename.new_name)) return fail(ve::InvalidFileName{index});
+                return valid();
+            },
+        },
+        operation);
 }
 
 }  // namespace
@@ -201,7 +205,8 @@ ValidationResult validate_action(std::uint64_t index, const Action& action) {
             [&](const action::Compose& a) { return validate_flow(a.params); },
             [&](const action::StudyMode& a) -> ValidationResult {
                 const auto* start = std::get_if<study_command::Start>(&a.params);
-                if (start && (start->minutes < 1 || start->minutes > kMaxStudyMinutes)) return fail(unconfigured);
+                if (start && (start->minutes < 1 || start->minutes > kMaxStudyMinutes))
+                    return fail(unconfigured);
                 return valid();
             },
             [&](const action::OpenDocument& a) -> ValidationResult {
@@ -214,7 +219,8 @@ ValidationResult validate_action(std::uint64_t index, const Action& action) {
             [&](const action::OpenApp& a) { return check_app(index, a.params.app); },
             [&](const action::OpenWeb& a) -> ValidationResult {
                 const std::string& url = a.params.url;
-                if (url.size() > kMaxAddressBytes) return fail(ve::UrlTooLong{index, url.size(), kMaxAddressBytes});
+                if (url.size() > kMaxAddressBytes)
+                    return fail(ve::UrlTooLong{index, url.size(), kMaxAddressBytes});
                 if (!is_supported_web_address(url)) return fail(ve::UnsupportedUrlScheme{index});
                 return valid();
             },
@@ -236,9 +242,12 @@ ValidationResult validate_action(std::uint64_t index, const Action& action) {
             },
             [&](const action::ArrangeWindow& a) { return check_app(index, a.params.target); },
             [&](const action::ArrangeWindows& a) { return check_windows(index, a.params); },
-            [&](const action::CopyText& a) { return check_text_chars(index, a.params.text, kMaxCopiedTextChars); },
+            [&](const action::CopyText& a) {
+                return check_text_chars(index, a.params.text, kMaxCopiedTextChars);
+            },
             [&](const action::Notify& a) -> ValidationResult {
-                if (auto title = check_text_chars(index, a.params.title, kMaxNoticeTitleChars); !title) return title;
+                if (auto title = check_text_chars(index, a.params.title, kMaxNoticeTitleChars); !title)
+                    return title;
                 return check_text_chars(index, a.params.message, kMaxNoticeMessageChars);
             },
             [&](const action::BrowserUtility&) { return valid(); },
@@ -247,9 +256,11 @@ ValidationResult validate_action(std::uint64_t index, const Action& action) {
             [&](const action::TypeText& a) { return check_typed_text(index, a.params); },
             [&](const action::FileWork& a) { return check_file_work(index, a.params); },
             [&](const action::OpenLink& a) -> ValidationResult {
-                // A fixed address that is too long breaks the web-address rule too; it has no length error here.
+                // A fixed address that is too long breaks the web-address rule too; it has no length error
+                // here.
                 const auto* fixed = std::get_if<link_source::Fixed>(&a.params.source);
-                if (fixed && !is_supported_web_address(fixed->url)) return fail(ve::UnsupportedUrlScheme{index});
+                if (fixed && !is_supported_web_address(fixed->url))
+                    return fail(ve::UnsupportedUrlScheme{index});
                 return valid();
             },
         },

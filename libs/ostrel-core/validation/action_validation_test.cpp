@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "ostrel-core/model/model_testing.hpp"
-#include "ostrel-core/validation/validation_testing.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
+#include "ostrel-core/validation/validation_testing.hpp"
 
 namespace ostrel::core {
 namespace {
@@ -21,19 +21,25 @@ ValidationResult too_long(std::uint64_t len, std::uint64_t limit) {
     return refused(ve::TextTooLong{kIndex, len, limit});
 }
 
-Action schedule(std::optional<std::int64_t> start, std::optional<std::int64_t> close, std::string name = "App",
-                std::string binding = "b") {
+Action schedule(std::optional<std::int64_t> start, std::optional<std::int64_t> close,
+                std::string name = "App", std::string binding = "b") {
     return action::ProgramSchedule{{AppRef{std::move(binding), std::move(name)}, start, close}};
 }
-Action wallpaper(std::string path) { return action::WindowsUtility{windows_utility::Wallpaper{std::move(path)}}; }
-Action shutdown(std::uint16_t minutes) { return action::WindowsUtility{windows_utility::ShutdownTimer{minutes}}; }
+Action wallpaper(std::string path) {
+    return action::WindowsUtility{windows_utility::Wallpaper{std::move(path)}};
+}
+Action shutdown(std::uint16_t minutes) {
+    return action::WindowsUtility{windows_utility::ShutdownTimer{minutes}};
+}
 Action study(std::uint16_t minutes) { return action::StudyMode{study_command::Start{minutes, true}}; }
 Action document(std::string path) { return action::OpenDocument{{document_source::Fixed{std::move(path)}}}; }
 Action link(std::string url) { return action::OpenLink{{link_source::Fixed{std::move(url)}}}; }
 Action file_or_folder(std::string path) {
     return action::OpenFileOrFolder{{LocalPath{std::move(path), LocalPathKind::Folder}}};
 }
-Action tab_set(std::string id, std::string name) { return action::OpenTabSet{{std::move(id), std::move(name)}}; }
+Action tab_set(std::string id, std::string name) {
+    return action::OpenTabSet{{std::move(id), std::move(name)}};
+}
 Action hotkey(std::string key) { return action::SendHotkey{{KeyChord{{}, std::move(key)}}}; }
 Action arrange(std::string binding, std::string name) {
     return action::ArrangeWindow{{AppRef{std::move(binding), std::move(name)}, WindowPreset::LeftHalf, 200}};
@@ -98,9 +104,10 @@ TEST(ActionValidation, EveryKindsChecks) {
         // set_device
         {"volume percent", set_device(device_setting::Volume{"d"}, device_value::Percent{100}), kValid},
         {"volume toggle", set_device(device_setting::Volume{"d"}, device_value::Toggle{true}), kInvalidFlow},
-        {"brightness 101", set_device(device_setting::Brightness{"d"}, device_value::Percent{101}), kInvalidFlow},
-        {"output_device two roles", set_device(device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "b"}}),
+        {"brightness 101", set_device(device_setting::Brightness{"d"}, device_value::Percent{101}),
          kInvalidFlow},
+        {"output_device two roles",
+         set_device(device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "b"}}), kInvalidFlow},
         {"output_device three roles",
          set_device(device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "a", "a"}}), kValid},
         // toggle_audio_device
@@ -157,8 +164,8 @@ TEST(ActionValidation, EveryKindsChecks) {
         {"window width 0", windows({placement(0, 0, 0, 10)}), kUnconfigured},
         {"window width 32767", windows({placement(0, 0, 32767, 32767)}), kValid},
         {"window height 32768", windows({placement(0, 0, 1, 32768)}), kUnconfigured},
-        {"window blank binding", windows({placement(0, 0, 10, 10), WindowPlacement{AppRef{"", "A"}, 0, 0, 0, 1, 1}}),
-         kUnconfigured},
+        {"window blank binding",
+         windows({placement(0, 0, 10, 10), WindowPlacement{AppRef{"", "A"}, 0, 0, 0, 1, 1}}), kUnconfigured},
         {"window name 121", windows({WindowPlacement{AppRef{"b", name120 + "x"}, 0, 0, 0, 0, 0}}),
          too_long(121, 120)},
         // copy_text
@@ -172,11 +179,12 @@ TEST(ActionValidation, EveryKindsChecks) {
         {"notify message 501", notify("t", std::string(501, 'm')), too_long(501, 500)},
         // browser_utility and device_control
         {"browser stash", action::BrowserUtility{browser_command::RestoreStash{"not a uuid", {}}}, kValid},
-        {"device settings", action::DeviceControl{device_command::OpenSettings{SettingsDestination::DefaultApps}},
-         kValid},
+        {"device settings",
+         action::DeviceControl{device_command::OpenSettings{SettingsDestination::DefaultApps}}, kValid},
         // capture
         {"capture region", action::Capture{capture_command::Region{}}, kValid},
-        {"capture clipboard", action::Capture{capture_command::ActiveWindow{capture_output::Clipboard{}}}, kValid},
+        {"capture clipboard", action::Capture{capture_command::ActiveWindow{capture_output::Clipboard{}}},
+         kValid},
         {"capture folder", capture_to("D:/shots"), kValid},
         {"capture blank folder", capture_to(""), kUnconfigured},
         {"capture relative folder", capture_to("shots"), refused(ve::InvalidCaptureFolder{kIndex})},
@@ -242,8 +250,12 @@ TEST(ActionValidation, DeviceChecks) {
         {"volume roles", {device_setting::Volume{"d"}, device_value::OutputRoles{{"a", "b", "c"}}}, false},
         {"output device toggle", {device_setting::OutputDevice{}, device_value::Toggle{true}}, false},
         {"roles three", {device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "b", "c"}}}, true},
-        {"roles four", {device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "b", "c", "d"}}}, false},
-        {"roles one empty", {device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "", "c"}}}, false},
+        {"roles four",
+         {device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "b", "c", "d"}}},
+         false},
+        {"roles one empty",
+         {device_setting::OutputDevice{}, device_value::OutputRoles{{"a", "", "c"}}},
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(validate_set_device(c.params), c.ok) << c.label;
 
@@ -252,11 +264,12 @@ TEST(ActionValidation, DeviceChecks) {
         bool ok;
     };
     const Toggle toggles[] = {
-        {"a", "b", true}, {"a", "a", false},   {"", "b", false},        {"a", " ", false},
+        {"a", "b", true},   {"a", "a", false},         {"", "b", false},    {"a", " ", false},
         {id512, "b", true}, {id512 + "x", "b", false}, {"a\n", "b", false}, {"A", "a", true},
     };
     for (const auto& t : toggles)
-        EXPECT_EQ(validate_toggle_audio_device({AudioDirection::Output, t.a, t.b}), t.ok) << t.a << " / " << t.b;
+        EXPECT_EQ(validate_toggle_audio_device({AudioDirection::Output, t.a, t.b}), t.ok)
+            << t.a << " / " << t.b;
 }
 
 TEST(ActionValidation, TextCharsCountCodePoints) {

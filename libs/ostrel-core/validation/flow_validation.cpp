@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/local_path.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
@@ -29,20 +30,13 @@ constexpr std::size_t kMaxRememberedSettings = 20;
 constexpr std::string_view kSampleExtension = ".txt";
 
 ValidationResult valid() { return {}; }
-std::unexpected<ValidationError> invalid_flow() { return std::unexpected<ValidationError>(ve::InvalidFlow{}); }
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-// Spelled out for clang before 17, which does not deduce aggregate template arguments.
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+std::unexpected<ValidationError> invalid_flow() {
+    return std::unexpected<ValidationError>(ve::InvalidFlow{});
+}
 
 bool has_slot(const Flow& flow, std::string_view id, std::optional<TargetKind> kind) {
-    return std::ranges::any_of(flow.targets, [&](const TargetSlot& slot) {
-        return slot.id == id && (!kind || slot.kind == *kind);
-    });
+    return std::ranges::any_of(
+        flow.targets, [&](const TargetSlot& slot) { return slot.id == id && (!kind || slot.kind == *kind); });
 }
 
 bool takes_run_input(const Action& action) {
@@ -59,14 +53,14 @@ bool takes_run_input(const Action& action) {
 // no place inside a flow.
 bool is_refused_in_flow(ActionKind kind) {
     switch (kind) {
-    case ActionKind::ApplyEnvironment:
-    case ActionKind::WindowsUtility:
-    case ActionKind::ProgramSchedule:
-    case ActionKind::ToggleAudioDevice:
-    case ActionKind::Compose:
-        return true;
-    default:
-        return false;
+        case ActionKind::ApplyEnvironment:
+        case ActionKind::WindowsUtility:
+        case ActionKind::ProgramSchedule:
+        case ActionKind::ToggleAudioDevice:
+        case ActionKind::Compose:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -76,11 +70,13 @@ ValidationResult check_action_step(const flow_step::Action& step) {
 }
 
 ValidationResult check_parallel(const flow_step::Parallel& step, FlowCounters& counters) {
-    if (step.actions.size() < kMinParallelActions || step.actions.size() > kMaxParallelActions) return invalid_flow();
+    if (step.actions.size() < kMinParallelActions || step.actions.size() > kMaxParallelActions)
+        return invalid_flow();
     // Checked against the limit when the list ends (or at the next step).
     counters.steps += step.actions.size();
     for (const Action& action : step.actions) {
-        if (action.kind() != ActionKind::OpenApp && action.kind() != ActionKind::OpenWeb) return invalid_flow();
+        if (action.kind() != ActionKind::OpenApp && action.kind() != ActionKind::OpenWeb)
+            return invalid_flow();
         if (auto result = validate_action(0, action); !result) return result;
     }
     return valid();
@@ -105,7 +101,8 @@ ValidationResult check_condition(const Flow& flow, const Condition& condition) {
                       condition);
 }
 
-ValidationResult check_if(const Flow& flow, const flow_step::If& step, std::uint32_t level, FlowCounters& counters) {
+ValidationResult check_if(const Flow& flow, const flow_step::If& step, std::uint32_t level,
+                          FlowCounters& counters) {
     if (step.then_steps.empty()) return invalid_flow();
     if (auto result = check_condition(flow, step.condition); !result) return result;
     if (auto result = validate_flow_steps(flow, step.then_steps, level + 1, counters); !result) return result;
@@ -114,31 +111,33 @@ ValidationResult check_if(const Flow& flow, const flow_step::If& step, std::uint
 
 ValidationResult check_target_device(const Flow& flow, const flow_step::TargetDevice& step) {
     if (!has_slot(flow, step.slot, TargetKind::Device)) return invalid_flow();
-    const bool too_high = std::visit(Overloaded{
-                                         [](const target_device_operation::Volume& op) { return op.percent > kMaxPercent; },
-                                         [](const target_device_operation::Brightness& op) { return op.percent > kMaxPercent; },
-                                         [](const auto&) { return false; },
-                                     },
-                                     step.operation);
+    const bool too_high =
+        std::visit(Overloaded{
+                       [](const target_device_operation::Volume& op) { return op.percent > kMaxPercent; },
+                       [](const target_device_operation::Brightness& op) { return op.percent > kMaxPercent; },
+                       [](const auto&) { return false; },
+                   },
+                   step.operation);
     if (too_high) return invalid_flow();
     return valid();
 }
 
 ValidationResult check_each_file(const Flow& flow, const flow_step::EachFile& step) {
     if (!has_slot(flow, step.slot, TargetKind::Files)) return invalid_flow();
-    const bool ok = std::visit(Overloaded{
-                                   [](const batch_file_operation::Copy& op) { return is_local_path(op.folder); },
-                                   [](const batch_file_operation::Move& op) { return is_local_path(op.folder); },
-                                   [](const batch_file_operation::Rename& op) {
-                                       if (op.start > kMaxRenameStart) return false;
-                                       std::string sample = op.prefix;
-                                       sample += std::to_string(op.start);
-                                       sample += op.suffix;
-                                       sample += kSampleExtension;
-                                       return is_valid_file_name(sample);
-                                   },
-                               },
-                               step.operation);
+    const bool ok =
+        std::visit(Overloaded{
+                       [](const batch_file_operation::Copy& op) { return is_local_path(op.folder); },
+                       [](const batch_file_operation::Move& op) { return is_local_path(op.folder); },
+                       [](const batch_file_operation::Rename& op) {
+                           if (op.start > kMaxRenameStart) return false;
+                           std::string sample = op.prefix;
+                           sample += std::to_string(op.start);
+                           sample += op.suffix;
+                           sample += kSampleExtension;
+                           return is_valid_file_name(sample);
+                       },
+                   },
+                   step.operation);
     if (!ok) return invalid_flow();
     return valid();
 }
@@ -169,7 +168,8 @@ ValidationResult check_remember(const flow_step::Remember& step) {
     return valid();
 }
 
-ValidationResult check_step(const Flow& flow, const FlowStep& step, std::uint32_t level, FlowCounters& counters) {
+ValidationResult check_step(const Flow& flow, const FlowStep& step, std::uint32_t level,
+                            FlowCounters& counters) {
     return std::visit(Overloaded{
                           [](const flow_step::EachTab&) { return valid(); },
                           [](const flow_step::Action& s) { return check_action_step(s); },
@@ -195,22 +195,21 @@ ValidationResult check_step(const Flow& flow, const FlowStep& step, std::uint32_
 }  // namespace
 
 ValidationResult check_target_value(const TargetValue& value, TargetKind kind) {
-    const bool ok = std::visit(Overloaded{
-                                   [&](const target_value::App& v) {
-                                       return kind == TargetKind::App && is_well_formed_device_id(v.app.binding_id);
-                                   },
-                                   [&](const target_value::Files& v) {
-                                       return kind == TargetKind::Files && !v.paths.empty() &&
-                                              v.paths.size() <= kMaxSlotPaths &&
-                                              std::ranges::all_of(v.paths, [](const std::string& path) {
-                                                  return is_local_path(path);
-                                              });
-                                   },
-                                   [&](const target_value::Device& v) {
-                                       return kind == TargetKind::Device && is_well_formed_device_id(v.id);
-                                   },
-                               },
-                               value);
+    const bool ok = std::visit(
+        Overloaded{
+            [&](const target_value::App& v) {
+                return kind == TargetKind::App && is_well_formed_device_id(v.app.binding_id);
+            },
+            [&](const target_value::Files& v) {
+                return kind == TargetKind::Files && !v.paths.empty() && v.paths.size() <= kMaxSlotPaths &&
+                       std::ranges::all_of(v.paths,
+                                           [](const std::string& path) { return is_local_path(path); });
+            },
+            [&](const target_value::Device& v) {
+                return kind == TargetKind::Device && is_well_formed_device_id(v.id);
+            },
+        },
+        value);
     if (!ok) return invalid_flow();
     return valid();
 }

@@ -14,21 +14,22 @@ constexpr std::uint64_t kMaxNameChars = 80;
 constexpr std::uint64_t kMaxActions = 50;
 
 // The versions that brought what a skill may hold.
-constexpr std::uint32_t kDocumentVersion = 2;        // open_document
-constexpr std::uint32_t kStudyVersion = 3;           // study_mode
-constexpr std::uint32_t kDeviceCaptureVersion = 4;   // device_control, capture, type_text, file_work
-constexpr std::uint32_t kInputVersion = 5;           // open_link, type_text taking the run input
-constexpr std::uint32_t kComposeVersion = 6;         // set_device, compose as the only action
-constexpr std::uint32_t kModeVersion = 7;            // kind, off_actions
-constexpr std::uint32_t kPlainOnlyVersion = 8;       // apply_environment, windows_utility, program_schedule
-constexpr std::uint32_t kToggleAudioVersion = 9;     // toggle_audio_device
+constexpr std::uint32_t kDocumentVersion = 2;       // open_document
+constexpr std::uint32_t kStudyVersion = 3;          // study_mode
+constexpr std::uint32_t kDeviceCaptureVersion = 4;  // device_control, capture, type_text, file_work
+constexpr std::uint32_t kInputVersion = 5;          // open_link, type_text taking the run input
+constexpr std::uint32_t kComposeVersion = 6;        // set_device, compose as the only action
+constexpr std::uint32_t kModeVersion = 7;           // kind, off_actions
+constexpr std::uint32_t kPlainOnlyVersion = 8;      // apply_environment, windows_utility, program_schedule
+constexpr std::uint32_t kToggleAudioVersion = 9;    // toggle_audio_device
 
 ValidationResult valid() { return {}; }
 std::unexpected<ValidationError> fail(ValidationError error) { return std::unexpected(std::move(error)); }
 
 std::optional<InputKind> input_kind(const Action& action) {
     if (const auto* document = std::get_if<action::OpenDocument>(&action))
-        if (std::holds_alternative<document_source::Input>(document->params.source)) return InputKind::Document;
+        if (std::holds_alternative<document_source::Input>(document->params.source))
+            return InputKind::Document;
     if (const auto* link = std::get_if<action::OpenLink>(&action))
         if (std::holds_alternative<link_source::Input>(link->params.source)) return InputKind::Web;
     if (const auto* text = std::get_if<action::TypeText>(&action))
@@ -68,7 +69,8 @@ ValidationResult validate_mode(const Skill& skill) {
     if (auto on = validate_skill(mode_side_as_skill(skill, false)); !on) return on;
     if (!skill.off_actions.empty())
         if (auto off = validate_skill(mode_side_as_skill(skill, true)); !off) return off;
-    if (has_mixed_inputs(collect_mode_input_kinds(skill.actions, skill.off_actions))) return fail(ve::MixedInputs{});
+    if (has_mixed_inputs(collect_mode_input_kinds(skill.actions, skill.off_actions)))
+        return fail(ve::MixedInputs{});
     return valid();
 }
 
@@ -97,7 +99,8 @@ ValidationResult validate_plain(const Skill& skill) {
     if (has_mixed_inputs(collect_input_kinds(actions))) return fail(ve::MixedInputs{});
 
     if (version < kDeviceCaptureVersion &&
-        holds_kind(actions, {ActionKind::DeviceControl, ActionKind::Capture, ActionKind::TypeText, ActionKind::FileWork}))
+        holds_kind(actions, {ActionKind::DeviceControl, ActionKind::Capture, ActionKind::TypeText,
+                             ActionKind::FileWork}))
         return fail(ve::UnsupportedVersion{});
 
     if (is_blank(skill.name)) return fail(ve::EmptyName{});
@@ -123,7 +126,8 @@ std::vector<InputKind> collect_input_kinds(std::span<const Action> actions) {
     return kinds;
 }
 
-std::vector<InputKind> collect_mode_input_kinds(std::span<const Action> actions, std::span<const Action> off_actions) {
+std::vector<InputKind> collect_mode_input_kinds(std::span<const Action> actions,
+                                                std::span<const Action> off_actions) {
     std::vector<InputKind> kinds = collect_input_kinds(actions);
     std::vector<InputKind> off = collect_input_kinds(off_actions);
     kinds.insert(kinds.end(), off.begin(), off.end());
@@ -135,7 +139,8 @@ ValidationResult validate_skill(const Skill& skill) {
     if (version < kMinSchemaVersion || version > kMaxSchemaVersion) return fail(ve::UnsupportedVersion{});
 
     // The shape each version allows.
-    if (version < kModeVersion && (skill.kind || !skill.off_actions.empty())) return fail(ve::UnsupportedVersion{});
+    if (version < kModeVersion && (skill.kind || !skill.off_actions.empty()))
+        return fail(ve::UnsupportedVersion{});
     if (version >= kPlainOnlyVersion && (skill.kind != SkillKind::Skill || !is_plain_single(skill)))
         return fail(ve::InvalidSkillKind{});
 
@@ -143,7 +148,8 @@ ValidationResult validate_skill(const Skill& skill) {
     if (version < kToggleAudioVersion && any_side_holds(skill, {ActionKind::ToggleAudioDevice}))
         return fail(ve::UnsupportedVersion{});
     if (version < kPlainOnlyVersion &&
-        any_side_holds(skill, {ActionKind::ProgramSchedule, ActionKind::ApplyEnvironment, ActionKind::WindowsUtility}))
+        any_side_holds(
+            skill, {ActionKind::ProgramSchedule, ActionKind::ApplyEnvironment, ActionKind::WindowsUtility}))
         return fail(ve::UnsupportedVersion{});
 
     if (version == kModeVersion) return validate_mode(skill);

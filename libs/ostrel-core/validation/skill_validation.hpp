@@ -18,6 +18,7 @@ ValidationResult validate_skill(const Skill& skill);
 std::vector<InputKind> collect_input_kinds(std::span<const Action> actions);
 
 // The same over both sides of a mode, `actions` first.
-std::vector<InputKind> collect_mode_input_kinds(std::span<const Action> actions, std::span<const Action> off_actions);
+std::vector<InputKind> collect_mode_input_kinds(std::span<const Action> actions,
+                                                std::span<const Action> off_actions);
 
 }  // namespace ostrel::core

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-core/model/model_testing.hpp"
-#include "ostrel-core/validation/validation_testing.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-core/validation/validation_testing.hpp"
 
 namespace ostrel::core {
 namespace {
 
 using namespace ostrel::core::testing;
 namespace ve = validation_error;
-
 
 Action toggle_audio() { return action::ToggleAudioDevice{{AudioDirection::Output, "a", "b"}}; }
 Action study(std::uint16_t minutes) { return action::StudyMode{study_command::Start{minutes, false}}; }
@@ -25,7 +24,9 @@ Skill named(Skill skill, std::string name) {
     return skill;
 }
 
-std::vector<Action> many(std::size_t count, const Action& action) { return std::vector<Action>(count, action); }
+std::vector<Action> many(std::size_t count, const Action& action) {
+    return std::vector<Action>(count, action);
+}
 
 TEST(SkillValidation, ShapesAndVersionGates) {
     const auto mode = SkillKind::Mode;
@@ -49,7 +50,8 @@ TEST(SkillValidation, ShapesAndVersionGates) {
         {"v8 kind skill", plain_skill(8, {open_app()}, skill), kValid},
         {"v8 kind mode", plain_skill(8, {open_app()}, mode), refused(ve::InvalidSkillKind{})},
         {"v8 compose", plain_skill(8, {good_compose()}, skill), refused(ve::InvalidSkillKind{})},
-        {"v8 off actions", plain_skill(8, {open_app()}, skill, {open_app()}), refused(ve::InvalidSkillKind{})},
+        {"v8 off actions", plain_skill(8, {open_app()}, skill, {open_app()}),
+         refused(ve::InvalidSkillKind{})},
         {"v8 toggle audio", plain_skill(8, {toggle_audio()}, skill), refused(ve::UnsupportedVersion{})},
         {"v9 toggle audio", plain_skill(9, {toggle_audio()}, skill), kValid},
         {"v9 two actions", plain_skill(9, {open_app(), open_app()}, skill), refused(ve::InvalidSkillKind{})},
@@ -132,7 +134,12 @@ TEST(SkillValidation, NameAndIcon) {
         {"blank icon", blank_icon, refused(ve::EmptyIcon{})},
         {"embedded icon", embedded_icon, kValid},
         {"blank name before blank icon", named(blank_icon, ""), refused(ve::EmptyName{})},
-        {"blank icon before no actions", [&] { Skill s = blank_icon; s.actions.clear(); return s; }(),
+        {"blank icon before no actions",
+         [&] {
+             Skill s = blank_icon;
+             s.actions.clear();
+             return s;
+         }(),
          refused(ve::EmptyIcon{})},
     };
     for (const auto& c : cases) EXPECT_EQ(validate_skill(c.skill), c.expected) << c.label;
@@ -141,9 +148,11 @@ TEST(SkillValidation, NameAndIcon) {
 TEST(SkillValidation, InputKindsInListOrder) {
     const std::vector<Action> on{text_input(), open_app(), document_input(), typed("x"), link_input()};
     const std::vector<Action> off{document_input()};
-    EXPECT_EQ(collect_input_kinds(on), (std::vector<InputKind>{InputKind::Text, InputKind::Document, InputKind::Web}));
-    EXPECT_EQ(collect_mode_input_kinds(on, off),
-              (std::vector<InputKind>{InputKind::Text, InputKind::Document, InputKind::Web, InputKind::Document}));
+    EXPECT_EQ(collect_input_kinds(on),
+              (std::vector<InputKind>{InputKind::Text, InputKind::Document, InputKind::Web}));
+    EXPECT_EQ(
+        collect_mode_input_kinds(on, off),
+        (std::vector<InputKind>{InputKind::Text, InputKind::Document, InputKind::Web, InputKind::Document}));
     EXPECT_TRUE(collect_input_kinds(std::vector<Action>{pdf(), fixed_link(), typed("x")}).empty());
 }
 

@@ -5,18 +5,9 @@
 #include <iterator>
 #include <ostream>
 
+#include "ostrel-core/support/overloaded.hpp"
+
 namespace ostrel::core {
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-// Spelled out for clang before 17, which does not deduce aggregate template arguments.
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 void format_validation_error(const ValidationError& error, std::string& out) {
     namespace ve = validation_error;
@@ -45,15 +36,16 @@ void format_validation_error(const ValidationError& error, std::string& out) {
                 fmt::format_to(sink, "action {} has an unsupported web address", e.index);
             },
             [&](const ve::UrlTooLong& e) {
-                fmt::format_to(sink, "action {} has a web address that is too long ({}, limit {})", e.index, e.len,
-                               e.limit);
+                fmt::format_to(sink, "action {} has a web address that is too long ({}, limit {})", e.index,
+                               e.len, e.limit);
             },
             [&](const ve::ControlCharacter& e) {
-                fmt::format_to(sink, "action {} contains a control character where text was expected", e.index);
+                fmt::format_to(sink, "action {} contains a control character where text was expected",
+                               e.index);
             },
             [&](const ve::TextTooLong& e) {
-                fmt::format_to(sink, "action {} has text that is too long ({} characters, limit {})", e.index, e.len,
-                               e.limit);
+                fmt::format_to(sink, "action {} has text that is too long ({} characters, limit {})", e.index,
+                               e.len, e.limit);
             },
             [&](const ve::EmptyHotkey& e) { fmt::format_to(sink, "action {} has an empty hotkey", e.index); },
             [&](const ve::UnconfiguredAction& e) {
@@ -75,8 +67,10 @@ void validation_error::PrintTo(const ValidationError& error, std::ostream* os) {
 }
 
 void validation_error::PrintTo(const ValidationResult& result, std::ostream* os) {
-    if (result) *os << "valid";
-    else PrintTo(result.error(), os);
+    if (result)
+        *os << "valid";
+    else
+        PrintTo(result.error(), os);
 }
 
 }  // namespace ostrel::core

@@ -83,15 +83,14 @@ struct EmptyIcon {
 };
 }  // namespace validation_error
 
-using ValidationError =
-    std::variant<validation_error::InvalidSkillKind, validation_error::InvalidFlow,
-                 validation_error::UnsupportedVersion, validation_error::InvalidDocument,
-                 validation_error::InvalidCaptureFolder, validation_error::InvalidFileName,
-                 validation_error::MixedInputs, validation_error::EmptyName, validation_error::NameTooLong,
-                 validation_error::NoActions, validation_error::TooManyActions,
-                 validation_error::UnsupportedUrlScheme, validation_error::UrlTooLong,
-                 validation_error::ControlCharacter, validation_error::TextTooLong, validation_error::EmptyHotkey,
-                 validation_error::UnconfiguredAction, validation_error::EmptyIcon>;
+using ValidationError = std::variant<
+    validation_error::InvalidSkillKind, validation_error::InvalidFlow, validation_error::UnsupportedVersion,
+    validation_error::InvalidDocument, validation_error::InvalidCaptureFolder,
+    validation_error::InvalidFileName, validation_error::MixedInputs, validation_error::EmptyName,
+    validation_error::NameTooLong, validation_error::NoActions, validation_error::TooManyActions,
+    validation_error::UnsupportedUrlScheme, validation_error::UrlTooLong, validation_error::ControlCharacter,
+    validation_error::TextTooLong, validation_error::EmptyHotkey, validation_error::UnconfiguredAction,
+    validation_error::EmptyIcon>;
 
 // Valid, or the first rule that failed.
 using ValidationResult = std::expected<void, ValidationError>;

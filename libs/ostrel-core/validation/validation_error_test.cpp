@@ -13,7 +13,8 @@ TEST(ValidationError, DisplayTexts) {
         std::string text;
     };
     const Case cases[] = {
-        {ve::InvalidSkillKind{}, "Skill은 단일 동작만 담을 수 있습니다. 여러 동작과 끄기 동작은 Mode로 만들어 주세요"},
+        {ve::InvalidSkillKind{},
+         "Skill은 단일 동작만 담을 수 있습니다. 여러 동작과 끄기 동작은 Mode로 만들어 주세요"},
         {ve::InvalidFlow{}, "묶음의 대상·동작·깊이·실행 한도를 확인해 주세요"},
         {ve::UnsupportedVersion{}, "이 버튼의 형식을 지원하지 않습니다"},
         {ve::InvalidDocument{}, "이 PC의 PDF 파일을 선택해 주세요"},
