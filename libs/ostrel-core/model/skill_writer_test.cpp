@@ -5,6 +5,7 @@
 
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/model/skill_writer.hpp"
+#include "ostrel-core/model_json/skill.hpp"
 
 namespace ostrel::core {
 namespace {
@@ -170,6 +171,35 @@ TEST(SkillWriter, GoldenDocuments) {
         ASSERT_FALSE(golden.empty()) << c.golden;
         EXPECT_EQ(write_skill_pretty_json(c.skill), golden) << c.golden;
     }
+}
+
+// What is written reads back as the same skill, whenever its values pass the readers' own checks.
+TEST(SkillWriter, WrittenDocumentsReadBack) {
+    Skill every = every_action_skill();
+    for (const Skill& skill : {every, full_flow_skill(), mode_skill(), empty_skill()}) {
+        const std::string text = write_skill_pretty_json(skill);
+        const auto read = parse_skill_json(text);
+        // The one value a reader refuses: a stash selection outside the stash rule.
+        if (skill == every) {
+            ASSERT_FALSE(read);
+            const auto* json_error = std::get_if<skill_document_error::Json>(&read.error());
+            ASSERT_NE(json_error, nullptr);
+            EXPECT_TRUE(json_error->error.message.starts_with("invalid stash selection"))
+                << json_error->error.display();
+            continue;
+        }
+        ASSERT_TRUE(read) << skill.name;
+        EXPECT_EQ(*read, skill) << skill.name;
+    }
+    for (auto& action : every.actions)
+        if (auto* stash = std::get_if<action::BrowserUtility>(&action))
+            if (auto* restore = std::get_if<browser_command::RestoreStash>(&stash->params)) {
+                restore->indices = {3, 1, 199};
+                restore->id = "67e55044-10b1-426f-9247-bb680e5fe0c8";  // readers keep stash ids canonical
+            }
+    const auto read = parse_skill_json(write_skill_pretty_json(every));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, every);
 }
 
 TEST(SkillWriter, EveryActionKindIsCovered) {
