@@ -1,0 +1,79 @@
+#include "ostrel-storage/codec/stored_action.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+#include "ostrel-core/json/value_builder.hpp"
+#include "ostrel-core/model_json/action.hpp"
+#include "ostrel-core/model_json/flow.hpp"
+#include "ostrel-core/model/model_writer.hpp"
+
+namespace ostrel::storage {
+
+using core::json::BufferedValue;
+using core::json::JsonCodec;
+using core::json::JsonResult;
+using core::json::Value;
+using core::json::ValueBuilder;
+
+ActionRow encode_action_row(const core::Action& action) {
+    ValueBuilder params;
+    std::visit([&](const auto& kind) { core::ModelWriter{params}.put(kind.params); },
+               static_cast<const core::Action::Variant&>(action));
+    return ActionRow{std::string(core::name_of(action)), core::json::to_compact_json(std::move(params).take())};
+}
+
+StorageResult<core::Action> decode_action_row(std::string_view action_type, std::string_view params_json) {
+    auto params = core::json::parse_json_value(params_json);
+    if (!params) return std::unexpected(StorageError::corrupt(std::move(params.error())));
+    Value::Object envelope;
+    envelope.emplace_back(std::string(core::NameTable<core::Action>::tag_key), Value::of_string(std::string(action_type)));
+    envelope.emplace_back(std::string(core::kActionContentKey), std::move(*params));
+    auto action = read_action_from_json_value(Value::of_object(std::move(envelope)));
+    if (!action) return std::unexpected(StorageError::corrupt(std::move(action.error())));
+    return std::move(*action);
+}
+
+Value action_to_json_value(const core::Action& action) {
+    ValueBuilder tree;
+    core::ModelWriter{tree}.put(action);
+    return std::move(tree).take();
+}
+
+JsonResult<core::Action> read_action_from_json_value(Value&& value) {
+    return JsonCodec<core::Action>::from_value(std::move(value));
+}
+
+JsonResult<core::Action> read_action_params(core::ActionKind kind, BufferedValue&& params) {
+    // The held array form [kind index, params] reads the params by the kind's reader, nothing more.
+    BufferedValue::Sequence pair;
+    pair.push_back(BufferedValue::of_unsigned(static_cast<std::uint64_t>(kind)));
+    pair.push_back(std::move(params));
+    return JsonCodec<core::Action>::from_content(BufferedValue::of_sequence(std::move(pair)));
+}
+
+void write_action_compact_json(const core::Action& action, std::string& out) {
+    core::json::JsonWriter writer(out);
+    core::ModelWriter{writer}.put(action);
+}
+
+void write_action_compact_json(const core::Action& action, core::json::JsonWriter& writer) {
+    core::ModelWriter{writer}.put(action);
+}
+
+Value flow_to_json_value(const core::Flow& flow) {
+    ValueBuilder tree;
+    core::ModelWriter{tree}.put(flow);
+    return std::move(tree).take();
+}
+
+void write_flow_compact_json(const core::Flow& flow, core::json::JsonWriter& writer) {
+    core::ModelWriter{writer}.put(flow);
+}
+
+JsonResult<core::Flow> read_flow_from_value(Value&& value) {
+    return JsonCodec<core::Flow>::from_value(std::move(value));
+}
+
+}  // namespace ostrel::storage
