@@ -1,8 +1,8 @@
 #include "bridge/reply.hpp"
 
-#include "bridge/browser_command_json.hpp"
 #include "bridge/stored_json.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-storage/codec/command_values.hpp"
 
 namespace ostrel::bridge {
 namespace {
@@ -13,7 +13,7 @@ void write_job(const BrowserJob& job, JsonWriter& w) {
     w.begin_object();
     w.key("id").string(job.id);
     w.key("command");
-    write_browser_command_compact(job.command, w);
+    storage::write_browser_command_compact(job.command, w);
     w.key("window_id").integer(job.window_id);
     w.key("expires_at").integer(job.expires_at);
     w.end_object();

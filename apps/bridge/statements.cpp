@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "bridge/browser_command_json.hpp"
 #include "bridge/stored_json.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
+#include "ostrel-storage/codec/command_values.hpp"
 
 #include <sqlite3.h>
 
@@ -49,7 +49,7 @@ StorageResult<std::optional<std::int32_t>> optional_i32_column(const storage::St
 StorageResult<core::BrowserCommand> command_column(const storage::Statement& stmt, int column) {
     auto text = stmt.text_column(column);
     if (!text) return fail(std::move(text));
-    auto command = read_browser_command_json(*text);
+    auto command = storage::read_browser_command_json(*text);
     if (!command) return std::unexpected(StorageError::corrupt(std::move(command).error()));
     return std::move(*command);
 }
