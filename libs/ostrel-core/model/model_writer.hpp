@@ -316,5 +316,8 @@ struct ModelWriter {
         if (!v.off_actions.empty()) member("off_actions", v.off_actions);
     }
 };
+// Spelled out for compilers without class template argument deduction for aggregates.
+template <class Sink>
+ModelWriter(Sink&) -> ModelWriter<Sink>;
 
 }  // namespace ostrel::core
