@@ -168,20 +168,33 @@ StorageResult<std::optional<std::int64_t>> Statement::optional_int64_column(int 
     return std::optional<std::int64_t>{sqlite3_column_int64(statement_.get(), column)};
 }
 
-StorageResult<std::string> Statement::text_column(int column) const {
+StorageResult<std::string_view> Statement::text_view_column(int column) const {
     if (column_type(column) != SQLITE_TEXT) return std::unexpected(column_mismatch(column, "TEXT"));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
     auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column));
-    return std::string(text, size);
+    return std::string_view(text, size);
+}
+
+StorageResult<std::optional<std::string_view>> Statement::optional_text_view_column(int column) const {
+    int type = column_type(column);
+    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get()))
+        return std::optional<std::string_view>{};
+    auto text = text_view_column(column);
+    if (!text) return std::unexpected(column_mismatch(column, "TEXT or NULL"));
+    return std::optional<std::string_view>{*text};
+}
+
+StorageResult<std::string> Statement::text_column(int column) const {
+    auto text = text_view_column(column);
+    if (!text) return std::unexpected(std::move(text.error()));
+    return std::string{*text};
 }
 
 StorageResult<std::optional<std::string>> Statement::optional_text_column(int column) const {
-    int type = column_type(column);
-    if (type == SQLITE_NULL && column < sqlite3_column_count(statement_.get()))
-        return std::optional<std::string>{};
-    auto text = text_column(column);
-    if (!text) return std::unexpected(column_mismatch(column, "TEXT or NULL"));
-    return std::optional<std::string>{std::move(*text)};
+    auto text = optional_text_view_column(column);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (!*text) return std::optional<std::string>{};
+    return std::optional<std::string>{std::string{**text}};
 }
 
 // ---- Transaction

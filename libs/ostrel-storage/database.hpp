@@ -81,6 +81,9 @@ public:
     StorageResult<std::optional<std::int64_t>> optional_int64_column(int column) const;
     StorageResult<std::string> text_column(int column) const;
     StorageResult<std::optional<std::string>> optional_text_column(int column) const;
+    // A TEXT read without a copy; the view lasts until the next step(), reset() or destruction.
+    StorageResult<std::string_view> text_view_column(int column) const;
+    StorageResult<std::optional<std::string_view>> optional_text_view_column(int column) const;
     // An INTEGER that must fit T (a u32 schema number, a u8 percent).
     template <std::integral T>
     StorageResult<T> integer_column(int column) const {
