@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/support/try.hpp"
+
 #include <sqlite3.h>
 
 #ifndef _WIN32
@@ -47,6 +49,21 @@ void create_private_file(const std::filesystem::path& path) {
     // Any failure (the file exists, the folder is missing) is left for sqlite3_open_v2 to report.
 }
 #endif
+
+// Switching a file that is not yet in WAL mode promotes the pragma's read lock to a write lock. When two
+// programs do that at the same moment SQLite sees a possible deadlock and fails one of them with
+// SQLITE_BUSY at once, without waiting; its lock is gone by then, so trying again soon succeeds (the
+// file is in WAL mode by then and the pragma changes nothing). The tries span about the busy timeout.
+StorageResult<void> switch_to_wal(Database& database) {
+    constexpr int kRetryPauseMs = 10;
+    for (int waited = 0;; waited += kRetryPauseMs) {
+        // The mode reported back is not checked: an in-memory database answers "memory".
+        auto done = database.execute("PRAGMA journal_mode = WAL;");
+        const SqliteError* error = done ? nullptr : done.error().sqlite_error();
+        if (done || !error || (error->code & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return done;
+        sqlite3_sleep(kRetryPauseMs);
+    }
+}
 
 }  // namespace
 
@@ -286,10 +303,9 @@ bool Database::in_transaction() const { return sqlite3_get_autocommit(connection
 // ---- Opening
 
 StorageResult<std::uint32_t> read_schema_version(Database& database) {
-    auto statement = database.prepare("PRAGMA user_version");
-    if (!statement) return std::unexpected(std::move(statement.error()));
-    if (auto row = statement->single_row(); !row) return std::unexpected(std::move(row.error()));
-    return statement->integer_column<std::uint32_t>(0);
+    OSTREL_TRY(stmt, database.prepare("PRAGMA user_version"));
+    OSTREL_TRY_VOID(stmt.single_row());
+    return stmt.integer_column<std::uint32_t>(0);
 }
 
 StorageResult<Database> open_database(const std::filesystem::path& path, const DatabaseOptions& options) {
@@ -312,15 +328,11 @@ StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOp
     // The other program may hold a lock at this very moment (a WAL recovery, its own migration), so the
     // wait applies from the first statement on.
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
-    auto version = read_schema_version(database);
-    if (!version) return std::unexpected(std::move(version.error()));
-    if (auto done = database.execute("PRAGMA foreign_keys = ON;"); !done)
-        return std::unexpected(std::move(done.error()));
-    // The mode reported back is not checked: an in-memory database answers "memory".
-    if (auto done = database.execute("PRAGMA journal_mode = WAL;"); !done)
-        return std::unexpected(std::move(done.error()));
-    if (auto done = run_migrations(database); !done) return std::unexpected(std::move(done.error()));
-    database.was_created_ = *version == 0;
+    OSTREL_TRY(version, read_schema_version(database));
+    OSTREL_TRY_VOID(database.execute("PRAGMA foreign_keys = ON;"));
+    OSTREL_TRY_VOID(switch_to_wal(database));
+    OSTREL_TRY_VOID(run_migrations(database));
+    database.was_created_ = version == 0;
     return database;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/support/try.hpp"
+
 namespace ostrel::storage {
 namespace {
 
@@ -45,60 +47,48 @@ std::string events_as_json(const std::vector<ExecutionEvent>& events) {
 StorageResult<void> record_execution_event(Database& db, ExecutionEventType event_type,
                                            const std::optional<core::Uuid>& skill_id,
                                            std::optional<std::string_view> payload_json) {
-    auto stmt = db.prepare(
-        "INSERT INTO execution_events (skill_id, event_type, at, payload_json) VALUES (?1, ?2, ?3, ?4)");
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
-    if (skill_id)
-        stmt->bind(1, core::to_string(*skill_id));
-    else
-        stmt->bind_null(1);
-    stmt->bind(2, core::name_of(event_type)).bind(3, db.now_unix_ms()).bind(4, payload_json);
-    return stmt->run();
+    std::optional<std::string> skill_text;
+    if (skill_id) skill_text = core::to_string(*skill_id);
+    OSTREL_TRY(stmt, db.prepare("INSERT INTO execution_events (skill_id, event_type, at, payload_json) "
+                                "VALUES (?1, ?2, ?3, ?4)"));
+    return stmt.bind(1, skill_text)
+        .bind(2, core::name_of(event_type))
+        .bind(3, db.now_unix_ms())
+        .bind(4, payload_json)
+        .run();
 }
 
 StorageResult<std::int64_t> count_execution_events(Database& db) {
-    auto stmt = db.prepare("SELECT COUNT(*) FROM execution_events");
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
-    if (auto row = stmt->single_row(); !row) return std::unexpected(std::move(row.error()));
-    return stmt->int64_column(0);
+    OSTREL_TRY(stmt, db.prepare("SELECT COUNT(*) FROM execution_events"));
+    OSTREL_TRY_VOID(stmt.single_row());
+    return stmt.int64_column(0);
 }
 
 StorageResult<std::vector<ExecutionEvent>> load_execution_events(Database& db) {
-    auto stmt = db.prepare(
-        "SELECT id, skill_id, event_type, at, payload_json FROM execution_events ORDER BY at ASC, id ASC");
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    OSTREL_TRY(stmt, db.prepare("SELECT id, skill_id, event_type, at, payload_json FROM execution_events "
+                                "ORDER BY at ASC, id ASC"));
     std::vector<ExecutionEvent> events;
     for (;;) {
-        auto row = stmt->step();
-        if (!row) return std::unexpected(std::move(row.error()));
-        if (!*row) break;
-        ExecutionEvent event;
-        auto id = stmt->int64_column(0);
-        if (!id) return std::unexpected(std::move(id.error()));
-        event.id = *id;
-        // A skill id of any other type or text is no failure: the event simply names no skill.
-        if (auto text = stmt->text_view_column(1)) {
-            if (auto uuid = core::parse_uuid(*text)) event.skill_id = *uuid;
+        OSTREL_TRY(row, stmt.step());
+        if (!row) return events;
+        OSTREL_TRY(id, stmt.int64_column(0));
+        // A skill id that is not a UUID text (of any type) is no failure: the event names no skill.
+        std::optional<core::Uuid> skill_id;
+        if (auto text = stmt.text_view_column(1)) {
+            if (auto uuid = core::parse_uuid(*text)) skill_id = *uuid;
         }
-        auto type = stmt->text_view_column(2);
-        if (!type) return std::unexpected(std::move(type.error()));
-        event.event_type =
-            core::enum_from_name<ExecutionEventType>(*type).value_or(ExecutionEventType::SkillRun);
-        auto at = stmt->int64_column(3);
-        if (!at) return std::unexpected(std::move(at.error()));
-        event.at = *at;
-        auto payload = stmt->optional_text_column(4);
-        if (!payload) return std::unexpected(std::move(payload.error()));
-        event.payload_json = std::move(*payload);
-        events.push_back(std::move(event));
+        OSTREL_TRY(type_name, stmt.text_view_column(2));
+        auto event_type =
+            core::enum_from_name<ExecutionEventType>(type_name).value_or(ExecutionEventType::SkillRun);
+        OSTREL_TRY(at, stmt.int64_column(3));
+        OSTREL_TRY(payload_json, stmt.optional_text_column(4));
+        events.push_back({id, skill_id, event_type, at, std::move(payload_json)});
     }
-    return events;
 }
 
 StorageResult<std::string> export_execution_events(Database& db, ExportFormat format) {
-    auto events = load_execution_events(db);
-    if (!events) return std::unexpected(std::move(events.error()));
-    return format == ExportFormat::Csv ? events_as_csv(*events) : events_as_json(*events);
+    OSTREL_TRY(events, load_execution_events(db));
+    return format == ExportFormat::Csv ? events_as_csv(events) : events_as_json(events);
 }
 
 std::string escape_csv_field(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::storage {
@@ -163,27 +164,24 @@ StorageError too_new(std::uint32_t found) {
 }  // namespace
 
 StorageResult<void> run_migrations(Database& database) {
-    auto version = read_schema_version(database);
-    if (!version) return std::unexpected(std::move(version.error()));
-    if (*version > SCHEMA_VERSION) return std::unexpected(too_new(*version));
+    OSTREL_TRY(version, read_schema_version(database));
+    if (version > SCHEMA_VERSION) return std::unexpected(too_new(version));
 
     // Both programs migrate when they open the file, and may do so at the same moment. Each step takes
     // the write lock at its start and reads the version again under it, so a step the other program
     // has just committed is skipped instead of run twice.
-    while (*version < SCHEMA_VERSION) {
-        auto tx = database.begin(TransactionMode::Immediate);
-        if (!tx) return std::unexpected(std::move(tx.error()));
-        version = read_schema_version(database);
-        if (!version) return std::unexpected(std::move(version.error()));
-        if (*version > SCHEMA_VERSION) return std::unexpected(too_new(*version));
-        if (*version == SCHEMA_VERSION) return tx->commit();
+    while (version < SCHEMA_VERSION) {
+        OSTREL_TRY(tx, database.begin(TransactionMode::Immediate));
+        OSTREL_TRY(current, read_schema_version(database));
+        if (current > SCHEMA_VERSION) return std::unexpected(too_new(current));
+        if (current == SCHEMA_VERSION) return tx.commit();
 
-        const std::uint32_t next = *version + 1;
-        if (auto done = database.execute_batch(kScripts[next - 1]); !done) return done;
+        const std::uint32_t next = current + 1;
+        OSTREL_TRY_VOID(database.execute_batch(kScripts[next - 1]));
         // `next` is one of this build's own step numbers, never a value read from elsewhere.
-        if (auto done = database.execute(fmt::format("PRAGMA user_version={}", next)); !done) return done;
-        if (auto done = tx->commit(); !done) return done;
-        *version = next;
+        OSTREL_TRY_VOID(database.execute(fmt::format("PRAGMA user_version={}", next)));
+        OSTREL_TRY_VOID(tx.commit());
+        version = next;
     }
     return {};
 }

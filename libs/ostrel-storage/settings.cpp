@@ -1,5 +1,7 @@
 #include "ostrel-storage/settings.hpp"
 
+#include "ostrel-core/support/try.hpp"
+
 namespace ostrel::storage {
 namespace {
 
@@ -9,50 +11,38 @@ constexpr std::string_view kUpsert =
 }  // namespace
 
 StorageResult<std::optional<std::string>> read_setting(Database& db, std::string_view key) {
-    auto stmt = db.prepare("SELECT value FROM settings WHERE key = ?1");
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
-    stmt->bind(1, key);
-    auto row = stmt->step();
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return std::optional<std::string>{};
-    auto value = stmt->text_column(0);
-    if (!value) return std::unexpected(std::move(value.error()));
-    return std::optional<std::string>{std::move(*value)};
+    OSTREL_TRY(stmt, db.prepare("SELECT value FROM settings WHERE key = ?1"));
+    stmt.bind(1, key);
+    OSTREL_TRY(found, stmt.step());
+    if (!found) return std::nullopt;
+    return stmt.text_column(0);
 }
 
 StorageResult<void> write_setting(Database& db, std::string_view key, std::string_view value) {
-    auto stmt = db.prepare(kUpsert);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
-    stmt->bind(1, key).bind(2, value);
-    return stmt->run();
+    OSTREL_TRY(stmt, db.prepare(kUpsert));
+    return stmt.bind(1, key).bind(2, value).run();
 }
 
 StorageResult<void> write_settings(Database& db, std::span<const SettingPair> pairs) {
-    auto tx = db.begin();
-    if (!tx) return std::unexpected(std::move(tx.error()));
-    auto stmt = db.prepare(kUpsert);
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
+    OSTREL_TRY(tx, db.begin());
+    OSTREL_TRY(stmt, db.prepare(kUpsert));
     for (const auto& pair : pairs) {
-        stmt->reset();
-        stmt->bind(1, pair.key).bind(2, pair.value);
-        if (auto done = stmt->run(); !done) return done;
+        stmt.reset();
+        OSTREL_TRY_VOID(stmt.bind(1, pair.key).bind(2, pair.value).run());
     }
-    return tx->commit();
+    return tx.commit();
 }
 
 StorageResult<bool> delete_setting(Database& db, std::string_view key) {
-    auto stmt = db.prepare("DELETE FROM settings WHERE key = ?1");
-    if (!stmt) return std::unexpected(std::move(stmt.error()));
-    stmt->bind(1, key);
-    if (auto done = stmt->run(); !done) return std::unexpected(std::move(done.error()));
+    OSTREL_TRY(stmt, db.prepare("DELETE FROM settings WHERE key = ?1"));
+    OSTREL_TRY_VOID(stmt.bind(1, key).run());
     return db.changes() > 0;
 }
 
 StorageResult<void> mark_browser_basics_initialized(Database& db) {
     if (!db.was_created()) return {};
-    auto current = read_setting(db, kBrowserBasicsInitializedKey);
-    if (!current) return std::unexpected(std::move(current.error()));
-    if (*current) return {};
+    OSTREL_TRY(current, read_setting(db, kBrowserBasicsInitializedKey));
+    if (current) return {};
     return write_setting(db, kBrowserBasicsInitializedKey, "1");
 }
 

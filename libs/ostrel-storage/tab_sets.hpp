@@ -1,7 +1,7 @@
 #pragma once
-// Tab sets: a named, ordered list of web addresses with optional titles, in `tab_sets` and
-// `tab_set_urls`. The only code that reads or writes those tables, in both programs. Every failure is
-// a Sqlite error; a missing set is none, an empty list or false, never an error.
+// Tab sets: named, ordered lists of web addresses, each with an optional page title. Both programs use
+// this store: the bridge saves, lists and deletes sets; the desktop program lists, deletes, opens them
+// and rewrites one for link bundles.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,7 +15,7 @@ namespace ostrel::storage {
 
 struct TabSetUrl {
     std::string url;
-    std::optional<std::string> title;  // NULL in the table when none
+    std::optional<std::string> title;  // shown only, never used to open anything
     bool operator==(const TabSetUrl&) const = default;
 };
 
@@ -36,24 +36,19 @@ struct StoredTabSetSummary {
     bool operator==(const StoredTabSetSummary&) const = default;
 };
 
+// None when no set has the id.
 StorageResult<std::optional<TabSetRecord>> load_tab_set(Database& db, std::string_view id);
-
-// In one transaction: inserts the set (created and updated now) or, for an existing id, replaces its
-// name and update time; then rewrites its addresses at positions 0, 1, 2, … Nothing is checked: the
-// callers apply their own rules. A failure leaves the set as it was.
+// Inserts or replaces the set whole in one transaction: its name, `updated_at` = now, and its URLs at
+// positions 0, 1, …; a new id also gets `created_at` = now. Checks nothing about its input.
 StorageResult<void> store_tab_set(Database& db, std::string_view id, std::string_view display_name,
                                   std::span<const TabSetUrl> urls);
-
-// None when no set has the id; otherwise its addresses in position order (titles dropped).
+// None when no set has the id; otherwise its addresses in position order (possibly none).
 StorageResult<std::optional<std::vector<std::string>>> tab_set_exists(Database& db, std::string_view id);
-
-// Every set, most recently updated first, with the number of its addresses.
+// Every set, most recently updated first.
 StorageResult<std::vector<StoredTabSetSummary>> load_tab_set_summaries(Database& db);
-
-// True when a set was deleted (its addresses go with it).
+// True when a set was deleted; its URLs go with it.
 StorageResult<bool> delete_tab_set_row(Database& db, std::string_view id);
-
-// The set's addresses in position order; empty for a set without any or one that does not exist.
+// The set's URLs in position order; empty when it has none or does not exist.
 StorageResult<std::vector<TabSetUrl>> list_tab_set_urls(Database& db, std::string_view id);
 
 }  // namespace ostrel::storage

@@ -11,85 +11,133 @@ using testing::ManualClock;
 using testing::ok;
 using testing::TempDir;
 
-std::string cell(Database& db, std::string_view sql) {
-    auto stmt = db.prepare(sql);
-    EXPECT_TRUE(stmt && stmt->single_row()) << sql;
-    if (!stmt) return {};
-    auto text = stmt->text_column(0);
-    return text ? *text : std::to_string(stmt->int64_column(0).value_or(-1));
-}
+constexpr std::string_view kSetA = "a0000000-0000-4000-8000-000000000001";
+constexpr std::string_view kSetB = "b0000000-0000-4000-8000-000000000002";
 
 class TabSets : public ::testing::Test {
 protected:
     TempDir dir;
-    ManualClock clock{1'000};
+    ManualClock clock{10'000};
     Database db = testing::open_or_fail(dir / "ostrel.db", clock);
+
+    // (position, url, title) of every stored URL row of a set, as the table holds them.
+    std::string url_rows(std::string_view id) {
+        auto stmt = db.prepare(
+            "SELECT position, url, quote(title) FROM tab_set_urls WHERE tab_set_id = ?1 ORDER BY id");
+        stmt->bind(1, id);
+        std::string rows;
+        while (ok(stmt->step()))
+            rows += std::to_string(ok(stmt->int64_column(0))) + " " + ok(stmt->text_column(1)) + " " +
+                    ok(stmt->text_column(2)) + "\n";
+        return rows;
+    }
 };
 
-TEST_F(TabSets, AStoreWritesPositionsFromZeroAndKeepsTitlesApart) {
-    const std::vector<TabSetUrl> urls{{"https://a", "A"}, {"https://b", std::nullopt}, {"https://a", ""}};
-    ASSERT_TRUE(store_tab_set(db, "set-1", "Work", urls));
-    EXPECT_EQ(cell(db, "SELECT group_concat(position || ':' || url || ':' || ifnull(title, 'NULL'), ' ') "
-                       "FROM (SELECT * FROM tab_set_urls ORDER BY position)"),
-              "0:https://a:A 1:https://b:NULL 2:https://a:");
-    auto set = ok(load_tab_set(db, "set-1"));
-    ASSERT_TRUE(set);
-    EXPECT_EQ(*set, (TabSetRecord{"set-1", "Work", 1'000, 1'000, urls}));
+TEST_F(TabSets, StoreWritesPositionsFromZero) {
+    const TabSetUrl urls[] = {
+        {"https://a.example/", "A"}, {"https://b.example/", std::nullopt}, {"https://c.example/", ""}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "Reading", urls));
+    EXPECT_EQ(url_rows(kSetA),
+              "0 https://a.example/ 'A'\n1 https://b.example/ NULL\n2 https://c.example/ ''\n");
+
+    auto record = ok(load_tab_set(db, kSetA));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record,
+              (TabSetRecord{std::string{kSetA}, "Reading", 10'000, 10'000, {urls[0], urls[1], urls[2]}}));
+    // No title reads back as none, the empty title as "".
+    EXPECT_EQ(record->urls[1].title, std::nullopt);
+    EXPECT_EQ(record->urls[2].title, "");
 }
 
-TEST_F(TabSets, StoringAnIdAgainReplacesNameAndListAndKeepsTheCreationTime) {
-    ASSERT_TRUE(store_tab_set(db, "set-1", "Old", std::vector<TabSetUrl>{{"https://a", {}}, {"https://b", {}}, {"https://c", {}}}));
-    clock.set(2'000);
-    ASSERT_TRUE(store_tab_set(db, "set-1", "New", std::vector<TabSetUrl>{{"https://d", {}}, {"https://e", {}}}));
-    auto set = ok(load_tab_set(db, "set-1"));
-    ASSERT_TRUE(set);
-    EXPECT_EQ(set->display_name, "New");
-    EXPECT_EQ(set->created_at, 1'000);
-    EXPECT_EQ(set->updated_at, 2'000);
-    EXPECT_EQ(set->urls, (std::vector<TabSetUrl>{{"https://d", {}}, {"https://e", {}}}));
-    EXPECT_EQ(cell(db, "SELECT count(*) FROM tab_set_urls"), "2");
+TEST_F(TabSets, StoringAgainReplacesTheListAndKeepsCreatedAt) {
+    const TabSetUrl first[] = {{"https://a/", "A"}, {"https://b/", "B"}, {"https://c/", "C"}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "Old", first));
+    clock.advance(500);
+    const TabSetUrl second[] = {{"https://c/", "C"}, {"https://c/", "C again"}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "New", second));
+
+    EXPECT_EQ(url_rows(kSetA), "0 https://c/ 'C'\n1 https://c/ 'C again'\n");
+    auto record = ok(load_tab_set(db, kSetA));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->display_name, "New");
+    EXPECT_EQ(record->created_at, 10'000);
+    EXPECT_EQ(record->updated_at, 10'500);
 }
 
-TEST_F(TabSets, AnEmptySetExistsWithNoAddresses) {
-    ASSERT_TRUE(store_tab_set(db, "empty", "Nothing", {}));
-    EXPECT_EQ(ok(tab_set_exists(db, "empty")), std::optional<std::vector<std::string>>{std::vector<std::string>{}});
-    EXPECT_EQ(ok(tab_set_exists(db, "absent")), std::nullopt);
-    EXPECT_EQ(ok(load_tab_set(db, "absent")), std::nullopt);
-    EXPECT_TRUE(ok(list_tab_set_urls(db, "absent")).empty());
-    auto summaries = ok(load_tab_set_summaries(db));
-    ASSERT_EQ(summaries.size(), 1u);
-    EXPECT_EQ(summaries[0].url_count, 0);
-}
-
-TEST_F(TabSets, SummariesComeMostRecentlyUpdatedFirst) {
-    ASSERT_TRUE(store_tab_set(db, "first", "First", std::vector<TabSetUrl>{{"https://a", {}}}));
-    clock.set(3'000);
-    ASSERT_TRUE(store_tab_set(db, "second", "Second", std::vector<TabSetUrl>{{"https://a", {}}, {"https://b", {}}}));
-    clock.set(5'000);
-    ASSERT_TRUE(store_tab_set(db, "first", "First again", std::vector<TabSetUrl>{{"https://c", {}}}));
+TEST_F(TabSets, AnEmptyListKeepsTheSetWithoutUrls) {
+    ASSERT_TRUE(store_tab_set(db, kSetA, "  ", {}));
+    EXPECT_EQ(ok(tab_set_exists(db, kSetA)), std::vector<std::string>{});  // present, not none
     EXPECT_EQ(ok(load_tab_set_summaries(db)),
-              (std::vector<StoredTabSetSummary>{{"first", "First again", 5'000, 1}, {"second", "Second", 3'000, 2}}));
-    EXPECT_EQ(ok(tab_set_exists(db, "second")), (std::optional<std::vector<std::string>>{{"https://a", "https://b"}}));
+              (std::vector<StoredTabSetSummary>{{std::string{kSetA}, "  ", 10'000, 0}}));
+    EXPECT_TRUE(ok(list_tab_set_urls(db, kSetA)).empty());
 }
 
-TEST_F(TabSets, DeletingTakesTheAddressesAlongAndSaysWhetherASetWent) {
-    ASSERT_TRUE(store_tab_set(db, "set-1", "Work", std::vector<TabSetUrl>{{"https://a", {}}}));
-    EXPECT_TRUE(ok(delete_tab_set_row(db, "set-1")));
-    EXPECT_FALSE(ok(delete_tab_set_row(db, "set-1")));
-    EXPECT_EQ(cell(db, "SELECT count(*) FROM tab_set_urls"), "0");
+TEST_F(TabSets, MissingSetsAreNoFailure) {
+    EXPECT_EQ(ok(load_tab_set(db, kSetA)), std::nullopt);
+    EXPECT_EQ(ok(tab_set_exists(db, kSetA)), std::nullopt);
+    EXPECT_TRUE(ok(list_tab_set_urls(db, kSetA)).empty());
+    EXPECT_EQ(ok(delete_tab_set_row(db, kSetA)), false);
+    EXPECT_TRUE(ok(load_tab_set_summaries(db)).empty());
+}
+
+TEST_F(TabSets, ExistsGivesTheAddressesInOrder) {
+    const TabSetUrl urls[] = {{"https://2/", "two"}, {"https://1/", std::nullopt}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "S", urls));
+    EXPECT_EQ(ok(tab_set_exists(db, kSetA)), (std::vector<std::string>{"https://2/", "https://1/"}));
+}
+
+TEST_F(TabSets, DeleteCascadesToTheUrls) {
+    const TabSetUrl urls[] = {{"https://a/", std::nullopt}, {"https://b/", std::nullopt}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "A", urls));
+    ASSERT_TRUE(store_tab_set(db, kSetB, "B", urls));
+    EXPECT_EQ(ok(delete_tab_set_row(db, kSetA)), true);
+    EXPECT_EQ(url_rows(kSetA), "");
+    EXPECT_EQ(ok(delete_tab_set_row(db, kSetA)), false);
+    EXPECT_EQ(url_rows(kSetB), "0 https://a/ NULL\n1 https://b/ NULL\n");
+}
+
+TEST_F(TabSets, SummariesListTheLatestUpdateFirst) {
+    const TabSetUrl one[] = {{"https://a/", std::nullopt}};
+    const TabSetUrl two[] = {{"https://a/", std::nullopt}, {"https://b/", std::nullopt}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "created first", two));
+    clock.advance(10);
+    ASSERT_TRUE(store_tab_set(db, kSetB, "created second", one));
+    clock.advance(10);
+    ASSERT_TRUE(store_tab_set(db, kSetA, "updated last", two));
+    EXPECT_EQ(ok(load_tab_set_summaries(db)),
+              (std::vector<StoredTabSetSummary>{{std::string{kSetA}, "updated last", 10'020, 2},
+                                                {std::string{kSetB}, "created second", 10'010, 1}}));
 }
 
 TEST_F(TabSets, AFailedStoreLeavesTheSetAsItWas) {
-    ASSERT_TRUE(store_tab_set(db, "set-1", "Work", std::vector<TabSetUrl>{{"https://a", {}}}));
-    // A trigger that refuses the second address makes the store fail halfway through.
-    ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE INSERT ON tab_set_urls WHEN NEW.position = 1 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    clock.set(9'000);
-    auto stored = store_tab_set(db, "set-1", "Changed", std::vector<TabSetUrl>{{"https://x", {}}, {"https://y", {}}});
+    const TabSetUrl before[] = {{"https://a/", "A"}};
+    ASSERT_TRUE(store_tab_set(db, kSetA, "Before", before));
+    ASSERT_TRUE(
+        db.execute_batch("CREATE TRIGGER refuse_bad BEFORE INSERT ON tab_set_urls WHEN NEW.url = 'bad' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;"));
+    clock.advance(1);
+    const TabSetUrl after[] = {{"https://b/", std::nullopt}, {"bad", std::nullopt}};
+    auto stored = store_tab_set(db, kSetA, "After", after);
     ASSERT_FALSE(stored);
     EXPECT_EQ(stored.error().kind(), StorageErrorKind::Sqlite);
-    EXPECT_EQ(ok(load_tab_set(db, "set-1")),
-              (std::optional<TabSetRecord>{TabSetRecord{"set-1", "Work", 1'000, 1'000, {{"https://a", {}}}}}));
+    EXPECT_FALSE(db.in_transaction());
+    EXPECT_EQ(ok(load_tab_set(db, kSetA)),
+              (TabSetRecord{std::string{kSetA}, "Before", 10'000, 10'000, {before[0]}}));
+    // A new set that fails is not there at all.
+    EXPECT_FALSE(store_tab_set(db, kSetB, "New", after));
+    EXPECT_EQ(ok(load_tab_set(db, kSetB)), std::nullopt);
+}
+
+TEST_F(TabSets, IdsAndTextsAreBoundNotSpliced) {
+    const std::string id = "x'); DELETE FROM tab_sets; --";
+    const TabSetUrl urls[] = {{"https://a/?q=' OR 1=1 --", "\"quoted\""}};
+    ASSERT_TRUE(store_tab_set(db, kSetB, "other", urls));
+    ASSERT_TRUE(store_tab_set(db, id, "'; DROP TABLE tab_sets; --", urls));
+    auto record = ok(load_tab_set(db, id));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->display_name, "'; DROP TABLE tab_sets; --");
+    EXPECT_EQ(record->urls, (std::vector<TabSetUrl>{urls[0]}));
+    EXPECT_EQ(ok(load_tab_set_summaries(db)).size(), 2u);
 }
 
 }  // namespace
