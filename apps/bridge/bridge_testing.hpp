@@ -33,6 +33,15 @@ void insert_client(storage::Database& db, std::string_view id, std::string_view 
 void insert_stash(storage::Database& db, std::string_view id, std::string_view browser, std::string_view tabs_json,
                   std::int64_t created_at);
 
+// The desktop program's side of the queue, with its statements: under BEGIN IMMEDIATE, purge expired
+// and cancelled rows, refuse a 17th row, pick the live client with a window (newest focus, then newest
+// contact) and queue the command for 30 s. Gives the command id, or the error.
+storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::string_view command_json,
+                                                    std::optional<std::string_view> browser = std::nullopt);
+// Takes a completed command's result_json and deletes the row, under BEGIN IMMEDIATE; none while the
+// command is not completed.
+storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db, std::string_view command_id);
+
 // The first column of the first row as text (integers in decimal, NULL as "NULL"); "" for no row.
 std::string query(storage::Database& db, std::string_view sql);
 

@@ -134,9 +134,11 @@ std::expected<std::optional<std::string>, std::error_code> HostProcess::round_tr
 
 void HostProcess::close_input() { close_fd(in_); }
 
-HostExit HostProcess::finish() {
+void HostProcess::close_output() { close_fd(out_); }
+
+HostExit HostProcess::finish(bool end_input) {
     HostExit exit;
-    close_input();
+    if (end_input) close_input();
     // Standard error is drained while the output is, so a chatty host cannot block on a full pipe.
     std::array<pollfd, 2> fds{pollfd{out_, POLLIN, 0}, pollfd{err_, POLLIN, 0}};
     std::array<char, 16 * 1024> buffer{};

@@ -45,8 +45,10 @@ public:
 
     // Ends the host's input, as the browser does when the extension disconnects.
     void close_input();
-    // Closes the input, drains both outputs and waits for the exit.
-    HostExit finish();
+    // Stops reading the host's output, as a browser that has gone away: its next write fails.
+    void close_output();
+    // Closes the input (unless told not to), drains both outputs and waits for the exit.
+    HostExit finish(bool end_input = true);
 
     pid_t pid() const { return pid_; }
 
