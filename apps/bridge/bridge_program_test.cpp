@@ -437,6 +437,16 @@ TEST_F(QueuedCommands, StashingAndRestoringAWindow) {
               kFailure);
     EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + chosen + R"(","stash_id":")" + stash + R"("}})"),
               R"({"kind":"done"})");
+    // A command stored with the stash in another UUID form is read back with the canonical key, and the
+    // replies carry that form.
+    const std::string other_form = enqueue(R"({"command":"restore_stash","id":"{)" + upper + R"(}","indices":[1]})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"poll_browser_command"})"),
+              R"({"kind":"browser_command","job":{"id":")" + other_form + R"(","command":{"command":"restore_stash","id":")" +
+                  stash + R"(","indices":[1]},"window_id":99,"expires_at":)" + expires_at(other_form) + "}}");
+    EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + other_form + R"("}})"),
+              R"({"kind":"last_stash","stash":{"id":")" + stash + R"(","tabs":[{"url":"https://b"}]}})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + other_form + R"(","stash_id":")" + stash + R"("}})"),
+              R"({"kind":"done"})");
     const std::string out_of_range = claim(R"({"command":"restore_stash","id":")" + stash + R"(","indices":[3]})");
     EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + out_of_range + R"("}})"), kFailure);
     EXPECT_EQ(host.finish().error_output, "");

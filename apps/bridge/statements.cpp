@@ -6,6 +6,7 @@
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
+#include "ostrel-storage/tab_stashes.hpp"
 #include "ostrel-storage/codec/command_values.hpp"
 
 #include <sqlite3.h>
@@ -314,7 +315,8 @@ StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash
     const std::int64_t now = db.now_unix_ms();
     auto update = db.prepare("UPDATE tab_stashes SET last_restored_at = ?1 WHERE id = ?2 AND browser = ?3");
     if (!update) return fail(std::move(update));
-    update->bind(1, now).bind(2, stash_id).bind(3, storage::browser_text(browser));
+    // Stash ids are keys in their canonical form, whichever form a restore command named them in.
+    update->bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, storage::browser_text(browser));
     OSTREL_TRY(update->run());
     return db.changes() > 0;
 }

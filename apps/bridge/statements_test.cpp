@@ -364,10 +364,17 @@ TEST_F(Statements, TheLastStashIsTheNewestOfItsBrowserAndABadOneIsNotSkipped) {
 }
 
 TEST_F(Statements, MarkingARestoreNeedsTheStashOfThatBrowser) {
-    testing::insert_stash(db, "s1", "chrome", R"([{"url":"https://a"}])", 100);
-    EXPECT_EQ(mark_tab_stash_restored(db, "s1", BrowserKind::Edge), StorageResult<bool>(false));
-    EXPECT_EQ(mark_tab_stash_restored(db, "s1", BrowserKind::Chrome), StorageResult<bool>(true));
+    const std::string id = "0a1b2c3d-0000-4000-8000-00000000000f";
+    testing::insert_stash(db, id, "chrome", R"([{"url":"https://a"}])", 100);
+    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Edge), StorageResult<bool>(false));
+    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Chrome), StorageResult<bool>(true));
     EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow));
+    // A restore command may name the stash in any UUID form; the row is found by the canonical one.
+    clock.advance(1);
+    EXPECT_EQ(mark_tab_stash_restored(db, "{0A1B2C3D-0000-4000-8000-00000000000F}", BrowserKind::Chrome),
+              StorageResult<bool>(true));
+    EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow + 1));
+    EXPECT_EQ(mark_tab_stash_restored(db, "absent", BrowserKind::Chrome), StorageResult<bool>(false));
 }
 
 }  // namespace
