@@ -35,11 +35,19 @@ std::string events_as_csv(const std::vector<ExecutionEvent>& events) {
 }
 
 std::string events_as_json(const std::vector<ExecutionEvent>& events) {
-    core::json::JsonWriter writer{core::json::JsonWriter::Layout::Pretty};
+    // The whole text is built in memory; sizing it once spares the copies of repeated growth, which
+    // would hold the old and the new buffer at once. An event without payload takes at most about 190 bytes;
+    // a payload grows by its escapes.
+    std::size_t estimate = 2;
+    for (const auto& event : events)
+        estimate += 192 + (event.payload_json ? event.payload_json->size() * 5 / 4 : 0);
+    std::string out;
+    out.reserve(estimate);
+    core::json::JsonWriter writer{out, core::json::JsonWriter::Layout::Pretty};
     writer.begin_array();
     for (const auto& event : events) write_execution_event_json(writer, event);
     writer.end_array();
-    return std::move(writer).take();
+    return out;
 }
 
 }  // namespace
