@@ -140,6 +140,9 @@ TEST(SkillDocument, Refusals) {
         {"", "EOF while parsing a value at line 1 column 0"},
         {" ", "EOF while parsing a value at line 1 column 1"},
         {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        // Bytes that are not UTF-8: inside a string and outside one.
+        {"{\"schema_version\":9,\"name\":\"\x80\"}", "invalid unicode code point at line 1 column 30"},
+        {"{\"schema_version\":9,\x80}", "key must be a string at line 1 column 21"},
         {with_actions("") + " \t\r\n", "ok"},
         {with_actions("") + " x", "trailing characters at line 1 column 128"},
         {"{\"schema_version\":9,\n\"id\":5}", "invalid type: integer `5`, expected a formatted UUID string at line 2 column 6"},
