@@ -1,6 +1,7 @@
 #pragma once
 // The browser records that the desktop program and the bridge both keep in the shared database: which
-// browser, a saved tab, the extension's answer to a command, and a stored stash of tabs. The bridge
+// browser, a saved tab, the extension's answer to a command, a stored stash of tabs, and the desktop
+// program's own shelf entries. The bridge
 // writes `tabs_json` and `result_json`; the desktop program reads them back with the same readers the
 // bridge uses on the extension's requests.
 #include <array>
@@ -63,7 +64,26 @@ struct TabStash {
     bool operator==(const TabStash&) const = default;
 };
 
-// Tab lists of stashes and results hold at most this many tabs.
+// One link of a shelf entry. Unlike a saved tab, the title is always there, possibly empty.
+struct ShelfTab {
+    std::string url;
+    std::string title;
+    bool operator==(const ShelfTab&) const = default;
+};
+
+// A named bundle of links on the tab shelf, stored whole as one JSON text.
+struct ShelfEntry {
+    std::string id;
+    std::string name;
+    std::string note;
+    std::vector<ShelfTab> tabs;
+    std::optional<BrowserKind> source;
+    std::int64_t created_at = 0;
+    std::optional<std::int64_t> last_opened_at;
+    bool operator==(const ShelfEntry&) const = default;
+};
+
+// Tab lists of stashes, results and shelf entries hold at most this many tabs.
 inline constexpr std::size_t kMaxStashTabs = 200;
 
 }  // namespace ostrel::storage

@@ -1,9 +1,30 @@
 #include "ostrel-storage/browser_records_json.hpp"
 
+#include <algorithm>
+
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/text/web_address.hpp"
 
 namespace ostrel::storage {
+namespace {
+
+// Column texts start with this much room; every entry but a long one fits without growing.
+constexpr std::size_t kInitialJsonBytes = 128;
+
+std::optional<std::string_view> title_of(const BrowserSavedTab& tab) {
+    if (tab.title) return std::string_view{*tab.title};
+    return std::nullopt;
+}
+std::optional<std::string_view> title_of(const ShelfTab& tab) { return std::string_view{tab.title}; }
+
+template <class Tab>
+bool check_tab_links(std::span<const Tab> tabs) {
+    if (tabs.empty() || tabs.size() > kMaxStashTabs) return false;
+    return std::ranges::all_of(tabs, [](const Tab& tab) { return core::is_valid_tab_link(tab.url, title_of(tab)); });
+}
+
+}  // namespace
 
 core::json::JsonResult<std::vector<BrowserSavedTab>> read_saved_tabs_json(std::string_view text) {
     return core::json::read_json_document_as<std::vector<BrowserSavedTab>>(text);
@@ -13,14 +34,58 @@ core::json::JsonResult<BrowserCommandResult> read_browser_command_result_json(st
     return core::json::read_json_document_as<BrowserCommandResult>(text);
 }
 
-bool check_stash_tabs(std::span<const BrowserSavedTab> tabs) {
-    if (tabs.empty() || tabs.size() > kMaxStashTabs) return false;
-    for (const auto& tab : tabs) {
-        std::optional<std::string_view> title;
-        if (tab.title) title = *tab.title;
-        if (!core::is_valid_tab_link(tab.url, title)) return false;
-    }
-    return true;
+core::json::JsonResult<ShelfEntry> read_shelf_entry_json(std::string_view text) {
+    return core::json::read_json_document_as<ShelfEntry>(text);
 }
+
+core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text) {
+    return core::json::read_json_document_as<core::IconRef>(text);
+}
+
+void write_shelf_tab_json(const ShelfTab& tab, core::json::JsonWriter& w) {
+    w.begin_object();
+    w.key("url").string(tab.url);
+    w.key("title").string(tab.title);
+    w.end_object();
+}
+
+void write_shelf_entry_compact(const ShelfEntry& entry, core::json::JsonWriter& w) {
+    w.begin_object();
+    w.key("id").string(entry.id);
+    w.key("name").string(entry.name);
+    w.key("note").string(entry.note);
+    w.key("tabs").begin_array();
+    for (const auto& tab : entry.tabs) write_shelf_tab_json(tab, w);
+    w.end_array();
+    w.key("source");
+    if (entry.source)
+        w.string(browser_text(*entry.source));
+    else
+        w.null();
+    w.key("created_at").integer(entry.created_at);
+    w.key("last_opened_at").optional_integer(entry.last_opened_at);
+    w.end_object();
+}
+
+std::string write_shelf_entry_json(const ShelfEntry& entry) {
+    std::string text;
+    text.reserve(kInitialJsonBytes);
+    core::json::JsonWriter writer(text);
+    write_shelf_entry_compact(entry, writer);
+    return text;
+}
+
+void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) {
+    w.begin_object();
+    w.key("kind").string(core::name_of(icon.kind));
+    w.key("value").string(icon.value);
+    w.end_object();
+}
+
+bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) { return std::ranges::equal(a, b); }
+
+bool check_stash_tabs(std::span<const BrowserSavedTab> tabs) { return check_tab_links(tabs); }
+
+bool check_shelf_tabs(std::span<const ShelfTab> tabs) { return check_tab_links(tabs); }
 
 }  // namespace ostrel::storage

@@ -1,6 +1,7 @@
 #include "ostrel-storage/database.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -54,13 +55,13 @@ void create_private_file(const std::filesystem::path& path) {
 // programs do that at the same moment SQLite sees a possible deadlock and fails one of them with
 // SQLITE_BUSY at once, without waiting; its lock is gone by then, so trying again soon succeeds (the
 // file is in WAL mode by then and the pragma changes nothing). The tries span about the busy timeout.
-StorageResult<void> switch_to_wal(Database& database) {
+StorageResult<void> switch_to_wal(Database& database, int timeout_ms) {
     constexpr int kRetryPauseMs = 10;
     for (int waited = 0;; waited += kRetryPauseMs) {
         // The mode reported back is not checked: an in-memory database answers "memory".
         auto done = database.execute("PRAGMA journal_mode = WAL;");
         const SqliteError* error = done ? nullptr : done.error().sqlite_error();
-        if (done || !error || (error->code & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return done;
+        if (done || !error || (error->code & 0xff) != SQLITE_BUSY || waited >= timeout_ms) return done;
         sqlite3_sleep(kRetryPauseMs);
     }
 }
@@ -243,7 +244,24 @@ StorageResult<void> Transaction::commit() {
 // ---- Database
 
 Database::Database(sqlite3* connection, const DatabaseOptions& options)
-    : connection_(connection), clock_(options.clock), uuids_(options.uuids) {}
+    : busy_wait_(std::make_unique<BusyWait>(BusyWait{options.busy_timeout_ms, {}})),
+      connection_(connection),
+      clock_(options.clock),
+      uuids_(options.uuids) {}
+
+// SQLite's own busy timeout sleeps in steps that grow to 100 ms, about thirty tries in two seconds. A
+// program that writes often (the bridge claims and touches its client row on every poll) then holds
+// the lock at nearly every try, and a BEGIN IMMEDIATE here fails with busy although the lock was free
+// again and again in between. Trying every fraction of a millisecond over the same two seconds finds
+// one of those moments.
+int Database::wait_while_busy(void* wait, int attempts) {
+    auto& state = *static_cast<BusyWait*>(wait);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) state.started = now;
+    if (now - state.started >= std::chrono::milliseconds{state.timeout_ms}) return 0;
+    std::this_thread::sleep_for(attempts < 20 ? std::chrono::microseconds{100} : std::chrono::microseconds{500});
+    return 1;
+}
 
 Database::~Database() = default;
 
@@ -327,10 +345,10 @@ StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOp
     Database database{connection, options};  // owns the connection: any early return closes it
     // The other program may hold a lock at this very moment (a WAL recovery, its own migration), so the
     // wait applies from the first statement on.
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_handler(connection, &Database::wait_while_busy, database.busy_wait_.get());
     OSTREL_TRY(version, read_schema_version(database));
     OSTREL_TRY_VOID(database.execute("PRAGMA foreign_keys = ON;"));
-    OSTREL_TRY_VOID(switch_to_wal(database));
+    OSTREL_TRY_VOID(switch_to_wal(database, options.busy_timeout_ms));
     OSTREL_TRY_VOID(run_migrations(database));
     database.was_created_ = version == 0;
     return database;

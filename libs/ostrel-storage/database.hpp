@@ -11,6 +11,7 @@
 //     auto tx = db.begin();                  // BEGIN DEFERRED
 //     ... statements ...
 //     return tx->commit();                   // leaving without commit() rolls back
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,7 @@ namespace ostrel::storage {
 
 // The number of migration scripts; a file at this `user_version` is up to date.
 inline constexpr std::uint32_t SCHEMA_VERSION = 9;
+// How long a statement waits for a lock the other program holds before it fails with busy.
 inline constexpr int kBusyTimeoutMs = 2000;
 
 // Milliseconds since the Unix epoch; 0 when the clock reads earlier than 1970.
@@ -92,6 +94,15 @@ public:
         if (!std::in_range<T>(*value)) return std::unexpected(out_of_range(column, *value));
         return static_cast<T>(*value);
     }
+    // An INTEGER that must fit T, or none for NULL.
+    template <std::integral T>
+    StorageResult<std::optional<T>> optional_integer_column(int column) const {
+        auto value = optional_int64_column(column);
+        if (!value) return std::unexpected(std::move(value.error()));
+        if (!*value) return std::optional<T>{};
+        if (!std::in_range<T>(**value)) return std::unexpected(out_of_range(column, **value));
+        return std::optional<T>{static_cast<T>(**value)};
+    }
     // The storage class of a column (SQLITE_INTEGER, SQLITE_TEXT, SQLITE_NULL, …).
     int column_type(int column) const;
 
@@ -142,6 +153,8 @@ private:
 struct DatabaseOptions {
     const core::Clock* clock = &core::system_clock();
     core::UuidSource* uuids = &core::random_uuid_source();
+    // Real time, whatever the clock above says: it bounds an actual wait on the other program's lock.
+    int busy_timeout_ms = kBusyTimeoutMs;
 };
 
 // The opened library: one SQLite connection and whether this run created the library. One per process;
@@ -185,6 +198,14 @@ private:
     struct Closer {
         void operator()(sqlite3* connection) const;
     };
+    // Where a wait for a lock began; kept apart so that its address survives a move of the Database.
+    struct BusyWait {
+        int timeout_ms = kBusyTimeoutMs;
+        std::chrono::steady_clock::time_point started;
+    };
+    static int wait_while_busy(void* wait, int attempts);
+
+    std::unique_ptr<BusyWait> busy_wait_;  // declared first: it outlives the connection that calls it
     std::unique_ptr<sqlite3, Closer> connection_;
     bool was_created_ = false;
     const core::Clock* clock_;

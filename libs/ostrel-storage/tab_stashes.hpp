@@ -1,20 +1,44 @@
 #pragma once
-// Reading stored tab stashes. The bridge inserts stashes and marks them restored; every reading
-// checks the stash: its browser text, its tab list JSON, 1 to 200 valid tab links.
+// Tab stashes: a browser window's tabs, kept to be reopened later. The bridge inserts stashes and marks
+// them restored; the desktop program lists, renames and deletes them and reopens tabs of one by
+// queueing a `restore_stash` command. Every reading checks the stash, in this order: the browser text
+// ("chrome" or "edge", else InvalidBrowserData), the tab list JSON (else Corrupt), 1 to 200 valid tab
+// links (else InvalidBrowserData).
+//
+// A UUID id is looked up in its canonical form, whichever of the four text forms it came in; the
+// bridge writes stash ids in that form.
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ostrel-storage/browser_records.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::storage {
 
-// The stash with that id, or none. A UUID id is looked up in its canonical form, whichever of the four
-// text forms it came in; the returned stash carries the id as given. A browser other than "chrome" or
-// "edge" or a refused tab list is InvalidBrowserData, an unreadable tab list Corrupt.
+// The list shows this many stashes, the newest first; older rows stay in the table.
+inline constexpr std::size_t kRecentStashLimit = 500;
+// A stash or shelf entry name, counted in characters before trimming.
+inline constexpr std::size_t kMaxBrowserNameChars = 80;
+
+// The stash with that id, or none. The returned stash carries the id as given.
 StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_view id);
 
-// The form a stash id takes as a key: the canonical text of a UUID, or the text itself when it is none.
-std::string stash_key(std::string_view id);
+// The 500 newest stashes (by creation, the later insert first on equal times). The first stash that
+// fails its checks fails the whole list.
+StorageResult<std::vector<TabStash>> load_recent_tab_stashes(Database& db);
+
+// Stores the name trimmed; true when a row changed. A name that check_stash_name refuses is
+// InvalidBrowserData and nothing is written.
+StorageResult<bool> rename_tab_stash_row(Database& db, std::string_view id, std::string_view name);
+
+// True when a row was deleted.
+StorageResult<bool> delete_tab_stash_row(Database& db, std::string_view id);
+
+// The name a person gives a stash (and a shelf entry): not blank once trimmed; as given, at most 80
+// characters and no control character (below 32, or 127 to 159); well-formed UTF-8.
+bool check_stash_name(std::string_view name);
 
 }  // namespace ostrel::storage
