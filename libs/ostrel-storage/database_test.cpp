@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ostrel-storage/storage_testing.hpp"
 
 namespace ostrel::storage {
@@ -174,6 +178,54 @@ TEST(NowUnixMs, ClampsTimesBeforeTheEpochToZero) {
         ManualClock clock{c.clock};
         EXPECT_EQ(now_unix_ms(clock), c.expected) << c.clock;
     }
+}
+
+TEST(BusyWait, ALockHeldPastTheTimeoutFailsWithBusy) {
+    TempDir dir;
+    ManualClock clock;
+    Database holder = testing::open_or_fail(dir / "ostrel.db", clock);
+    auto waiter = open_database(dir / "ostrel.db", DatabaseOptions{&clock, &core::random_uuid_source(), 50});
+    ASSERT_TRUE(waiter) << waiter.error().debug();
+    auto held = holder.begin(TransactionMode::Immediate);
+    ASSERT_TRUE(held);
+    auto begun = waiter->begin(TransactionMode::Immediate);
+    ASSERT_FALSE(begun);
+    EXPECT_EQ(begun.error().sqlite_error()->code, SQLITE_BUSY);
+    EXPECT_EQ(begun.error().display(), "the local database could not be used");
+    ASSERT_TRUE(held->commit());
+    EXPECT_TRUE(waiter->begin(TransactionMode::Immediate));
+}
+
+// The other program may write back to back, its lock free only for moments between its transactions.
+// A wait that looks again only every few dozen milliseconds misses those moments nearly every time.
+TEST(BusyWait, TheWriteLockIsFoundBetweenAnotherConnectionsBackToBackWrites) {
+    constexpr int kTries = 30;
+    TempDir dir;
+    ManualClock clock;
+    Database db = testing::open_or_fail(dir / "ostrel.db", clock);
+    ASSERT_TRUE(db.execute_batch("CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (0);"));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0};
+    std::thread writer([&] {
+        Database other = testing::open_or_fail(dir / "ostrel.db", clock);
+        while (!stop.load()) {
+            auto tx = other.begin(TransactionMode::Immediate);
+            if (tx && other.execute("UPDATE t SET n = n + 1") && tx->commit()) ++writes;
+        }
+    });
+    while (writes.load() == 0) std::this_thread::yield();
+
+    std::vector<std::string> failures;
+    for (int i = 0; i < kTries; ++i) {
+        auto tx = db.begin(TransactionMode::Immediate);
+        if (!tx) failures.push_back(tx.error().debug());
+        else if (auto done = tx->commit(); !done) failures.push_back(done.error().debug());
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 }  // namespace
