@@ -4,7 +4,6 @@
 
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-storage/storage_testing.hpp"
-#include "ostrel-storage/tab_stashes.hpp"
 
 namespace ostrel::storage {
 namespace {
@@ -122,37 +121,124 @@ TEST(StashTabs, OneToTwoHundredValidLinks) {
     for (const auto& c : cases) EXPECT_EQ(check_stash_tabs(c.tabs), c.ok) << c.name;
 }
 
-class StoredStash : public ::testing::Test {
-protected:
-    testing::TempDir dir;
-    testing::ManualClock clock;
-    Database db = testing::open_or_fail(dir / "ostrel.db", clock);
+TEST(ShelfEntryJson, WritesEveryMemberInOrderAndReadsItBack) {
+    ShelfEntry entry{"0a1b2c3d-0000-4000-8000-00000000000f", "이름 \"q\"", "", {{"https://a", ""}, {"https://b", "B"}},
+                     std::nullopt, -5, std::nullopt};
+    const std::string json = write_shelf_entry_json(entry);
+    EXPECT_EQ(json,
+              R"({"id":"0a1b2c3d-0000-4000-8000-00000000000f","name":"이름 \"q\"","note":"","tabs":[{"url":"https://a","title":""},)"
+              R"({"url":"https://b","title":"B"}],"source":null,"created_at":-5,"last_opened_at":null})");
+    EXPECT_EQ(read_shelf_entry_json(json), entry);
 
-    void insert(std::string_view id, std::string_view browser, std::string_view tabs_json) {
-        auto stmt = db.prepare(
-            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at, name) VALUES (?1, ?2, 7, ?3, 5, 'n')");
-        ASSERT_TRUE(stmt);
-        stmt->bind(1, id).bind(2, browser).bind(3, tabs_json);
-        ASSERT_TRUE(stmt->run());
-    }
-};
+    entry.source = BrowserKind::Edge;
+    entry.last_opened_at = 1'700'000'000'000;
+    entry.note = "line\nbreak\ttab";
+    const std::string opened = write_shelf_entry_json(entry);
+    EXPECT_NE(opened.find(R"("note":"line\nbreak\ttab")"), std::string::npos) << opened;
+    EXPECT_TRUE(opened.ends_with(R"("source":"edge","created_at":-5,"last_opened_at":1700000000000})")) << opened;
+    EXPECT_EQ(read_shelf_entry_json(opened), entry);
+}
 
-TEST_F(StoredStash, LoadsByAnyFormOfItsIdAndChecksWhatItReads) {
-    const std::string id = "0a1b2c3d-0000-4000-8000-00000000000f";
-    insert(id, "edge", R"([{"url":"https://a","title":"A"}])");
-    insert("bad-browser", "firefox", R"([{"url":"https://a"}])");
-    insert("bad-json", "chrome", R"([{"url":1}])");
-    insert("no-tabs", "chrome", "[]");
-    for (std::string form : {id, std::string("{0A1B2C3D-0000-4000-8000-00000000000F}"),
-                             std::string("urn:uuid:") + id, std::string("0a1b2c3d00004000800000000000000f")}) {
-        auto stash = testing::ok(load_tab_stash(db, form));
-        ASSERT_TRUE(stash) << form;
-        EXPECT_EQ(*stash, (TabStash{form, "n", BrowserKind::Edge, 7, {{"https://a", "A"}}, 5, std::nullopt}));
+TEST(ShelfEntryJson, StrictReading) {
+    const std::string tabs = R"("tabs":[{"url":"https://a","title":"A"}])";
+    const std::string head = R"({"id":"i","name":"n","note":"",)" + tabs;
+    struct Case {
+        std::string json;
+        std::string outcome;  // "ok" or the message without its position
+    };
+    const Case cases[] = {
+        {head + R"(,"created_at":1})", "ok"},
+        {head + R"(,"source":null,"created_at":1,"last_opened_at":null})", "ok"},
+        {head + R"(,"source":{"edge":null},"created_at":1})", "ok"},
+        {R"({"created_at":-9223372036854775808,"note":"","name":"n","id":"i",)" + tabs + "}", "ok"},
+        {head + R"(,"created_at":1} )" + "\n", "ok"},
+        {head + R"(,"created_at":1}x)", "trailing characters"},
+        {head + "}", "missing field `created_at`"},
+        {head + R"(,"created_at":1,"pinned":true})",
+         "unknown field `pinned`, expected one of `id`, `name`, `note`, `tabs`, `source`, `created_at`, `last_opened_at`"},
+        {head + R"(,"created_at":1,"created_at":2})", "duplicate field `created_at`"},
+        {head + R"(,"created_at":1.0})", "invalid type: floating point `1.0`, expected i64"},
+        {head + R"(,"created_at":9223372036854775808})", "invalid value: integer `9223372036854775808`, expected i64"},
+        {head + R"(,"created_at":1,"source":"Edge"})", "unknown variant `Edge`, expected `chrome` or `edge`"},
+        {head + R"(,"created_at":1,"last_opened_at":"1"})", "invalid type: string \"1\", expected i64"},
+        {R"(["i","n","",[["https://a"]],null,5,null])", "ok"},
+        {R"(["i","n","",[["https://a"]],null,5])", "invalid length 6, expected struct ShelfEntry with 7 elements"},
+        {R"({"id":"i","name":"n","note":"","tabs":[{"url":"https://a","title":null}],"created_at":1})",
+         "invalid type: null, expected a string"},
+        {R"({"id":"i","name":"n","note":null,"tabs":[],"created_at":1})", "invalid type: null, expected a string"},
+    };
+    for (const auto& c : cases) {
+        auto read = read_shelf_entry_json(c.json);
+        EXPECT_EQ(read ? std::string("ok") : read.error().message, c.outcome) << c.json;
     }
-    EXPECT_EQ(testing::ok(load_tab_stash(db, "absent")), std::nullopt);
-    EXPECT_EQ(load_tab_stash(db, "bad-browser").error().kind(), StorageErrorKind::InvalidBrowserData);
-    EXPECT_EQ(load_tab_stash(db, "bad-json").error().kind(), StorageErrorKind::Corrupt);
-    EXPECT_EQ(load_tab_stash(db, "no-tabs").error().kind(), StorageErrorKind::InvalidBrowserData);
+}
+
+TEST(ShelfTabJson, TheTitleMayBeLeftOutButNotNull) {
+    struct Case {
+        std::string json;
+        std::optional<ShelfTab> tab;
+    };
+    const Case cases[] = {
+        {R"({"url":"u"})", ShelfTab{"u", ""}},
+        {R"({"title":"t","url":"u"})", ShelfTab{"u", "t"}},
+        {R"(["u"])", ShelfTab{"u", ""}},
+        {R"(["u","t"])", ShelfTab{"u", "t"}},
+        {R"({"url":"u","title":null})", std::nullopt},
+        {R"(["u","t","x"])", std::nullopt},
+        {R"({"title":"t"})", std::nullopt},
+        {R"("u")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto read = core::json::read_json_document_as<ShelfTab>(c.json);
+        EXPECT_EQ(read ? std::optional<ShelfTab>(*read) : std::nullopt, c.tab) << c.json;
+    }
+    core::json::JsonWriter writer;
+    write_shelf_tab_json(ShelfTab{"https://a", ""}, writer);
+    EXPECT_EQ(writer.text(), R"({"url":"https://a","title":""})");
+}
+
+TEST(IconRefJson, KindsByNameOrOneMemberObject) {
+    core::json::JsonWriter writer;
+    write_icon_ref_json(core::IconRef{core::IconKind::Builtin, "grid"}, writer);
+    EXPECT_EQ(writer.text(), R"({"kind":"builtin","value":"grid"})");
+    struct Case {
+        std::string json;
+        std::optional<core::IconRef> icon;
+    };
+    const Case cases[] = {
+        {R"({"kind":"builtin","value":"grid"})", core::IconRef{core::IconKind::Builtin, "grid"}},
+        {R"({"value":"x","kind":{"embedded":null}})", core::IconRef{core::IconKind::Embedded, "x"}},
+        {R"(["builtin","grid"])", core::IconRef{core::IconKind::Builtin, "grid"}},
+        {R"(["builtin"])", std::nullopt},
+        {R"({"kind":"Builtin","value":"x"})", std::nullopt},
+        {R"({"kind":"builtin"})", std::nullopt},
+        {R"({"kind":"builtin","value":"x","size":1})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto read = read_icon_ref_json(c.json);
+        EXPECT_EQ(read ? std::optional<core::IconRef>(*read) : std::nullopt, c.icon) << c.json;
+    }
+}
+
+TEST(ShelfTabs, EqualOnlyInTheSameOrderByteForByte) {
+    const std::vector<ShelfTab> ab{{"https://a", "A"}, {"https://b", ""}};
+    struct Case {
+        std::string name;
+        std::vector<ShelfTab> other;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"same", ab, true},
+        {"other order", {ab[1], ab[0]}, false},
+        {"shorter", {ab[0]}, false},
+        {"title differs in case", {{"https://a", "a"}, ab[1]}, false},
+        {"address differs", {{"https://a/", "A"}, ab[1]}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shelf_tabs_equal(ab, c.other), c.equal) << c.name;
+    EXPECT_TRUE(check_shelf_tabs(ab));
+    EXPECT_FALSE(check_shelf_tabs(std::vector<ShelfTab>{}));
+    EXPECT_FALSE(check_shelf_tabs(std::vector<ShelfTab>(201, ab[0])));
+    EXPECT_FALSE(check_shelf_tabs(std::vector<ShelfTab>{{"https://a", std::string(301, 'x')}}));
 }
 
 }  // namespace
