@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/model/model_writer.hpp"
 #include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/text/web_address.hpp"
 
@@ -75,12 +76,7 @@ std::string write_shelf_entry_json(const ShelfEntry& entry) {
     return text;
 }
 
-void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) {
-    w.begin_object();
-    w.key("kind").string(core::name_of(icon.kind));
-    w.key("value").string(icon.value);
-    w.end_object();
-}
+void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) { core::ModelWriter{w}.put(icon); }
 
 bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) { return std::ranges::equal(a, b); }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
@@ -43,19 +44,16 @@ std::string resolve_name(std::string_view name, const ShelfTab& first) {
 
 // The stored entry on the statement's current row, its tabs checked.
 StorageResult<ShelfEntry> read_entry_row(const Statement& row) {
-    auto text = row.text_column(0);
-    if (!text) return fail(std::move(text));
-    auto entry = read_shelf_entry_json(*text);
+    OSTREL_TRY(text, row.text_column(0));
+    auto entry = read_shelf_entry_json(text);
     if (!entry) return std::unexpected(StorageError::corrupt(std::move(entry).error()));
     if (!check_shelf_tabs(entry->tabs)) return invalid_browser_data();
     return std::move(*entry);
 }
 
-StorageResult<void> rewrite_entry(Database& db, const std::string& key, const ShelfEntry& entry) {
-    auto update = db.prepare("UPDATE tab_shelf SET entry_json=?2 WHERE id=?1");
-    if (!update) return fail(std::move(update));
-    update->bind(1, key).bind(2, write_shelf_entry_json(entry));
-    return update->run();
+StorageResult<void> rewrite_entry(Database& db, std::string_view id, const ShelfEntry& entry) {
+    OSTREL_TRY(update, db.prepare("UPDATE tab_shelf SET entry_json=?2 WHERE id=?1"));
+    return update.bind(1, uuid_key(id)).bind(2, write_shelf_entry_json(entry)).run();
 }
 
 }  // namespace
@@ -65,16 +63,13 @@ bool check_shelf_texts(std::string_view name, std::string_view note) {
 }
 
 StorageResult<std::optional<ShelfEntry>> load_shelf_entry(Database& db, std::string_view id) {
-    auto select = db.prepare("SELECT entry_json FROM tab_shelf WHERE id=?1");
-    if (!select) return fail(std::move(select));
-    select->bind(1, uuid_key(id));
-    auto row = select->step();
-    if (!row) return fail(std::move(row));
-    if (!*row) return std::optional<ShelfEntry>{};
-    auto entry = read_entry_row(*select);
-    if (!entry) return fail(std::move(entry));
-    if (!check_shelf_texts(entry->name, entry->note)) return invalid_browser_data();
-    return std::optional<ShelfEntry>{std::move(*entry)};
+    OSTREL_TRY(select, db.prepare("SELECT entry_json FROM tab_shelf WHERE id=?1"));
+    select.bind(1, uuid_key(id));
+    OSTREL_TRY(found, select.step());
+    if (!found) return std::nullopt;
+    OSTREL_TRY(entry, read_entry_row(select));
+    if (!check_shelf_texts(entry.name, entry.note)) return invalid_browser_data();
+    return entry;
 }
 
 StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, std::string_view name,
@@ -87,68 +82,56 @@ StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, 
     if (!check_shelf_texts(resolved, note)) return invalid_browser_data();
 
     const std::string key = core::to_string(*uuid);
-    auto existing = load_shelf_entry(db, key);
-    if (!existing) return fail(std::move(existing));
-    if (*existing) {
-        const ShelfEntry& stored = **existing;
+    OSTREL_TRY(existing, load_shelf_entry(db, key));
+    if (existing) {
         // A repeated save is harmless; anything else under a taken id is refused.
-        if (stored.name == resolved && stored.note == note && shelf_tabs_equal(stored.tabs, tabs) &&
-            stored.source == source)
-            return std::move(**existing);
+        if (existing->name == resolved && existing->note == note && shelf_tabs_equal(existing->tabs, tabs) &&
+            existing->source == source)
+            return std::move(*existing);
         return invalid_browser_data();
     }
 
     ShelfEntry entry{key, std::move(resolved), std::string(note), std::move(tabs), source, db.now_unix_ms(),
                      std::nullopt};
-    auto insert = db.prepare("INSERT INTO tab_shelf(id,entry_json,created_at) VALUES(?1,?2,?3)");
-    if (!insert) return fail(std::move(insert));
-    insert->bind(1, key).bind(2, write_shelf_entry_json(entry)).bind(3, entry.created_at);
-    OSTREL_STORAGE_TRY(insert->run());
+    OSTREL_TRY(insert, db.prepare("INSERT INTO tab_shelf(id,entry_json,created_at) VALUES(?1,?2,?3)"));
+    OSTREL_TRY_VOID(insert.bind(1, key).bind(2, write_shelf_entry_json(entry)).bind(3, entry.created_at).run());
     return entry;
 }
 
 StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uint32_t offset) {
-    auto select = db.prepare("SELECT entry_json FROM tab_shelf ORDER BY created_at DESC,rowid DESC LIMIT 50 OFFSET ?1");
-    if (!select) return fail(std::move(select));
-    select->bind(1, offset);
+    OSTREL_TRY(select,
+               db.prepare("SELECT entry_json FROM tab_shelf ORDER BY created_at DESC,rowid DESC LIMIT 50 OFFSET ?1"));
+    select.bind(1, offset);
     std::vector<ShelfEntry> entries;
     for (;;) {
-        auto row = select->step();
-        if (!row) return fail(std::move(row));
-        if (!*row) return entries;
-        auto entry = read_entry_row(*select);
-        if (!entry) return fail(std::move(entry));
-        entries.push_back(std::move(*entry));
+        OSTREL_TRY(found, select.step());
+        if (!found) return entries;
+        OSTREL_TRY(entry, read_entry_row(select));
+        entries.push_back(std::move(entry));
     }
 }
 
 StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id, std::string_view name,
                                                           std::string_view note) {
     if (!check_shelf_texts(name, note)) return invalid_browser_data();
-    auto loaded = load_shelf_entry(db, id);
-    if (!loaded) return fail(std::move(loaded));
-    if (!*loaded) return std::optional<ShelfEntry>{};
-    ShelfEntry& entry = **loaded;
-    entry.name = std::string(core::trim_white_space(name));
-    entry.note = std::string(note);
-    OSTREL_STORAGE_TRY(rewrite_entry(db, uuid_key(id), entry));
-    return loaded;
+    OSTREL_TRY(entry, load_shelf_entry(db, id));
+    if (!entry) return std::nullopt;
+    entry->name = std::string(core::trim_white_space(name));
+    entry->note = std::string(note);
+    OSTREL_TRY_VOID(rewrite_entry(db, id, *entry));
+    return entry;
 }
 
 StorageResult<void> mark_shelf_entry_opened(Database& db, std::string_view id) {
-    auto loaded = load_shelf_entry(db, id);
-    if (!loaded) return fail(std::move(loaded));
-    if (!*loaded) return {};
-    ShelfEntry& entry = **loaded;
-    entry.last_opened_at = db.now_unix_ms();
-    return rewrite_entry(db, uuid_key(id), entry);
+    OSTREL_TRY(entry, load_shelf_entry(db, id));
+    if (!entry) return {};
+    entry->last_opened_at = db.now_unix_ms();
+    return rewrite_entry(db, id, *entry);
 }
 
 StorageResult<bool> delete_shelf_entry(Database& db, std::string_view id) {
-    auto remove = db.prepare("DELETE FROM tab_shelf WHERE id=?1");
-    if (!remove) return fail(std::move(remove));
-    remove->bind(1, uuid_key(id));
-    OSTREL_STORAGE_TRY(remove->run());
+    OSTREL_TRY(remove, db.prepare("DELETE FROM tab_shelf WHERE id=?1"));
+    OSTREL_TRY_VOID(remove.bind(1, uuid_key(id)).run());
     return db.changes() > 0;
 }
 

@@ -41,4 +41,7 @@ StorageResult<bool> delete_tab_stash_row(Database& db, std::string_view id);
 // characters and no control character (below 32, or 127 to 159); well-formed UTF-8.
 bool check_stash_name(std::string_view name);
 
+// The form a stash id takes as a key: the canonical text of a UUID, or the text itself when it is none.
+std::string stash_key(std::string_view id);
+
 }  // namespace ostrel::storage
