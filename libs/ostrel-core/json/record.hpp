@@ -141,25 +141,25 @@ constexpr RecordSpec<R, F...> record(std::string_view expected, F... fields) {
     return {expected, {fields.name...}, UnknownKeys::refuse};
 }
 
-template <const auto& Spec>
+template <const auto& Table>
 class RecordCodec {
-    using SpecType = std::remove_cvref_t<decltype(Spec)>;
-    static constexpr std::size_t N = SpecType::size;
+    using TableType = std::remove_cvref_t<decltype(Table)>;
+    static constexpr std::size_t N = TableType::size;
     static constexpr std::size_t kNoField = N;
     using Indexes = std::make_index_sequence<N>;
     template <std::size_t I>
-    using FieldAt = std::tuple_element_t<I, typename SpecType::field_types>;
+    using FieldAt = std::tuple_element_t<I, typename TableType::field_types>;
     template <std::size_t I>
     using Index = std::integral_constant<std::size_t, I>;
 
 public:
-    using value_type = typename SpecType::record_type;
+    using value_type = typename TableType::record_type;
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
             case Peek::Object: return object_from_text(reader);
             case Peek::Array: return array_from_text(reader);
-            default: return std::unexpected(reader.invalid_type_here(Spec.expected));
+            default: return std::unexpected(reader.invalid_type_here(Table.expected));
         }
     }
 
@@ -177,7 +177,7 @@ public:
                 return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(element)));
             }, elements_in_sequence(N));
         } else {
-            return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+            return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
         if (!read) return std::unexpected(std::move(read.error()));
         return out;
@@ -199,7 +199,7 @@ public:
                 return set_from<I>(out, borrowed_field<I>(element));
             }, elements_in_sequence(N));
         } else {
-            return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+            return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
         if (!read) return std::unexpected(std::move(read.error()));
         return out;
@@ -219,7 +219,7 @@ public:
                 return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(element)));
             }, "fewer elements in array");
         } else {
-            return std::unexpected(invalid_type(value.unexpected(), Spec.expected));
+            return std::unexpected(invalid_type(value.unexpected(), Table.expected));
         }
         if (!read) return std::unexpected(std::move(read.error()));
         return out;
@@ -235,13 +235,13 @@ private:
 
     static std::size_t find_field(std::string_view key) {
         for (std::size_t i = 0; i < N; ++i)
-            if (Spec.names[i] == key) return i;
+            if (Table.names[i] == key) return i;
         return kNoField;
     }
 
     static JsonReadError unknown(std::string_view key) {
         if constexpr (N == 0) return unknown_field_no_fields(key);
-        else return unknown_field(key, std::span<const std::string_view>(Spec.names));
+        else return unknown_field(key, std::span<const std::string_view>(Table.names));
     }
 
     // Calls fn(Index<i>) for the runtime field index i.
@@ -273,7 +273,7 @@ private:
     template <std::size_t I>
     static bool settle_absent_one(value_type& out, JsonResult<void>& result) {
         if constexpr (FieldAt<I>::presence == Presence::required) {
-            result = std::unexpected(missing_field(Spec.names[I]));
+            result = std::unexpected(missing_field(Table.names[I]));
             return false;
         } else {
             FieldAt<I>::set_default(out);
@@ -288,7 +288,7 @@ private:
             FieldAt<I>::set_default(out);
             return {};
         } else {
-            return std::unexpected(invalid_length(I, with_elements(Spec.expected, N)));
+            return std::unexpected(invalid_length(I, with_elements(Table.expected, N)));
         }
     }
 
@@ -300,10 +300,10 @@ private:
             const std::string_view key = key_of(entry);
             const std::size_t i = find_field(key);
             if (i == kNoField) {
-                if (Spec.unknown_keys == UnknownKeys::skip) continue;
+                if (Table.unknown_keys == UnknownKeys::skip) continue;
                 return std::unexpected(unknown(key));
             }
-            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Spec.names[i]));
+            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));
             seen |= std::uint64_t{1} << i;
             if (auto read = with_field(i, [&](auto index) { return read_at(index, entry); }); !read) return read;
         }
@@ -325,7 +325,7 @@ private:
 
     // ---- JSON text ----
     static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_object(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
         value_type out{};
         JsonResult<void> body = members_from_text(reader, out);
         JsonResult<void> end = reader.end_object();
@@ -333,7 +333,7 @@ private:
     }
 
     static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_array(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
         value_type out{};
         JsonResult<void> body = elements_from_text(reader, out);
         JsonResult<void> end = reader.end_array();
@@ -360,12 +360,12 @@ private:
             if (!*key) break;
             const std::size_t i = find_field(**key);
             if (i == kNoField) {
-                if (Spec.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(**key));
+                if (Table.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(**key));
                 if (auto colon = reader.read_colon(); !colon) return colon;
                 if (auto skipped = reader.skip_value(); !skipped) return skipped;
                 continue;
             }
-            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Spec.names[i]));
+            if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));
             seen |= std::uint64_t{1} << i;
             if (auto colon = reader.read_colon(); !colon) return colon;
             auto read = with_field(i, [&]<std::size_t I>(Index<I>) {

@@ -111,23 +111,23 @@ struct InternallyTaggedSpec {
 template <class U, class... Bodies>
 constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key, std::string_view expected,
                                                              VariantSpec<Bodies>... variants) {
-    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies), "one variant spec per alternative, in order");
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies), "one variant body per alternative, in order");
     return {tag_key, expected, {variants.name...}, {variants.unit_expected...}};
 }
 
-template <const auto& Spec>
+template <const auto& Table>
 struct InternallyTaggedCodec {
-    using SpecType = std::remove_cvref_t<decltype(Spec)>;
-    using value_type = typename SpecType::union_type;
+    using TableType = std::remove_cvref_t<decltype(Table)>;
+    using value_type = typename TableType::union_type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) { return body(split_tagged_json(reader, Spec.tag())); }
+    static JsonResult<value_type> from_text(TextReader& reader) { return body(split_tagged_json(reader, Table.tag())); }
     static JsonResult<value_type> from_content(BufferedValue&& content) {
-        return body(split_tagged_content(std::move(content), Spec.tag()));
+        return body(split_tagged_content(std::move(content), Table.tag()));
     }
     static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
-        return body(split_borrowed_tagged_content(content, Spec.tag()));
+        return body(split_borrowed_tagged_content(content, Table.tag()));
     }
-    static JsonResult<value_type> from_value(Value&& value) { return body(split_tagged_value(std::move(value), Spec.tag())); }
+    static JsonResult<value_type> from_value(Value&& value) { return body(split_tagged_value(std::move(value), Table.tag())); }
 
     // The variant named by the split's tag, read from its rest.
     static JsonResult<value_type> body(JsonResult<TagSplit>&& split) {
@@ -136,16 +136,16 @@ struct InternallyTaggedCodec {
             JsonResult<value_type> result = std::unexpected(JsonReadError{});
             ((split->tag == I ? (void)(result = read_variant<I>(std::move(split->rest))) : void()), ...);
             return result;
-        }(std::make_index_sequence<SpecType::size>{});
+        }(std::make_index_sequence<TableType::size>{});
     }
 
 private:
     template <std::size_t I>
     static JsonResult<value_type> read_variant(BufferedValue&& rest) {
-        using Body = std::tuple_element_t<I, typename SpecType::body_types>;
+        using Body = std::tuple_element_t<I, typename TableType::body_types>;
         using Alternative = std::variant_alternative_t<I, union_variant_t<value_type>>;
         if constexpr (std::is_same_v<Body, UnitVariantBody>) {
-            if (auto unit = read_unit_variant_content(std::move(rest), Spec.unit_expected[I]); !unit)
+            if (auto unit = read_unit_variant_content(std::move(rest), Table.unit_expected[I]); !unit)
                 return std::unexpected(std::move(unit.error()));
             return value_type(std::in_place_index<I>, Alternative{});
         } else {
@@ -187,7 +187,7 @@ template <class U, class... Contents>
 constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key, std::string_view content_key,
                                                                std::string_view expected,
                                                                ContentSpec<Contents>... variants) {
-    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents), "one content spec per alternative, in order");
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents), "one content reader per alternative, in order");
     return {tag_key, content_key, expected, {variants.name...}};
 }
 
@@ -195,21 +195,21 @@ constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_vie
 // invalid value: string "x", expected "type" or "params".
 JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key, std::string_view content_key);
 
-template <const auto& Spec>
+template <const auto& Table>
 class AdjacentlyTaggedCodec {
-    using SpecType = std::remove_cvref_t<decltype(Spec)>;
-    static constexpr std::size_t N = SpecType::size;
+    using TableType = std::remove_cvref_t<decltype(Table)>;
+    static constexpr std::size_t N = TableType::size;
     template <std::size_t I>
-    using ContentAt = std::tuple_element_t<I, typename SpecType::content_types>;
+    using ContentAt = std::tuple_element_t<I, typename TableType::content_types>;
 
 public:
-    using value_type = typename SpecType::union_type;
+    using value_type = typename TableType::union_type;
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
             case Peek::Object: return object_from_text(reader);
             case Peek::Array: return array_from_text(reader);
-            default: return std::unexpected(reader.invalid_type_here(Spec.expected));
+            default: return std::unexpected(reader.invalid_type_here(Table.expected));
         }
     }
 
@@ -219,22 +219,22 @@ public:
             return members(map, [](BufferedEntry& entry) {
                 return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
             }, [](BufferedEntry& entry) {
-                return read_plain_name_from_content(std::move(entry.value), Spec.name_list());
+                return read_plain_name_from_content(std::move(entry.value), Table.name_list());
             }, [](std::size_t tag, BufferedEntry& entry) {
                 return read_content(tag, std::move(entry.value));
             }, [](BufferedEntry& entry) { return std::move(entry.value); });
         }
         if (content.is_sequence()) {
             auto& elements = content.as_sequence();
-            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Spec.expected));
-            auto tag = read_buffered_variant_tag(std::move(elements[0]), Spec.name_list());
+            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Table.expected));
+            auto tag = read_buffered_variant_tag(std::move(elements[0]), Table.name_list());
             if (!tag) return std::unexpected(std::move(tag.error()));
             auto read = read_content(*tag, std::move(elements[1]));
             if (read && elements.size() > 2)
                 return std::unexpected(invalid_length(elements.size(), elements_in_sequence(2)));
             return read;
         }
-        return std::unexpected(invalid_type(content.unexpected(), Spec.expected));
+        return std::unexpected(invalid_type(content.unexpected(), Table.expected));
     }
 
     static JsonResult<value_type> from_value(Value&& value) {
@@ -244,7 +244,7 @@ public:
             return members(value.as_object(), [](Value::Member& member) {
                 return std::string_view(member.first);
             }, [](Value::Member& member) {
-                return read_plain_name_from_value(std::move(member.second), Spec.name_list());
+                return read_plain_name_from_value(std::move(member.second), Table.name_list());
             }, [](std::size_t tag, Value::Member& member) {
                 return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
                     return wrap<I>(ContentAt<I>::from_value(std::move(member.second)));
@@ -253,8 +253,8 @@ public:
         }
         if (value.kind() == Value::Kind::Array) {
             auto& elements = value.as_array();
-            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Spec.expected));
-            auto tag = read_variant_name_from_value(std::move(elements[0]), Spec.name_list());
+            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Table.expected));
+            auto tag = read_variant_name_from_value(std::move(elements[0]), Table.name_list());
             if (!tag) return std::unexpected(std::move(tag.error()));
             auto read = with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
                 return wrap<I>(ContentAt<I>::from_value(std::move(elements[1])));
@@ -263,7 +263,7 @@ public:
                 return std::unexpected(invalid_length(elements.size(), "fewer elements in array"));
             return read;
         }
-        return std::unexpected(invalid_type(value.unexpected(), Spec.expected));
+        return std::unexpected(invalid_type(value.unexpected(), Table.expected));
     }
 
 private:
@@ -300,8 +300,8 @@ private:
         bool content_seen = false;
         for (auto& entry : entries) {
             const std::string_view key = key_of(entry);
-            if (key == Spec.tag_key) {
-                if (tag) return std::unexpected(duplicate_field(Spec.tag_key));
+            if (key == Table.tag_key) {
+                if (tag) return std::unexpected(duplicate_field(Table.tag_key));
                 auto read = read_tag(entry);
                 if (!read) return std::unexpected(std::move(read.error()));
                 tag = *read;
@@ -311,8 +311,8 @@ private:
                     result = std::move(*body);
                     held.reset();
                 }
-            } else if (key == Spec.content_key) {
-                if (content_seen) return std::unexpected(duplicate_field(Spec.content_key));
+            } else if (key == Table.content_key) {
+                if (content_seen) return std::unexpected(duplicate_field(Table.content_key));
                 content_seen = true;
                 if (tag) {
                     auto body = read_now(*tag, entry);
@@ -322,23 +322,23 @@ private:
                     held = hold(entry);
                 }
             } else {
-                return std::unexpected(not_tag_or_content_key(key, Spec.tag_key, Spec.content_key));
+                return std::unexpected(not_tag_or_content_key(key, Table.tag_key, Table.content_key));
             }
         }
-        if (!tag) return std::unexpected(missing_field(Spec.tag_key));
-        if (!content_seen) return std::unexpected(missing_field(Spec.content_key));
+        if (!tag) return std::unexpected(missing_field(Table.tag_key));
+        if (!content_seen) return std::unexpected(missing_field(Table.content_key));
         return std::move(*result);
     }
 
     static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_object(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
         JsonResult<value_type> body = members_from_text(reader);
         JsonResult<void> end = reader.end_object();
         return closed(reader, std::move(body), std::move(end));
     }
 
     static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Spec.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_array(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
         JsonResult<value_type> body = elements_from_text(reader);
         JsonResult<void> end = reader.end_array();
         return closed(reader, std::move(body), std::move(end));
@@ -363,10 +363,10 @@ private:
             auto key = reader.next_key(scratch);
             if (!key) return std::unexpected(std::move(key.error()));
             if (!*key) break;
-            if (**key == Spec.tag_key) {
-                if (tag) return std::unexpected(duplicate_field(Spec.tag_key));
+            if (**key == Table.tag_key) {
+                if (tag) return std::unexpected(duplicate_field(Table.tag_key));
                 if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
-                auto read = read_plain_name_from_text(reader, Spec.name_list());
+                auto read = read_plain_name_from_text(reader, Table.name_list());
                 if (!read) return std::unexpected(std::move(read.error()));
                 tag = *read;
                 if (held) {
@@ -375,8 +375,8 @@ private:
                     result = std::move(*body);
                     held.reset();
                 }
-            } else if (**key == Spec.content_key) {
-                if (content_seen) return std::unexpected(duplicate_field(Spec.content_key));
+            } else if (**key == Table.content_key) {
+                if (content_seen) return std::unexpected(duplicate_field(Table.content_key));
                 content_seen = true;
                 if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
                 if (tag) {
@@ -392,23 +392,23 @@ private:
                     held = std::move(*buffered);
                 }
             } else {
-                return std::unexpected(not_tag_or_content_key(**key, Spec.tag_key, Spec.content_key));
+                return std::unexpected(not_tag_or_content_key(**key, Table.tag_key, Table.content_key));
             }
         }
-        if (!tag) return std::unexpected(missing_field(Spec.tag_key));
-        if (!content_seen) return std::unexpected(missing_field(Spec.content_key));
+        if (!tag) return std::unexpected(missing_field(Table.tag_key));
+        if (!content_seen) return std::unexpected(missing_field(Table.content_key));
         return std::move(*result);
     }
 
     static JsonResult<value_type> elements_from_text(TextReader& reader) {
         auto first = reader.next_element();
         if (!first) return std::unexpected(std::move(first.error()));
-        if (!*first) return std::unexpected(invalid_length(0, Spec.expected));
-        auto tag = read_variant_name_from_text(reader, Spec.name_list());
+        if (!*first) return std::unexpected(invalid_length(0, Table.expected));
+        auto tag = read_variant_name_from_text(reader, Table.name_list());
         if (!tag) return std::unexpected(std::move(tag.error()));
         auto second = reader.next_element();
         if (!second) return std::unexpected(std::move(second.error()));
-        if (!*second) return std::unexpected(invalid_length(1, Spec.expected));
+        if (!*second) return std::unexpected(invalid_length(1, Table.expected));
         return with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
             return wrap<I>(ContentAt<I>::from_text(reader));
         });
