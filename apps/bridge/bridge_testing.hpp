@@ -35,7 +35,9 @@ void insert_stash(storage::Database& db, std::string_view id, std::string_view b
 
 // The desktop program's side of the queue, with its statements: under BEGIN IMMEDIATE, purge expired
 // and cancelled rows, refuse a 17th row, pick the live client with a window (newest focus, then newest
-// contact) and queue the command for 30 s. Gives the command id, or the error.
+// contact) and queue the command for 30 s. Gives the command id, or the error. It writes the row
+// itself rather than through storage's enqueue, so tests can queue what the desktop would refuse (a
+// stash index past the stash's end) and see that the bridge copes with any writer.
 storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::string_view command_json,
                                                     std::optional<std::string_view> browser = std::nullopt);
 // Takes a completed command's result_json and deletes the row, under BEGIN IMMEDIATE; none while the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ostrel-core/model/browser_capture.hpp"
+#include "ostrel-storage/browser.hpp"
 #include "ostrel-storage/browser_records.hpp"
 #include "ostrel-storage/database.hpp"
 
@@ -22,7 +23,7 @@ using storage::StorageResult;
 using storage::TabStash;
 
 // A client is purged by a registration once it has not been seen for longer than this.
-inline constexpr std::int64_t kClientLivenessMs = 10'000;
+using storage::kClientLivenessMs;
 
 // What the bridge accepts in a command result before storing it.
 inline constexpr std::uint32_t kMaxResultCount = 500;
