@@ -1,0 +1,63 @@
+#pragma once
+// The skills store: one `skills` row per saved skill or mode, one `actions` row per action and one
+// `mode_off_actions` row per off action, each holding its kind's name and its parameters as JSON text.
+// A skill is checked by skill validation before it is written and again after it is read, so a stored
+// skill the current rules refuse is never handed out.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ostrel-core/model/skill.hpp"
+#include "ostrel-core/support/uuid.hpp"
+#include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-storage/database.hpp"
+
+namespace ostrel::storage {
+
+// One entry of the library list.
+struct SkillSummary {
+    core::Uuid id;
+    std::string name;
+    core::IconRef icon;
+    std::uint64_t action_count = 0;  // actions only, off actions not counted
+    core::SkillKind kind = core::SkillKind::Skill;
+    std::int64_t created_at = 0;  // Unix ms
+    std::int64_t updated_at = 0;  // Unix ms
+    std::optional<core::InputKind> wants_input;  // the first input-taking action, off actions included
+    bool wants_document = false;                 // wants_input is Document
+    bool is_schedule = false;                    // one of the actions is a program_schedule
+    friend bool operator==(const SkillSummary&, const SkillSummary&) = default;
+};
+
+// Every skill, most recently updated first. A row whose id does not read as a UUID is left out; any
+// other row that does not read fails the whole list: a column of the wrong type is Sqlite, a params
+// text that is not JSON is Corrupt.
+StorageResult<std::vector<SkillSummary>> load_skill_summaries(Database& db);
+
+// The skill, or none when no row has the id. A stored action that does not read back is Corrupt; a
+// skill refused by validation as it stands now is InvalidSkill.
+StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::Uuid& id);
+
+// Saves the skill in a transaction of its own: all of it or nothing.
+StorageResult<void> store_skill(Database& db, const core::Skill& skill);
+
+// The save steps inside a transaction the caller owns and commits: validation (nothing is written on
+// refusal), the skill row (created_at kept on an update), its pending reservations cancelled, and its
+// action and off-action rows rewritten at positions 0, 1, 2, …
+StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill);
+
+// Renames a skill to `new_name` with white space trimmed from both ends, after validating the skill
+// with that name. False when no skill has the id.
+StorageResult<bool> rename_skill_row(Database& db, const core::Uuid& id, std::string_view new_name);
+
+// Deletes the skill (its actions, off actions and reservations go by cascade) and its quick-deck
+// entry, in one transaction. False when no skill had the id.
+StorageResult<bool> delete_skill_rows(Database& db, const core::Uuid& id);
+
+// The two deletions of delete_skill_rows inside a transaction the caller owns; true when a skill row
+// went.
+StorageResult<bool> delete_skill_and_deck_entry(Transaction& tx, const core::Uuid& id);
+
+}  // namespace ostrel::storage
