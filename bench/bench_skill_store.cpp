@@ -69,10 +69,18 @@ core::Skill library_skill(int n) {
     skill.icon = {core::IconKind::Builtin, "sun"};
     for (int i = 0; i < kActionsPerSkill; ++i) {
         switch (i % 5) {
-            case 0: skill.actions.push_back(ct::open_web("https://example.com/news/" + std::to_string(i))); break;
-            case 1: skill.actions.push_back(ct::copy_text("Good morning, team " + std::to_string(n))); break;
-            case 2: skill.actions.push_back(ct::set_volume(static_cast<std::uint8_t>(i), "speakers")); break;
-            case 3: skill.actions.push_back(ct::open_app("binding-" + std::to_string(i), "Editor")); break;
+            case 0:
+                skill.actions.push_back(ct::open_web("https://example.com/news/" + std::to_string(i)));
+                break;
+            case 1:
+                skill.actions.push_back(ct::copy_text("Good morning, team " + std::to_string(n)));
+                break;
+            case 2:
+                skill.actions.push_back(ct::set_volume(static_cast<std::uint8_t>(i), "speakers"));
+                break;
+            case 3:
+                skill.actions.push_back(ct::open_app("binding-" + std::to_string(i), "Editor"));
+                break;
             default:
                 skill.actions.push_back(core::action::Notify{{"Reminder", "Stand up and stretch"}});
                 break;
@@ -102,7 +110,8 @@ bool library_made = false;
 Library& library() {
     static Library lib = [] {
         library_made = true;
-        const auto folder = std::filesystem::temp_directory_path() / ("ostrel-bench-skills-" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("ostrel-bench-skills-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         const auto file = folder / "ostrel.db";
         storage::Database db = open_library(file);
@@ -174,7 +183,8 @@ void BM_LoadSkill(benchmark::State& state) {
     // The tool binds ?1 as we do, one skill after another.
     std::string operations;
     for (int i = 0; i < kToolLoadRuns; ++i)
-        operations += ".parameter set ?1 \"'" + core::to_string(skill_id(i % kSkills)) + "'\"\n" + std::string(kLoadSql);
+        operations += ".parameter set ?1 \"'" + core::to_string(skill_id(i % kSkills)) + "'\"\n" +
+                      std::string(kLoadSql);
     const double tool = tool_seconds_per_operation(operations, 1) / kToolLoadRuns;
     int n = 0;
     run_against_tool(state, tool, [&] {

@@ -20,8 +20,9 @@ std::optional<AppBindingKind> kind_from_text(std::string_view text) {
 
 // A plain insert: a binding already stored under the id fails it.
 StorageResult<void> insert_app_binding(Database& db, const AppBindingRecord& binding) {
-    OSTREL_TRY(insert, db.prepare("INSERT INTO app_bindings (binding_id, display_name, kind, target, created_at) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    OSTREL_TRY(insert,
+               db.prepare("INSERT INTO app_bindings (binding_id, display_name, kind, target, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)"));
     return insert.bind(1, binding.binding_id)
         .bind(2, binding.display_name)
         .bind(3, core::name_of(binding.kind))
@@ -41,7 +42,8 @@ StorageResult<const core::ProgramSchedule*> setup_schedule(const core::Skill& sk
     const auto* action = std::get_if<core::action::ProgramSchedule>(&skill.actions.front());
     if (!action) return refuse(ve::InvalidSkillKind{});
     const core::ProgramSchedule& schedule = action->params;
-    if ((schedule.start_at && *schedule.start_at <= now_s) || (schedule.close_at && *schedule.close_at <= now_s))
+    if ((schedule.start_at && *schedule.start_at <= now_s) ||
+        (schedule.close_at && *schedule.close_at <= now_s))
         return refuse(ve::UnconfiguredAction{0});
     return &schedule;
 }
@@ -65,7 +67,8 @@ StorageResult<void> insert_pending_reservations(Database& db, const std::string&
 
 StorageResult<std::optional<AppBindingRecord>> load_app_binding(Database& db, std::string_view binding_id) {
     using Found = std::optional<AppBindingRecord>;
-    OSTREL_TRY(select, db.prepare("SELECT display_name, kind, target FROM app_bindings WHERE binding_id = ?1"));
+    OSTREL_TRY(select,
+               db.prepare("SELECT display_name, kind, target FROM app_bindings WHERE binding_id = ?1"));
     select.bind(1, binding_id);
     OSTREL_TRY(row, select.step());
     if (!row) return Found{};
@@ -74,7 +77,8 @@ StorageResult<std::optional<AppBindingRecord>> load_app_binding(Database& db, st
     const auto kind = kind_from_text(kind_text);
     if (!kind) return Found{};
     OSTREL_TRY(target, select.text_column(2));
-    return Found{AppBindingRecord{std::string(binding_id), std::move(display_name), *kind, std::move(target)}};
+    return Found{
+        AppBindingRecord{std::string(binding_id), std::move(display_name), *kind, std::move(target)}};
 }
 
 StorageResult<std::vector<AppBindingRecord>> load_app_bindings(Database& db) {
@@ -89,15 +93,17 @@ StorageResult<std::vector<AppBindingRecord>> load_app_bindings(Database& db) {
         OSTREL_TRY(kind_text, select.text_view_column(2));
         OSTREL_TRY(target, select.text_column(3));
         if (const auto kind = kind_from_text(kind_text))
-            bindings.push_back(AppBindingRecord{std::move(binding_id), std::move(display_name), *kind, std::move(target)});
+            bindings.push_back(
+                AppBindingRecord{std::move(binding_id), std::move(display_name), *kind, std::move(target)});
     }
 }
 
 StorageResult<void> upsert_app_binding(Database& db, const AppBindingRecord& binding) {
-    OSTREL_TRY(upsert, db.prepare("INSERT INTO app_bindings (binding_id, display_name, kind, target, created_at) "
-                                  "VALUES (?1, ?2, ?3, ?4, ?5) "
-                                  "ON CONFLICT(binding_id) DO UPDATE SET display_name = excluded.display_name, "
-                                  "kind = excluded.kind, target = excluded.target"));
+    OSTREL_TRY(upsert,
+               db.prepare("INSERT INTO app_bindings (binding_id, display_name, kind, target, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5) "
+                          "ON CONFLICT(binding_id) DO UPDATE SET display_name = excluded.display_name, "
+                          "kind = excluded.kind, target = excluded.target"));
     return upsert.bind(1, binding.binding_id)
         .bind(2, binding.display_name)
         .bind(3, core::name_of(binding.kind))
@@ -106,9 +112,10 @@ StorageResult<void> upsert_app_binding(Database& db, const AppBindingRecord& bin
         .run();
 }
 
-StorageResult<void> save_skill_setup_records(Database& db, const core::Skill& skill, std::string_view settings_key,
-                                             std::string_view settings_value,
-                                             const std::optional<AppBindingRecord>& binding, std::int64_t now_s) {
+StorageResult<void> save_skill_setup_records(Database& db, const core::Skill& skill,
+                                             std::string_view settings_key, std::string_view settings_value,
+                                             const std::optional<AppBindingRecord>& binding,
+                                             std::int64_t now_s) {
     OSTREL_TRY(schedule, setup_schedule(skill, now_s));
     OSTREL_TRY(tx, db.begin());
     if (binding) OSTREL_TRY_VOID(insert_app_binding(db, *binding));
@@ -120,7 +127,8 @@ StorageResult<void> save_skill_setup_records(Database& db, const core::Skill& sk
 }
 
 StorageResult<void> apply_skill_setup_changes(Database& db, const core::Uuid& skill_id,
-                                              const std::optional<core::Skill>& skill, std::string_view settings_key,
+                                              const std::optional<core::Skill>& skill,
+                                              std::string_view settings_key,
                                               std::optional<std::string_view> settings_value,
                                               const std::optional<AppBindingRecord>& add_binding,
                                               std::optional<std::string_view> remove_binding_id) {

@@ -24,7 +24,8 @@ std::optional<core::Skill> converted_legacy_setup(const core::Skill& skill) {
     if (skill.actions.size() != 1 || !skill.off_actions.empty()) return std::nullopt;
     const auto* compose = std::get_if<core::action::Compose>(&skill.actions.front());
     if (!compose) return std::nullopt;
-    if (!core::is_legacy_setup_flow(compose->params) || !core::validate_flow(compose->params)) return std::nullopt;
+    if (!core::is_legacy_setup_flow(compose->params) || !core::validate_flow(compose->params))
+        return std::nullopt;
     core::Skill converted;
     converted.schema_version = kEnvironmentSetupSchemaVersion;
     converted.id = skill.id;
@@ -51,7 +52,9 @@ StorageResult<void> migrate_legacy_compose_skills(Database& db) {
         auto converted = converted_legacy_setup(skill);
         if (!converted) continue;
         archive.reset();
-        archive.bind(1, core::to_string(skill.id)).bind(2, write_skill_compact_json(skill)).bind(3, db.now_unix_ms());
+        archive.bind(1, core::to_string(skill.id))
+            .bind(2, write_skill_compact_json(skill))
+            .bind(3, db.now_unix_ms());
         OSTREL_TRY_VOID(archive.run());
         OSTREL_TRY_VOID(upsert_skill_rows(tx, *converted));
     }

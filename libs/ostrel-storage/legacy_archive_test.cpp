@@ -34,14 +34,16 @@ Skill converted(const Skill& legacy) {
     Skill skill = legacy;
     skill.schema_version = 8;
     skill.kind = core::SkillKind::Skill;
-    skill.actions = {core::action::ApplyEnvironment{std::get<core::action::Compose>(legacy.actions[0]).params}};
+    skill.actions = {
+        core::action::ApplyEnvironment{std::get<core::action::Compose>(legacy.actions[0]).params}};
     return skill;
 }
 
 TEST_F(LegacyArchive, ALegacySetupIsArchivedAndSavedAsAnEnvironmentSetup) {
     const Skill legacy = testing::legacy_setup_skill(1);
     store(legacy);
-    exec("INSERT INTO program_reservations VALUES ('" + core::to_string(legacy.id) + "', 'start', 1, 'pending', NULL)");
+    exec("INSERT INTO program_reservations VALUES ('" + core::to_string(legacy.id) +
+         "', 'start', 1, 'pending', NULL)");
     clock.advance(1'000);
     migrate();
 
@@ -52,7 +54,8 @@ TEST_F(LegacyArchive, ALegacySetupIsArchivedAndSavedAsAnEnvironmentSetup) {
     EXPECT_EQ(cell("SELECT state FROM program_reservations"), "cancelled");
     EXPECT_EQ(cell("SELECT id || ' ' || archived_at FROM legacy_skill_archive"),
               core::to_string(legacy.id) + " " + std::to_string(kStartMs + 1'000));
-    EXPECT_EQ(cell("SELECT skill_json FROM legacy_skill_archive"), testing::read_file(testing::fixture_path("legacy_setup_archive.json")));
+    EXPECT_EQ(cell("SELECT skill_json FROM legacy_skill_archive"),
+              testing::read_file(testing::fixture_path("legacy_setup_archive.json")));
 }
 
 TEST_F(LegacyArchive, TheConversionIsIdempotentAndKeepsTheFirstArchiveDocument) {
@@ -82,30 +85,37 @@ TEST_F(LegacyArchive, OtherShapesAreLeftAsTheyAre) {
     const core::AppRef player{"binding-player", "Player"};
     const core::AppRef other{"binding-other", "Other"};
     auto open_unless_running = [](core::AppRef running, core::AppRef opened) -> FlowStep {
-        return fs::If{core::condition::AppRunning{std::move(running)},
-                      {ct::wait_ms(0)},
-                      {ct::action_step(ct::open_app(opened.binding_id, opened.display_name), FailurePolicy::Continue)}};
+        return fs::If{
+            core::condition::AppRunning{std::move(running)},
+            {ct::wait_ms(0)},
+            {ct::action_step(ct::open_app(opened.binding_id, opened.display_name), FailurePolicy::Continue)}};
     };
     Flow with_slot = testing::legacy_setup_flow();
-    with_slot.targets.push_back(core::TargetSlot{"speaker", "Speaker", core::TargetKind::Device, std::nullopt});
+    with_slot.targets.push_back(
+        core::TargetSlot{"speaker", "Speaker", core::TargetKind::Device, std::nullopt});
     struct Case {
         std::string label;
         Skill skill;
     };
     const Case cases[] = {
         {"a target slot", testing::legacy_setup_skill(1, with_slot)},
-        {"a step that stops", testing::legacy_setup_skill(2, ct::flow_of({ct::action_step(ct::open_web(), FailurePolicy::Stop)}))},
-        {"a parallel step", testing::legacy_setup_skill(3, ct::flow_of({fs::Parallel{{ct::open_web(), ct::open_app()}}}))},
-        {"another app in the else branch", testing::legacy_setup_skill(4, ct::flow_of({open_unless_running(player, other)}))},
+        {"a step that stops",
+         testing::legacy_setup_skill(2, ct::flow_of({ct::action_step(ct::open_web(), FailurePolicy::Stop)}))},
+        {"a parallel step",
+         testing::legacy_setup_skill(3, ct::flow_of({fs::Parallel{{ct::open_web(), ct::open_app()}}}))},
+        {"another app in the else branch",
+         testing::legacy_setup_skill(4, ct::flow_of({open_unless_running(player, other)}))},
         {"a wait that is not 0 ms",
-         testing::legacy_setup_skill(5, ct::flow_of({fs::If{core::condition::AppRunning{player},
-                                                            {ct::wait_ms(10)},
-                                                            {ct::action_step(ct::open_app(player.binding_id,
-                                                                                          player.display_name),
-                                                                             FailurePolicy::Continue)}}}))},
+         testing::legacy_setup_skill(
+             5, ct::flow_of({fs::If{core::condition::AppRunning{player},
+                                    {ct::wait_ms(10)},
+                                    {ct::action_step(ct::open_app(player.binding_id, player.display_name),
+                                                     FailurePolicy::Continue)}}}))},
         {"an action of another kind",
-         testing::legacy_setup_skill(6, ct::flow_of({ct::action_step(ct::copy_text(), FailurePolicy::Continue)}))},
-        {"an off action", testing::mode_skill(7, {ct::compose(testing::legacy_setup_flow())}, {ct::open_web()})},
+         testing::legacy_setup_skill(
+             6, ct::flow_of({ct::action_step(ct::copy_text(), FailurePolicy::Continue)}))},
+        {"an off action",
+         testing::mode_skill(7, {ct::compose(testing::legacy_setup_flow())}, {ct::open_web()})},
         {"a mode of two actions", testing::skill_with(8, 6, {ct::open_web(), ct::copy_text()})},
     };
     for (const auto& c : cases) {
@@ -138,8 +148,9 @@ TEST_F(LegacyArchive, AModeThatDoesNotLoadStopsTheConversionBeforeAnyWrite) {
 
 TEST_F(LegacyArchive, AFailedSaveRollsTheArchiveBack) {
     store(testing::legacy_setup_skill(1));
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON actions WHEN NEW.action_type = 'apply_environment' "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON actions WHEN NEW.action_type = 'apply_environment' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     auto migrated = migrate_legacy_compose_skills(db);
     ASSERT_FALSE(migrated);
     EXPECT_EQ(migrated.error().kind(), StorageErrorKind::Sqlite);
@@ -156,8 +167,9 @@ TEST(LegacyArchiveDocument, KindAndOffActionsOnlyWhenSet) {
     skill.kind = core::SkillKind::Mode;
     EXPECT_EQ(write_skill_compact_json(skill), head + R"(,"kind":"mode"})");
     skill.off_actions = {ct::open_web("https://a.test")};
-    EXPECT_EQ(write_skill_compact_json(skill),
-              head + R"(,"kind":"mode","off_actions":[{"type":"open_web","params":{"url":"https://a.test"}}]})");
+    EXPECT_EQ(
+        write_skill_compact_json(skill),
+        head + R"(,"kind":"mode","off_actions":[{"type":"open_web","params":{"url":"https://a.test"}}]})");
 }
 
 }  // namespace

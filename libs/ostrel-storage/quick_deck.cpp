@@ -46,7 +46,8 @@ std::optional<std::string> icon_json(const std::optional<core::IconRef>& icon) {
 }  // namespace
 
 StorageResult<std::vector<QuickDeckBinding>> load_quick_deck(Database& db) {
-    OSTREL_TRY(select, db.prepare("SELECT skill_id,name,icon_json FROM quick_deck_bindings ORDER BY position"));
+    OSTREL_TRY(select,
+               db.prepare("SELECT skill_id,name,icon_json FROM quick_deck_bindings ORDER BY position"));
     std::vector<QuickDeckBinding> deck;
     for (;;) {
         OSTREL_TRY(row, select.step());
@@ -73,7 +74,9 @@ StorageResult<void> replace_quick_deck(Database& db, std::span<const QuickDeckBi
 
     OSTREL_TRY(tx, db.begin());
     OSTREL_TRY_VOID(db.execute("DELETE FROM quick_deck_bindings"));
-    OSTREL_TRY(insert, db.prepare("INSERT INTO quick_deck_bindings(skill_id,position,name,icon_json) VALUES(?1,?2,?3,?4)"));
+    OSTREL_TRY(
+        insert,
+        db.prepare("INSERT INTO quick_deck_bindings(skill_id,position,name,icon_json) VALUES(?1,?2,?3,?4)"));
     for (std::size_t position = 0; position < deck.size(); ++position) {
         const QuickDeckBinding& entry = deck[position];
         insert.reset();

@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxQuickDeckIconBytes = 80;     // UTF-8 bytes, be
 
 struct QuickDeckBinding {
     core::Uuid skill_id;
-    std::optional<std::string> name;     // a caption of its own, kept exactly as given
-    std::optional<core::IconRef> icon;   // an icon of its own
+    std::optional<std::string> name;    // a caption of its own, kept exactly as given
+    std::optional<core::IconRef> icon;  // an icon of its own
     friend bool operator==(const QuickDeckBinding&, const QuickDeckBinding&) = default;
 };
 

@@ -33,12 +33,14 @@ std::vector<QuickDeckBinding> first_entries(std::uint8_t count) {
 class QuickDeck : public testing::LibraryTest {
 protected:
     void SetUp() override {
-        for (std::uint8_t n = 1; n <= kSavedSkills; ++n) ASSERT_TRUE(store_skill(db, testing::plain_skill(n)));
+        for (std::uint8_t n = 1; n <= kSavedSkills; ++n)
+            ASSERT_TRUE(store_skill(db, testing::plain_skill(n)));
         // Skill 40 no longer passes validation; skill 41 has an action that does not read.
         ASSERT_TRUE(store_skill(db, testing::plain_skill(40)));
         ASSERT_TRUE(store_skill(db, testing::plain_skill(41)));
         exec("UPDATE skills SET name = '' WHERE id = '" + core::to_string(uuid_ending(40)) + "'");
-        exec("UPDATE actions SET params_json = '{}' WHERE skill_id = '" + core::to_string(uuid_ending(41)) + "'");
+        exec("UPDATE actions SET params_json = '{}' WHERE skill_id = '" + core::to_string(uuid_ending(41)) +
+             "'");
     }
 };
 
@@ -53,24 +55,34 @@ TEST_F(QuickDeck, TheLimitsOfADeck) {
         {"empty", {}, std::nullopt},
         {"30 entries", first_entries(30), std::nullopt},
         {"31 entries", first_entries(31), StorageErrorKind::InvalidQuickDeck},
-        {"the same skill twice", {entry(1, "A"), entry(2), entry(1, "B")}, StorageErrorKind::InvalidQuickDeck},
+        {"the same skill twice",
+         {entry(1, "A"), entry(2), entry(1, "B")},
+         StorageErrorKind::InvalidQuickDeck},
         {"80 characters", {entry(1, std::string(80, 'c'))}, std::nullopt},
         {"80 characters of 3 bytes", {entry(1, korean_80)}, std::nullopt},
         {"81 characters", {entry(1, korean_80 + "a")}, StorageErrorKind::InvalidQuickDeck},
-        {"80 characters and a space, counted before trimming", {entry(1, std::string(80, 'c') + " ")},
+        {"80 characters and a space, counted before trimming",
+         {entry(1, std::string(80, 'c') + " ")},
          StorageErrorKind::InvalidQuickDeck},
         {"a blank caption", {entry(1, " \u3000\t")}, StorageErrorKind::InvalidQuickDeck},
         {"an empty caption", {entry(1, "")}, StorageErrorKind::InvalidQuickDeck},
-        {"an icon of 80 bytes", {entry(1, std::nullopt, IconRef{IconKind::Embedded, std::string(80, 'i')})},
+        {"an icon of 80 bytes",
+         {entry(1, std::nullopt, IconRef{IconKind::Embedded, std::string(80, 'i')})},
          std::nullopt},
-        {"an icon of 81 bytes", {entry(1, std::nullopt, IconRef{IconKind::Embedded, std::string(81, 'i')})},
+        {"an icon of 81 bytes",
+         {entry(1, std::nullopt, IconRef{IconKind::Embedded, std::string(81, 'i')})},
          StorageErrorKind::InvalidQuickDeck},
-        {"an icon of 26 three-byte characters", {entry(1, std::nullopt, IconRef{IconKind::Builtin, ct::repeat("한", 26)})},
+        {"an icon of 26 three-byte characters",
+         {entry(1, std::nullopt, IconRef{IconKind::Builtin, ct::repeat("한", 26)})},
          std::nullopt},
         {"an icon of 27 three-byte characters",
-         {entry(1, std::nullopt, IconRef{IconKind::Builtin, ct::repeat("한", 27)})}, StorageErrorKind::InvalidQuickDeck},
-        {"a blank icon", {entry(1, std::nullopt, IconRef{IconKind::Builtin, "  "})}, StorageErrorKind::InvalidQuickDeck},
-        {"a built-in template without a skill row", {QuickDeckBinding{builtin_id(), std::nullopt, std::nullopt}},
+         {entry(1, std::nullopt, IconRef{IconKind::Builtin, ct::repeat("한", 27)})},
+         StorageErrorKind::InvalidQuickDeck},
+        {"a blank icon",
+         {entry(1, std::nullopt, IconRef{IconKind::Builtin, "  "})},
+         StorageErrorKind::InvalidQuickDeck},
+        {"a built-in template without a skill row",
+         {QuickDeckBinding{builtin_id(), std::nullopt, std::nullopt}},
          std::nullopt},
         {"an id that names nothing", {entry(1), entry(99)}, StorageErrorKind::InvalidQuickDeck},
         {"a skill that no longer validates", {entry(40)}, StorageErrorKind::InvalidSkill},
@@ -99,11 +111,12 @@ TEST_F(QuickDeck, EntriesAreStoredAsGivenAtPositionsFromZero) {
     };
     ASSERT_TRUE(replace_quick_deck(db, deck));
     EXPECT_EQ(ok(load_quick_deck(db)), deck);
-    EXPECT_EQ(cell("SELECT group_concat(position || ':' || skill_id || ':' || ifnull(name, 'NULL') || ':' || "
-                   "ifnull(icon_json, 'NULL'), ' ') FROM (SELECT * FROM quick_deck_bindings ORDER BY position)"),
-              "0:" + core::to_string(uuid_ending(3)) +
-                  R"(:  spaced  :{"kind":"embedded","value":"data:image/png;base64,AA=="} 1:)" +
-                  core::to_string(uuid_ending(1)) + ":NULL:NULL");
+    EXPECT_EQ(
+        cell("SELECT group_concat(position || ':' || skill_id || ':' || ifnull(name, 'NULL') || ':' || "
+             "ifnull(icon_json, 'NULL'), ' ') FROM (SELECT * FROM quick_deck_bindings ORDER BY position)"),
+        "0:" + core::to_string(uuid_ending(3)) +
+            R"(:  spaced  :{"kind":"embedded","value":"data:image/png;base64,AA=="} 1:)" +
+            core::to_string(uuid_ending(1)) + ":NULL:NULL");
 }
 
 TEST_F(QuickDeck, AStoredRowThatDoesNotReadFailsTheWholeDeck) {
@@ -115,9 +128,11 @@ TEST_F(QuickDeck, AStoredRowThatDoesNotReadFailsTheWholeDeck) {
     const std::string id = core::to_string(uuid_ending(2));
     const Case cases[] = {
         {"('not-a-uuid', 1, NULL, NULL)", StorageErrorKind::InvalidQuickDeck, std::nullopt},
-        {"('" + id + "', 1, NULL, '{\"kind\":\"Builtin\",\"value\":\"x\"}')", StorageErrorKind::Corrupt, std::nullopt},
+        {"('" + id + "', 1, NULL, '{\"kind\":\"Builtin\",\"value\":\"x\"}')", StorageErrorKind::Corrupt,
+         std::nullopt},
         {"('" + id + "', 1, NULL, '[\"builtin\"]')", StorageErrorKind::Corrupt, std::nullopt},
-        {"('" + id + "', 1, NULL, '{\"kind\":\"builtin\",\"value\":\"x\"}x')", StorageErrorKind::Corrupt, std::nullopt},
+        {"('" + id + "', 1, NULL, '{\"kind\":\"builtin\",\"value\":\"x\"}x')", StorageErrorKind::Corrupt,
+         std::nullopt},
         {"('" + id + "', 1, NULL, '{\"kind\":{\"embedded\":null},\"value\":\"x\"}\n')", std::nullopt,
          IconRef{IconKind::Embedded, "x"}},
     };

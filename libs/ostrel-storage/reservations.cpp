@@ -71,7 +71,8 @@ StorageResult<std::uint64_t> delete_skill_reservations(Database& db, const core:
     return static_cast<std::uint64_t>(db.changes());
 }
 
-StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database& db, const core::Uuid& skill_id) {
+StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database& db,
+                                                                       const core::Uuid& skill_id) {
     return list_reservations_of(db, core::to_string(skill_id));
 }
 
@@ -89,7 +90,9 @@ StorageResult<std::optional<ClaimedReservation>> claim_due_reservations(Database
                 continue;
             }
             auto id = core::parse_uuid(row.skill_id);
-            if (!id) return std::unexpected(StorageError::invalid_skill(core::validation_error::InvalidSkillKind{}));
+            if (!id)
+                return std::unexpected(
+                    StorageError::invalid_skill(core::validation_error::InvalidSkillKind{}));
             OSTREL_TRY(skill, load_skill(db, *id));
             if (!skill) continue;
             if (const core::ProgramSchedule* schedule = single_schedule(*skill)) {

@@ -39,7 +39,7 @@ inline constexpr std::string_view kReservationClose = "close";
 // One row as read; the texts as stored (the table's checks keep them to the names above).
 struct ProgramReservation {
     std::string skill_id;
-    std::string operation;  // "start" or "close"
+    std::string operation;    // "start" or "close"
     std::int64_t due_at = 0;  // Unix seconds
     std::string state;
     std::optional<std::string> message;
@@ -56,7 +56,8 @@ struct ClaimedReservation {
 StorageResult<std::uint64_t> delete_skill_reservations(Database& db, const core::Uuid& skill_id);
 
 // The skill's rows, earliest due first.
-StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database& db, const core::Uuid& skill_id);
+StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database& db,
+                                                                       const core::Uuid& skill_id);
 
 // Claims at most one due reservation; times in Unix seconds. On the way, due rows that are too late
 // become missed and due rows whose skill is no longer a single program_schedule become cancelled; a

@@ -27,12 +27,14 @@ protected:
     }
     void add_row(const std::string& skill_id, std::string_view operation, std::int64_t due_at,
                  std::string_view state = "pending", std::string_view message = "NULL") {
-        exec("INSERT INTO program_reservations VALUES ('" + skill_id + "', '" + std::string(operation) + "', " +
-             std::to_string(due_at) + ", '" + std::string(state) + "', " + std::string(message) + ")");
+        exec("INSERT INTO program_reservations VALUES ('" + skill_id + "', '" + std::string(operation) +
+             "', " + std::to_string(due_at) + ", '" + std::string(state) + "', " + std::string(message) +
+             ")");
     }
     std::string states() {
-        return cell("SELECT ifnull(group_concat(operation || ':' || state || ':' || ifnull(message, '-'), ' '), '') "
-                    "FROM (SELECT * FROM program_reservations ORDER BY skill_id, due_at)");
+        return cell(
+            "SELECT ifnull(group_concat(operation || ':' || state || ':' || ifnull(message, '-'), ' '), '') "
+            "FROM (SELECT * FROM program_reservations ORDER BY skill_id, due_at)");
     }
 };
 
@@ -43,8 +45,14 @@ TEST_F(Reservations, LatenessIsFiveSecondsOfBothTheRowAndThePreviousPoll) {
         std::string state;       // after one claim call
     };
     const Case cases[] = {
-        {1, 0, "claimed"}, {1, 5, "claimed"}, {1, 6, "missed"}, {5, 5, "claimed"}, {6, 0, "missed"},
-        {6, 6, "missed"},  {1, -1, "pending"}, {0, 0, "claimed"},
+        {1, 0, "claimed"},
+        {1, 5, "claimed"},
+        {1, 6, "missed"},
+        {5, 5, "claimed"},
+        {6, 0, "missed"},
+        {6, 6, "missed"},
+        {1, -1, "pending"},
+        {0, 0, "claimed"},
         // A previous poll after now (the clock went back) is no gap.
         {-30, 2, "claimed"},
     };
@@ -53,7 +61,8 @@ TEST_F(Reservations, LatenessIsFiveSecondsOfBothTheRowAndThePreviousPoll) {
         schedule_with_rows(1, {{"start", kNow - c.due_back}});
         auto claimed = claim_due_reservations(db, kNow, kNow - c.poll_back);
         ASSERT_TRUE(claimed) << claimed.error().debug();
-        const std::string label = "poll " + std::to_string(c.poll_back) + " s back, due " + std::to_string(c.due_back);
+        const std::string label =
+            "poll " + std::to_string(c.poll_back) + " s back, due " + std::to_string(c.due_back);
         EXPECT_EQ(cell("SELECT state FROM program_reservations"), c.state) << label;
         EXPECT_EQ(claimed->has_value(), c.state == "claimed") << label;
         EXPECT_EQ(cell("SELECT ifnull(message, '-') FROM program_reservations"), "-") << label;
@@ -64,7 +73,8 @@ TEST_F(Reservations, StartAndCloseOfOneSkillAreClaimedOneCallAtATime) {
     schedule_with_rows(1, {{"close", kNow - 1}, {"start", kNow - 3}});
     auto first = ok(claim_due_reservations(db, kNow, kNow - 1));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->reservation, (ProgramReservation{id_text(1), "start", kNow - 3, "pending", std::nullopt}));
+    EXPECT_EQ(first->reservation,
+              (ProgramReservation{id_text(1), "start", kNow - 3, "pending", std::nullopt}));
     EXPECT_EQ(first->schedule, (core::ProgramSchedule{{"app-1", "Notes"}, 1'700'000'000, 1'700'000'100}));
     auto second = ok(claim_due_reservations(db, kNow, kNow - 1));
     ASSERT_TRUE(second);
@@ -96,12 +106,14 @@ TEST_F(Reservations, ARowWhoseSkillIsGoneStaysPending) {
     auto claimed = ok(claim_due_reservations(db, kNow, kNow - 1));
     ASSERT_TRUE(claimed);
     EXPECT_EQ(claimed->reservation.skill_id, id_text(1));
-    EXPECT_EQ(cell("SELECT state FROM program_reservations WHERE skill_id = '" + id_text(9) + "'"), "pending");
+    EXPECT_EQ(cell("SELECT state FROM program_reservations WHERE skill_id = '" + id_text(9) + "'"),
+              "pending");
 }
 
 TEST_F(Reservations, ASkillIdThatIsNoUuidFailsTheClaim) {
-    exec("INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
-         "VALUES ('not-a-uuid', 'Stray', 'builtin', 'x', 1, 1)");
+    exec(
+        "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
+        "VALUES ('not-a-uuid', 'Stray', 'builtin', 'x', 1, 1)");
     add_row("not-a-uuid", "start", kNow);
     auto claimed = claim_due_reservations(db, kNow, kNow - 1);
     ASSERT_FALSE(claimed);
@@ -132,8 +144,9 @@ TEST_F(Reservations, TheStartUpSweepMarksClaimedAndDueRows) {
 TEST_F(Reservations, TheStartUpSweepIsAllOrNothing) {
     schedule_with_rows(1, {{"start", kNow}});
     schedule_with_rows(2, {{"start", kNow - 100}}, "claimed");
-    exec("CREATE TRIGGER refuse BEFORE UPDATE ON program_reservations WHEN NEW.state = 'missed' "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON program_reservations WHEN NEW.state = 'missed' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     auto swept = sweep_reservations_at_startup(db, kNow);
     ASSERT_FALSE(swept);
     EXPECT_EQ(swept.error().kind(), StorageErrorKind::Sqlite);

@@ -64,7 +64,8 @@ inline core::Skill plain_skill(std::uint8_t n, core::Action action = core::testi
     return skill_with(n, core::kMaxSchemaVersion, {std::move(action)}, core::SkillKind::Skill);
 }
 
-inline core::Action schedule_action(std::optional<std::int64_t> start_at, std::optional<std::int64_t> close_at,
+inline core::Action schedule_action(std::optional<std::int64_t> start_at,
+                                    std::optional<std::int64_t> close_at,
                                     core::AppRef app = {"app-1", "Notes"}) {
     return core::action::ProgramSchedule{{std::move(app), start_at, close_at}};
 }
@@ -75,7 +76,8 @@ inline core::Skill schedule_skill(std::uint8_t n, std::optional<std::int64_t> st
 }
 
 // A version 7 mode.
-inline core::Skill mode_skill(std::uint8_t n, std::vector<core::Action> actions, std::vector<core::Action> off) {
+inline core::Skill mode_skill(std::uint8_t n, std::vector<core::Action> actions,
+                              std::vector<core::Action> off) {
     return skill_with(n, 7, std::move(actions), core::SkillKind::Mode, std::move(off));
 }
 
@@ -88,10 +90,10 @@ inline core::Flow legacy_setup_flow() {
     return ct::flow_of({
         ct::action_step(ct::set_volume(30), FailurePolicy::Continue),
         ct::action_step(ct::open_web("https://example.com/radio"), FailurePolicy::Continue),
-        flow_step::If{condition::AppRunning{player},
-                      {ct::wait_ms(0)},
-                      {ct::action_step(ct::open_app(player.binding_id, player.display_name),
-                                            FailurePolicy::Continue)}},
+        flow_step::If{
+            condition::AppRunning{player},
+            {ct::wait_ms(0)},
+            {ct::action_step(ct::open_app(player.binding_id, player.display_name), FailurePolicy::Continue)}},
     });
 }
 

@@ -32,9 +32,9 @@ constexpr std::string_view kSummarySql =
 constexpr std::int64_t kModeActionCount = 2;
 
 core::IconRef icon_from_columns(std::string_view kind, std::string value) {
-    return core::IconRef{kind == core::name_of(core::IconKind::Embedded) ? core::IconKind::Embedded
-                                                                         : core::IconKind::Builtin,
-                         std::move(value)};
+    return core::IconRef{
+        kind == core::name_of(core::IconKind::Embedded) ? core::IconKind::Embedded : core::IconKind::Builtin,
+        std::move(value)};
 }
 
 std::optional<core::SkillKind> skill_kind_from_column(const std::optional<std::string_view>& text) {
@@ -56,7 +56,8 @@ std::optional<core::InputKind> input_kind_from_action_type(std::string_view type
 // Corrupt with our reader's own account of the text.
 std::optional<StorageError> unreadable_params(Database& db) {
     auto select = db.prepare(
-        "SELECT params_json FROM (SELECT params_json FROM actions UNION ALL SELECT params_json FROM mode_off_actions) "
+        "SELECT params_json FROM (SELECT params_json FROM actions UNION ALL SELECT params_json FROM "
+        "mode_off_actions) "
         "WHERE NOT json_valid(params_json) LIMIT 1");
     if (!select) return std::nullopt;
     auto row = select->step();
@@ -92,7 +93,7 @@ StorageResult<std::optional<SkillSummary>> read_summary_row(const Statement& row
         summary.kind = *kind;
     else
         summary.kind = action_count >= kModeActionCount || has_compose != 0 ? core::SkillKind::Mode
-                                                                             : core::SkillKind::Skill;
+                                                                            : core::SkillKind::Skill;
     summary.created_at = created_at;
     summary.updated_at = updated_at;
     if (input_type) summary.wants_input = input_kind_from_action_type(*input_type);
@@ -161,7 +162,9 @@ StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::U
     const std::string id_text = core::to_string(id);
     core::Skill skill;
     {
-        OSTREL_TRY(select, db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind FROM skills WHERE id = ?1"));
+        OSTREL_TRY(
+            select,
+            db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind FROM skills WHERE id = ?1"));
         select.bind(1, id_text);
         OSTREL_TRY(row, select.step());
         if (!row) return std::optional<core::Skill>{};
@@ -176,11 +179,15 @@ StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::U
         skill.schema_version = schema_version;
         skill.kind = skill_kind_from_column(kind);
     }
-    OSTREL_TRY(actions, load_action_rows(
-                            db, "SELECT action_type, params_json FROM actions WHERE skill_id = ?1 ORDER BY position", id_text));
-    OSTREL_TRY(off_actions,
-               load_action_rows(db, "SELECT action_type, params_json FROM mode_off_actions WHERE skill_id = ?1 ORDER BY position",
-                                id_text));
+    OSTREL_TRY(actions,
+               load_action_rows(
+                   db, "SELECT action_type, params_json FROM actions WHERE skill_id = ?1 ORDER BY position",
+                   id_text));
+    OSTREL_TRY(
+        off_actions,
+        load_action_rows(
+            db, "SELECT action_type, params_json FROM mode_off_actions WHERE skill_id = ?1 ORDER BY position",
+            id_text));
     skill.actions = std::move(actions);
     skill.off_actions = std::move(off_actions);
     OSTREL_TRY_VOID(validated(skill));
@@ -193,12 +200,14 @@ StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill)
     const std::int64_t now = db.now_unix_ms();
     const std::string id_text = core::to_string(skill.id);
     {
-        OSTREL_TRY(upsert, db.prepare(
-                               "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at, schema_version, kind) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?6, ?7) "
-                               "ON CONFLICT(id) DO UPDATE SET name = excluded.name, icon_kind = excluded.icon_kind, "
-                               "icon_value = excluded.icon_value, updated_at = excluded.updated_at, "
-                               "schema_version = excluded.schema_version, kind = excluded.kind"));
+        OSTREL_TRY(
+            upsert,
+            db.prepare("INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at, "
+                       "schema_version, kind) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?6, ?7) "
+                       "ON CONFLICT(id) DO UPDATE SET name = excluded.name, icon_kind = excluded.icon_kind, "
+                       "icon_value = excluded.icon_value, updated_at = excluded.updated_at, "
+                       "schema_version = excluded.schema_version, kind = excluded.kind"));
         std::optional<std::string_view> kind;
         if (skill.kind) kind = core::name_of(*skill.kind);
         upsert.bind(1, id_text)
@@ -212,13 +221,15 @@ StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill)
     }
     OSTREL_TRY_VOID(run_for_skill(db, "DELETE FROM actions WHERE skill_id = ?1", id_text));
     OSTREL_TRY_VOID(run_for_skill(
-        db, "UPDATE program_reservations SET state='cancelled' WHERE skill_id=?1 AND state='pending'", id_text));
+        db, "UPDATE program_reservations SET state='cancelled' WHERE skill_id=?1 AND state='pending'",
+        id_text));
     OSTREL_TRY_VOID(insert_action_rows(
-        db, "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES (?1, ?2, ?3, ?4)", id_text,
-        skill.actions));
+        db, "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES (?1, ?2, ?3, ?4)",
+        id_text, skill.actions));
     OSTREL_TRY_VOID(run_for_skill(db, "DELETE FROM mode_off_actions WHERE skill_id = ?1", id_text));
     return insert_action_rows(
-        db, "INSERT INTO mode_off_actions (skill_id, position, action_type, params_json) VALUES (?1, ?2, ?3, ?4)",
+        db,
+        "INSERT INTO mode_off_actions (skill_id, position, action_type, params_json) VALUES (?1, ?2, ?3, ?4)",
         id_text, skill.off_actions);
 }
 

@@ -23,8 +23,8 @@ struct SkillSummary {
     core::IconRef icon;
     std::uint64_t action_count = 0;  // actions only, off actions not counted
     core::SkillKind kind = core::SkillKind::Skill;
-    std::int64_t created_at = 0;  // Unix ms
-    std::int64_t updated_at = 0;  // Unix ms
+    std::int64_t created_at = 0;                 // Unix ms
+    std::int64_t updated_at = 0;                 // Unix ms
     std::optional<core::InputKind> wants_input;  // the first input-taking action, off actions included
     bool wants_document = false;                 // wants_input is Document
     bool is_schedule = false;                    // one of the actions is a program_schedule

@@ -52,25 +52,33 @@ TEST_F(Skills, StoreLoadRenameDeleteRoundTrip) {
 }
 
 TEST_F(Skills, SavingAgainKeepsCreationAndRewritesEveryRowFromZero) {
-    store(testing::mode_skill(1, {ct::open_web(), ct::copy_text("a"), ct::copy_text("b")}, {ct::copy_text("c")}));
+    store(testing::mode_skill(1, {ct::open_web(), ct::copy_text("a"), ct::copy_text("b")},
+                              {ct::copy_text("c")}));
     clock.advance(5'000);
-    const Skill fewer = testing::mode_skill(1, {ct::copy_text("only")}, {ct::open_web("https://x.test"), ct::copy_text("d")});
+    const Skill fewer =
+        testing::mode_skill(1, {ct::copy_text("only")}, {ct::open_web("https://x.test"), ct::copy_text("d")});
     store(fewer);
     EXPECT_EQ(load(1), fewer);
     EXPECT_EQ(cell("SELECT created_at || ' ' || updated_at FROM skills"),
               std::to_string(kStartMs) + " " + std::to_string(kStartMs + 5'000));
-    EXPECT_EQ(cell("SELECT group_concat(position, ',') FROM (SELECT position FROM actions ORDER BY position)"), "0");
-    EXPECT_EQ(cell("SELECT group_concat(position, ',') FROM (SELECT position FROM mode_off_actions ORDER BY position)"),
+    EXPECT_EQ(
+        cell("SELECT group_concat(position, ',') FROM (SELECT position FROM actions ORDER BY position)"),
+        "0");
+    EXPECT_EQ(cell("SELECT group_concat(position, ',') FROM (SELECT position FROM mode_off_actions ORDER BY "
+                   "position)"),
               "0,1");
 }
 
 TEST_F(Skills, ParamsAreStoredWithTheirMembersInByteOrder) {
-    store(testing::plain_skill(1, core::action::ToggleAudioDevice{{core::AudioDirection::Output, "spk-a", "spk-b"}}));
+    store(testing::plain_skill(
+        1, core::action::ToggleAudioDevice{{core::AudioDirection::Output, "spk-a", "spk-b"}}));
     store(testing::schedule_skill(2, 1'800'000'000, std::nullopt));
-    EXPECT_EQ(cell("SELECT action_type || ' ' || params_json FROM actions WHERE skill_id = '" + id_text(1) + "'"),
-              R"(toggle_audio_device {"a":"spk-a","b":"spk-b","direction":"output"})");
-    EXPECT_EQ(cell("SELECT action_type || ' ' || params_json FROM actions WHERE skill_id = '" + id_text(2) + "'"),
-              R"(program_schedule {"app":{"binding_id":"app-1","display_name":"Notes"},"close_at":null,"start_at":1800000000})");
+    EXPECT_EQ(
+        cell("SELECT action_type || ' ' || params_json FROM actions WHERE skill_id = '" + id_text(1) + "'"),
+        R"(toggle_audio_device {"a":"spk-a","b":"spk-b","direction":"output"})");
+    EXPECT_EQ(
+        cell("SELECT action_type || ' ' || params_json FROM actions WHERE skill_id = '" + id_text(2) + "'"),
+        R"(program_schedule {"app":{"binding_id":"app-1","display_name":"Notes"},"close_at":null,"start_at":1800000000})");
 }
 
 TEST_F(Skills, ARefusedSkillWritesNothing) {
@@ -85,8 +93,9 @@ TEST_F(Skills, ARefusedSkillWritesNothing) {
 TEST_F(Skills, AFailingStepRollsTheWholeSaveBack) {
     const Skill before = testing::mode_skill(1, {ct::open_web()}, {ct::copy_text("off")});
     store(before);
-    exec("CREATE TRIGGER refuse BEFORE INSERT ON mode_off_actions WHEN NEW.position = 1 "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON mode_off_actions WHEN NEW.position = 1 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     clock.advance(1'000);
     Skill after = testing::mode_skill(1, {ct::copy_text("new")}, {ct::copy_text("a"), ct::copy_text("b")});
     after.name = "Changed";
@@ -99,8 +108,9 @@ TEST_F(Skills, AFailingStepRollsTheWholeSaveBack) {
 
 TEST_F(Skills, ASaveCancelsOnlyPendingReservations) {
     store(testing::schedule_skill(1, 1'800'000'000, 1'800'000'100));
-    exec("INSERT INTO program_reservations VALUES ('" + id_text(1) + "', 'start', 1800000000, 'pending', 'kept'), ('" +
-         id_text(1) + "', 'close', 1800000100, 'needs_attention', 'look')");
+    exec("INSERT INTO program_reservations VALUES ('" + id_text(1) +
+         "', 'start', 1800000000, 'pending', 'kept'), ('" + id_text(1) +
+         "', 'close', 1800000100, 'needs_attention', 'look')");
     store(testing::schedule_skill(1, 1'800'000'000, 1'800'000'100));
     EXPECT_EQ(cell("SELECT group_concat(operation || ':' || state || ':' || message, ' ') FROM "
                    "(SELECT * FROM program_reservations ORDER BY due_at)"),
@@ -112,7 +122,8 @@ TEST_F(Skills, DeletingTakesActionsReservationsAndTheDeckEntryAndLeavesHistory) 
     store(testing::plain_skill(2));
     const std::string id = id_text(1);
     exec("INSERT INTO program_reservations VALUES ('" + id + "', 'start', 1800000000, 'pending', NULL)");
-    exec("INSERT INTO quick_deck_bindings VALUES ('" + id + "', 0, NULL, NULL), ('" + id_text(2) + "', 1, NULL, NULL)");
+    exec("INSERT INTO quick_deck_bindings VALUES ('" + id + "', 0, NULL, NULL), ('" + id_text(2) +
+         "', 1, NULL, NULL)");
     exec("INSERT INTO execution_events (skill_id, event_type, at) VALUES ('" + id + "', 'skill_run', 1)");
     exec("INSERT INTO legacy_skill_archive VALUES ('" + id + "', '{}', 1)");
     EXPECT_TRUE(ok(delete_skill_rows(db, uuid_ending(1))));
@@ -166,7 +177,8 @@ TEST_F(Skills, AStoredRowThatNoLongerValidatesOrReadsIsRefusedOnLoad) {
         {"UPDATE skills SET schema_version = 4294967296", StorageErrorKind::Sqlite, std::nullopt},
         {"UPDATE skills SET schema_version = 'nine'", StorageErrorKind::Sqlite, std::nullopt},
         {"UPDATE actions SET params_json = '{\"url\":'", StorageErrorKind::Corrupt, std::nullopt},
-        {"UPDATE actions SET params_json = '{\"address\":\"https://a\"}'", StorageErrorKind::Corrupt, std::nullopt},
+        {"UPDATE actions SET params_json = '{\"address\":\"https://a\"}'", StorageErrorKind::Corrupt,
+         std::nullopt},
         {"UPDATE actions SET action_type = 'open_gate'", StorageErrorKind::Corrupt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -202,23 +214,27 @@ TEST_F(Skills, SummariesCarryEveryFieldNewestFirst) {
         // The stored kind decides; without one, two actions or a compose make a mode.
         {testing::plain_skill(1), "", 1, SkillKind::Skill, std::nullopt, false},
         {testing::skill_with(2, 6, {ct::open_web()}), "", 1, SkillKind::Skill, std::nullopt, false},
-        {testing::skill_with(3, 6, {ct::open_web(), ct::copy_text()}), "", 2, SkillKind::Mode, std::nullopt, false},
+        {testing::skill_with(3, 6, {ct::open_web(), ct::copy_text()}), "", 2, SkillKind::Mode, std::nullopt,
+         false},
         {testing::legacy_setup_skill(4), "", 1, SkillKind::Mode, std::nullopt, false},
         {testing::skill_with(5, 6, {ct::open_web(), ct::copy_text()}),
          "UPDATE skills SET kind = 'skill' WHERE name = 'Skill 5'", 2, SkillKind::Skill, std::nullopt, false},
         {testing::mode_skill(6, {ct::open_web()}, {ct::open_web(), ct::copy_text()}), "", 1, SkillKind::Mode,
          std::nullopt, false},
         // The input kinds; off actions count, a fixed source does not.
-        {testing::skill_with(7, 6, {ct::document_input()}), "", 1, SkillKind::Skill, InputKind::Document, false},
-        {testing::skill_with(8, 6, {ct::open_web(), ct::link_input()}), "", 2, SkillKind::Mode, InputKind::Web, false},
+        {testing::skill_with(7, 6, {ct::document_input()}), "", 1, SkillKind::Skill, InputKind::Document,
+         false},
+        {testing::skill_with(8, 6, {ct::open_web(), ct::link_input()}), "", 2, SkillKind::Mode,
+         InputKind::Web, false},
         {testing::skill_with(9, 6, {ct::text_input()}), "", 1, SkillKind::Skill, InputKind::Text, false},
-        {testing::mode_skill(10, {ct::open_web()}, {ct::copy_text(), ct::text_input()}), "", 1, SkillKind::Mode,
-         InputKind::Text, false},
+        {testing::mode_skill(10, {ct::open_web()}, {ct::copy_text(), ct::text_input()}), "", 1,
+         SkillKind::Mode, InputKind::Text, false},
         {testing::skill_with(11, 6, {OpenDocument{{core::document_source::Fixed{"C:\\a.pdf"}}}}), "", 1,
          SkillKind::Skill, std::nullopt, false},
         {testing::skill_with(12, 6, {ct::typed("fixed")}), "", 1, SkillKind::Skill, std::nullopt, false},
         // Schedules, and the icon kind: exactly "embedded" is embedded.
-        {testing::schedule_skill(13, 1'800'000'000, std::nullopt), "", 1, SkillKind::Skill, std::nullopt, true},
+        {testing::schedule_skill(13, 1'800'000'000, std::nullopt), "", 1, SkillKind::Skill, std::nullopt,
+         true},
         {testing::plain_skill(14), "UPDATE skills SET icon_kind = 'embedded' WHERE name = 'Skill 14'", 1,
          SkillKind::Skill, std::nullopt, false, core::IconKind::Embedded},
         {testing::plain_skill(15), "UPDATE skills SET icon_kind = 'Embedded' WHERE name = 'Skill 15'", 1,
@@ -230,19 +246,28 @@ TEST_F(Skills, SummariesCarryEveryFieldNewestFirst) {
         store(c.skill);
         if (!c.change.empty()) exec(c.change);
         const std::int64_t at = clock.wall_ms();
-        expected.insert(expected.begin(), SkillSummary{c.skill.id, c.skill.name, {c.icon, c.skill.icon.value},
-                                                       c.action_count, c.kind, at, at, c.wants_input,
-                                                       c.wants_input == InputKind::Document, c.is_schedule});
+        expected.insert(expected.begin(), SkillSummary{c.skill.id,
+                                                       c.skill.name,
+                                                       {c.icon, c.skill.icon.value},
+                                                       c.action_count,
+                                                       c.kind,
+                                                       at,
+                                                       at,
+                                                       c.wants_input,
+                                                       c.wants_input == InputKind::Document,
+                                                       c.is_schedule});
     }
     const auto summaries = ok(load_skill_summaries(db));
     ASSERT_EQ(summaries.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(summaries[i], expected[i]) << expected[i].name;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(summaries[i], expected[i]) << expected[i].name;
 }
 
 TEST_F(Skills, ASummaryRowWhoseIdIsNoUuidIsLeftOut) {
     store(testing::plain_skill(1));
-    exec("INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
-         "VALUES ('not-a-uuid', 'Stray', 'builtin', 'x', 1, 1)");
+    exec(
+        "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
+        "VALUES ('not-a-uuid', 'Stray', 'builtin', 'x', 1, 1)");
     const auto summaries = ok(load_skill_summaries(db));
     ASSERT_EQ(summaries.size(), 1u);
     EXPECT_EQ(summaries[0].id, uuid_ending(1));
@@ -256,8 +281,10 @@ TEST_F(Skills, OneUnreadableRowFailsTheWholeSummaryList) {
     };
     const Case cases[] = {
         // json_extract refuses the text: a stored record that does not read back.
-        {"UPDATE actions SET params_json = '{\"source\":' WHERE action_type = 'type_text'", StorageErrorKind::Corrupt},
-        {"UPDATE mode_off_actions SET params_json = 'nope' WHERE action_type = 'open_link'", StorageErrorKind::Corrupt},
+        {"UPDATE actions SET params_json = '{\"source\":' WHERE action_type = 'type_text'",
+         StorageErrorKind::Corrupt},
+        {"UPDATE mode_off_actions SET params_json = 'nope' WHERE action_type = 'open_link'",
+         StorageErrorKind::Corrupt},
         // SQLite tests the text before the action type, so any action's text counts.
         {"UPDATE actions SET params_json = '[' WHERE action_type = 'open_web'", StorageErrorKind::Corrupt},
         {"UPDATE skills SET created_at = 'yesterday' WHERE name = 'Skill 2'", StorageErrorKind::Sqlite},
