@@ -28,22 +28,12 @@
 
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/names.hpp"
+#include "ostrel-core/support/variant_of.hpp"
 
 namespace ostrel::core::json {
 
-// The std::variant a union is: the type itself, or the `Variant` of a recursive union declared as a
-// struct deriving from it (and inheriting its constructors).
 template <class U>
-struct UnionVariant {
-    using type = U;
-};
-template <class U>
-    requires requires { typename U::Variant; }
-struct UnionVariant<U> {
-    using type = typename U::Variant;
-};
-template <class U>
-using union_variant_t = typename UnionVariant<U>::type;
+using union_variant_t = variant_of_t<U>;
 
 // What a split needs to know of its union.
 struct UnionTag {

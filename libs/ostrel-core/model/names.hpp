@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "ostrel-core/support/variant_of.hpp"
+
 namespace ostrel::core {
 
 // Specialised for every plain enumeration and union of the model:
@@ -24,20 +26,6 @@ template <class T>
 concept Named = requires {
     NameTable<T>::names;
 };
-
-// The std::variant a union is: the type itself, or the `Variant` of a recursive union declared as a
-// struct deriving from it.
-template <class T>
-struct VariantOf {
-    using type = T;
-};
-template <class T>
-requires requires { typename T::Variant; }
-struct VariantOf<T> {
-    using type = typename T::Variant;
-};
-template <class T>
-using variant_of_t = typename VariantOf<T>::type;
 
 // The written name of an enumerator.
 template <class E>
