@@ -19,10 +19,6 @@ namespace fs = core::flow_step;
 
 class LegacyArchive : public testing::LibraryTest {
 protected:
-    void store(const Skill& skill) {
-        auto stored = store_skill(db, skill);
-        ASSERT_TRUE(stored) << stored.error().debug();
-    }
     void migrate() {
         auto migrated = migrate_legacy_compose_skills(db);
         ASSERT_TRUE(migrated) << migrated.error().debug();

@@ -13,6 +13,7 @@
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-storage/database.hpp"
+#include "ostrel-storage/skills.hpp"
 #include "ostrel-storage/storage_testing.hpp"
 
 namespace ostrel::storage::testing {
@@ -27,6 +28,11 @@ protected:
     TempDir dir;
     ManualClock clock{kStartMs};
     Database db = open_or_fail(dir / "ostrel.db", clock);
+
+    void store(const core::Skill& skill) {
+        auto stored = store_skill(db, skill);
+        ASSERT_TRUE(stored) << stored.error().debug();
+    }
 
     // The first column of the first row as text ("NULL" for NULL, numbers in decimal); "<no row>" when
     // there is none.

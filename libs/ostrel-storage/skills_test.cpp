@@ -18,10 +18,6 @@ namespace ve = core::validation_error;
 
 class Skills : public testing::LibraryTest {
 protected:
-    void store(const Skill& skill) {
-        auto stored = store_skill(db, skill);
-        ASSERT_TRUE(stored) << stored.error().debug();
-    }
     std::optional<Skill> load(std::uint8_t n) { return ok(load_skill(db, uuid_ending(n))); }
     std::string id_text(std::uint8_t n) { return core::to_string(uuid_ending(n)); }
     std::string count(std::string_view table, std::uint8_t n) {
