@@ -1,0 +1,70 @@
+#include "config/icons.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace ostrel::desktop::config {
+namespace {
+
+// The mark: a rounded square in the product's blue with a light key cap in its middle, drawn at each
+// size so every image of the group is sharp.
+RgbaImage draw_icon(std::uint32_t size) {
+    RgbaImage image{size, size, std::vector<std::uint8_t>(std::size_t{size} * size * 4)};
+    const double s = size;
+    const double radius = s * 0.22;
+    auto inside_rounded = [&](double x, double y, double left, double top, double right, double bottom,
+                              double r) {
+        const double cx = std::clamp(x, left + r, right - r);
+        const double cy = std::clamp(y, top + r, bottom - r);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    for (std::uint32_t y = 0; y < size; ++y) {
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            std::uint8_t* p = &image.rgba[(std::size_t{y} * size + x) * 4];
+            if (!inside_rounded(px, py, 0, 0, s, s, radius)) continue;  // transparent corner
+            const bool cap = inside_rounded(px, py, s * 0.28, s * 0.28, s * 0.72, s * 0.72, s * 0.08);
+            p[0] = cap ? 0xF4 : 0x2B;
+            p[1] = cap ? 0xF6 : 0x5C;
+            p[2] = cap ? 0xFB : 0xE6;
+            p[3] = 0xFF;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> program_icon(std::uint32_t size) {
+    if (std::ranges::find(kProgramIconSizes, size) == kProgramIconSizes.end()) return std::nullopt;
+    return draw_icon(size);
+}
+
+std::optional<RgbaImage> program_icon_at(std::uint32_t size) {
+    if (size == 0) return std::nullopt;
+    std::uint32_t best = kProgramIconSizes.front();
+    for (auto candidate : kProgramIconSizes) {
+        const auto d = [&](std::uint32_t c) { return c > size ? c - size : size - c; };
+        if (d(candidate) <= d(best)) best = candidate;
+    }
+    if (best == size) return draw_icon(size);
+    // Nearest-neighbour scaling of the chosen image.
+    const RgbaImage source = draw_icon(best);
+    RgbaImage image{size, size, std::vector<std::uint8_t>(std::size_t{size} * size * 4)};
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const std::size_t sx = std::size_t{x} * best / size;
+            const std::size_t sy = std::size_t{y} * best / size;
+            std::copy_n(&source.rgba[(sy * best + sx) * 4], 4, &image.rgba[(std::size_t{y} * size + x) * 4]);
+        }
+    return image;
+}
+
+const RgbaImage& default_window_icon() {
+    static const RgbaImage icon = draw_icon(16);
+    return icon;
+}
+
+}  // namespace ostrel::desktop::config
