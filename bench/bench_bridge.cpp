@@ -42,19 +42,20 @@ int run_echo_host() {
 const fs::path& app_data() {
     static const fs::path folder = [] {
         fs::path base = fs::temp_directory_path() / ("ostrel-bench-bridge-" + std::to_string(::getpid()));
-        const fs::path data = ostrel::storage::data_folder_path([&](std::string_view name) -> std::optional<std::string> {
-            if (name == "APPDATA") return base.string();
-            return std::nullopt;
-        }).value();
+        const fs::path data =
+            ostrel::storage::data_folder_path([&](std::string_view name) -> std::optional<std::string> {
+                if (name == "APPDATA") return base.string();
+                return std::nullopt;
+            }).value();
         fs::create_directories(data);
         (void)ostrel::storage::open_database(ostrel::storage::database_path(data));
         return base;
     }();
     // Registered after `folder` is built, so it runs before `folder` is destroyed.
     static const bool cleanup = std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(app_data(), ignored);
-    }) == 0;
+                                    std::error_code ignored;
+                                    fs::remove_all(app_data(), ignored);
+                                }) == 0;
     (void)cleanup;
     return folder;
 }
@@ -66,7 +67,8 @@ HostProcess start_bridge() {
 }
 
 HostProcess start_echo_host() {
-    auto host = HostProcess::start(fs::read_symlink("/proc/self/exe").string(), {}, {std::string(kEchoHostArgument)});
+    auto host =
+        HostProcess::start(fs::read_symlink("/proc/self/exe").string(), {}, {std::string(kEchoHostArgument)});
     if (!host) std::abort();
     return std::move(*host);
 }
@@ -117,8 +119,10 @@ void BM_BridgePollNothingQueued(benchmark::State& state) {
     static int connection = 0;
     char client[37];
     std::snprintf(client, sizeof client, "6f1c1e35-4b8a-4d54-9a51-%012d", ++connection);
-    auto connected = host.round_trip(std::string(R"({"kind":"connect_browser","data":[")") + client + R"(","chrome",1,true]})");
-    if (!connected || !*connected || **connected != R"({"kind":"connected"})") state.SkipWithError("no connection");
+    auto connected = host.round_trip(std::string(R"({"kind":"connect_browser","data":[")") + client +
+                                     R"(","chrome",1,true]})");
+    if (!connected || !*connected || **connected != R"({"kind":"connected"})")
+        state.SkipWithError("no connection");
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) round_trip_or_fail(state, host, kPoll);
     report(state, kPoll, std::chrono::steady_clock::now() - t0);

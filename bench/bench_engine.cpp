@@ -26,7 +26,11 @@ struct Fixture {
     NullSink sink;
     testing::FakeMemory memory;
     RunContext context() {
-        return RunContext{.platform = platform, .tab_set_lookup = tab_sets, .events = sink, .cancel = CancelToken{}, .browser = browser};
+        return RunContext{.platform = platform,
+                          .tab_set_lookup = tab_sets,
+                          .events = sink,
+                          .cancel = CancelToken{},
+                          .browser = browser};
     }
 };
 
@@ -39,8 +43,8 @@ const PlatformOps& opaque(const PlatformOps& platform) {
 
 void BM_FlowRun500Actions(benchmark::State& state) {
     Fixture f;
-    const core::Skill skill =
-        testing::compose_skill(testing::flow(std::vector<core::FlowStep>(500, testing::step(testing::copy_text("x")))));
+    const core::Skill skill = testing::compose_skill(
+        testing::flow(std::vector<core::FlowStep>(500, testing::step(testing::copy_text("x")))));
     for (auto _ : state) {
         ExecutionSummary summary = run_flow_plain(skill, {}, {}, f.memory, f.context());
         benchmark::DoNotOptimize(summary);

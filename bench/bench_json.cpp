@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "python_reference.hpp"
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "python_reference.hpp"
 
 namespace json = ostrel::core::json;
 
@@ -25,7 +25,13 @@ const std::string& large_document() {
             w.key("schema_version").integer(6);
             w.key("id").string("b10d0000-0000-4000-8000-0000000" + std::to_string(10000 + i));
             w.key("name").string("음소거 / 해제 " + std::to_string(i));
-            w.key("icon").begin_object().key("kind").string("builtin").key("value").string("volume-x").end_object();
+            w.key("icon")
+                .begin_object()
+                .key("kind")
+                .string("builtin")
+                .key("value")
+                .string("volume-x")
+                .end_object();
             w.key("actions").begin_array();
             for (int a = 0; a < 3; ++a) {
                 w.begin_object();
@@ -37,8 +43,21 @@ const std::string& large_document() {
                 w.end_object();
             }
             w.begin_object().key("type").string("arrange_window").key("params").begin_object();
-            w.key("target").begin_object().key("binding_id").string("app-" + std::to_string(i)).key("display_name").string("Player").end_object();
-            w.key("preset").string("left_half").key("monitor").integer(i % 3).key("x").integer(-1920).end_object().end_object();
+            w.key("target")
+                .begin_object()
+                .key("binding_id")
+                .string("app-" + std::to_string(i))
+                .key("display_name")
+                .string("Player")
+                .end_object();
+            w.key("preset")
+                .string("left_half")
+                .key("monitor")
+                .integer(i % 3)
+                .key("x")
+                .integer(-1920)
+                .end_object()
+                .end_object();
             w.end_array();
             w.end_object();
         }
@@ -86,7 +105,8 @@ void BM_ReadSmallArguments(benchmark::State& state) {
 
 void BM_WriteSmallArguments(benchmark::State& state) {
     const auto tree = json::parse_json_value(kSmallArguments);
-    run_against_python(state, kSmallArguments, "dumps", [&] { benchmark::DoNotOptimize(json::to_compact_json(*tree)); });
+    run_against_python(state, kSmallArguments, "dumps",
+                       [&] { benchmark::DoNotOptimize(json::to_compact_json(*tree)); });
 }
 
 }  // namespace

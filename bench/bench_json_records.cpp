@@ -9,12 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "python_reference.hpp"
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/tagged.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "python_reference.hpp"
 
 namespace json = ostrel::core::json;
 
@@ -46,20 +46,21 @@ struct Document {
 }  // namespace
 
 namespace ostrel::core::json {
-inline constexpr auto kBenchAppJson =
-    record<App>("struct App", field<&App::binding_id>("binding_id"), field<&App::display_name>("display_name"));
+inline constexpr auto kBenchAppJson = record<App>("struct App", field<&App::binding_id>("binding_id"),
+                                                  field<&App::display_name>("display_name"));
 template <>
 struct JsonCodec<App> : RecordCodec<kBenchAppJson> {};
 inline constexpr auto kBenchPlacementJson = record<Placement>(
-    "struct Placement", field<&Placement::app>("app"), field<&Placement::monitor>("monitor"), field<&Placement::x>("x"),
-    field<&Placement::y>("y"), field<&Placement::width>("width"), field<&Placement::height>("height"),
-    field<&Placement::maximized>("maximized"));
+    "struct Placement", field<&Placement::app>("app"), field<&Placement::monitor>("monitor"),
+    field<&Placement::x>("x"), field<&Placement::y>("y"), field<&Placement::width>("width"),
+    field<&Placement::height>("height"), field<&Placement::maximized>("maximized"));
 template <>
 struct JsonCodec<Placement> : RecordCodec<kBenchPlacementJson> {};
-inline constexpr auto kBenchFixedJson = record<Fixed>("struct variant Source::Fixed", field<&Fixed::path>("path"));
-inline constexpr auto kBenchSourceJson =
-    internally_tagged<Source>("mode", "internally tagged enum Source", unit_variant("input", "unit variant Source::Input"),
-                              variant_body<RecordCodec<kBenchFixedJson>>("fixed"));
+inline constexpr auto kBenchFixedJson =
+    record<Fixed>("struct variant Source::Fixed", field<&Fixed::path>("path"));
+inline constexpr auto kBenchSourceJson = internally_tagged<Source>(
+    "mode", "internally tagged enum Source", unit_variant("input", "unit variant Source::Input"),
+    variant_body<RecordCodec<kBenchFixedJson>>("fixed"));
 template <>
 struct JsonCodec<Source> : InternallyTaggedCodec<kBenchSourceJson> {};
 inline constexpr auto kBenchDocumentJson =
@@ -78,13 +79,36 @@ const std::string& placements_text() {
         for (int i = 0; i < kRecords; ++i) {
             const std::string id = "app-" + std::to_string(i);
             if (i % 8 == 7) {
-                w.begin_array().begin_array().string(id).string("Player \"" + std::to_string(i) + "\"").end_array();
-                w.integer(i % 3).integer(-1920 + i).integer(0).integer(800).integer(600).boolean(false).end_array();
+                w.begin_array()
+                    .begin_array()
+                    .string(id)
+                    .string("Player \"" + std::to_string(i) + "\"")
+                    .end_array();
+                w.integer(i % 3)
+                    .integer(-1920 + i)
+                    .integer(0)
+                    .integer(800)
+                    .integer(600)
+                    .boolean(false)
+                    .end_array();
                 continue;
             }
             w.begin_object();
-            w.key("app").begin_object().key("binding_id").string(id).key("display_name").string("Player").end_object();
-            w.key("monitor").integer(i % 3).key("x").integer(-1920 + i).key("y").integer(i).key("width").integer(800);
+            w.key("app")
+                .begin_object()
+                .key("binding_id")
+                .string(id)
+                .key("display_name")
+                .string("Player")
+                .end_object();
+            w.key("monitor")
+                .integer(i % 3)
+                .key("x")
+                .integer(-1920 + i)
+                .key("y")
+                .integer(i)
+                .key("width")
+                .integer(800);
             w.key("height").integer(600).key("maximized").boolean(i % 2 == 0);
             w.end_object();
         }
@@ -104,7 +128,10 @@ const std::string& documents_text() {
             if (i % 4 == 0) {
                 w.key("mode").string("input");
             } else {
-                w.key("path").string("C:\\Docs\\report-" + std::to_string(i) + ".pdf").key("mode").string("fixed");
+                w.key("path")
+                    .string("C:\\Docs\\report-" + std::to_string(i) + ".pdf")
+                    .key("mode")
+                    .string("fixed");
             }
             w.end_object().key("title").string("Report " + std::to_string(i)).end_object();
         }
@@ -117,7 +144,8 @@ const std::string& documents_text() {
 template <class T>
 void read_list(const std::string& text) {
     auto list = json::read_json_document<json::ListCodec<json::JsonCodec<T>>>(text);
-    if (!list || list->size() != static_cast<std::size_t>(kRecords)) std::abort();  // the bench's input always reads
+    if (!list || list->size() != static_cast<std::size_t>(kRecords))
+        std::abort();  // the bench's input always reads
     benchmark::DoNotOptimize(list);
 }
 

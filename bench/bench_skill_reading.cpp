@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "python_reference.hpp"
 #include "ostrel-core/model/skill_writer.hpp"
 #include "ostrel-core/model_json/pack.hpp"
 #include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/packs/pack_texts.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
+#include "python_reference.hpp"
 
 namespace core = ostrel::core;
 
@@ -40,7 +40,8 @@ core::Skill maximal_skill() {
                                  WindowPlacement{app, 1, 960, 0, 960, 1040, true}}}},
         action::CopyText{{"안녕하세요, 오늘도 좋은 하루 되세요."}},
         action::Notify{{"알림", "작업을 시작합니다"}},
-        action::BrowserUtility{browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown}},
+        action::BrowserUtility{
+            browser_command::CopyLinks{CopyLinkScope::CurrentWindow, CopyLinkFormat::Markdown}},
         action::OpenDocument{{document_source::Fixed{"C:\\Docs\\report.pdf"}}},
         action::StudyMode{study_command::Start{45, true}},
         action::DeviceControl{device_command::OpenSettings{SettingsDestination::Sound}},
@@ -63,28 +64,34 @@ core::Skill maximal_flow_skill() {
     for (std::uint8_t i = 0; i < 10; ++i) {
         const std::string id = "slot-" + std::to_string(i);
         std::optional<TargetValue> fixed;
-        if (i % 2 == 0) fixed = target_value::App{AppRef{"binding-" + std::to_string(i), "App " + std::to_string(i)}};
+        if (i % 2 == 0)
+            fixed = target_value::App{AppRef{"binding-" + std::to_string(i), "App " + std::to_string(i)}};
         flow.targets.push_back(TargetSlot{id, "앱 " + std::to_string(i), TargetKind::App, fixed});
     }
     std::uint64_t counted = 0;
     const AppRef app{"binding-0", "App 0"};
     while (counted + 6 <= 100) {
         const std::string slot = "slot-" + std::to_string(counted % 10);
-        flow.steps.push_back(fs::If{
-            condition::AppRunning{app},
-            {fs::If{condition::AppAvailable{app},
-                    {fs::Action{action::OpenWeb{{"https://example.com"}}, FailurePolicy::Continue},
-                     fs::TargetApp{slot, WindowPreset::RightHalf}},
-                    {fs::Wait{100}}}},
-            {fs::Action{action::OpenApp{{app}}, FailurePolicy::Stop}}});
+        flow.steps.push_back(
+            fs::If{condition::AppRunning{app},
+                   {fs::If{condition::AppAvailable{app},
+                           {fs::Action{action::OpenWeb{{"https://example.com"}}, FailurePolicy::Continue},
+                            fs::TargetApp{slot, WindowPreset::RightHalf}},
+                           {fs::Wait{100}}}},
+                   {fs::Action{action::OpenApp{{app}}, FailurePolicy::Stop}}});
         counted += 6;
     }
     while (counted < 100) {
         flow.steps.push_back(fs::Action{action::OpenApp{{app}}, FailurePolicy::Continue});
         ++counted;
     }
-    return Skill{6, id_ending(2), "흐름", IconRef{IconKind::Builtin, "flow"}, {action::Compose{std::move(flow)}},
-                 std::nullopt, {}};
+    return Skill{6,
+                 id_ending(2),
+                 "흐름",
+                 IconRef{IconKind::Builtin, "flow"},
+                 {action::Compose{std::move(flow)}},
+                 std::nullopt,
+                 {}};
 }
 
 void read_and_validate(benchmark::State& state, const core::Skill& skill) {
@@ -103,11 +110,13 @@ void read_and_validate(benchmark::State& state, const core::Skill& skill) {
 }
 
 void BM_ReadAndValidateFiftyActions(benchmark::State& state) { read_and_validate(state, maximal_skill()); }
-void BM_ReadAndValidateLargestFlow(benchmark::State& state) { read_and_validate(state, maximal_flow_skill()); }
+void BM_ReadAndValidateLargestFlow(benchmark::State& state) {
+    read_and_validate(state, maximal_flow_skill());
+}
 
 void BM_ReadBuiltinPacks(benchmark::State& state) {
-    const std::vector<std::string_view> texts{core::device_basics_pack_text(), core::browser_basics_pack_text(),
-                                              core::windows_basics_pack_text()};
+    const std::vector<std::string_view> texts{
+        core::device_basics_pack_text(), core::browser_basics_pack_text(), core::windows_basics_pack_text()};
     for (auto text : texts)
         if (!core::parse_pack_json(text)) {
             state.SkipWithError("a built-in pack does not read");

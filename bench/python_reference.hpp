@@ -23,14 +23,16 @@ double python_seconds(const std::string& text, const std::string& op) {
     static std::map<std::pair<std::string, std::string>, double> cache;
     auto key = std::make_pair(text.substr(0, 64) + std::to_string(text.size()), op);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const auto path = std::filesystem::temp_directory_path() / ("ostrel-bench-json-" + std::to_string(text.size()) + ".json");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("ostrel-bench-json-" + std::to_string(text.size()) + ".json");
     std::ofstream(path, std::ios::binary) << text;
     const std::string script =
         "import json,sys,time\n"
         "data=open(sys.argv[1],'rb').read().decode()\n"
         "obj=json.loads(data)\n"
         "op=sys.argv[2]\n"
-        "f=(lambda: json.loads(data)) if op=='loads' else (lambda: json.dumps(obj,ensure_ascii=False,separators=(',',':')))\n"
+        "f=(lambda: json.loads(data)) if op=='loads' else (lambda: "
+        "json.dumps(obj,ensure_ascii=False,separators=(',',':')))\n"
         "n=0\nt0=time.perf_counter()\n"
         "while True:\n"
         "    f(); n+=1\n"
@@ -39,8 +41,9 @@ double python_seconds(const std::string& text, const std::string& op) {
         "print(t/n)\n";
     // Started without a shell, each argument as one argument; its one line of output read back.
     const std::string path_text = path.string();
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>("-c"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(path_text.c_str()), const_cast<char*>(op.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>("python3"),      const_cast<char*>("-c"),
+                    const_cast<char*>(script.c_str()), const_cast<char*>(path_text.c_str()),
+                    const_cast<char*>(op.c_str()),     nullptr};
     int fds[2];
     double seconds = 0;
     if (pipe(fds) == 0) {
@@ -54,7 +57,8 @@ double python_seconds(const std::string& text, const std::string& op) {
         close(fds[1]);
         std::string out;
         char buf[256];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
         close(fds[0]);
         if (started) waitpid(pid, nullptr, 0);
         seconds = std::strtod(out.c_str(), nullptr);
@@ -69,8 +73,8 @@ void run_against_python(benchmark::State& state, const std::string& text, const 
     const double python = python_seconds(text, op);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) work();
-    const double ours =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["python_ratio"] = python > 0 && ours > 0 ? python / ours : 0;
     state.counters["python_us"] = python * 1e6;

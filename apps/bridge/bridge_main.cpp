@@ -46,7 +46,8 @@ std::expected<Request, NativeReadError> read_native_message(ByteSource& input) {
 
 std::expected<void, std::error_code> write_native_reply(ByteSink& output, const BridgeReply& reply) {
     std::string body = encode_reply(reply);
-    if (body.size() > MAX_NATIVE_MESSAGE_BYTES) body = encode_reply(error_reply(std::string(kReplyTooLargeMessage)));
+    if (body.size() > MAX_NATIVE_MESSAGE_BYTES)
+        body = encode_reply(error_reply(std::string(kReplyTooLargeMessage)));
     return write_native_frame(output, body);
 }
 
@@ -55,8 +56,8 @@ storage::StorageResult<storage::Database> open_library_database(const fs::path& 
     return storage::open_database(path, options);
 }
 
-BridgeReply dispatch_request(storage::Database& db, std::optional<std::string>& session_client_id, Request&& request,
-                             ByteSink& errors) {
+BridgeReply dispatch_request(storage::Database& db, std::optional<std::string>& session_client_id,
+                             Request&& request, ByteSink& errors) {
     if (std::holds_alternative<Ping>(request)) return handle_ping();
     if (auto* data = std::get_if<SaveTabSetData>(&request)) return handle_save_tab_set(db, *data, errors);
     if (std::holds_alternative<ListTabSets>(request)) return handle_list_tab_sets(db, errors);

@@ -31,8 +31,8 @@ storage::StorageResult<storage::Database> open_library_database(const std::files
                                                                 const storage::DatabaseOptions& options = {});
 
 // Carries out one request; the session's client id may be filled by connect_browser.
-BridgeReply dispatch_request(storage::Database& db, std::optional<std::string>& session_client_id, Request&& request,
-                             ByteSink& errors);
+BridgeReply dispatch_request(storage::Database& db, std::optional<std::string>& session_client_id,
+                             Request&& request, ByteSink& errors);
 
 // What the program starts with, apart from its streams.
 struct BridgeSetup {

@@ -29,9 +29,13 @@ const std::string kMalformed = R"({"kind":"error","message":"알 수 없는 요�
 const std::string kFailure = R"({"kind":"error","message":")" + std::string(kBrowserFailureMessage) + R"("})";
 const std::string kClient = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
 
-std::string error_text(std::string_view message) { return R"({"kind":"error","message":")" + std::string(message) + R"("})"; }
+std::string error_text(std::string_view message) {
+    return R"({"kind":"error","message":")" + std::string(message) + R"("})";
+}
 
-std::string frame(std::string_view body) { return frame_length_bytes(static_cast<std::uint32_t>(body.size())) + std::string(body); }
+std::string frame(std::string_view body) {
+    return frame_length_bytes(static_cast<std::uint32_t>(body.size())) + std::string(body);
+}
 
 // Compares a reply with an expected text in which "<uuid>" stands for any new random id; gives the
 // ids found, in order.
@@ -96,7 +100,7 @@ protected:
 TEST_F(BridgeProgram, WithoutADataFolderItExitsWithStatusOne) {
     const Environment cases[] = {
         {},
-        {{"APPDATA", ""}},          // empty or relative counts as unset: it would point into the browser's folder
+        {{"APPDATA", ""}},  // empty or relative counts as unset: it would point into the browser's folder
         {{"APPDATA", "relative"}},
         {{"XDG_DATA_HOME", "relative"}},
     };
@@ -113,7 +117,8 @@ TEST_F(BridgeProgram, WithoutAppdataTheUsersDataFolderServes) {
     const fs::path home = dir / "home";
     fs::create_directories(home / ".local" / "share");
     fs::create_directory_symlink(data_folder, home / ".local" / "share" / "com.ostrel.desktop");
-    for (const Environment& env : {Environment{{"XDG_DATA_HOME", dir.path().string()}}, Environment{{"HOME", home.string()}}}) {
+    for (const Environment& env :
+         {Environment{{"XDG_DATA_HOME", dir.path().string()}}, Environment{{"HOME", home.string()}}}) {
         auto host = start(env);
         EXPECT_EQ(reply_to(host, R"({"kind":"ping"})"), kPong);
         auto exit = host.finish();
@@ -147,13 +152,15 @@ TEST_F(BridgeProgram, ALibraryThatCannotBeOpenedIsReportedThenRefused) {
     EXPECT_EQ(**reply, error_text("KESTOVAN 저장소를 열지 못했습니다"));
     auto exit = host.finish();
     EXPECT_EQ(exit.status, 0);
-    EXPECT_EQ(exit.error_output, "ostrel-bridge: cannot open the library: the local database could not be used\n");
+    EXPECT_EQ(exit.error_output,
+              "ostrel-bridge: cannot open the library: the local database could not be used\n");
     EXPECT_EQ(exit.output, "");
 }
 
 TEST_F(BridgeProgram, AnInputThatEndsBeforeAWholeLengthEndsQuietly) {
     auto db = create_library();
-    for (std::string input : {std::string(), std::string("\x05"), std::string("\x05\x00", 2), std::string("\x05\x00\x00", 3)}) {
+    for (std::string input :
+         {std::string(), std::string("\x05"), std::string("\x05\x00", 2), std::string("\x05\x00\x00", 3)}) {
         auto host = start();
         ASSERT_TRUE(host.write(input));
         auto exit = host.finish();
@@ -199,7 +206,8 @@ TEST_F(BridgeProgram, AZeroLengthMessageIsMalformedAndTheNextIsServed) {
     EXPECT_EQ(reply_to(host, ""), kMalformed);
     EXPECT_EQ(reply_to(host, R"({"kind":"ping"})"), kPong);
     auto exit = host.finish();
-    EXPECT_EQ(exit.error_output, "ostrel-bridge: malformed request: EOF while parsing a value at line 1 column 0\n");
+    EXPECT_EQ(exit.error_output,
+              "ostrel-bridge: malformed request: EOF while parsing a value at line 1 column 0\n");
 }
 
 TEST_F(BridgeProgram, ABodyCutShortIsAReadFailureWithoutAReply) {
@@ -211,7 +219,8 @@ TEST_F(BridgeProgram, ABodyCutShortIsAReadFailureWithoutAReply) {
     auto exit = host.finish();
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.output, "");
-    EXPECT_EQ(exit.error_output, "ostrel-bridge: read failed: the input ended after 10 of 20 bytes of a message\n");
+    EXPECT_EQ(exit.error_output,
+              "ostrel-bridge: read failed: the input ended after 10 of 20 bytes of a message\n");
     EXPECT_EQ(testing::query(db, "SELECT count(*) FROM browser_clients"), "0");
 }
 
@@ -229,9 +238,10 @@ TEST_F(BridgeProgram, TwoMessagesInOneWriteGetTwoReplies) {
 TEST_F(BridgeProgram, AReplyOverTheCapIsReplacedByTheTooLargeError) {
     auto db = create_library();
     // 270 sets with names of 1,000 bytes make a list of about 290,000 bytes.
-    ASSERT_TRUE(db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 270) "
-                           "INSERT INTO tab_sets (id, display_name, created_at, updated_at) "
-                           "SELECT 'set-' || i, printf('%.1000c', 'n'), 0, i FROM n"));
+    ASSERT_TRUE(
+        db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 270) "
+                   "INSERT INTO tab_sets (id, display_name, created_at, updated_at) "
+                   "SELECT 'set-' || i, printf('%.1000c', 'n'), 0, i FROM n"));
     auto host = start();
     const std::string reply = reply_to(host, R"({"kind":"list_tab_sets"})");
     EXPECT_EQ(reply, error_text("받을 탭 정보가 너무 큽니다"));
@@ -273,13 +283,16 @@ TEST_F(BridgeProgram, RefusedRequestsGetTheSameReplyAndTheReadersMessage) {
     auto exit = host.finish();
     EXPECT_EQ(exit.error_output, expected_errors);
     // A few lines in full, so the prefix, message and position are pinned once by hand.
-    EXPECT_NE(exit.error_output.find("ostrel-bridge: malformed request: invalid length 1, expected adjacently "
-                                     "tagged enum Request at line 1 column 8\n"),
+    EXPECT_NE(
+        exit.error_output.find("ostrel-bridge: malformed request: invalid length 1, expected adjacently "
+                               "tagged enum Request at line 1 column 8\n"),
+        std::string::npos);
+    EXPECT_NE(exit.error_output.find(
+                  "ostrel-bridge: malformed request: duplicate field `kind` at line 1 column 21\n"),
               std::string::npos);
-    EXPECT_NE(exit.error_output.find("ostrel-bridge: malformed request: duplicate field `kind` at line 1 column 21\n"),
-              std::string::npos);
-    EXPECT_NE(exit.error_output.find("ostrel-bridge: malformed request: trailing characters at line 1 column 17\n"),
-              std::string::npos);
+    EXPECT_NE(
+        exit.error_output.find("ostrel-bridge: malformed request: trailing characters at line 1 column 17\n"),
+        std::string::npos);
 }
 
 TEST_F(BridgeProgram, TabSetRequests) {
@@ -293,20 +306,24 @@ TEST_F(BridgeProgram, TabSetRequests) {
     ASSERT_TRUE(saved);
     const std::string id = saved->front();
     EXPECT_EQ(testing::query(db, "SELECT display_name FROM tab_sets WHERE id = '" + id + "'"), " Work");
-    EXPECT_EQ(testing::query(db, "SELECT group_concat(position || ' ' || url || ' ' || ifnull(title, 'NULL'), '|') FROM "
-                                 "(SELECT * FROM tab_set_urls ORDER BY position)"),
+    EXPECT_EQ(testing::query(
+                  db,
+                  "SELECT group_concat(position || ' ' || url || ' ' || ifnull(title, 'NULL'), '|') FROM "
+                  "(SELECT * FROM tab_set_urls ORDER BY position)"),
               "0 https://a.example/1 First|1 https://b.example NULL|2 https://a.example/1 NULL");
     const std::string updated_at = testing::query(db, "SELECT updated_at FROM tab_sets");
     EXPECT_EQ(reply_to(host, R"({"kind":"list_tab_sets"})"),
-              R"({"kind":"tab_sets","sets":[{"id":")" + id + R"(","display_name":" Work","tab_count":3,"updated_at":)" +
-                  updated_at + "}]}");
+              R"({"kind":"tab_sets","sets":[{"id":")" + id +
+                  R"(","display_name":" Work","tab_count":3,"updated_at":)" + updated_at + "}]}");
     EXPECT_EQ(reply_to(host, R"({"kind":"save_tab_set","data":{"display_name":"x","tabs":[]}})"),
               error_text("저장할 수 있는 탭이 없습니다"));
     std::string many = R"({"kind":"save_tab_set","data":{"display_name":"x","tabs":[)";
     for (int i = 0; i < 201; ++i) many += std::string(i ? "," : "") + R"(["https://a"])";
     EXPECT_EQ(reply_to(host, many + "]}}"), error_text("탭이 너무 많습니다 (최대 200개)"));
-    EXPECT_EQ(reply_to(host, R"({"data":{"id":")" + id + R"("},"kind":"delete_tab_set"})"), R"({"kind":"deleted","removed":true})");
-    EXPECT_EQ(reply_to(host, R"(["delete_tab_set",[")" + id + R"("]])"), R"({"kind":"deleted","removed":false})");
+    EXPECT_EQ(reply_to(host, R"({"data":{"id":")" + id + R"("},"kind":"delete_tab_set"})"),
+              R"({"kind":"deleted","removed":true})");
+    EXPECT_EQ(reply_to(host, R"(["delete_tab_set",[")" + id + R"("]])"),
+              R"({"kind":"deleted","removed":false})");
     EXPECT_EQ(testing::query(db, "SELECT count(*) FROM tab_set_urls"), "0");
     EXPECT_EQ(host.finish().error_output, "");
 }
@@ -316,19 +333,24 @@ TEST_F(BridgeProgram, ClientRequestsNeedARegisteredClient) {
     auto host = start();
     const std::string connect = R"({"kind":"connect_browser","data":{"client_id":")" + kClient +
                                 R"(","browser":"chrome","window_id":7,"focused":true}})";
-    for (const std::string& request :
-         {std::string(R"({"kind":"poll_browser_command"})"), std::string(R"({"kind":"browser_focus","data":{"focused":true}})"),
-          std::string(R"({"kind":"check_browser_command","data":{"id":"x"}})"),
-          std::string(R"({"kind":"get_last_stash","data":{"command_id":"x"}})")})
+    for (const std::string& request : {std::string(R"({"kind":"poll_browser_command"})"),
+                                       std::string(R"({"kind":"browser_focus","data":{"focused":true}})"),
+                                       std::string(R"({"kind":"check_browser_command","data":{"id":"x"}})"),
+                                       std::string(R"({"kind":"get_last_stash","data":{"command_id":"x"}})")})
         EXPECT_EQ(reply_to(host, request), kFailure) << request;
-    EXPECT_EQ(reply_to(host, R"({"kind":"connect_browser","data":{"client_id":"not-a-uuid","browser":"chrome","focused":true}})"),
-              kFailure);
+    EXPECT_EQ(
+        reply_to(
+            host,
+            R"({"kind":"connect_browser","data":{"client_id":"not-a-uuid","browser":"chrome","focused":true}})"),
+        kFailure);
     EXPECT_EQ(reply_to(host, R"(["ping",null])"), kPong);
     EXPECT_EQ(reply_to(host, connect), R"({"kind":"connected"})");
     EXPECT_EQ(reply_to(host, connect), kFailure);  // the first registration stays
-    EXPECT_EQ(reply_to(host, R"({"kind":"browser_focus","data":{"window_id":9,"focused":false}})"), R"({"kind":"done"})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"browser_focus","data":{"window_id":9,"focused":false}})"),
+              R"({"kind":"done"})");
     EXPECT_EQ(reply_to(host, R"(["poll_browser_command",null])"), R"({"kind":"browser_command","job":null})");
-    EXPECT_EQ(testing::query(db, "SELECT id || ' ' || browser || ' ' || window_id FROM browser_clients"), kClient + " chrome 9");
+    EXPECT_EQ(testing::query(db, "SELECT id || ' ' || browser || ' ' || window_id FROM browser_clients"),
+              kClient + " chrome 9");
     auto exit = host.finish();
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.error_output, "");
@@ -341,8 +363,9 @@ protected:
     HostProcess host = start();
 
     void SetUp() override {
-        ASSERT_EQ(reply_to(host, R"({"kind":"connect_browser","data":[")" + kClient + R"(","chrome",7,true]})"),
-                  R"({"kind":"connected"})");
+        ASSERT_EQ(
+            reply_to(host, R"({"kind":"connect_browser","data":[")" + kClient + R"(","chrome",7,true]})"),
+            R"({"kind":"connected"})");
     }
 
     std::string enqueue(std::string_view command_json) {
@@ -352,7 +375,8 @@ protected:
     }
 
     std::string expires_at(std::string_view id) {
-        return testing::query(db, "SELECT expires_at FROM browser_commands WHERE id = '" + std::string(id) + "'");
+        return testing::query(db,
+                              "SELECT expires_at FROM browser_commands WHERE id = '" + std::string(id) + "'");
     }
 
     // Queues a command and has the bridge claim it, checking the job it hands out byte for byte.
@@ -361,29 +385,37 @@ protected:
         const std::string window =
             testing::query(db, "SELECT window_id FROM browser_commands WHERE id = '" + id + "'");
         EXPECT_EQ(reply_to(host, R"({"kind":"poll_browser_command"})"),
-                  R"({"kind":"browser_command","job":{"id":")" + id + R"(","command":)" + std::string(command_json) +
-                      R"(,"window_id":)" + window + R"(,"expires_at":)" + expires_at(id) + "}}");
+                  R"({"kind":"browser_command","job":{"id":")" + id + R"(","command":)" +
+                      std::string(command_json) + R"(,"window_id":)" + window + R"(,"expires_at":)" +
+                      expires_at(id) + "}}");
         return id;
     }
 
     std::string complete(std::string_view id, std::string_view result_json) {
-        return reply_to(host, R"({"kind":"complete_browser_command","data":{"id":")" + std::string(id) + R"(","result":)" +
-                                  std::string(result_json) + "}}");
+        return reply_to(host, R"({"kind":"complete_browser_command","data":{"id":")" + std::string(id) +
+                                  R"(","result":)" + std::string(result_json) + "}}");
     }
 };
 
 TEST_F(QueuedCommands, ACommandGoesFromTheDesktopThroughTheBridgeAndBack) {
     const std::string id = claim(R"({"command":"each_tab","operation":"pin","duplicates_only":true})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"poll_browser_command"})"), R"({"kind":"browser_command","job":null})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"poll_browser_command"})"),
+              R"({"kind":"browser_command","job":null})");
     EXPECT_EQ(reply_to(host, R"({"kind":"check_browser_command","data":{"id":")" + id + R"("}})"),
               R"({"kind":"command_active","active":true})");
     EXPECT_EQ(reply_to(host, R"({"kind":"check_browser_command","data":{"id":"unknown"}})"),
               R"({"kind":"command_active","active":false})");
     EXPECT_EQ(testing::take_result(db, id), storage::StorageResult<std::optional<std::string>>(std::nullopt));
     // Clipboard text belongs to link commands only; the refused completion leaves the command claimed.
-    EXPECT_EQ(complete(id, R"({"changed_count":2,"skipped_count":1,"errors":[],"message":"ok","clipboard_text":"x"})"), kFailure);
-    EXPECT_EQ(complete(id, R"({"message":"ok","errors":["one"],"skipped_count":1,"changed_count":2,"pinned":true,"muted":null})"),
-              R"({"kind":"done"})");
+    EXPECT_EQ(
+        complete(id,
+                 R"({"changed_count":2,"skipped_count":1,"errors":[],"message":"ok","clipboard_text":"x"})"),
+        kFailure);
+    EXPECT_EQ(
+        complete(
+            id,
+            R"({"message":"ok","errors":["one"],"skipped_count":1,"changed_count":2,"pinned":true,"muted":null})"),
+        R"({"kind":"done"})");
     EXPECT_EQ(complete(id, R"([2,1,[],"again"])"), kFailure);
     EXPECT_EQ(reply_to(host, R"({"kind":"check_browser_command","data":{"id":")" + id + R"("}})"),
               R"({"kind":"command_active","active":false})");
@@ -395,60 +427,80 @@ TEST_F(QueuedCommands, ACommandGoesFromTheDesktopThroughTheBridgeAndBack) {
 
 TEST_F(QueuedCommands, ASnapshotCarriesItsTabs) {
     const std::string id = claim(R"({"command":"snapshot_current_tabs"})");
-    EXPECT_EQ(complete(id, R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","tabs":[["https://a","A"],{"url":"https://b"}]})"),
-              R"({"kind":"done"})");
-    EXPECT_EQ(testing::take_result(db, id), storage::StorageResult<std::optional<std::string>>(
-                                                R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"",)"
-                                                R"("tabs":[{"url":"https://a","title":"A"},{"url":"https://b"}]})"));
+    EXPECT_EQ(
+        complete(
+            id,
+            R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","tabs":[["https://a","A"],{"url":"https://b"}]})"),
+        R"({"kind":"done"})");
+    EXPECT_EQ(testing::take_result(db, id),
+              storage::StorageResult<std::optional<std::string>>(
+                  R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"",)"
+                  R"("tabs":[{"url":"https://a","title":"A"},{"url":"https://b"}]})"));
 }
 
 TEST_F(QueuedCommands, StashingAndRestoringAWindow) {
     // Stash: only for a claimed stash_current_window, under the command's browser and window.
     const std::string pin = claim(R"({"command":"toggle_pin"})");
-    const std::string tabs = R"([{"url":"https://a","title":"A"},["https://b"],{"url":"https://c","title":"C"}])";
-    EXPECT_EQ(reply_to(host, R"({"kind":"save_tab_stash","data":{"command_id":")" + pin + R"(","tabs":)" + tabs + "}}"), kFailure);
+    const std::string tabs =
+        R"([{"url":"https://a","title":"A"},["https://b"],{"url":"https://c","title":"C"}])";
+    EXPECT_EQ(reply_to(host, R"({"kind":"save_tab_stash","data":{"command_id":")" + pin + R"(","tabs":)" +
+                                 tabs + "}}"),
+              kFailure);
     const std::string stash_command = claim(R"({"command":"stash_current_window"})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"browser_focus","data":{"window_id":99,"focused":true}})"), R"({"kind":"done"})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"browser_focus","data":{"window_id":99,"focused":true}})"),
+              R"({"kind":"done"})");
     auto saved = match_with_ids(R"({"kind":"stash_saved","id":"<uuid>","tab_count":3})",
-                                reply_to(host, R"({"kind":"save_tab_stash","data":{"command_id":")" + stash_command +
-                                                   R"(","tabs":)" + tabs + "}}"));
+                                reply_to(host, R"({"kind":"save_tab_stash","data":{"command_id":")" +
+                                                   stash_command + R"(","tabs":)" + tabs + "}}"));
     ASSERT_TRUE(saved);
     const std::string stash = saved->front();
-    EXPECT_EQ(testing::query(db, "SELECT browser || ' ' || window_id || ' ' || tabs_json FROM tab_stashes"),
-              R"(chrome 7 [{"url":"https://a","title":"A"},{"url":"https://b"},{"url":"https://c","title":"C"}])");
+    EXPECT_EQ(
+        testing::query(db, "SELECT browser || ' ' || window_id || ' ' || tabs_json FROM tab_stashes"),
+        R"(chrome 7 [{"url":"https://a","title":"A"},{"url":"https://b"},{"url":"https://c","title":"C"}])");
     EXPECT_EQ(complete(stash_command, R"([3,0,[],"stashed",null,")" + stash + R"("])"), R"({"kind":"done"})");
 
     // Restore the last stash, then mark it restored.
     const std::string last = claim(R"({"command":"restore_last_stash"})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + last + R"("}})"),
-              R"({"kind":"last_stash","stash":{"id":")" + stash +
-                  R"(","tabs":[{"url":"https://a","title":"A"},{"url":"https://b"},{"url":"https://c","title":"C"}]}})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + last + R"(","stash_id":")" + stash + R"("}})"),
+    EXPECT_EQ(
+        reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + last + R"("}})"),
+        R"({"kind":"last_stash","stash":{"id":")" + stash +
+            R"(","tabs":[{"url":"https://a","title":"A"},{"url":"https://b"},{"url":"https://c","title":"C"}]}})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + last +
+                                 R"(","stash_id":")" + stash + R"("}})"),
               R"({"kind":"done"})");
     EXPECT_NE(testing::query(db, "SELECT ifnull(last_restored_at, 'NULL') FROM tab_stashes"), "NULL");
 
     // Restore chosen tabs of a named stash, in the order asked.
-    const std::string chosen = claim(R"({"command":"restore_stash","id":")" + stash + R"(","indices":[2,0]})");
+    const std::string chosen =
+        claim(R"({"command":"restore_stash","id":")" + stash + R"(","indices":[2,0]})");
     EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + chosen + R"("}})"),
-              R"({"kind":"last_stash","stash":{"id":")" + stash + R"(","tabs":[{"url":"https://c","title":"C"},{"url":"https://a","title":"A"}]}})");
+              R"({"kind":"last_stash","stash":{"id":")" + stash +
+                  R"(","tabs":[{"url":"https://c","title":"C"},{"url":"https://a","title":"A"}]}})");
     std::string upper = stash;
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + chosen + R"(","stash_id":")" + upper + R"("}})"),
+    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + chosen +
+                                 R"(","stash_id":")" + upper + R"("}})"),
               kFailure);
-    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + chosen + R"(","stash_id":")" + stash + R"("}})"),
+    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + chosen +
+                                 R"(","stash_id":")" + stash + R"("}})"),
               R"({"kind":"done"})");
     // A command stored with the stash in another UUID form is read back with the canonical key, and the
     // replies carry that form.
-    const std::string other_form = enqueue(R"({"command":"restore_stash","id":"{)" + upper + R"(}","indices":[1]})");
+    const std::string other_form =
+        enqueue(R"({"command":"restore_stash","id":"{)" + upper + R"(}","indices":[1]})");
     EXPECT_EQ(reply_to(host, R"({"kind":"poll_browser_command"})"),
-              R"({"kind":"browser_command","job":{"id":")" + other_form + R"(","command":{"command":"restore_stash","id":")" +
-                  stash + R"(","indices":[1]},"window_id":99,"expires_at":)" + expires_at(other_form) + "}}");
+              R"({"kind":"browser_command","job":{"id":")" + other_form +
+                  R"(","command":{"command":"restore_stash","id":")" + stash +
+                  R"(","indices":[1]},"window_id":99,"expires_at":)" + expires_at(other_form) + "}}");
     EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + other_form + R"("}})"),
               R"({"kind":"last_stash","stash":{"id":")" + stash + R"(","tabs":[{"url":"https://b"}]}})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + other_form + R"(","stash_id":")" + stash + R"("}})"),
+    EXPECT_EQ(reply_to(host, R"({"kind":"mark_stash_restored","data":{"command_id":")" + other_form +
+                                 R"(","stash_id":")" + stash + R"("}})"),
               R"({"kind":"done"})");
-    const std::string out_of_range = claim(R"({"command":"restore_stash","id":")" + stash + R"(","indices":[3]})");
-    EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + out_of_range + R"("}})"), kFailure);
+    const std::string out_of_range =
+        claim(R"({"command":"restore_stash","id":")" + stash + R"(","indices":[3]})");
+    EXPECT_EQ(reply_to(host, R"({"kind":"get_last_stash","data":{"command_id":")" + out_of_range + R"("}})"),
+              kFailure);
     EXPECT_EQ(host.finish().error_output, "");
 }
 
@@ -461,11 +513,14 @@ TEST_F(QueuedCommands, TheEndOfInputEndsTheClientAndCancelsItsOpenCommands) {
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.error_output, "");
     EXPECT_EQ(testing::query(db, "SELECT count(*) FROM browser_clients"), "0");
-    for (const auto& [id, status] : {std::pair{claimed, "cancelled"}, std::pair{queued, "cancelled"}, std::pair{completed, "completed"}})
-        EXPECT_EQ(testing::query(db, "SELECT status FROM browser_commands WHERE id = '" + id + "'"), status) << id;
+    for (const auto& [id, status] :
+         {std::pair{claimed, "cancelled"}, std::pair{queued, "cancelled"}, std::pair{completed, "completed"}})
+        EXPECT_EQ(testing::query(db, "SELECT status FROM browser_commands WHERE id = '" + id + "'"), status)
+            << id;
     EXPECT_EQ(testing::query(db, "SELECT count(*) FROM browser_commands WHERE result_json IS NULL"), "2");
     EXPECT_EQ(testing::take_result(db, completed),
-              storage::StorageResult<std::optional<std::string>>(R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"muted"})"));
+              storage::StorageResult<std::optional<std::string>>(
+                  R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"muted"})"));
 }
 
 TEST_F(QueuedCommands, AFailedReplyWriteStillEndsTheSession) {
@@ -494,7 +549,8 @@ TEST_F(BridgeProgram, TwoBridgesAndTheDesktopShareTheLibraryWithoutBusyFailures)
     bridges.push_back({"6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11", "chrome", start()});
     bridges.push_back({"0b7a2f8e-1111-4c2d-8e3f-000000000002", "edge", start()});
     for (auto& b : bridges)
-        ASSERT_EQ(reply_to(b.host, R"({"kind":"connect_browser","data":[")" + b.client + R"(",")" + b.browser + R"(",1,true]})"),
+        ASSERT_EQ(reply_to(b.host, R"({"kind":"connect_browser","data":[")" + b.client + R"(",")" +
+                                       b.browser + R"(",1,true]})"),
                   R"({"kind":"connected"})");
 
     std::atomic<bool> stop{false};
@@ -517,8 +573,10 @@ TEST_F(BridgeProgram, TwoBridgesAndTheDesktopShareTheLibraryWithoutBusyFailures)
                 const std::string id = (*job)->substr(at, 36);
                 auto done = host.round_trip(R"({"kind":"complete_browser_command","data":{"id":")" + id +
                                             R"(","result":[1,0,[],"ok"]}})");
-                if (!done || !*done || **done != R"({"kind":"done"})") ++bridge_failures;
-                else ++completed;
+                if (!done || !*done || **done != R"({"kind":"done"})")
+                    ++bridge_failures;
+                else
+                    ++completed;
             }
         });
     }

@@ -25,20 +25,22 @@ void insert_command(storage::Database& db, const CommandRow& row) {
     ASSERT_TRUE(done) << done.error().debug();
 }
 
-void insert_client(storage::Database& db, std::string_view id, std::string_view browser, std::optional<std::int64_t> window_id,
-                   std::int64_t last_focused_at, std::int64_t last_seen_at) {
+void insert_client(storage::Database& db, std::string_view id, std::string_view browser,
+                   std::optional<std::int64_t> window_id, std::int64_t last_focused_at,
+                   std::int64_t last_seen_at) {
     auto stmt = db.prepare(
-        "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) VALUES (?1, ?2, "
+        "?3, ?4, ?5)");
     ASSERT_TRUE(stmt);
     stmt->bind(1, id).bind(2, browser).bind(3, window_id).bind(4, last_focused_at).bind(5, last_seen_at);
     auto done = stmt->run();
     ASSERT_TRUE(done) << done.error().debug();
 }
 
-void insert_stash(storage::Database& db, std::string_view id, std::string_view browser, std::string_view tabs_json,
-                  std::int64_t created_at) {
-    auto stmt =
-        db.prepare("INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, 1, ?3, ?4)");
+void insert_stash(storage::Database& db, std::string_view id, std::string_view browser,
+                  std::string_view tabs_json, std::int64_t created_at) {
+    auto stmt = db.prepare(
+        "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, 1, ?3, ?4)");
     ASSERT_TRUE(stmt);
     stmt->bind(1, id).bind(2, browser).bind(3, tabs_json).bind(4, created_at);
     auto done = stmt->run();
@@ -59,18 +61,22 @@ storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::
     if (auto row = count->single_row(); !row) return std::unexpected(row.error());
     if (*count->int64_column(0) > 15) return std::unexpected(storage::StorageError::browser_queue_full());
     auto client = db.prepare(
-        "SELECT id,browser,window_id FROM browser_clients WHERE last_seen_at >= ?1 AND window_id IS NOT NULL AND "
+        "SELECT id,browser,window_id FROM browser_clients WHERE last_seen_at >= ?1 AND window_id IS NOT NULL "
+        "AND "
         "(?2 IS NULL OR browser=?2) ORDER BY last_focused_at DESC,last_seen_at DESC LIMIT 1");
     if (!client) return std::unexpected(client.error());
     client->bind(1, now - 10'000);
-    if (browser) client->bind(2, *browser);
-    else client->bind_null(2);
+    if (browser)
+        client->bind(2, *browser);
+    else
+        client->bind_null(2);
     auto found = client->step();
     if (!found) return std::unexpected(found.error());
     if (!*found) return std::unexpected(storage::StorageError::browser_unavailable());
     const std::string id = core::to_string(db.uuids().new_v4());
     auto insert = db.prepare(
-        "INSERT INTO browser_commands(id,client_id,browser,window_id,command_json,status,created_at,expires_at) "
+        "INSERT INTO "
+        "browser_commands(id,client_id,browser,window_id,command_json,status,created_at,expires_at) "
         "VALUES(?1,?2,?3,?4,?5,'queued',?6,?7)");
     if (!insert) return std::unexpected(insert.error());
     insert->bind(1, id)
@@ -85,7 +91,8 @@ storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::
     return id;
 }
 
-storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db, std::string_view command_id) {
+storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db,
+                                                               std::string_view command_id) {
     auto tx = db.begin(storage::TransactionMode::Immediate);
     if (!tx) return std::unexpected(tx.error());
     std::optional<std::string> result;
@@ -119,9 +126,12 @@ std::string query(storage::Database& db, std::string_view sql) {
     EXPECT_TRUE(row) << sql;
     if (!row || !*row) return {};
     switch (stmt->column_type(0)) {
-        case SQLITE_NULL: return "NULL";
-        case SQLITE_INTEGER: return std::to_string(*stmt->int64_column(0));
-        default: return stmt->text_column(0).value_or("?");
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_INTEGER:
+            return std::to_string(*stmt->int64_column(0));
+        default:
+            return stmt->text_column(0).value_or("?");
     }
 }
 

@@ -28,10 +28,11 @@ struct CommandRow {
 };
 
 void insert_command(storage::Database& db, const CommandRow& row);
-void insert_client(storage::Database& db, std::string_view id, std::string_view browser, std::optional<std::int64_t> window_id,
-                   std::int64_t last_focused_at, std::int64_t last_seen_at);
-void insert_stash(storage::Database& db, std::string_view id, std::string_view browser, std::string_view tabs_json,
-                  std::int64_t created_at);
+void insert_client(storage::Database& db, std::string_view id, std::string_view browser,
+                   std::optional<std::int64_t> window_id, std::int64_t last_focused_at,
+                   std::int64_t last_seen_at);
+void insert_stash(storage::Database& db, std::string_view id, std::string_view browser,
+                  std::string_view tabs_json, std::int64_t created_at);
 
 // The desktop program's side of the queue, with its statements: under BEGIN IMMEDIATE, purge expired
 // and cancelled rows, refuse a 17th row, pick the live client with a window (newest focus, then newest
@@ -42,7 +43,8 @@ storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::
                                                     std::optional<std::string_view> browser = std::nullopt);
 // Takes a completed command's result_json and deletes the row, under BEGIN IMMEDIATE; none while the
 // command is not completed.
-storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db, std::string_view command_id);
+storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db,
+                                                               std::string_view command_id);
 
 // The first column of the first row as text (integers in decimal, NULL as "NULL"); "" for no row.
 std::string query(storage::Database& db, std::string_view sql);

@@ -14,10 +14,13 @@ using storage::StorageError;
 template <class T>
 using Outcome = StorageResult<T>;
 
-std::unexpected<StorageError> invalid_browser_data() { return std::unexpected(StorageError::invalid_browser_data()); }
+std::unexpected<StorageError> invalid_browser_data() {
+    return std::unexpected(StorageError::invalid_browser_data());
+}
 
 // The claimed command a stash request belongs to; none is refused.
-Outcome<ClaimedBrowserCommand> claimed_command(Database& db, const std::string& client, std::string_view command_id) {
+Outcome<ClaimedBrowserCommand> claimed_command(Database& db, const std::string& client,
+                                               std::string_view command_id) {
     auto claimed = load_claimed_browser_command(db, client, command_id);
     if (!claimed) return std::unexpected(std::move(claimed).error());
     if (!*claimed) return invalid_browser_data();
@@ -66,7 +69,8 @@ Outcome<BridgeReply> complete(Database& db, const std::string& client, const Com
 Outcome<BridgeReply> save_stash(Database& db, const std::string& client, SaveStashData&& data) {
     auto claimed = claimed_command(db, client, data.command_id);
     if (!claimed) return std::unexpected(std::move(claimed).error());
-    if (!std::holds_alternative<bc::StashCurrentWindow>(claimed->command) || data.tabs.size() > storage::kMaxStashTabs)
+    if (!std::holds_alternative<bc::StashCurrentWindow>(claimed->command) ||
+        data.tabs.size() > storage::kMaxStashTabs)
         return invalid_browser_data();
     // The stash belongs to the window the command was queued for, not the client's current one.
     auto stash = insert_tab_stash(db, claimed->browser, claimed->window_id, std::move(data.tabs));
@@ -124,22 +128,30 @@ Outcome<BridgeReply> serve(Database& db, std::optional<std::string>& session, Re
     return std::visit(
         [&](auto&& data) -> Outcome<BridgeReply> {
             using T = std::decay_t<decltype(data)>;
-            if constexpr (std::is_same_v<T, BrowserFocusData>) return focus(db, client, data);
-            else if constexpr (std::is_same_v<T, PollBrowserCommand>) return poll(db, client);
-            else if constexpr (std::is_same_v<T, CommandId>) return check(db, client, data);
-            else if constexpr (std::is_same_v<T, CompleteBrowserData>) return complete(db, client, data);
-            else if constexpr (std::is_same_v<T, SaveStashData>) return save_stash(db, client, std::move(data));
-            else if constexpr (std::is_same_v<T, StashCommandId>) return last_stash(db, client, data);
-            else if constexpr (std::is_same_v<T, MarkStashData>) return mark_restored(db, client, data);
-            else return invalid_browser_data();  // not a client request
+            if constexpr (std::is_same_v<T, BrowserFocusData>)
+                return focus(db, client, data);
+            else if constexpr (std::is_same_v<T, PollBrowserCommand>)
+                return poll(db, client);
+            else if constexpr (std::is_same_v<T, CommandId>)
+                return check(db, client, data);
+            else if constexpr (std::is_same_v<T, CompleteBrowserData>)
+                return complete(db, client, data);
+            else if constexpr (std::is_same_v<T, SaveStashData>)
+                return save_stash(db, client, std::move(data));
+            else if constexpr (std::is_same_v<T, StashCommandId>)
+                return last_stash(db, client, data);
+            else if constexpr (std::is_same_v<T, MarkStashData>)
+                return mark_restored(db, client, data);
+            else
+                return invalid_browser_data();  // not a client request
         },
         std::move(request));
 }
 
 }  // namespace
 
-std::optional<std::vector<storage::BrowserSavedTab>> select_stash_tabs(std::span<const storage::BrowserSavedTab> tabs,
-                                                                      std::span<const std::uint64_t> indices) {
+std::optional<std::vector<storage::BrowserSavedTab>> select_stash_tabs(
+    std::span<const storage::BrowserSavedTab> tabs, std::span<const std::uint64_t> indices) {
     std::vector<storage::BrowserSavedTab> chosen;
     chosen.reserve(indices.size());
     for (const std::uint64_t index : indices) {
@@ -149,7 +161,8 @@ std::optional<std::vector<storage::BrowserSavedTab>> select_stash_tabs(std::span
     return chosen;
 }
 
-BridgeReply handle_browser_request(Database& db, std::optional<std::string>& session_client_id, Request&& request) {
+BridgeReply handle_browser_request(Database& db, std::optional<std::string>& session_client_id,
+                                   Request&& request) {
     auto reply = serve(db, session_client_id, std::move(request));
     // The kind of failure stays inside: the extension learns only that nothing was done.
     if (!reply) return error_reply(std::string(kBrowserFailureMessage));

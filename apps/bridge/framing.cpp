@@ -8,9 +8,7 @@
 namespace ostrel::bridge {
 namespace {
 
-bool is_broken_pipe(const std::error_code& error) {
-    return error == std::errc::broken_pipe;
-}
+bool is_broken_pipe(const std::error_code& error) { return error == std::errc::broken_pipe; }
 
 }  // namespace
 
@@ -42,7 +40,8 @@ std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input)
 
 std::string frame_length_bytes(std::uint32_t length) {
     std::string bytes(kFrameLengthBytes, '\0');
-    for (std::size_t i = 0; i < kFrameLengthBytes; ++i) bytes[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < kFrameLengthBytes; ++i)
+        bytes[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
     return bytes;
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 namespace nre = native_read_error;
 
-std::string frame(std::string_view body) { return frame_length_bytes(static_cast<std::uint32_t>(body.size())) + std::string(body); }
+std::string frame(std::string_view body) {
+    return frame_length_bytes(static_cast<std::uint32_t>(body.size())) + std::string(body);
+}
 
 std::string hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -37,15 +39,18 @@ TEST(NativeFrame, ReadsOneFrameOrSaysWhyNot) {
         {"two length bytes", std::string("\x05\x00", 2), std::unexpected(nre::EndOfInput{}), 2},
         {"three length bytes", std::string("\x05\x00\x00", 3), std::unexpected(nre::EndOfInput{}), 3},
         {"five-byte body", std::string("\x05\x00\x00\x00", 4) + "hello!", "hello", 9},
-        {"big-endian five", std::string("\x00\x00\x00\x05", 4) + "hello", std::unexpected(nre::TooLarge{83'886'080}), 4},
+        {"big-endian five", std::string("\x00\x00\x00\x05", 4) + "hello",
+         std::unexpected(nre::TooLarge{83'886'080}), 4},
         {"zero length", std::string(4, '\0') + "x", "", 4},
         {"exactly the cap", frame(full), full, 4 + full.size()},
-        {"one over the cap", frame(full + " "), std::unexpected(nre::TooLarge{MAX_NATIVE_MESSAGE_BYTES + 1}), 4},
+        {"one over the cap", frame(full + " "), std::unexpected(nre::TooLarge{MAX_NATIVE_MESSAGE_BYTES + 1}),
+         4},
         {"body cut short", std::string("\x14\x00\x00\x00", 4) + "0123456789",
          std::unexpected(nre::ReadFailed{"the input ended after 10 of 20 bytes of a message"}), 14},
         {"length read fails", "", std::unexpected(nre::ReadFailed{io.message()}), 0, io},
         {"pipe closed in the length", "\x05", std::unexpected(nre::EndOfInput{}), 1, pipe},
-        {"pipe closed in the body", std::string("\x05\x00\x00\x00", 4) + "he", std::unexpected(nre::ReadFailed{pipe.message()}), 6, pipe},
+        {"pipe closed in the body", std::string("\x05\x00\x00\x00", 4) + "he",
+         std::unexpected(nre::ReadFailed{pipe.message()}), 6, pipe},
     };
     for (const auto& c : cases) {
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, static_cast<std::size_t>(-1)}) {
@@ -82,7 +87,8 @@ TEST(NativeFrame, AFailedWriteStopsBeforeTheFlush) {
 TEST(NativeReply, AReplyOverTheCapBecomesTheTooLargeError) {
     reply::TabSets sets;
     for (int i = 0; i < 270; ++i)
-        sets.sets.push_back(TabSetSummary{"00000000-0000-4000-8000-000000000000", std::string(1000, 'n'), 1, 2});
+        sets.sets.push_back(
+            TabSetSummary{"00000000-0000-4000-8000-000000000000", std::string(1000, 'n'), 1, 2});
     ASSERT_GT(encode_reply(sets).size(), std::size_t{MAX_NATIVE_MESSAGE_BYTES});
     MemorySink sink;
     ASSERT_TRUE(write_native_reply(sink, sets));

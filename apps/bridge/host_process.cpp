@@ -24,9 +24,9 @@ void close_fd(int& fd) {
 
 }  // namespace
 
-std::expected<HostProcess, std::error_code> HostProcess::start(const std::string& program,
-                                                               const std::map<std::string, std::string>& environment,
-                                                               const std::vector<std::string>& arguments) {
+std::expected<HostProcess, std::error_code> HostProcess::start(
+    const std::string& program, const std::map<std::string, std::string>& environment,
+    const std::vector<std::string>& arguments) {
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return std::unexpected(last_error());
     if (::pipe2(out, O_CLOEXEC) != 0) return std::unexpected(last_error());
@@ -119,7 +119,8 @@ std::expected<std::optional<std::string>, std::error_code> HostProcess::receive(
     for (std::size_t i = 0; i < header.size(); ++i)
         length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])) << (8 * i);
     // A reply is never larger than the cap; anything else means the stream is not a host's.
-    if (length > MAX_NATIVE_MESSAGE_BYTES) return std::unexpected(std::make_error_code(std::errc::message_size));
+    if (length > MAX_NATIVE_MESSAGE_BYTES)
+        return std::unexpected(std::make_error_code(std::errc::message_size));
     std::string body(length, '\0');
     auto body_got = read_exactly(body.data(), body.size());
     if (!body_got) return std::unexpected(body_got.error());

@@ -16,8 +16,8 @@
 namespace ostrel::bridge {
 
 struct HostExit {
-    int status = -1;   // the exit status, or -1 when a signal ended the process
-    int signal = 0;    // the signal that ended it, or 0
+    int status = -1;           // the exit status, or -1 when a signal ended the process
+    int signal = 0;            // the signal that ended it, or 0
     std::string output;        // standard output left after the last frame read
     std::string error_output;  // everything written to standard error
 };
@@ -26,9 +26,9 @@ class HostProcess {
 public:
     // Starts `program` with exactly `environment` (no variable is inherited) and `arguments` after the
     // program name. No shell is involved.
-    static std::expected<HostProcess, std::error_code> start(const std::string& program,
-                                                             const std::map<std::string, std::string>& environment,
-                                                             const std::vector<std::string>& arguments = {});
+    static std::expected<HostProcess, std::error_code> start(
+        const std::string& program, const std::map<std::string, std::string>& environment,
+        const std::vector<std::string>& arguments = {});
 
     HostProcess(HostProcess&& other) noexcept;
     HostProcess& operator=(HostProcess&&) = delete;

@@ -19,7 +19,8 @@ std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std
     return received;
 }
 
-FdSource::FdSource(int fd, std::size_t buffer_bytes) : fd_(fd), buffer_(std::max<std::size_t>(buffer_bytes, 1)) {}
+FdSource::FdSource(int fd, std::size_t buffer_bytes)
+    : fd_(fd), buffer_(std::max<std::size_t>(buffer_bytes, 1)) {}
 
 std::expected<std::size_t, std::error_code> FdSource::read_some(std::span<char> buffer) {
     if (buffer.empty()) return 0;
@@ -71,7 +72,8 @@ std::expected<std::size_t, std::error_code> MemorySource::read_some(std::span<ch
 }
 
 std::expected<void, std::error_code> MemorySink::write_all(std::string_view bytes) {
-    if (bytes_.size() + bytes.size() > fail_after_) return std::unexpected(std::make_error_code(std::errc::broken_pipe));
+    if (bytes_.size() + bytes.size() > fail_after_)
+        return std::unexpected(std::make_error_code(std::errc::broken_pipe));
     bytes_.append(bytes);
     return {};
 }

@@ -26,8 +26,10 @@ struct MemberWriter {
     void operator()(const reply::Done&) const {}
     void operator()(const reply::BrowserCommand& r) const {
         w.key("job");
-        if (r.job) write_job(*r.job, w);
-        else w.null();
+        if (r.job)
+            write_job(*r.job, w);
+        else
+            w.null();
     }
     void operator()(const reply::CommandActive& r) const { w.key("active").boolean(r.active); }
     void operator()(const reply::StashSaved& r) const {

@@ -86,11 +86,11 @@ struct Error {
 }  // namespace reply
 
 using BridgeReply = std::variant<reply::Connected, reply::Done, reply::BrowserCommand, reply::CommandActive,
-                                 reply::StashSaved, reply::LastStash, reply::Pong, reply::Saved, reply::TabSets,
-                                 reply::Deleted, reply::Error>;
-inline constexpr auto kBridgeReplyKinds = std::to_array<std::string_view>(
-    {"connected", "done", "browser_command", "command_active", "stash_saved", "last_stash", "pong", "saved",
-     "tab_sets", "deleted", "error"});
+                                 reply::StashSaved, reply::LastStash, reply::Pong, reply::Saved,
+                                 reply::TabSets, reply::Deleted, reply::Error>;
+inline constexpr auto kBridgeReplyKinds =
+    std::to_array<std::string_view>({"connected", "done", "browser_command", "command_active", "stash_saved",
+                                     "last_stash", "pong", "saved", "tab_sets", "deleted", "error"});
 
 inline BridgeReply error_reply(std::string message) { return reply::Error{std::move(message)}; }
 

@@ -26,13 +26,15 @@ TEST(BridgeReplyText, EveryKindByteForByte) {
         {reply::BrowserCommand{BrowserJob{"j3", bc::RestoreStash{id, {2, 0}}, 1, 2}},
          R"({"kind":"browser_command","job":{"id":"j3","command":{"command":"restore_stash","id":")" + id +
              R"(","indices":[2,0]},"window_id":1,"expires_at":2}})"},
-        {reply::BrowserCommand{BrowserJob{"j4", bc::CopyLinks{core::CopyLinkScope::CurrentWindow, core::CopyLinkFormat::TitleUrl}, 1, 2}},
+        {reply::BrowserCommand{BrowserJob{
+             "j4", bc::CopyLinks{core::CopyLinkScope::CurrentWindow, core::CopyLinkFormat::TitleUrl}, 1, 2}},
          R"({"kind":"browser_command","job":{"id":"j4","command":{"command":"copy_links","scope":"current_window","format":"title_url"},"window_id":1,"expires_at":2}})"},
         {reply::CommandActive{true}, R"({"kind":"command_active","active":true})"},
         {reply::StashSaved{id, 3}, R"({"kind":"stash_saved","id":")" + id + R"(","tab_count":3})"},
         {reply::LastStash{}, R"({"kind":"last_stash","stash":null})"},
         {reply::LastStash{LastStash{id, {{"https://a", "A"}, {"https://b", std::nullopt}}}},
-         R"({"kind":"last_stash","stash":{"id":")" + id + R"(","tabs":[{"url":"https://a","title":"A"},{"url":"https://b"}]}})"},
+         R"({"kind":"last_stash","stash":{"id":")" + id +
+             R"(","tabs":[{"url":"https://a","title":"A"},{"url":"https://b"}]}})"},
         {reply::Pong{}, R"({"kind":"pong","version":"1.3.2"})"},
         {reply::Saved{id, 0}, R"({"kind":"saved","id":")" + id + R"(","tab_count":0})"},
         {reply::TabSets{}, R"({"kind":"tab_sets","sets":[]})"},
@@ -49,13 +51,17 @@ TEST(BridgeReplyText, EveryKindByteForByte) {
 
 TEST(StoredBrowserJson, ResultsLeaveOutWhatIsUnset) {
     storage::BrowserCommandResult result;
-    EXPECT_EQ(write_browser_command_result_json(result), R"({"changed_count":0,"skipped_count":0,"errors":[],"message":""})");
-    result = {1, 2, {"e1", "e\"2"}, "m", "clip", "s", true, false, true, {{"https://a", std::nullopt}, {"https://b", ""}}};
     EXPECT_EQ(write_browser_command_result_json(result),
-              R"({"changed_count":1,"skipped_count":2,"errors":["e1","e\"2"],"message":"m","clipboard_text":"clip",)"
-              R"("stash_id":"s","pinned":true,"muted":false,"matched":true,"tabs":[{"url":"https://a"},{"url":"https://b","title":""}]})");
+              R"({"changed_count":0,"skipped_count":0,"errors":[],"message":""})");
+    result = {1,   2,    {"e1", "e\"2"}, "m",  "clip",
+              "s", true, false,          true, {{"https://a", std::nullopt}, {"https://b", ""}}};
+    EXPECT_EQ(
+        write_browser_command_result_json(result),
+        R"({"changed_count":1,"skipped_count":2,"errors":["e1","e\"2"],"message":"m","clipboard_text":"clip",)"
+        R"("stash_id":"s","pinned":true,"muted":false,"matched":true,"tabs":[{"url":"https://a"},{"url":"https://b","title":""}]})");
     EXPECT_EQ(write_saved_tabs_json(std::vector<storage::BrowserSavedTab>{}), "[]");
-    EXPECT_EQ(write_saved_tabs_json(std::vector<storage::BrowserSavedTab>{{"https://a", "A"}}), R"([{"url":"https://a","title":"A"}])");
+    EXPECT_EQ(write_saved_tabs_json(std::vector<storage::BrowserSavedTab>{{"https://a", "A"}}),
+              R"([{"url":"https://a","title":"A"}])");
 }
 
 }  // namespace

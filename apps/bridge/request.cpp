@@ -43,14 +43,15 @@ struct JsonCodec<DeleteTabSetData> : RecordCodec<kDeleteTabSetDataJson> {};
 // `window_id` may be absent in the object form but must be present (null allowed) in the array form.
 inline constexpr auto kConnectBrowserDataJson = record<ConnectBrowserData>(
     "struct ConnectBrowserData", field<&ConnectBrowserData::client_id>("client_id"),
-    field<&ConnectBrowserData::browser>("browser"), optional_field<&ConnectBrowserData::window_id>("window_id"),
+    field<&ConnectBrowserData::browser>("browser"),
+    optional_field<&ConnectBrowserData::window_id>("window_id"),
     field<&ConnectBrowserData::focused>("focused"));
 template <>
 struct JsonCodec<ConnectBrowserData> : RecordCodec<kConnectBrowserDataJson> {};
 
-inline constexpr auto kBrowserFocusDataJson =
-    record<BrowserFocusData>("struct BrowserFocusData", optional_field<&BrowserFocusData::window_id>("window_id"),
-                             field<&BrowserFocusData::focused>("focused"));
+inline constexpr auto kBrowserFocusDataJson = record<BrowserFocusData>(
+    "struct BrowserFocusData", optional_field<&BrowserFocusData::window_id>("window_id"),
+    field<&BrowserFocusData::focused>("focused"));
 template <>
 struct JsonCodec<BrowserFocusData> : RecordCodec<kBrowserFocusDataJson> {};
 
@@ -89,7 +90,9 @@ struct NoDataCodec {
     static JsonResult<Kind> from_content(BufferedValue&& content) {
         return wrap(UnitCodec::from_content(std::move(content)));
     }
-    static JsonResult<Kind> from_value(Value&& value) { return wrap(UnitCodec::from_value(std::move(value))); }
+    static JsonResult<Kind> from_value(Value&& value) {
+        return wrap(UnitCodec::from_value(std::move(value)));
+    }
 
 private:
     static JsonResult<Kind> wrap(JsonResult<std::monostate>&& unit) {
@@ -122,9 +125,8 @@ template <std::size_t I>
 using KindAt = std::variant_alternative_t<I, Request>;
 
 template <std::size_t I>
-constexpr bool kind_has_no_data =
-    std::is_same_v<KindAt<I>, Ping> || std::is_same_v<KindAt<I>, ListTabSets> ||
-    std::is_same_v<KindAt<I>, PollBrowserCommand>;
+constexpr bool kind_has_no_data = std::is_same_v<KindAt<I>, Ping> || std::is_same_v<KindAt<I>, ListTabSets> ||
+                                  std::is_same_v<KindAt<I>, PollBrowserCommand>;
 
 // Calls fn(integral_constant<I>) for the runtime kind index.
 template <class Fn>
@@ -133,7 +135,8 @@ JsonResult<Request> with_kind(std::size_t kind, Fn&& fn) {
         JsonResult<Request> result = std::unexpected(JsonReadError{});
         ((kind == I ? (void)(result = fn(std::integral_constant<std::size_t, I>{})) : void()), ...);
         return result;
-    }(std::make_index_sequence<kKinds>{});
+    }
+    (std::make_index_sequence<kKinds>{});
 }
 
 template <std::size_t I>
@@ -157,8 +160,10 @@ JsonResult<Request> data_from_content(std::size_t kind, BufferedValue&& content)
 // A kind given without data: accepted only for the three kinds that carry none.
 JsonResult<Request> data_absent(std::size_t kind) {
     return with_kind(kind, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) -> JsonResult<Request> {
-        if constexpr (kind_has_no_data<I>) return Request(std::in_place_index<I>);
-        else return std::unexpected(missing_field(kDataKey));
+        if constexpr (kind_has_no_data<I>)
+            return Request(std::in_place_index<I>);
+        else
+            return std::unexpected(missing_field(kDataKey));
     });
 }
 
@@ -234,18 +239,21 @@ JsonResult<Request> closed(const TextReader& reader, JsonResult<Request>&& body,
 JsonResult<Request> envelope_from_text(TextReader& reader) {
     switch (reader.peek()) {
         case Peek::Object: {
-            if (auto begin = reader.begin_object(kExpected); !begin) return std::unexpected(std::move(begin.error()));
+            if (auto begin = reader.begin_object(kExpected); !begin)
+                return std::unexpected(std::move(begin.error()));
             auto body = members_from_text(reader);
             auto end = reader.end_object();
             return closed(reader, std::move(body), std::move(end));
         }
         case Peek::Array: {
-            if (auto begin = reader.begin_array(kExpected); !begin) return std::unexpected(std::move(begin.error()));
+            if (auto begin = reader.begin_array(kExpected); !begin)
+                return std::unexpected(std::move(begin.error()));
             auto body = elements_from_text(reader);
             auto end = reader.end_array();
             return closed(reader, std::move(body), std::move(end));
         }
-        default: return std::unexpected(reader.invalid_type_here(kExpected));
+        default:
+            return std::unexpected(reader.invalid_type_here(kExpected));
     }
 }
 

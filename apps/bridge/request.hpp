@@ -87,8 +87,8 @@ struct PollBrowserCommand {
 
 // The twelve kinds in their declared order; each alternative is the kind's data record.
 using Request = std::variant<Ping, SaveTabSetData, ListTabSets, DeleteTabSetData, ConnectBrowserData,
-                             BrowserFocusData, PollBrowserCommand, CommandId, CompleteBrowserData, SaveStashData,
-                             StashCommandId, MarkStashData>;
+                             BrowserFocusData, PollBrowserCommand, CommandId, CompleteBrowserData,
+                             SaveStashData, StashCommandId, MarkStashData>;
 inline constexpr auto kRequestKinds = std::to_array<std::string_view>(
     {"ping", "save_tab_set", "list_tab_sets", "delete_tab_set", "connect_browser", "browser_focus",
      "poll_browser_command", "check_browser_command", "complete_browser_command", "save_tab_stash",

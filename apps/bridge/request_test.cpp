@@ -66,17 +66,20 @@ TEST(RequestEnvelope, AcceptsAndRefusesTheseBodies) {
 TEST(RequestEnvelope, NestingOf128LevelsIsRefused) {
     // The envelope is the first level. Data met before the kind is parsed whole, so the depth is what
     // refuses it; read after the kind, the record refuses the first bracket it does not expect.
-    EXPECT_EQ(outcome(R"({"data":)" + nested_arrays(126) + R"(,"kind":"ping"})"), "invalid type: sequence, expected unit");
+    EXPECT_EQ(outcome(R"({"data":)" + nested_arrays(126) + R"(,"kind":"ping"})"),
+              "invalid type: sequence, expected unit");
     EXPECT_EQ(outcome(R"({"data":)" + nested_arrays(127) + R"(,"kind":"ping"})"), "recursion limit exceeded");
     EXPECT_EQ(outcome(nested_arrays(128)), "invalid type: sequence, expected variant identifier");
-    EXPECT_FALSE(read_request(R"({"kind":"save_tab_set","data":{"display_name":"n","tabs":)" + nested_arrays(127) + "}}"));
+    EXPECT_FALSE(read_request(R"({"kind":"save_tab_set","data":{"display_name":"n","tabs":)" +
+                              nested_arrays(127) + "}}"));
 }
 
 TEST(RequestEnvelope, ErrorsCarryTheirPosition) {
     auto request = read_request(R"({"kind":"ping","id":1})");
     ASSERT_FALSE(request);
     EXPECT_TRUE(request.error().has_position());
-    EXPECT_NE(request.error().display().find(" at line 1 column "), std::string::npos) << request.error().display();
+    EXPECT_NE(request.error().display().find(" at line 1 column "), std::string::npos)
+        << request.error().display();
 }
 
 // Each record read from the text (kind first, or the array form) and from the buffered copy (data
@@ -91,8 +94,14 @@ TEST(RequestRecords, BothReadingsAgree) {
     storage::BrowserCommandResult minimal{3, 0, {}, "done", {}, {}, {}, {}, {}, {}};
     const std::string uuid = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
     const Case cases[] = {
-        {"save_tab_set", R"({"display_name":"Work","tabs":[{"url":"https://a"},{"url":"https://b","title":null},["https://c"],["https://d","D"],{"title":"","url":"https://e"}]})",
-         SaveTabSetData{"Work", {{"https://a", {}}, {"https://b", {}}, {"https://c", {}}, {"https://d", "D"}, {"https://e", ""}}}},
+        {"save_tab_set",
+         R"({"display_name":"Work","tabs":[{"url":"https://a"},{"url":"https://b","title":null},["https://c"],["https://d","D"],{"title":"","url":"https://e"}]})",
+         SaveTabSetData{"Work",
+                        {{"https://a", {}},
+                         {"https://b", {}},
+                         {"https://c", {}},
+                         {"https://d", "D"},
+                         {"https://e", ""}}}},
         {"save_tab_set", R"({"display_name":"n","tabs":[]})", SaveTabSetData{"n", {}}},
         {"save_tab_set", R"({"display_name":"n","tabs":null})", std::nullopt},
         {"save_tab_set", R"({"display_name":"n","tabs":[{"url":"https://a"},{"title":"t"}]})", std::nullopt},
@@ -107,15 +116,20 @@ TEST(RequestRecords, BothReadingsAgree) {
          ConnectBrowserData{"c", BrowserKind::Edge, 2147483647, false}},
         {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":-2147483648,"focused":false})",
          ConnectBrowserData{"c", BrowserKind::Edge, -2147483648, false}},
-        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":2147483648,"focused":false})", std::nullopt},
-        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":7.0,"focused":false})", std::nullopt},
-        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":7e0,"focused":false})", std::nullopt},
-        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":-0,"focused":false})", std::nullopt},
+        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":2147483648,"focused":false})",
+         std::nullopt},
+        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":7.0,"focused":false})",
+         std::nullopt},
+        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":7e0,"focused":false})",
+         std::nullopt},
+        {"connect_browser", R"({"client_id":"c","browser":"edge","window_id":-0,"focused":false})",
+         std::nullopt},
         {"connect_browser", R"({"client_id":"c","browser":"Edge","focused":false})", std::nullopt},
         {"connect_browser", R"({"client_id":"c","browser":null,"focused":false})", std::nullopt},
         {"connect_browser", R"({"client_id":"c","browser":"edge","focused":1})", std::nullopt},
         {"connect_browser", R"({"client_id":"c","browser":"edge","focused":"true"})", std::nullopt},
-        {"connect_browser", R"(["c","edge",null,true])", ConnectBrowserData{"c", BrowserKind::Edge, std::nullopt, true}},
+        {"connect_browser", R"(["c","edge",null,true])",
+         ConnectBrowserData{"c", BrowserKind::Edge, std::nullopt, true}},
         {"connect_browser", R"(["c","edge",true])", std::nullopt},
         {"browser_focus", R"({"focused":false})", BrowserFocusData{std::nullopt, false}},
         {"browser_focus", R"([5,true])", BrowserFocusData{5, true}},
@@ -124,15 +138,21 @@ TEST(RequestRecords, BothReadingsAgree) {
         {"check_browser_command", R"({"id":"x","id":"x"})", std::nullopt},
         {"check_browser_command", R"(["x","y"])", std::nullopt},
         {"check_browser_command", R"("x")", std::nullopt},
-        {"complete_browser_command", R"({"id":"x","result":[3,0,[],"done"]})", CompleteBrowserData{"x", minimal}},
-        {"complete_browser_command", R"({"result":{"changed_count":3,"skipped_count":0,"errors":[],"message":"done"},"id":"x"})",
+        {"complete_browser_command", R"({"id":"x","result":[3,0,[],"done"]})",
+         CompleteBrowserData{"x", minimal}},
+        {"complete_browser_command",
+         R"({"result":{"changed_count":3,"skipped_count":0,"errors":[],"message":"done"},"id":"x"})",
          CompleteBrowserData{"x", minimal}},
         {"complete_browser_command", R"({"id":"x","result":[3,0,[]]})", std::nullopt},
-        {"complete_browser_command", R"({"id":"x","result":{"changed_count":3,"skipped_count":0,"errors":[],"message":"","v2":1}})", std::nullopt},
-        {"save_tab_stash", R"({"command_id":"x","tabs":[["https://a","A"]]})", SaveStashData{"x", {{"https://a", "A"}}}},
+        {"complete_browser_command",
+         R"({"id":"x","result":{"changed_count":3,"skipped_count":0,"errors":[],"message":"","v2":1}})",
+         std::nullopt},
+        {"save_tab_stash", R"({"command_id":"x","tabs":[["https://a","A"]]})",
+         SaveStashData{"x", {{"https://a", "A"}}}},
         {"save_tab_stash", R"({"command_id":"x","tabs":[{"url":"https://a","favicon":"f"}]})", std::nullopt},
         {"get_last_stash", R"({"command_id":"x"})", StashCommandId{"x"}},
-        {"mark_stash_restored", R"({"command_id":"x","stash_id":")" + uuid + R"("})", MarkStashData{"x", uuid}},
+        {"mark_stash_restored", R"({"command_id":"x","stash_id":")" + uuid + R"("})",
+         MarkStashData{"x", uuid}},
         {"mark_stash_restored", R"({"command_id":"x"})", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -157,7 +177,8 @@ TEST(RequestRecords, MessagesNameTheRecordAndTheField) {
         std::string message;
     };
     const Case cases[] = {
-        {R"({"kind":"connect_browser","data":{"browser":"chrome","window_id":1}})", "missing field `client_id`"},
+        {R"({"kind":"connect_browser","data":{"browser":"chrome","window_id":1}})",
+         "missing field `client_id`"},
         {R"({"kind":"connect_browser","data":{"client_id":"c","window_id":1}})", "missing field `browser`"},
         {R"({"kind":"connect_browser","data":["c","edge",null]})",
          "invalid length 3, expected struct ConnectBrowserData with 4 elements"},
@@ -171,14 +192,18 @@ TEST(RequestRecords, MessagesNameTheRecordAndTheField) {
          "unknown variant `firefox`, expected `chrome` or `edge`"},
         {R"({"kind":"connect_browser","data":{"client":"c"}})",
          "unknown field `client`, expected one of `client_id`, `browser`, `window_id`, `focused`"},
-        {R"({"kind":"check_browser_command","data":{"id":"x","Id":"y"}})", "unknown field `Id`, expected `id`"},
+        {R"({"kind":"check_browser_command","data":{"id":"x","Id":"y"}})",
+         "unknown field `Id`, expected `id`"},
         {R"({"kind":"check_browser_command","data":{"id":"x","id":"x"}})", "duplicate field `id`"},
         {R"({"kind":"check_browser_command","data":["x","y"]})", "trailing characters"},
-        {R"({"data":["x","y"],"kind":"check_browser_command"})", "invalid length 2, expected 1 element in sequence"},
-        {R"({"kind":"check_browser_command","data":7})", "invalid type: integer `7`, expected struct CommandId"},
+        {R"({"data":["x","y"],"kind":"check_browser_command"})",
+         "invalid length 2, expected 1 element in sequence"},
+        {R"({"kind":"check_browser_command","data":7})",
+         "invalid type: integer `7`, expected struct CommandId"},
         {R"({"kind":"save_tab_set","data":{"display_name":"n","tabs":[[]]}})",
          "invalid length 0, expected struct IncomingTab with 2 elements"},
-        {R"({"kind":"save_tab_set","data":{"display_name":"n","tabs":null}})", "invalid type: null, expected a sequence"},
+        {R"({"kind":"save_tab_set","data":{"display_name":"n","tabs":null}})",
+         "invalid type: null, expected a sequence"},
         {R"({"kind":"complete_browser_command","data":{"id":"x","result":[3,0,[]]}})",
          "invalid length 3, expected struct BrowserCommandResult with 10 elements"},
     };

@@ -6,8 +6,8 @@
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
-#include "ostrel-storage/tab_stashes.hpp"
 #include "ostrel-storage/codec/command_values.hpp"
+#include "ostrel-storage/tab_stashes.hpp"
 
 #include <sqlite3.h>
 
@@ -16,10 +16,9 @@ namespace {
 
 using storage::StorageError;
 
-#define OSTREL_TRY(expr)                                                   \
-    do {                                                                   \
-        if (auto try_result_ = (expr); !try_result_)                       \
-            return std::unexpected(std::move(try_result_).error());        \
+#define OSTREL_TRY(expr)                                                                                     \
+    do {                                                                                                     \
+        if (auto try_result_ = (expr); !try_result_) return std::unexpected(std::move(try_result_).error()); \
     } while (false)
 
 template <class T>
@@ -116,9 +115,10 @@ StorageResult<void> record_browser_focus(Database& db, std::string_view client_i
                                          std::optional<std::int32_t> window_id, bool focused) {
     if (is_negative(window_id)) return invalid_browser_data();
     const std::int64_t now = db.now_unix_ms();
-    auto stmt = db.prepare(focused ? "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3, "
-                                     "last_focused_at = ?3 WHERE id = ?1"
-                                   : "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3 WHERE id = ?1");
+    auto stmt =
+        db.prepare(focused ? "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3, "
+                             "last_focused_at = ?3 WHERE id = ?1"
+                           : "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3 WHERE id = ?1");
     if (!stmt) return fail(std::move(stmt));
     stmt->bind(1, client_id).bind(2, window_id).bind(3, now);
     return stmt->run();
@@ -176,9 +176,8 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
     return std::optional<ClaimedBrowserCommand>{std::move(claimed)};
 }
 
-StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command(Database& db,
-                                                                                 std::string_view client_id,
-                                                                                 std::string_view command_id) {
+StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command(
+    Database& db, std::string_view client_id, std::string_view command_id) {
     OSTREL_TRY(touch_client(db, client_id, db.now_unix_ms()));
     const std::int64_t now = db.now_unix_ms();
     auto select = db.prepare(
@@ -197,8 +196,9 @@ StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command
     if (!browser) return fail(std::move(browser));
     auto command = command_column(*select, 2);
     if (!command) return fail(std::move(command));
-    return std::optional<ClaimedBrowserCommand>{ClaimedBrowserCommand{
-        std::string(command_id), std::string(client_id), *browser, *window_id, std::move(*command), *expires_at}};
+    return std::optional<ClaimedBrowserCommand>{
+        ClaimedBrowserCommand{std::string(command_id), std::string(client_id), *browser, *window_id,
+                              std::move(*command), *expires_at}};
 }
 
 bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
@@ -210,7 +210,8 @@ bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
 }
 
 StorageResult<bool> store_browser_command_result(Database& db, std::string_view client_id,
-                                                 std::string_view command_id, const BrowserCommandResult& result) {
+                                                 std::string_view command_id,
+                                                 const BrowserCommandResult& result) {
     auto claimed = load_claimed_browser_command(db, client_id, command_id);
     if (!claimed) return fail(std::move(claimed));
     if (!*claimed) return false;
@@ -247,7 +248,8 @@ StorageResult<void> end_browser_session(Database& db, std::string_view client_id
     return tx->commit();
 }
 
-StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser, std::optional<std::int32_t> window_id,
+StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
+                                         std::optional<std::int32_t> window_id,
                                          std::vector<BrowserSavedTab> tabs) {
     if (!storage::check_stash_tabs(tabs)) return invalid_browser_data();
     TabStash stash;
@@ -258,7 +260,8 @@ StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser, std:
     stash.created_at = db.now_unix_ms();
     const std::string tabs_json = write_saved_tabs_json(stash.tabs);
     auto insert = db.prepare(
-        "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, ?3, ?4, "
+        "?5)");
     if (!insert) return fail(std::move(insert));
     insert->bind(1, stash.id)
         .bind(2, storage::browser_text(browser))

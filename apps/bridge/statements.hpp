@@ -70,7 +70,8 @@ StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command
 // Checks the result against the claimed command's limits and completes the command. False when the
 // command is no longer this client's claimed, live command.
 StorageResult<bool> store_browser_command_result(Database& db, std::string_view client_id,
-                                                 std::string_view command_id, const BrowserCommandResult& result);
+                                                 std::string_view command_id,
+                                                 const BrowserCommandResult& result);
 
 // True when a result tab breaks the result-tab rule: the address over 2,048 bytes or not a supported
 // web address, or a title over 300 bytes.
@@ -80,7 +81,8 @@ bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs);
 StorageResult<void> end_browser_session(Database& db, std::string_view client_id);
 
 // Stores 1 to 200 valid tabs as a new stash with a new id and an empty name.
-StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser, std::optional<std::int32_t> window_id,
+StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
+                                         std::optional<std::int32_t> window_id,
                                          std::vector<BrowserSavedTab> tabs);
 
 // The browser's newest stash, whatever its window. A bad newest stash fails; no older one is tried.

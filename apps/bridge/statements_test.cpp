@@ -76,15 +76,20 @@ TEST_F(Statements, RegistrationRefusesBadIdsAndKeepsTheIdAsReceived) {
         if (!r) {
             EXPECT_EQ(r.error().kind(), StorageErrorKind::InvalidBrowserData) << c.id;
         }
-        EXPECT_EQ(query(db, "SELECT count(*) FROM browser_clients WHERE id = '" + c.id + "'"), c.ok ? "1" : "0") << c.id;
+        EXPECT_EQ(query(db, "SELECT count(*) FROM browser_clients WHERE id = '" + c.id + "'"),
+                  c.ok ? "1" : "0")
+            << c.id;
     }
-    EXPECT_EQ(query(db, "SELECT browser || ' ' || last_focused_at || ' ' || last_seen_at FROM browser_clients LIMIT 1"),
-              "edge 0 " + std::to_string(kNow));
+    EXPECT_EQ(
+        query(db,
+              "SELECT browser || ' ' || last_focused_at || ' ' || last_seen_at FROM browser_clients LIMIT 1"),
+        "edge 0 " + std::to_string(kNow));
 }
 
 TEST_F(Statements, ASecondRegistrationOfALiveIdFailsUntilTheRowIsGone) {
     connect();
-    EXPECT_EQ(kind_of(register_browser_client(db, kClient, BrowserKind::Chrome, 7, true)), StorageErrorKind::Sqlite);
+    EXPECT_EQ(kind_of(register_browser_client(db, kClient, BrowserKind::Chrome, 7, true)),
+              StorageErrorKind::Sqlite);
     ASSERT_TRUE(end_browser_session(db, kClient));
     connect();
     // Silent for longer than the liveness window: the registration's own purge removes the stale row.
@@ -109,11 +114,14 @@ TEST_F(Statements, FocusReportsOverwriteTheWindowAndOnlyFocusMovesTheFocusTime) 
     connect();
     clock.advance(500);
     ASSERT_TRUE(record_browser_focus(db, kClient, std::nullopt, false));
-    EXPECT_EQ(query(db, "SELECT ifnull(window_id, 'NULL') || ' ' || last_focused_at || ' ' || last_seen_at FROM browser_clients"),
+    EXPECT_EQ(query(db,
+                    "SELECT ifnull(window_id, 'NULL') || ' ' || last_focused_at || ' ' || last_seen_at FROM "
+                    "browser_clients"),
               "NULL " + std::to_string(kNow) + " " + std::to_string(kNow + 500));
     clock.advance(500);
     ASSERT_TRUE(record_browser_focus(db, kClient, 9, true));
-    EXPECT_EQ(query(db, "SELECT window_id || ' ' || last_focused_at FROM browser_clients"), "9 " + std::to_string(kNow + 1000));
+    EXPECT_EQ(query(db, "SELECT window_id || ' ' || last_focused_at FROM browser_clients"),
+              "9 " + std::to_string(kNow + 1000));
     EXPECT_EQ(kind_of(record_browser_focus(db, kClient, -1, true)), StorageErrorKind::InvalidBrowserData);
     // A client whose row has gone is no error and gets no new row.
     ASSERT_TRUE(record_browser_focus(db, kOther, 1, true));
@@ -174,14 +182,19 @@ TEST_F(Statements, ACommandThatDoesNotReadStaysQueuedAndBlocksItsClient) {
         {"unknown browser", "firefox", R"({"command":"toggle_pin"})", StorageErrorKind::InvalidBrowserData},
         {"unknown command", "chrome", R"({"command":"reload"})", StorageErrorKind::Corrupt},
         {"not JSON", "chrome", "{", StorageErrorKind::Corrupt},
-        {"bad stash selection", "chrome", R"({"command":"restore_stash","id":"x","indices":[0]})", StorageErrorKind::Corrupt},
+        {"bad stash selection", "chrome", R"({"command":"restore_stash","id":"x","indices":[0]})",
+         StorageErrorKind::Corrupt},
     };
     for (const auto& c : cases) {
         auto row = queued("bad");
         row.browser = c.browser;
         row.command_json = c.command_json;
         testing::insert_command(db, row);
-        testing::insert_command(db, [&] { auto later = queued("later"); later.created_at += 1; return later; }());
+        testing::insert_command(db, [&] {
+            auto later = queued("later");
+            later.created_at += 1;
+            return later;
+        }());
         for (int attempt = 0; attempt < 2; ++attempt)
             EXPECT_EQ(kind_of(claim_next_browser_command(db, kClient)), c.kind) << c.name;
         EXPECT_EQ(status("bad"), "queued") << c.name;
@@ -243,13 +256,18 @@ TEST_F(Statements, ResultLimitsDependOnTheCommand) {
     };
     const std::string toggle = R"({"command":"toggle_pin"})";
     const std::string copy = R"({"command":"copy_links","scope":"current_tab","format":"url"})";
-    const std::string collect = R"({"command":"each_tab","operation":"collect_links","duplicates_only":false})";
+    const std::string collect =
+        R"({"command":"each_tab","operation":"collect_links","duplicates_only":false})";
     const std::string close = R"({"command":"each_tab","operation":"close","duplicates_only":false})";
     const std::string snapshot = R"({"command":"snapshot_current_tabs"})";
     const std::string duplicates = R"({"command":"close_duplicates"})";
     const Case cases[] = {
         {"plain", toggle, with([](auto&) {}), true},
-        {"500 changed", toggle, with([](auto& r) { r.changed_count = 500; r.skipped_count = 500; }), true},
+        {"500 changed", toggle, with([](auto& r) {
+             r.changed_count = 500;
+             r.skipped_count = 500;
+         }),
+         true},
         {"501 changed", toggle, with([](auto& r) { r.changed_count = 501; }), false},
         {"501 skipped", toggle, with([](auto& r) { r.skipped_count = 501; }), false},
         {"200 errors", toggle, with([](auto& r) { r.errors.assign(200, "e"); }), true},
@@ -257,19 +275,48 @@ TEST_F(Statements, ResultLimitsDependOnTheCommand) {
         {"message of 4096 bytes", toggle, with([](auto& r) { r.message.assign(4096, 'm'); }), true},
         {"message of 4097 bytes", toggle, with([](auto& r) { r.message.assign(4097, 'm'); }), false},
         {"error of 4097 bytes", toggle, with([](auto& r) { r.errors = {std::string(4097, 'e')}; }), false},
-        {"clipboard for copy_links", copy, with([](auto& r) { r.clipboard_text = std::string(204'800, 'c'); }), true},
-        {"clipboard over the limit", copy, with([](auto& r) { r.clipboard_text = std::string(204'801, 'c'); }), false},
+        {"clipboard for copy_links", copy,
+         with([](auto& r) { r.clipboard_text = std::string(204'800, 'c'); }), true},
+        {"clipboard over the limit", copy,
+         with([](auto& r) { r.clipboard_text = std::string(204'801, 'c'); }), false},
         {"clipboard for collect_links", collect, with([](auto& r) { r.clipboard_text = "x"; }), true},
         {"clipboard for close", close, with([](auto& r) { r.clipboard_text = "x"; }), false},
         {"clipboard for toggle_pin", toggle, with([](auto& r) { r.clipboard_text = ""; }), false},
-        {"tabs for a snapshot", snapshot, with([&](auto& r) { r.tabs.assign(200, {url_2048, std::string(300, 't')}); }), true},
-        {"201 tabs", snapshot, with([](auto& r) { r.tabs.assign(201, {"https://a", std::nullopt}); }), false},
-        {"tabs for close_duplicates", duplicates, with([](auto& r) { r.tabs = {{"https://a", std::nullopt}}; }), false},
-        {"address of 2049 bytes", snapshot, with([&](auto& r) { r.tabs = {{url_2048 + "a", std::nullopt}}; }), false},
-        {"unsupported address", snapshot, with([](auto& r) { r.tabs = {{"chrome://settings", std::nullopt}}; }), false},
-        {"title of 303 bytes", snapshot, with([&](auto& r) { r.tabs = {{"https://a", title_303}}; }), false},
-        {"white space is not looked at", snapshot, with([](auto& r) { r.tabs = {{"https://a b", "a\tb"}}; }), true},
-        {"flags as they come", toggle, with([](auto& r) { r.stash_id = "x"; r.pinned = true; r.muted = false; r.matched = true; }), true},
+        {"tabs for a snapshot", snapshot, with([&](auto& r) {
+             r.tabs.assign(200, {url_2048, std::string(300, 't')});
+         }),
+         true},
+        {"201 tabs", snapshot, with([](auto& r) {
+             r.tabs.assign(201, {"https://a", std::nullopt});
+         }),
+         false},
+        {"tabs for close_duplicates", duplicates, with([](auto& r) {
+             r.tabs = {{"https://a", std::nullopt}};
+         }),
+         false},
+        {"address of 2049 bytes", snapshot, with([&](auto& r) {
+             r.tabs = {{url_2048 + "a", std::nullopt}};
+         }),
+         false},
+        {"unsupported address", snapshot, with([](auto& r) {
+             r.tabs = {{"chrome://settings", std::nullopt}};
+         }),
+         false},
+        {"title of 303 bytes", snapshot, with([&](auto& r) {
+             r.tabs = {{"https://a", title_303}};
+         }),
+         false},
+        {"white space is not looked at", snapshot, with([](auto& r) {
+             r.tabs = {{"https://a b", "a\tb"}};
+         }),
+         true},
+        {"flags as they come", toggle, with([](auto& r) {
+             r.stash_id = "x";
+             r.pinned = true;
+             r.muted = false;
+             r.matched = true;
+         }),
+         true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -326,10 +373,12 @@ TEST_F(Statements, EndingTheSessionCancelsOpenCommandsAndLeavesCompletedOnes) {
     theirs.client_id = kOther;
     testing::insert_command(db, theirs);
     ASSERT_TRUE(end_browser_session(db, kClient));
-    EXPECT_EQ(query(db, "SELECT group_concat(id || '=' || status || '/' || ifnull(result_json, 'NULL'), ' ') FROM "
-                        "(SELECT * FROM browser_commands ORDER BY id)"),
-              "claimed=cancelled/NULL done=completed/" + *done.result_json +
-                  " expired=cancelled/NULL queued=cancelled/NULL theirs=queued/NULL");
+    EXPECT_EQ(
+        query(db,
+              "SELECT group_concat(id || '=' || status || '/' || ifnull(result_json, 'NULL'), ' ') FROM "
+              "(SELECT * FROM browser_commands ORDER BY id)"),
+        "claimed=cancelled/NULL done=completed/" + *done.result_json +
+            " expired=cancelled/NULL queued=cancelled/NULL theirs=queued/NULL");
     EXPECT_EQ(query(db, "SELECT count(*) FROM browser_clients"), "0");
 }
 
@@ -337,26 +386,33 @@ TEST_F(Statements, StashesAreInsertedWithANewIdAndAnEmptyName) {
     const std::vector<BrowserSavedTab> tabs{{"https://a", "A"}, {"https://b", std::nullopt}};
     auto stash = insert_tab_stash(db, BrowserKind::Edge, 4, tabs);
     ASSERT_TRUE(stash) << stash.error().debug();
-    EXPECT_EQ(*stash, (TabStash{"00000000-0000-4000-8000-000000000001", "", BrowserKind::Edge, 4, tabs, kNow, std::nullopt}));
-    EXPECT_EQ(query(db, "SELECT tabs_json FROM tab_stashes"), R"([{"url":"https://a","title":"A"},{"url":"https://b"}])");
-    EXPECT_EQ(query(db, "SELECT quote(name) || ' ' || ifnull(last_restored_at, 'NULL') FROM tab_stashes"), "'' NULL");
+    EXPECT_EQ(*stash, (TabStash{"00000000-0000-4000-8000-000000000001", "", BrowserKind::Edge, 4, tabs, kNow,
+                                std::nullopt}));
+    EXPECT_EQ(query(db, "SELECT tabs_json FROM tab_stashes"),
+              R"([{"url":"https://a","title":"A"},{"url":"https://b"}])");
+    EXPECT_EQ(query(db, "SELECT quote(name) || ' ' || ifnull(last_restored_at, 'NULL') FROM tab_stashes"),
+              "'' NULL");
     for (std::size_t count : {std::size_t{0}, std::size_t{201}})
-        EXPECT_EQ(kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, std::vector<BrowserSavedTab>(count, tabs[0]))),
-                  StorageErrorKind::InvalidBrowserData);
+        EXPECT_EQ(
+            kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, std::vector<BrowserSavedTab>(count, tabs[0]))),
+            StorageErrorKind::InvalidBrowserData);
     EXPECT_EQ(kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, {{"https://a b", std::nullopt}})),
               StorageErrorKind::InvalidBrowserData);
     EXPECT_EQ(query(db, "SELECT count(*) FROM tab_stashes"), "1");
 }
 
 TEST_F(Statements, TheLastStashIsTheNewestOfItsBrowserAndABadOneIsNotSkipped) {
-    EXPECT_EQ(load_last_tab_stash(db, BrowserKind::Chrome), StorageResult<std::optional<TabStash>>(std::nullopt));
+    EXPECT_EQ(load_last_tab_stash(db, BrowserKind::Chrome),
+              StorageResult<std::optional<TabStash>>(std::nullopt));
     testing::insert_stash(db, "old", "chrome", R"([{"url":"https://old"}])", 100);
     testing::insert_stash(db, "edge", "edge", R"([{"url":"https://edge"}])", 300);
     testing::insert_stash(db, "tie-first", "chrome", R"([{"url":"https://first"}])", 200);
     testing::insert_stash(db, "tie-second", "chrome", R"([["https://second","S"]])", 200);
     auto last = load_last_tab_stash(db, BrowserKind::Chrome);
     ASSERT_TRUE(last && *last);
-    EXPECT_EQ(**last, (TabStash{"tie-second", "", BrowserKind::Chrome, 1, {{"https://second", "S"}}, 200, std::nullopt}));
+    EXPECT_EQ(
+        **last,
+        (TabStash{"tie-second", "", BrowserKind::Chrome, 1, {{"https://second", "S"}}, 200, std::nullopt}));
     testing::insert_stash(db, "broken", "chrome", "[", 400);
     EXPECT_EQ(kind_of(load_last_tab_stash(db, BrowserKind::Chrome)), StorageErrorKind::Corrupt);
     ASSERT_TRUE(db.execute("UPDATE tab_stashes SET tabs_json = '[]' WHERE id = 'broken'"));

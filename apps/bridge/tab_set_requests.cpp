@@ -46,7 +46,8 @@ std::vector<storage::TabSetUrl> clean_incoming_tabs(std::span<const IncomingTab>
 BridgeReply handle_ping() { return reply::Pong{}; }
 
 BridgeReply handle_save_tab_set(storage::Database& db, const SaveTabSetData& data, ByteSink& errors) {
-    if (data.tabs.size() > kMaxTabSetTabs) return error_reply(fmt::format("탭이 너무 많습니다 (최대 {}개)", kMaxTabSetTabs));
+    if (data.tabs.size() > kMaxTabSetTabs)
+        return error_reply(fmt::format("탭이 너무 많습니다 (최대 {}개)", kMaxTabSetTabs));
     auto tabs = clean_incoming_tabs(data.tabs);
     if (tabs.empty()) return error_reply("저장할 수 있는 탭이 없습니다");
     std::string name = clean_text(data.display_name, kMaxTabSetNameChars);

@@ -24,13 +24,13 @@ TEST(CleanText, TrimsThenDropsControlsThenCuts) {
         {"\u3000\u00a0Work\u2029", 80, "Work"},
         {"\a Work", 80, " Work"},  // the bell is no white space, so the trim stops at it
         {"a\tb\nc", 80, "abc"},
-        {"a\u0085b", 80, "ab"},     // NEL is white space and a control character
+        {"a\u0085b", 80, "ab"},  // NEL is white space and a control character
         {"a\u009fb\u007f", 80, "ab"},
         {"   ", 80, ""},
         {"\x01\x02", 80, ""},
         {repeat("한", 81), 80, repeat("한", 80)},
         {repeat("x", 301), 300, repeat("x", 300)},
-        {"ab  cd", 4, "ab  "},     // the cut may leave white space at the end
+        {"ab  cd", 4, "ab  "},  // the cut may leave white space at the end
     };
     for (const auto& c : cases) EXPECT_EQ(clean_text(c.text, c.limit), c.cleaned) << c.text;
 }
@@ -48,10 +48,10 @@ TEST(CleanIncomingTabs, KeepsSupportedAddressesAsReceived) {
         {"https://b", std::nullopt},
     };
     EXPECT_EQ(clean_incoming_tabs(tabs), (std::vector<storage::TabSetUrl>{{url_2048, "Title"},
-                                                                         {"https://b", std::nullopt},
-                                                                         {"https://c", std::nullopt},
-                                                                         {"https://d", repeat("t", 300)},
-                                                                         {"https://b", std::nullopt}}));
+                                                                          {"https://b", std::nullopt},
+                                                                          {"https://c", std::nullopt},
+                                                                          {"https://d", repeat("t", 300)},
+                                                                          {"https://b", std::nullopt}}));
 }
 
 class TabSetRequests : public ::testing::Test {
@@ -59,7 +59,8 @@ protected:
     testing::TempDir dir;
     testing::ManualClock clock;
     storage::testing::CountingUuids uuids;
-    storage::Database db = *storage::open_database(dir / "ostrel.db", storage::DatabaseOptions{&clock, &uuids});
+    storage::Database db =
+        *storage::open_database(dir / "ostrel.db", storage::DatabaseOptions{&clock, &uuids});
     MemorySink errors;
 };
 
@@ -75,8 +76,11 @@ TEST_F(TabSetRequests, CountsAreCheckedBeforeCleaning) {
         {"201 tabs", std::vector<IncomingTab>(201, bad), error_reply("탭이 너무 많습니다 (최대 200개)")},
         {"no tabs", {}, error_reply("저장할 수 있는 탭이 없습니다")},
         {"nothing usable", {bad, bad}, error_reply("저장할 수 있는 탭이 없습니다")},
-        {"200 tabs", std::vector<IncomingTab>(200, good), reply::Saved{"00000000-0000-4000-8000-000000000001", 200}},
-        {"some dropped", {good, bad, good, bad, good}, reply::Saved{"00000000-0000-4000-8000-000000000002", 3}},
+        {"200 tabs", std::vector<IncomingTab>(200, good),
+         reply::Saved{"00000000-0000-4000-8000-000000000001", 200}},
+        {"some dropped",
+         {good, bad, good, bad, good},
+         reply::Saved{"00000000-0000-4000-8000-000000000002", 3}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(handle_save_tab_set(db, SaveTabSetData{"n", c.tabs}, errors), c.reply) << c.name;
@@ -87,7 +91,8 @@ TEST_F(TabSetRequests, ABlankNameBecomesTheDefault) {
     for (std::string name : {"", "   ", "\x01\x02"})
         ASSERT_TRUE(std::holds_alternative<reply::Saved>(
             handle_save_tab_set(db, SaveTabSetData{name, {{"https://a", std::nullopt}}}, errors)));
-    EXPECT_EQ(testing::query(db, "SELECT group_concat(display_name, '|') FROM tab_sets"), "저장한 탭|저장한 탭|저장한 탭");
+    EXPECT_EQ(testing::query(db, "SELECT group_concat(display_name, '|') FROM tab_sets"),
+              "저장한 탭|저장한 탭|저장한 탭");
 }
 
 TEST_F(TabSetRequests, StorageFailuresGoToStandardError) {

@@ -79,23 +79,26 @@ struct TabStashFailed {
 }  // namespace execution_error
 
 struct ExecutionError {
-    using Variant =
-        std::variant<execution_error::NotStarted, execution_error::NotRunnable, execution_error::DocumentRequired,
-                     execution_error::InputRequired, execution_error::InputNotAccepted, execution_error::Platform,
-                     execution_error::WindowsPartlyArranged, execution_error::TabSetMissing,
-                     execution_error::InvalidWebAddress, execution_error::BrowserNotConnected,
-                     execution_error::BrowserNoResponse, execution_error::TabStashFailed>;
+    using Variant = std::variant<execution_error::NotStarted, execution_error::NotRunnable,
+                                 execution_error::DocumentRequired, execution_error::InputRequired,
+                                 execution_error::InputNotAccepted, execution_error::Platform,
+                                 execution_error::WindowsPartlyArranged, execution_error::TabSetMissing,
+                                 execution_error::InvalidWebAddress, execution_error::BrowserNotConnected,
+                                 execution_error::BrowserNoResponse, execution_error::TabStashFailed>;
     Variant value;
 
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, ExecutionError> && std::is_constructible_v<Variant, T &&>)
-    ExecutionError(T&& alternative) : value(std::forward<T>(alternative)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<T>, ExecutionError> && std::is_constructible_v<Variant, T&&>)
+        ExecutionError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
     // A platform failure is the `Platform` kind.
     ExecutionError(PlatformError error) : value(execution_error::Platform{std::move(error)}) {}
 
     ExecutionErrorKind kind() const { return static_cast<ExecutionErrorKind>(value.index()); }
     template <class T>
-    bool is() const { return std::holds_alternative<T>(value); }
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
     // The wrapped platform error, when the kind is `Platform`.
     const PlatformError* platform() const;
 

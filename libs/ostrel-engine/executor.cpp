@@ -22,7 +22,8 @@ ActionResult done_or_error(PlatformResult<void> result) {
 ActionResult not_runnable() { return std::unexpected(ExecutionError(execution_error::NotRunnable{})); }
 
 ActionResult open_web_address(const std::string& address, const PlatformOps& platform) {
-    if (!core::is_supported_web_address(address)) return std::unexpected(ExecutionError(execution_error::InvalidWebAddress{}));
+    if (!core::is_supported_web_address(address))
+        return std::unexpected(ExecutionError(execution_error::InvalidWebAddress{}));
     return done_or_error(platform.open_websites(std::span<const std::string>(&address, 1)));
 }
 
@@ -63,7 +64,8 @@ ActionResult arrange_windows(const core::ArrangeWindowsParams& params, const Pla
         auto counts = platform.place_window(*app, group.placements);
         if (!counts) return std::unexpected(ExecutionError(std::move(counts).error()));
         if (counts->missing > 0 && !shortfall)
-            shortfall = execution_error::WindowsPartlyArranged{app->display_name, counts->moved, counts->missing};
+            shortfall =
+                execution_error::WindowsPartlyArranged{app->display_name, counts->moved, counts->missing};
     }
     if (shortfall) return std::unexpected(*std::move(shortfall));
     return Done{};
@@ -71,7 +73,8 @@ ActionResult arrange_windows(const core::ArrangeWindowsParams& params, const Pla
 
 ActionResult open_tab_set(const core::OpenTabSetParams& params, const RunContext& context) {
     auto addresses = context.tab_set_lookup.find_tab_set(params.tab_set_id);
-    if (!addresses) return std::unexpected(ExecutionError(execution_error::TabSetMissing{params.display_name}));
+    if (!addresses)
+        return std::unexpected(ExecutionError(execution_error::TabSetMissing{params.display_name}));
     for (const std::string& address : *addresses)
         if (!core::is_supported_web_address(address))
             return std::unexpected(ExecutionError(execution_error::InvalidWebAddress{}));
@@ -118,7 +121,8 @@ ActionResult execute_action(const core::Action& action, const RunContext& contex
             } else if constexpr (std::is_same_v<T, act::OpenFileOrFolder>) {
                 auto path = platform.resolve_local_path(a.params.target);
                 if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
-                return done_or_error(platform.open_path(*path, a.params.target.kind == core::LocalPathKind::Folder));
+                return done_or_error(
+                    platform.open_path(*path, a.params.target.kind == core::LocalPathKind::Folder));
             } else if constexpr (std::is_same_v<T, act::OpenTabSet>) {
                 return open_tab_set(a.params, context);
             } else if constexpr (std::is_same_v<T, act::SendHotkey>) {
@@ -141,14 +145,17 @@ ActionResult execute_action(const core::Action& action, const RunContext& contex
                 return done_or_error(platform.capture_screen(a.params));
             } else if constexpr (std::is_same_v<T, act::TypeText>) {
                 const auto* fixed = std::get_if<core::text_source::Fixed>(&a.params.source);
-                if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
+                if (!fixed)
+                    return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
                 return done_or_error(platform.send_text_input(fixed->text));
             } else if constexpr (std::is_same_v<T, act::FileWork>) {
                 return done_or_error(platform.run_file_operation(a.params));
             } else {
                 static_assert(std::is_same_v<T, act::OpenLink>);
                 const auto* fixed = std::get_if<core::link_source::Fixed>(&a.params.source);
-                if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
+                if (!fixed)
+                    return std::unexpected(
+                        ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
                 return open_web_address(fixed->url, platform);
             }
         },

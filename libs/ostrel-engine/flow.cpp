@@ -17,12 +17,13 @@ using namespace core::flow_step;
 using detail::fail;
 namespace text = flow_text;
 
-FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                            const PlatformOps& platform, std::uint64_t& counter, std::size_t depth);
+FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets,
+                            const CallableSkills& callable, const PlatformOps& platform,
+                            std::uint64_t& counter, std::size_t depth);
 
 FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const BoundTargets& bound,
-                               const CallableSkills& callable, const PlatformOps& platform, std::uint64_t& counter,
-                               std::size_t depth) {
+                               const CallableSkills& callable, const PlatformOps& platform,
+                               std::uint64_t& counter, std::size_t depth) {
     for (const core::FlowStep& step : steps) {
         FlowResult checked = std::visit(
             [&](const auto& s) -> FlowResult {
@@ -30,21 +31,27 @@ FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const Boun
                 if constexpr (std::is_same_v<T, Parallel>) {
                     counter += s.actions.size();
                 } else if constexpr (std::is_same_v<T, If>) {
-                    if (auto r = precheck_flow_steps(s.then_steps, bound, callable, platform, counter, depth); !r) return r;
+                    if (auto r = precheck_flow_steps(s.then_steps, bound, callable, platform, counter, depth);
+                        !r)
+                        return r;
                     return precheck_flow_steps(s.else_steps, bound, callable, platform, counter, depth);
                 } else if constexpr (std::is_same_v<T, TargetDevice>) {
                     ++counter;
                     auto it = bound.find(s.slot);
-                    const auto* device = it == bound.end() ? nullptr : std::get_if<core::target_value::Device>(&it->second);
+                    const auto* device =
+                        it == bound.end() ? nullptr : std::get_if<core::target_value::Device>(&it->second);
                     if (!device) return fail(text::kChooseDevice);
-                    core::DeviceSetting setting = detail::target_device_change(s.operation, device->id).setting;
+                    core::DeviceSetting setting =
+                        detail::target_device_change(s.operation, device->id).setting;
                     // Selecting an output changes the default roles; the device itself is read by its volume.
                     if (std::holds_alternative<core::target_device_operation::SelectOutput>(s.operation))
                         setting = core::device_setting::Volume{device->id};
-                    if (auto value = platform.read_device_settings(setting); !value) return fail(value.error().display());
+                    if (auto value = platform.read_device_settings(setting); !value)
+                        return fail(value.error().display());
                 } else if constexpr (std::is_same_v<T, EachFile>) {
                     auto it = bound.find(s.slot);
-                    const auto* files = it == bound.end() ? nullptr : std::get_if<core::target_value::Files>(&it->second);
+                    const auto* files =
+                        it == bound.end() ? nullptr : std::get_if<core::target_value::Files>(&it->second);
                     if (!files) return fail(text::kChooseFile);
                     counter += files->paths.size();
                 } else if constexpr (std::is_same_v<T, Call>) {
@@ -53,8 +60,8 @@ FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const Boun
                     // Expansion never lets calls nest deeper; a cycle handed in by other means would
                     // otherwise recurse without end.
                     if (depth >= detail::kMaxCallChain) return fail(text::kCallCycle);
-                    return precheck_flow_at(callee->second, detail::call_run_targets(callee->second, bound), callable,
-                                            platform, counter, depth + 1);
+                    return precheck_flow_at(callee->second, detail::call_run_targets(callee->second, bound),
+                                            callable, platform, counter, depth + 1);
                 } else {
                     ++counter;  // each_tab, action, wait, remember, restore, target_app
                 }
@@ -67,8 +74,9 @@ FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const Boun
     return {};
 }
 
-FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                            const PlatformOps& platform, std::uint64_t& counter, std::size_t depth) {
+FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets,
+                            const CallableSkills& callable, const PlatformOps& platform,
+                            std::uint64_t& counter, std::size_t depth) {
     auto bound = resolve_flow_targets(skill.actions, run_targets, platform);
     if (!bound) return std::unexpected(std::move(bound).error());
     if (const core::Flow* flow = detail::single_compose_flow(skill))
@@ -123,7 +131,8 @@ namespace detail {
 
 const core::Flow* single_compose_flow(const core::Skill& skill) {
     if (skill.actions.size() != 1) return nullptr;
-    if (const auto* compose = std::get_if<core::action::Compose>(&skill.actions.front())) return &compose->params;
+    if (const auto* compose = std::get_if<core::action::Compose>(&skill.actions.front()))
+        return &compose->params;
     return nullptr;
 }
 
@@ -137,7 +146,8 @@ RunTargets call_run_targets(const core::Skill& callee, const BoundTargets& calle
     RunTargets targets;
     if (const core::Flow* flow = single_compose_flow(callee))
         for (const core::TargetSlot& slot : flow->targets)
-            if (auto it = caller_bound.find(slot.id); it != caller_bound.end()) targets.insert_or_assign(slot.id, it->second);
+            if (auto it = caller_bound.find(slot.id); it != caller_bound.end())
+                targets.insert_or_assign(slot.id, it->second);
     return targets;
 }
 
@@ -146,7 +156,8 @@ RunTargets call_run_targets(const core::Skill& callee, const BoundTargets& calle
 std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const core::Action> actions,
                                                               const RunTargets& run_targets,
                                                               const PlatformOps& platform) {
-    if (actions.size() != 1 || !std::holds_alternative<core::action::Compose>(actions.front())) return BoundTargets{};
+    if (actions.size() != 1 || !std::holds_alternative<core::action::Compose>(actions.front()))
+        return BoundTargets{};
     const core::Flow& flow = std::get<core::action::Compose>(actions.front()).params;
 
     for (const auto& [id, value] : run_targets) {
@@ -158,18 +169,24 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
     BoundTargets bound;
     for (const core::TargetSlot& slot : flow.targets) {
         const core::TargetValue* value = nullptr;
-        if (auto it = run_targets.find(slot.id); it != run_targets.end()) value = &it->second;
-        else if (slot.fixed) value = &*slot.fixed;
-        else return fail(fmt::format("‘{}’ 대상을 선택하세요", slot.name));
+        if (auto it = run_targets.find(slot.id); it != run_targets.end())
+            value = &it->second;
+        else if (slot.fixed)
+            value = &*slot.fixed;
+        else
+            return fail(fmt::format("‘{}’ 대상을 선택하세요", slot.name));
 
         if (auto valid = core::check_target_value(*value, slot.kind); !valid)
             return fail(core::validation_error_text(valid.error()));
 
         if (const auto* app = std::get_if<core::target_value::App>(value)) {
-            if (auto resolved = platform.resolve_app(app->app); !resolved) return fail(resolved.error().display());
+            if (auto resolved = platform.resolve_app(app->app); !resolved)
+                return fail(resolved.error().display());
         } else if (const auto* files = std::get_if<core::target_value::Files>(value)) {
             for (const std::string& path : files->paths)
-                if (auto found = platform.resolve_local_path(core::LocalPath{path, core::LocalPathKind::File}); !found)
+                if (auto found =
+                        platform.resolve_local_path(core::LocalPath{path, core::LocalPathKind::File});
+                    !found)
                     return fail(found.error().display());
         } else {
             const auto& device = std::get<core::target_value::Device>(*value);
@@ -182,13 +199,16 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
     return bound;
 }
 
-FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                         const PlatformOps& platform, std::uint64_t& counter) {
+FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
+                         const CallableSkills& callable, const PlatformOps& platform,
+                         std::uint64_t& counter) {
     return precheck_flow_at(skill, run_targets, callable, platform, counter, 1);
 }
 
-std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill, const RunTargets& run_targets,
-                                                        const CallableSkills& callable, const PlatformOps& platform) {
+std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
+                                                        const RunTargets& run_targets,
+                                                        const CallableSkills& callable,
+                                                        const PlatformOps& platform) {
     std::uint64_t counter = 0;
     if (auto checked = precheck_flow(skill, run_targets, callable, platform, counter); !checked)
         return std::unexpected(std::move(checked).error());
@@ -203,8 +223,10 @@ FlowResult check_run_limits(const FlowRunState& state) {
 
 bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatus status,
                          std::optional<BrowserCommandResult> detail) {
-    ActionOutcome outcome{
-        .index = state.results.size(), .kind = std::string(kind), .status = std::move(status), .detail = std::move(detail)};
+    ActionOutcome outcome{.index = state.results.size(),
+                          .kind = std::string(kind),
+                          .status = std::move(status),
+                          .detail = std::move(detail)};
     const bool ok = std::holds_alternative<action_status::Succeeded>(outcome.status) ||
                     std::holds_alternative<action_status::Skipped>(outcome.status);
     state.context.events.emit_action_finished(outcome);
@@ -221,7 +243,8 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     if (state.environment) {
         auto current = environment_state(state, action);
         if (!current) {
-            record_step_outcome(state, kind, action_status::Failed{std::move(current).error(), true}, std::nullopt);
+            record_step_outcome(state, kind, action_status::Failed{std::move(current).error(), true},
+                                std::nullopt);
             return fail(text::kStateUnreadable);
         }
         if (*current) {
@@ -233,7 +256,8 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     const auto* set_device = std::get_if<core::action::SetDevice>(&action);
     if (set_device) {
         if (auto allowed = state.memory.check_remembered_settings(set_device->params); !allowed) {
-            record_step_outcome(state, kind, action_status::Failed{std::move(allowed).error(), true}, std::nullopt);
+            record_step_outcome(state, kind, action_status::Failed{std::move(allowed).error(), true},
+                                std::nullopt);
             return fail(text::kDeviceUnchanged);
         }
     }
@@ -245,26 +269,30 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
         if (set_device)
             if (auto recorded = state.memory.record_setting_change(set_device->params, false); !recorded)
                 reason = fmt::format("{} · {}", reason, recorded.error());
-        ActionStatus status = error.is<execution_error::WindowsPartlyArranged>()
-                                  ? ActionStatus(action_status::Partial{std::move(reason)})
-                                  : ActionStatus(action_status::Failed{std::move(reason), is_repairable(error)});
+        ActionStatus status =
+            error.is<execution_error::WindowsPartlyArranged>()
+                ? ActionStatus(action_status::Partial{std::move(reason)})
+                : ActionStatus(action_status::Failed{std::move(reason), is_repairable(error)});
         record_step_outcome(state, kind, std::move(status), std::nullopt);
         return fail(text::kActionUnfinished);
     }
 
     std::optional<BrowserCommandResult> detail = *std::move(result);
     ActionStatus status = action_status::Succeeded{};
-    if (detail && !detail->errors.empty()) status = action_status::Partial{fmt::format("{}", fmt::join(detail->errors, " "))};
+    if (detail && !detail->errors.empty())
+        status = action_status::Partial{fmt::format("{}", fmt::join(detail->errors, " "))};
     if (set_device) {
         const bool skip = std::holds_alternative<action_status::Succeeded>(status);
         if (auto recorded = state.memory.record_setting_change(set_device->params, skip); !recorded)
             status = action_status::Failed{std::move(recorded).error(), true};
     }
-    if (!record_step_outcome(state, kind, std::move(status), std::move(detail))) return fail(text::kActionUnfinished);
+    if (!record_step_outcome(state, kind, std::move(status), std::move(detail)))
+        return fail(text::kActionUnfinished);
     return {};
 }
 
-FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps, const BoundTargets& bound) {
+FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
+                          const BoundTargets& bound) {
     using namespace detail;
     for (const core::FlowStep& step : steps) {
         if (auto limits = check_run_limits(state); !limits) return limits;
@@ -275,16 +303,26 @@ FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> s
                     auto r = run_action_step(state, s.action);
                     if (!r && s.on_error == core::FailurePolicy::Continue) return {};
                     return r;
-                } else if constexpr (std::is_same_v<T, EachTab>) return run_each_tab_step(state, s);
-                else if constexpr (std::is_same_v<T, Parallel>) return run_parallel_step(state, s);
-                else if constexpr (std::is_same_v<T, If>) return run_if_step(state, s, bound);
-                else if constexpr (std::is_same_v<T, TargetApp>) return run_target_app_step(state, s, bound);
-                else if constexpr (std::is_same_v<T, TargetDevice>) return run_target_device_step(state, s, bound);
-                else if constexpr (std::is_same_v<T, EachFile>) return run_each_file_step(state, s, bound);
-                else if constexpr (std::is_same_v<T, Call>) return run_call_step(state, s, bound);
-                else if constexpr (std::is_same_v<T, Wait>) return run_wait_step(state, s);
-                else if constexpr (std::is_same_v<T, Remember>) return run_remember_step(state, s);
-                else return run_restore_step(state, s);
+                } else if constexpr (std::is_same_v<T, EachTab>)
+                    return run_each_tab_step(state, s);
+                else if constexpr (std::is_same_v<T, Parallel>)
+                    return run_parallel_step(state, s);
+                else if constexpr (std::is_same_v<T, If>)
+                    return run_if_step(state, s, bound);
+                else if constexpr (std::is_same_v<T, TargetApp>)
+                    return run_target_app_step(state, s, bound);
+                else if constexpr (std::is_same_v<T, TargetDevice>)
+                    return run_target_device_step(state, s, bound);
+                else if constexpr (std::is_same_v<T, EachFile>)
+                    return run_each_file_step(state, s, bound);
+                else if constexpr (std::is_same_v<T, Call>)
+                    return run_call_step(state, s, bound);
+                else if constexpr (std::is_same_v<T, Wait>)
+                    return run_wait_step(state, s);
+                else if constexpr (std::is_same_v<T, Remember>)
+                    return run_remember_step(state, s);
+                else
+                    return run_restore_step(state, s);
             },
             static_cast<const core::FlowStep::Variant&>(step));
         if (!result) return result;
@@ -305,8 +343,9 @@ FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const 
     return {};
 }
 
-ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                          SettingsMemory& memory, const RunContext& context, bool environment) {
+ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets,
+                          const CallableSkills& callable, SettingsMemory& memory, const RunContext& context,
+                          bool environment) {
     FlowRunState state{.results = {},
                        .started = context.clock.now(),
                        .context = context,
@@ -321,7 +360,9 @@ ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_target
     if (!result) {
         // A failed or partial last outcome already says what went wrong.
         const bool told = !state.results.empty() && is_failed_or_partial(state.results.back().status);
-        if (!told) record_step_outcome(state, kFlowOutcomeKind, action_status::Failed{result.error(), true}, std::nullopt);
+        if (!told)
+            record_step_outcome(state, kFlowOutcomeKind, action_status::Failed{result.error(), true},
+                                std::nullopt);
     }
 
     ExecutionSummary summary;
@@ -342,7 +383,8 @@ ExecutionSummary run_flow_detecting_environment(const core::Skill& skill, const 
 }
 
 ExecutionSummary run_flow_plain(const core::Skill& skill, const RunTargets& run_targets,
-                                const CallableSkills& callable, SettingsMemory& memory, const RunContext& context) {
+                                const CallableSkills& callable, SettingsMemory& memory,
+                                const RunContext& context) {
     return run_flow(skill, run_targets, callable, memory, context, false);
 }
 

@@ -48,22 +48,26 @@ struct FlowRunState {
     bool environment = false;
 };
 
-ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                          SettingsMemory& memory, const RunContext& context, bool environment);
+ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets,
+                          const CallableSkills& callable, SettingsMemory& memory, const RunContext& context,
+                          bool environment);
 ExecutionSummary run_flow_detecting_environment(const core::Skill& skill, const RunTargets& run_targets,
                                                 const CallableSkills& callable, SettingsMemory& memory,
                                                 const RunContext& context);
 ExecutionSummary run_flow_plain(const core::Skill& skill, const RunTargets& run_targets,
-                                const CallableSkills& callable, SettingsMemory& memory, const RunContext& context);
+                                const CallableSkills& callable, SettingsMemory& memory,
+                                const RunContext& context);
 
 // The pre-check and the binding of `run_flow`, running nothing.
-std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill, const RunTargets& run_targets,
-                                                        const CallableSkills& callable, const PlatformOps& platform);
+std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
+                                                        const RunTargets& run_targets,
+                                                        const CallableSkills& callable,
+                                                        const PlatformOps& platform);
 
 // Counts what the run will execute into `counter` (shared with nested calls) and checks targets,
 // devices and callees; executes nothing.
-FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets, const CallableSkills& callable,
-                         const PlatformOps& platform, std::uint64_t& counter);
+FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
+                         const CallableSkills& callable, const PlatformOps& platform, std::uint64_t& counter);
 
 std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const core::Action> actions,
                                                               const RunTargets& run_targets,
@@ -71,7 +75,8 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
 
 // Carries out one skill inside a flow run: a flow's steps, or a plain skill's actions as action steps.
 FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const RunTargets& run_targets);
-FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps, const BoundTargets& bound);
+FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
+                          const BoundTargets& bound);
 FlowResult run_action_step(FlowRunState& state, const core::Action& action);
 FlowResult check_run_limits(const FlowRunState& state);
 // Records one outcome at the next index and announces it; true when it succeeded or was skipped.
@@ -96,8 +101,8 @@ struct ParallelBranch {
 };
 
 // Starts one thread per action while the token is clear and joins them all, in start order.
-std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions, const RunContext& context,
-                                                 const FlowRunState& state);
+std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions,
+                                                 const RunContext& context, const FlowRunState& state);
 // The branch routine: only open_app (resolve and launch, no window wait) and open_web run this way.
 ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core::Action& action,
                                           const PlatformOps& platform);
@@ -119,9 +124,9 @@ std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill&
 std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill, SkillLookup& lookup);
 
 // The steps with every call replaced; slots of called flows are appended to `targets` under new ids.
-std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(std::span<const core::FlowStep> steps,
-                                                                           const CallableSkills& callable,
-                                                                           std::vector<core::TargetSlot>& targets);
+std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
+    std::span<const core::FlowStep> steps, const CallableSkills& callable,
+    std::vector<core::TargetSlot>& targets);
 
 using SlotRenames = std::map<std::string, std::string, std::less<>>;
 // Renames the slots that target steps and input_provided conditions name, to any depth.

@@ -19,7 +19,8 @@ constexpr std::uint32_t kLastUnkindedCallerVersion = 6;
 
 // How many actions a skill adds to an expansion.
 std::size_t expansion_count(const core::Skill& skill) {
-    if (const core::Flow* flow = detail::single_compose_flow(skill)) return core::embedded_actions(*flow).size();
+    if (const core::Flow* flow = detail::single_compose_flow(skill))
+        return core::embedded_actions(*flow).size();
     return skill.actions.size();
 }
 
@@ -30,8 +31,10 @@ bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
 
 FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector<core::Uuid>& chain,
                       CallableSkills& result, std::uint64_t& counter) {
-    if (auto valid = core::validate_skill(skill); !valid) return fail(core::validation_error_text(valid.error()));
-    if (std::find(chain.begin(), chain.end(), skill.id) != chain.end() || chain.size() >= detail::kMaxCallChain)
+    if (auto valid = core::validate_skill(skill); !valid)
+        return fail(core::validation_error_text(valid.error()));
+    if (std::find(chain.begin(), chain.end(), skill.id) != chain.end() ||
+        chain.size() >= detail::kMaxCallChain)
         return fail(text::kCallCycle);
     counter += expansion_count(skill);
     if (counter > kMaxFlowActions) return fail(text::kExpandedTooMany);
@@ -43,7 +46,8 @@ FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector
             if (!found) return std::unexpected(std::move(found).error());
             if (found->id != id) return fail(text::kCalleeMismatch);
             if (is_mode_callee(skill, *found)) return fail(text::kModeCallee);
-            if (auto expanded = expand_one(*found, lookup, chain, result, counter); !expanded) return expanded;
+            if (auto expanded = expand_one(*found, lookup, chain, result, counter); !expanded)
+                return expanded;
             result.insert_or_assign(id, *std::move(found));
         }
     }
@@ -56,11 +60,15 @@ void rename_in(std::vector<core::FlowStep>& steps, const SlotRenames& renames) {
         if (auto it = renames.find(slot); it != renames.end()) slot = it->second;
     };
     for (core::FlowStep& step : steps) {
-        if (auto* app = std::get_if<core::flow_step::TargetApp>(&step)) rename(app->slot);
-        else if (auto* device = std::get_if<core::flow_step::TargetDevice>(&step)) rename(device->slot);
-        else if (auto* files = std::get_if<core::flow_step::EachFile>(&step)) rename(files->slot);
+        if (auto* app = std::get_if<core::flow_step::TargetApp>(&step))
+            rename(app->slot);
+        else if (auto* device = std::get_if<core::flow_step::TargetDevice>(&step))
+            rename(device->slot);
+        else if (auto* files = std::get_if<core::flow_step::EachFile>(&step))
+            rename(files->slot);
         else if (auto* branch = std::get_if<core::flow_step::If>(&step)) {
-            if (auto* input = std::get_if<core::condition::InputProvided>(&branch->condition)) rename(input->slot);
+            if (auto* input = std::get_if<core::condition::InputProvided>(&branch->condition))
+                rename(input->slot);
             rename_in(branch->then_steps, renames);
             rename_in(branch->else_steps, renames);
         }
@@ -78,7 +86,8 @@ std::expected<core::Skill, std::string> collect_plain(const core::Skill& skill, 
     if (!steps) return std::unexpected(std::move(steps).error());
     core::Skill copy = skill;
     copy.actions = {core::Action(core::action::Compose{core::Flow{std::move(targets), *std::move(steps)}})};
-    if (auto valid = core::validate_skill(copy); !valid) return std::unexpected(core::validation_error_text(valid.error()));
+    if (auto valid = core::validate_skill(copy); !valid)
+        return std::unexpected(core::validation_error_text(valid.error()));
     return copy;
 }
 
@@ -119,13 +128,14 @@ std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill&
     if (!off) return off;
     core::Skill result = *std::move(on);
     result.off_actions = std::move(off->actions);
-    if (auto valid = core::validate_skill(result); !valid) return std::unexpected(core::validation_error_text(valid.error()));
+    if (auto valid = core::validate_skill(result); !valid)
+        return std::unexpected(core::validation_error_text(valid.error()));
     return result;
 }
 
-std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(std::span<const core::FlowStep> steps,
-                                                                           const CallableSkills& callable,
-                                                                           std::vector<core::TargetSlot>& targets) {
+std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
+    std::span<const core::FlowStep> steps, const CallableSkills& callable,
+    std::vector<core::TargetSlot>& targets) {
     std::vector<core::FlowStep> out;
     for (const core::FlowStep& step : steps) {
         if (const auto* branch = std::get_if<core::flow_step::If>(&step)) {
@@ -133,7 +143,8 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(std::
             if (!then_steps) return then_steps;
             auto else_steps = flatten_flow_steps(branch->else_steps, callable, targets);
             if (!else_steps) return else_steps;
-            out.emplace_back(core::flow_step::If{branch->condition, *std::move(then_steps), *std::move(else_steps)});
+            out.emplace_back(
+                core::flow_step::If{branch->condition, *std::move(then_steps), *std::move(else_steps)});
         } else if (const auto* call = std::get_if<core::flow_step::Call>(&step)) {
             auto it = callable.find(call->skill_id);
             if (it == callable.end()) return fail(text::kSharedSkillMissing);
@@ -149,8 +160,9 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(std::
             for (const core::TargetSlot& slot : flow->targets) {
                 core::TargetSlot renamed = slot;
                 renamed.id = fmt::format("{}-{}", core::to_string(call->skill_id), slot.id);
-                const bool present = std::any_of(targets.begin(), targets.end(),
-                                                 [&](const core::TargetSlot& t) { return t.id == renamed.id; });
+                const bool present =
+                    std::any_of(targets.begin(), targets.end(),
+                                [&](const core::TargetSlot& t) { return t.id == renamed.id; });
                 renames.insert_or_assign(slot.id, renamed.id);
                 if (!present) targets.push_back(std::move(renamed));
             }
@@ -165,6 +177,8 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(std::
     return out;
 }
 
-void rename_slot_references(std::vector<core::FlowStep>& steps, const SlotRenames& renames) { rename_in(steps, renames); }
+void rename_slot_references(std::vector<core::FlowStep>& steps, const SlotRenames& renames) {
+    rename_in(steps, renames);
+}
 
 }  // namespace ostrel::engine

@@ -52,26 +52,47 @@ TEST(ExpandSkillCalls, ChainsCyclesAndCounts) {
     const Case cases[] = {
         {"a skill calling itself", caller(0x01, {0x01}), {caller(0x01, {0x01})}, kCycle},
         {"A calls B calls C", caller(0x01, {0x02}), {caller(0x02, {0x03}), caller(0x03, {})}, "02 03"},
-        {"A calls B calls C calls D", caller(0x01, {0x02}), {caller(0x02, {0x03}), caller(0x03, {0x04}), caller(0x04, {})},
+        {"A calls B calls C calls D",
+         caller(0x01, {0x02}),
+         {caller(0x02, {0x03}), caller(0x03, {0x04}), caller(0x04, {})},
          kCycle},
-        {"B and C call each other", caller(0x01, {0x02}), {caller(0x02, {0x03}), caller(0x03, {0x02})}, kCycle},
+        {"B and C call each other",
+         caller(0x01, {0x02}),
+         {caller(0x02, {0x03}), caller(0x03, {0x02})},
+         kCycle},
         {"A calls B twice", caller(0x01, {0x02, 0x02}), {plain(0x02, 3)}, "02"},
         {"a callee not found", caller(0x01, {0x09}), {}, "호출할 Skill을 찾지 못했습니다"},
         {"a callee under another id", caller(0x01, {0x0e}), {wrong_id}, "호출할 Skill을 확인하세요"},
-        {"a mode callee", caller(0x01, {0x0c}), {mode_kind}, "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
-        {"an unkinded two-action callee from a version 6 skill", caller(0x01, {0x0d}), {plain(0x0d, 2)}, "0d"},
-        {"the same callee from a version 7 mode", mode_caller, {plain(0x0d, 2)},
+        {"a mode callee",
+         caller(0x01, {0x0c}),
+         {mode_kind},
+         "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
+        {"an unkinded two-action callee from a version 6 skill",
+         caller(0x01, {0x0d}),
+         {plain(0x0d, 2)},
+         "0d"},
+        {"the same callee from a version 7 mode",
+         mode_caller,
+         {plain(0x0d, 2)},
          "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
         // The caller's own action, nine calls of 50 and one of 49 or 50.
-        {"exactly 500 actions", caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}), {plain(0x02, 50), plain(0x03, 49)}, "02 03"},
-        {"501 actions", caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}), {plain(0x02, 50), plain(0x03, 50)},
+        {"exactly 500 actions",
+         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {plain(0x02, 50), plain(0x03, 49)},
+         "02 03"},
+        {"501 actions",
+         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {plain(0x02, 50), plain(0x03, 50)},
          "호출을 펼친 동작이 500개를 넘습니다"},
-        {"an invalid callee", caller(0x01, {0x05}), {plain(0x05, 0)},
+        {"an invalid callee",
+         caller(0x01, {0x05}),
+         {plain(0x05, 0)},
          core::validation_error_text(core::validation_error::NoActions{})},
     };
     for (const auto& c : cases) {
         FakeSkillLookup lookup;
-        for (const auto& s : c.library) lookup.skills[c.name == "a callee under another id" ? uuid(0x0e) : s.id] = s;
+        for (const auto& s : c.library)
+            lookup.skills[c.name == "a callee under another id" ? uuid(0x0e) : s.id] = s;
         auto result = expand_skill_calls(c.start, lookup);
         const std::string got = result ? fmt::format("{}", fmt::join(ids_of(*result), " ")) : result.error();
         EXPECT_EQ(got, c.result) << c.name;
@@ -88,8 +109,9 @@ TEST(ExpandSkillCalls, ACalleeCalledTwiceIsExpandedTwice) {
 
 TEST(CallStep, RunsTheCalleeInTheSameRun) {
     const core::TargetValue notepad = core::target_value::App{app("notepad")};
-    core::Skill callee = compose_skill(
-        flow({fs::TargetApp{"app", std::nullopt}, step(notify("called"))}, {slot("app", core::TargetKind::App)}), 0x02);
+    core::Skill callee = compose_skill(flow({fs::TargetApp{"app", std::nullopt}, step(notify("called"))},
+                                            {slot("app", core::TargetKind::App)}),
+                                       0x02);
     core::Skill start = compose_skill(
         flow({step(copy_text("first")), call_step(0x02), call_step(0x03), step(copy_text("last"))},
              {slot("app", core::TargetKind::App)}),
@@ -98,8 +120,9 @@ TEST(CallStep, RunsTheCalleeInTheSameRun) {
 
     Harness h;
     const auto summary = h.run_flow(start, {{"app", notepad}}, callable);
-    EXPECT_EQ(statuses(summary), (Strings{"0 copy_text succeeded", "1 open_app succeeded", "2 notify succeeded",
-                                          "3 copy_text succeeded", "4 copy_text succeeded", "5 copy_text succeeded"}));
+    EXPECT_EQ(statuses(summary),
+              (Strings{"0 copy_text succeeded", "1 open_app succeeded", "2 notify succeeded",
+                       "3 copy_text succeeded", "4 copy_text succeeded", "5 copy_text succeeded"}));
     EXPECT_EQ(h.platform.calls_starting("launch_app"), Strings{"launch_app(notepad)"});  // the caller's value
 }
 
@@ -127,9 +150,10 @@ TEST(CollectSharedSkills, InlinesCalledFlowsAndRenamesTheirSlots) {
               fs::If{core::condition::InputProvided{"app"}, {fs::TargetApp{"app", std::nullopt}}, {}}},
              {slot("app", core::TargetKind::App, core::target_value::App{app("fixed")})}),
         0x02);
-    core::Skill start = compose_skill(
-        flow({fs::TargetApp{"app", std::nullopt}, call_step(0x02), call_step(0x03)}, {slot("app", core::TargetKind::App)}),
-        0x01);
+    core::Skill start =
+        compose_skill(flow({fs::TargetApp{"app", std::nullopt}, call_step(0x02), call_step(0x03)},
+                           {slot("app", core::TargetKind::App)}),
+                      0x01);
     FakeSkillLookup lookup;
     lookup.skills[callee_id] = callee;
     lookup.skills[uuid(0x03)] = plain(0x03, 2);
@@ -141,7 +165,8 @@ TEST(CollectSharedSkills, InlinesCalledFlowsAndRenamesTheirSlots) {
     EXPECT_EQ(content.targets[0].id, "app");
     EXPECT_EQ(content.targets[1].id, renamed);
     EXPECT_EQ(content.targets[1].name, "대상 app");
-    EXPECT_EQ(content.targets[1].fixed, std::optional<core::TargetValue>(core::target_value::App{app("fixed")}));
+    EXPECT_EQ(content.targets[1].fixed,
+              std::optional<core::TargetValue>(core::target_value::App{app("fixed")}));
     const std::vector<core::FlowStep> expected = {
         fs::TargetApp{"app", std::nullopt},
         fs::TargetApp{renamed, core::WindowPreset::Full},

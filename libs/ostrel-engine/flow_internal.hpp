@@ -48,11 +48,13 @@ inline constexpr std::size_t kMaxCallChain = 3;
 
 // The step rules other than the action step.
 FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step, const BoundTargets& bound);
-FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step, const BoundTargets& bound);
+FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
+                               const BoundTargets& bound);
 FlowResult run_target_device_step(FlowRunState& state, const core::flow_step::TargetDevice& step,
                                   const BoundTargets& bound);
 FlowResult run_each_tab_step(FlowRunState& state, const core::flow_step::EachTab& step);
-FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step, const BoundTargets& bound);
+FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step,
+                              const BoundTargets& bound);
 FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step);
 FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step);
 FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step);
@@ -63,6 +65,7 @@ FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step,
 RunTargets call_run_targets(const core::Skill& callee, const BoundTargets& caller_bound);
 
 // The set_device action a target_device step makes for a device.
-core::SetDevice target_device_change(const core::TargetDeviceOperation& operation, const std::string& device_id);
+core::SetDevice target_device_change(const core::TargetDeviceOperation& operation,
+                                     const std::string& device_id);
 
 }  // namespace ostrel::engine::detail

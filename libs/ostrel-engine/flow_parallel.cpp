@@ -31,7 +31,8 @@ ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core:
     if (const auto* open = std::get_if<core::action::OpenApp>(&action)) {
         auto app = platform.resolve_app(open->params.app);
         if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
-        if (auto launched = platform.launch_app(*app); !launched) return std::unexpected(ExecutionError(launched.error()));
+        if (auto launched = platform.launch_app(*app); !launched)
+            return std::unexpected(ExecutionError(launched.error()));
         return {};
     }
     if (const auto* web = std::get_if<core::action::OpenWeb>(&action)) {
@@ -44,8 +45,8 @@ ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core:
     return std::unexpected(ExecutionError(execution_error::NotRunnable{}));
 }
 
-std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions, const RunContext& context,
-                                                 const FlowRunState& state) {
+std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions,
+                                                 const RunContext& context, const FlowRunState& state) {
     std::vector<BranchSlot> slots(actions.size());
     std::vector<std::thread> threads;
     threads.reserve(actions.size());  // no reallocation may throw while a thread is held
@@ -57,13 +58,14 @@ std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> a
         BranchSlot& slot = slots[started];
         ++started;
         try {
-            threads.push_back(context.threads.start([&slot, &action, cancel = context.cancel, &platform = context.platform] {
-                try {
-                    slot.result = run_parallel_action(cancel, action, platform);
-                } catch (...) {
-                    slot.abnormal = true;
-                }
-            }));
+            threads.push_back(context.threads.start(
+                [&slot, &action, cancel = context.cancel, &platform = context.platform] {
+                    try {
+                        slot.result = run_parallel_action(cancel, action, platform);
+                    } catch (...) {
+                        slot.abnormal = true;
+                    }
+                }));
         } catch (...) {
             // No thread to give: this branch is recorded as failed and no further branch starts.
             slot.abnormal = true;
@@ -89,9 +91,11 @@ FlowResult run_parallel_step(FlowRunState& state, const core::flow_step::Paralle
     bool any_failed = false;
     for (ParallelBranch& branch : run_parallel_actions(step.actions, state.context, state)) {
         // Every failed branch is repairable, whatever its error.
-        ActionStatus status = branch.result ? ActionStatus(action_status::Succeeded{})
-                                            : ActionStatus(action_status::Failed{std::move(branch.result).error(), true});
-        any_failed |= !record_step_outcome(state, action_kind_name(*branch.action), std::move(status), std::nullopt);
+        ActionStatus status =
+            branch.result ? ActionStatus(action_status::Succeeded{})
+                          : ActionStatus(action_status::Failed{std::move(branch.result).error(), true});
+        any_failed |=
+            !record_step_outcome(state, action_kind_name(*branch.action), std::move(status), std::nullopt);
     }
     if (any_failed) return fail(text::kParallelFailed);
     return {};

@@ -17,11 +17,13 @@ const std::string kNotRunnable = "실행할 PDF와 연결된 앱을 확인하세
 TEST(ParallelStep, StartsAllThenRecordsInOrder) {
     Harness h;
     const auto summary = h.run_flow(compose_skill(
-        flow({step(copy_text("before")), parallel({open_app("A"), open_web("https://b.example")}), step(copy_text("after"))})));
-    EXPECT_EQ(h.sink.events,
-              (Strings{"start 0 copy_text", "finish 0 copy_text succeeded", "start 1 open_app", "start 2 open_web",
-                       "finish 1 open_app succeeded", "finish 2 open_web succeeded", "start 3 copy_text",
-                       "finish 3 copy_text succeeded", "summary 4/0/0/0 total=4 cancelled=no"}));
+        flow({step(copy_text("before")), parallel({open_app("A"), open_web("https://b.example")}),
+              step(copy_text("after"))})));
+    EXPECT_EQ(
+        h.sink.events,
+        (Strings{"start 0 copy_text", "finish 0 copy_text succeeded", "start 1 open_app", "start 2 open_web",
+                 "finish 1 open_app succeeded", "finish 2 open_web succeeded", "start 3 copy_text",
+                 "finish 3 copy_text succeeded", "summary 4/0/0/0 total=4 cancelled=no"}));
     // A branch resolves and launches without waiting for a window.
     EXPECT_EQ(h.platform.calls_starting("launch_app"), Strings{"launch_app(A)"});
     EXPECT_TRUE(h.platform.calls_starting("wait_for_window").empty());
@@ -36,15 +38,23 @@ TEST(ParallelStep, BranchFailuresAreRecordedAndStopTheFlow) {
         Strings outcomes;
     };
     const Case cases[] = {
-        {"an action that cannot run in parallel", {open_app("A"), copy_text("x")}, [](Harness&) {},
+        {"an action that cannot run in parallel",
+         {open_app("A"), copy_text("x")},
+         [](Harness&) {},
          {"0 open_app succeeded", "1 copy_text failed(" + kNotRunnable + ", repairable)"}},
-        {"a refused address", {open_web("ftp://b.example"), open_app("A")}, [](Harness&) {},
+        {"a refused address",
+         {open_web("ftp://b.example"), open_app("A")},
+         [](Harness&) {},
          {"0 open_web failed(" + kNotRunnable + ", repairable)", "1 open_app succeeded",
           "2 compose failed(동시에 실행한 동작을 마치지 못했습니다, repairable)"}},
-        {"a platform failure is repairable here whatever it is", {open_app("A"), open_app("B")},
-         [](Harness& h) { h.platform.fail("launch_app(B)", pe::Unexpected{"앱 열기", "x"}); },
+        {"a platform failure is repairable here whatever it is",
+         {open_app("A"), open_app("B")},
+         [](Harness& h) {
+             h.platform.fail("launch_app(B)", pe::Unexpected{"앱 열기", "x"});
+         },
          {"0 open_app succeeded", "1 open_app failed(앱 열기를 끝내지 못했습니다, repairable)"}},
-        {"a branch that throws", {open_app("A"), open_web("https://b.example")},
+        {"a branch that throws",
+         {open_app("A"), open_web("https://b.example")},
          [](Harness& h) {
              h.platform.on_call = [](const std::string& call) {
                  if (call == "launch_app(A)") throw std::runtime_error("driver fault");
@@ -65,12 +75,19 @@ TEST(ParallelStep, BranchFailuresAreRecordedAndStopTheFlow) {
 TEST(ParallelStep, ABranchThatCannotStartIsRecordedNotFatal) {
     Harness h;
     FailingThreadStarter threads(1);
-    RunContext context{.platform = h.platform, .tab_set_lookup = h.tab_sets, .events = h.sink, .cancel = h.cancel,
-                       .browser = h.browser, .clock = h.clock, .sleeper = h.sleeper, .threads = threads};
-    const auto summary = run_flow(
-        compose_skill(flow({parallel({open_app("A"), open_app("B"), open_app("C")}), step(copy_text("after"))})), {}, {},
-        h.memory, context, false);
-    EXPECT_EQ(statuses(summary), (Strings{"0 open_app succeeded", "1 open_app failed(동시 실행을 마치지 못했습니다, repairable)"}));
+    RunContext context{.platform = h.platform,
+                       .tab_set_lookup = h.tab_sets,
+                       .events = h.sink,
+                       .cancel = h.cancel,
+                       .browser = h.browser,
+                       .clock = h.clock,
+                       .sleeper = h.sleeper,
+                       .threads = threads};
+    const auto summary = run_flow(compose_skill(flow({parallel({open_app("A"), open_app("B"), open_app("C")}),
+                                                      step(copy_text("after"))})),
+                                  {}, {}, h.memory, context, false);
+    EXPECT_EQ(statuses(summary), (Strings{"0 open_app succeeded",
+                                          "1 open_app failed(동시 실행을 마치지 못했습니다, repairable)"}));
     EXPECT_EQ(h.sink.events, (Strings{"start 0 open_app", "start 1 open_app", "finish 0 open_app succeeded",
                                       "finish 1 open_app failed(동시 실행을 마치지 못했습니다, repairable)",
                                       "summary 1/1/0/0 total=2 cancelled=no"}));
@@ -81,9 +98,15 @@ TEST(ParallelStep, CountedWholeBeforeAnyBranchStarts) {
     Harness h;
     const RunContext context = h.context();
     const CallableSkills callable;
-    FlowRunState state{.results = {}, .started = h.clock.now(), .context = context, .callable = callable,
-                       .memory = h.memory, .executed = 498, .environment = false};
-    const std::vector<core::FlowStep> steps{parallel({open_app("A"), open_app("B"), open_app("C"), open_app("D")})};
+    FlowRunState state{.results = {},
+                       .started = h.clock.now(),
+                       .context = context,
+                       .callable = callable,
+                       .memory = h.memory,
+                       .executed = 498,
+                       .environment = false};
+    const std::vector<core::FlowStep> steps{
+        parallel({open_app("A"), open_app("B"), open_app("C"), open_app("D")})};
     EXPECT_EQ(run_flow_steps(state, steps, {}).error(), "실행 개수가 500개를 넘어 중단했습니다");
     EXPECT_EQ(state.executed, 501u);
     EXPECT_TRUE(h.sink.events.empty());
@@ -111,11 +134,18 @@ TEST(ParallelStep, TokenSetAfterTheCountStartsNothing) {
     // Readings: the run's start, the step loop's check, then one per counted action; the last count's
     // reading comes after its own look at the token.
     CancellingClock clock(h.cancel, 4);
-    RunContext context{.platform = h.platform, .tab_set_lookup = h.tab_sets, .events = h.sink, .cancel = h.cancel,
-                       .browser = h.browser, .clock = clock, .sleeper = h.sleeper};
-    const auto summary = run_flow(compose_skill(flow({parallel({open_app("A"), open_app("B")}), step(copy_text("x"))})),
-                                  {}, {}, h.memory, context, false);
-    EXPECT_EQ(statuses(summary), Strings{"0 compose failed(실행을 중단했습니다. 이미 실행한 동작은 유지됩니다, repairable)"});
+    RunContext context{.platform = h.platform,
+                       .tab_set_lookup = h.tab_sets,
+                       .events = h.sink,
+                       .cancel = h.cancel,
+                       .browser = h.browser,
+                       .clock = clock,
+                       .sleeper = h.sleeper};
+    const auto summary =
+        run_flow(compose_skill(flow({parallel({open_app("A"), open_app("B")}), step(copy_text("x"))})), {},
+                 {}, h.memory, context, false);
+    EXPECT_EQ(statuses(summary),
+              Strings{"0 compose failed(실행을 중단했습니다. 이미 실행한 동작은 유지됩니다, repairable)"});
     EXPECT_TRUE(h.platform.calls_starting("launch_app").empty());
     EXPECT_TRUE(summary.cancelled);
 }
@@ -124,7 +154,8 @@ TEST(ParallelAction, TheBranchRoutine) {
     FakePlatform platform;
     CancelToken token;
     EXPECT_TRUE(run_parallel_action(token, open_app("A"), platform));
-    EXPECT_EQ(run_parallel_action(token, open_web("https://a.example/\x01"), platform).error().display(), kNotRunnable);
+    EXPECT_EQ(run_parallel_action(token, open_web("https://a.example/\x01"), platform).error().display(),
+              kNotRunnable);
     EXPECT_EQ(run_parallel_action(token, notify("x"), platform).error().display(), kNotRunnable);
     token.cancel();
     EXPECT_EQ(run_parallel_action(token, open_app("A"), platform).error().display(),

@@ -27,12 +27,17 @@ std::expected<bool, std::string> evaluate_condition(FlowRunState& state, const c
         [&](const auto& c) -> std::expected<bool, std::string> {
             using T = std::decay_t<decltype(c)>;
             using namespace core::condition;
-            if constexpr (std::is_same_v<T, AppAvailable>) return from_platform(platform.is_app_available(c.app));
-            else if constexpr (std::is_same_v<T, AppRunning>) return from_platform(platform.is_app_running(c.app));
-            else if constexpr (std::is_same_v<T, DeviceConnected>) return from_platform(platform.is_device_connected(c.id));
-            else if constexpr (std::is_same_v<T, InputProvided>) return bound.contains(c.slot);
+            if constexpr (std::is_same_v<T, AppAvailable>)
+                return from_platform(platform.is_app_available(c.app));
+            else if constexpr (std::is_same_v<T, AppRunning>)
+                return from_platform(platform.is_app_running(c.app));
+            else if constexpr (std::is_same_v<T, DeviceConnected>)
+                return from_platform(platform.is_device_connected(c.id));
+            else if constexpr (std::is_same_v<T, InputProvided>)
+                return bound.contains(c.slot);
             else {
-                auto result = state.context.browser.run_browser_command(core::browser_command::CurrentTabHasDuplicate{});
+                auto result = state.context.browser.run_browser_command(
+                    core::browser_command::CurrentTabHasDuplicate{});
                 if (!result) return std::unexpected(result.error().display());
                 if (!result->errors.empty()) return std::unexpected(result->errors.front());
                 if (!result->matched) return std::unexpected(std::string(text::kDuplicateUnknown));
@@ -82,20 +87,24 @@ FlowResult finish_memory_step(FlowRunState& state, MemoryResult result, std::str
 
 }  // namespace
 
-core::SetDevice target_device_change(const core::TargetDeviceOperation& operation, const std::string& device_id) {
+core::SetDevice target_device_change(const core::TargetDeviceOperation& operation,
+                                     const std::string& device_id) {
     using namespace core::target_device_operation;
     namespace setting = core::device_setting;
     namespace value = core::device_value;
     return std::visit(
         [&](const auto& op) -> core::SetDevice {
             using T = std::decay_t<decltype(op)>;
-            if constexpr (std::is_same_v<T, Volume>) return {setting::Volume{device_id}, value::Percent{op.percent}};
-            else if constexpr (std::is_same_v<T, OutputMute>) return {setting::OutputMute{device_id}, value::Toggle{op.muted}};
+            if constexpr (std::is_same_v<T, Volume>)
+                return {setting::Volume{device_id}, value::Percent{op.percent}};
+            else if constexpr (std::is_same_v<T, OutputMute>)
+                return {setting::OutputMute{device_id}, value::Toggle{op.muted}};
             else if constexpr (std::is_same_v<T, MicrophoneMute>)
                 return {setting::MicrophoneMute{device_id}, value::Toggle{op.muted}};
             else if constexpr (std::is_same_v<T, Brightness>)
                 return {setting::Brightness{device_id}, value::Percent{op.percent}};
-            else return {setting::OutputDevice{}, value::OutputRoles{{device_id, device_id, device_id}}};
+            else
+                return {setting::OutputDevice{}, value::OutputRoles{{device_id, device_id, device_id}}};
         },
         operation);
 }
@@ -113,7 +122,8 @@ FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step, con
     return run_flow_steps(state, *holds ? step.then_steps : step.else_steps, bound);
 }
 
-FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step, const BoundTargets& bound) {
+FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
+                               const BoundTargets& bound) {
     const auto* app = bound_as<core::target_value::App>(bound, step.slot);
     if (!app) return fail(text::kChooseApp);
     if (!step.preset) return run_action_step(state, core::action::OpenApp{{app->app}});
@@ -124,16 +134,19 @@ FlowResult run_target_device_step(FlowRunState& state, const core::flow_step::Ta
                                   const BoundTargets& bound) {
     const auto* device = bound_as<core::target_value::Device>(bound, step.slot);
     if (!device) return fail(text::kChooseDevice);
-    auto result = run_action_step(state, core::action::SetDevice{target_device_change(step.operation, device->id)});
+    auto result =
+        run_action_step(state, core::action::SetDevice{target_device_change(step.operation, device->id)});
     if (!result && step.on_error == core::FailurePolicy::Continue) return {};
     return result;
 }
 
 FlowResult run_each_tab_step(FlowRunState& state, const core::flow_step::EachTab& step) {
-    return run_action_step(state, core::action::BrowserUtility{core::browser_command::EachTab{step.operation, step.duplicates_only}});
+    return run_action_step(state, core::action::BrowserUtility{
+                                      core::browser_command::EachTab{step.operation, step.duplicates_only}});
 }
 
-FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step, const BoundTargets& bound) {
+FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step,
+                              const BoundTargets& bound) {
     const auto* files = bound_as<core::target_value::Files>(bound, step.slot);
     if (!files) return fail(text::kChooseFile);
 
@@ -171,12 +184,14 @@ FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step)
 
 FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step) {
     if (auto counted = count_executed(state); !counted) return counted;
-    return finish_memory_step(state, state.memory.remember_settings(step.name, step.settings), text::kRememberFailed);
+    return finish_memory_step(state, state.memory.remember_settings(step.name, step.settings),
+                              text::kRememberFailed);
 }
 
 FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step) {
     if (auto counted = count_executed(state); !counted) return counted;
-    return finish_memory_step(state, state.memory.reapply_remembered_settings(step.name), text::kRestoreFailed);
+    return finish_memory_step(state, state.memory.reapply_remembered_settings(step.name),
+                              text::kRestoreFailed);
 }
 
 }  // namespace ostrel::engine::detail

@@ -49,14 +49,17 @@ TEST(WaitStep, CancelDuringATenSecondWaitEndsWithinOneSlice) {
 
 TEST(WaitStep, TimeLimitAppliesAtTheNextCheck) {
     Harness h;
-    const auto summary = h.run_flow(compose_skill(flow({wait_step(119'000), wait_step(2'000), step(copy_text("x"))})));
+    const auto summary =
+        h.run_flow(compose_skill(flow({wait_step(119'000), wait_step(2'000), step(copy_text("x"))})));
     // The second wait runs to its end although it crosses 120 s; the action step's check stops the run.
     EXPECT_EQ(h.clock.since_start(), 121s);
-    EXPECT_EQ(statuses(summary), Strings{"0 compose failed(실행 개수 또는 시간을 초과해 중단했습니다, repairable)"});
+    EXPECT_EQ(statuses(summary),
+              Strings{"0 compose failed(실행 개수 또는 시간을 초과해 중단했습니다, repairable)"});
 }
 
 TEST(RememberAndRestore, ThroughTheSettingsMemory) {
-    const std::vector<core::DeviceSetting> settings = {core::device_setting::Volume{"spk"}, core::device_setting::OutputDevice{}};
+    const std::vector<core::DeviceSetting> settings = {core::device_setting::Volume{"spk"},
+                                                       core::device_setting::OutputDevice{}};
     struct Case {
         std::string name;
         std::vector<core::FlowStep> steps;
@@ -71,7 +74,8 @@ TEST(RememberAndRestore, ThroughTheSettingsMemory) {
         {"a name already taken",
          {fs::Remember{"work", settings}, fs::Remember{"work", settings}, step(copy_text("x"))},
          {"0 compose succeeded",
-          "1 compose failed(같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요, repairable)"},
+          "1 compose failed(같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요, "
+          "repairable)"},
          {"remember(work, 2)", "remember(work, 2)"}},
         {"nothing to restore",
          {fs::Restore{"home"}, step(copy_text("x"))},
@@ -83,19 +87,23 @@ TEST(RememberAndRestore, ThroughTheSettingsMemory) {
         const auto summary = h.run_flow(compose_skill(flow(c.steps)));
         EXPECT_EQ(statuses(summary), c.outcomes) << c.name;
         EXPECT_EQ(h.memory.calls, c.memory_calls) << c.name;
-        for (const auto& e : h.sink.events) EXPECT_FALSE(e.starts_with("start") && e.ends_with("compose")) << c.name;
+        for (const auto& e : h.sink.events)
+            EXPECT_FALSE(e.starts_with("start") && e.ends_with("compose")) << c.name;
     }
 }
 
 TEST(RememberAndRestore, AWorkspaceRunRefusesBoth) {
     Harness h;
     EnvironmentSettingsMemory memory;
-    const auto summary = run_flow(compose_skill(flow({fs::Remember{"w", {}}, step(copy_text("x"))})), {}, {}, memory,
-                                  h.context(), false);
-    EXPECT_EQ(statuses(summary), Strings{"0 compose failed(작업 환경 적용은 복원을 저장하지 않습니다, repairable)"});
+    const auto summary = run_flow(compose_skill(flow({fs::Remember{"w", {}}, step(copy_text("x"))})), {}, {},
+                                  memory, h.context(), false);
+    EXPECT_EQ(statuses(summary),
+              Strings{"0 compose failed(작업 환경 적용은 복원을 저장하지 않습니다, repairable)"});
     Harness g;
-    const auto restored = run_flow(compose_skill(flow({fs::Restore{"w"}})), {}, {}, memory, g.context(), false);
-    EXPECT_EQ(statuses(restored), Strings{"0 compose failed(작업 환경 적용은 이전 상태를 복원하지 않습니다, repairable)"});
+    const auto restored =
+        run_flow(compose_skill(flow({fs::Restore{"w"}})), {}, {}, memory, g.context(), false);
+    EXPECT_EQ(statuses(restored),
+              Strings{"0 compose failed(작업 환경 적용은 이전 상태를 복원하지 않습니다, repairable)"});
 }
 
 TEST(RememberAndRestore, StepTextsEndTheRunInsideAFlow) {
@@ -103,8 +111,13 @@ TEST(RememberAndRestore, StepTextsEndTheRunInsideAFlow) {
     const RunContext context = h.context();
     const CallableSkills callable;
     EnvironmentSettingsMemory memory;
-    FlowRunState state{.results = {}, .started = h.clock.now(), .context = context, .callable = callable,
-                       .memory = memory, .executed = 0, .environment = false};
+    FlowRunState state{.results = {},
+                       .started = h.clock.now(),
+                       .context = context,
+                       .callable = callable,
+                       .memory = memory,
+                       .executed = 0,
+                       .environment = false};
     const std::vector<core::FlowStep> remember{fs::Remember{"w", {}}};
     const std::vector<core::FlowStep> restore{fs::Restore{"w"}};
     EXPECT_EQ(run_flow_steps(state, remember, {}).error(), "설정을 기억하지 못했습니다");
@@ -131,14 +144,17 @@ TEST(IfStep, Conditions) {
     const Case cases[] = {
         {"app available", core::condition::AppAvailable{app("A")}, [](Harness&) {}, yes},
         {"app not available", core::condition::AppAvailable{app("gone")}, [](Harness&) {}, no},
-        {"app running", core::condition::AppRunning{app("A")}, [](Harness& h) { h.platform.open_windows["A"] = 1; }, yes},
+        {"app running", core::condition::AppRunning{app("A")},
+         [](Harness& h) { h.platform.open_windows["A"] = 1; }, yes},
         {"app not running", core::condition::AppRunning{app("A")}, [](Harness&) {}, no},
         {"app running but missing", core::condition::AppRunning{app("gone")}, [](Harness&) {},
          "0 compose failed('앱 gone' 앱을 이 PC에서 찾지 못했습니다, repairable)"},
         {"device connected", core::condition::DeviceConnected{"spk"}, [](Harness&) {}, yes},
         {"device gone", core::condition::DeviceConnected{"off"}, [](Harness&) {}, no},
         {"device unreadable", core::condition::DeviceConnected{"bad"},
-         [](Harness& h) { h.platform.fail("is_device_connected(bad)", pe::Unexpected{"내장 화면 밝기 조절", ""}); },
+         [](Harness& h) {
+             h.platform.fail("is_device_connected(bad)", pe::Unexpected{"내장 화면 밝기 조절", ""});
+         },
          "0 compose failed(내장 화면 밝기 조절를 끝내지 못했습니다, repairable)"},
         {"input provided (a files slot)", core::condition::InputProvided{"f"}, [](Harness&) {}, yes},
         {"input provided (an app slot)", core::condition::InputProvided{"a"}, [](Harness&) {}, yes},
@@ -155,7 +171,8 @@ TEST(IfStep, Conditions) {
          "0 compose failed(탭을 읽지 못했습니다, repairable)"},
         {"no browser", core::condition::CurrentTabDuplicate{},
          [](Harness& h) {
-             h.browser.answers["current_tab_has_duplicate"] = std::unexpected(ExecutionError(ee::BrowserNotConnected{}));
+             h.browser.answers["current_tab_has_duplicate"] =
+                 std::unexpected(ExecutionError(ee::BrowserNotConnected{}));
          },
          "0 compose failed(브라우저 연결을 확인하세요, repairable)"},
     };
@@ -167,8 +184,8 @@ TEST(IfStep, Conditions) {
         h.platform.missing_apps.insert("gone");
         h.platform.disconnected_devices.insert("off");
         c.script(h);
-        const auto summary =
-            h.run_flow(compose_skill(flow({fs::If{c.condition, {step(copy_text("yes"))}, {step(notify("no"))}}}, slots)));
+        const auto summary = h.run_flow(compose_skill(
+            flow({fs::If{c.condition, {step(copy_text("yes"))}, {step(notify("no"))}}}, slots)));
         EXPECT_EQ(statuses(summary), Strings{c.outcome}) << c.name;
     }
 }
@@ -180,28 +197,38 @@ TEST(IfStep, EnvironmentRunOnlyRunsASingleElseAction) {
         Strings launches;
     };
     const Case cases[] = {
-        {"the guarded launch", fs::If{core::condition::AppRunning{app("A")}, {wait_step(0)}, {step(open_app("A"), FailurePolicy::Continue)}},
+        {"the guarded launch",
+         fs::If{core::condition::AppRunning{app("A")},
+                {wait_step(0)},
+                {step(open_app("A"), FailurePolicy::Continue)}},
          {"launch_app(A)"}},
-        {"its error is dropped", fs::If{core::condition::AppRunning{app("bad")}, {wait_step(0)}, {step(open_app("bad"))}},
+        {"its error is dropped",
+         fs::If{core::condition::AppRunning{app("bad")}, {wait_step(0)}, {step(open_app("bad"))}},
          {"launch_app(bad)"}},
         {"two else steps do nothing",
-         fs::If{core::condition::AppRunning{app("A")}, {}, {step(open_app("A")), step(open_app("B"))}}, {}},
-        {"an else step that is no action does nothing", fs::If{core::condition::AppRunning{app("A")}, {}, {wait_step(5)}}, {}},
+         fs::If{core::condition::AppRunning{app("A")}, {}, {step(open_app("A")), step(open_app("B"))}},
+         {}},
+        {"an else step that is no action does nothing",
+         fs::If{core::condition::AppRunning{app("A")}, {}, {wait_step(5)}},
+         {}},
     };
     for (const auto& c : cases) {
         Harness h;
         h.platform.fail("launch_app(bad)", pe::Unexpected{"앱 열기", ""});
-        const auto summary = h.run_flow(compose_skill(flow({c.step, step(copy_text("after"))})), {}, {}, true);
+        const auto summary =
+            h.run_flow(compose_skill(flow({c.step, step(copy_text("after"))})), {}, {}, true);
         EXPECT_EQ(h.platform.calls_starting("launch_app"), c.launches) << c.name;
         EXPECT_TRUE(h.platform.calls_starting("find_window(B)").empty()) << c.name;
-        EXPECT_EQ(statuses(summary).back(), fmt::format("{} copy_text succeeded", summary.results.size() - 1)) << c.name;
+        EXPECT_EQ(statuses(summary).back(), fmt::format("{} copy_text succeeded", summary.results.size() - 1))
+            << c.name;
         EXPECT_TRUE(h.sleeper.sleeps.empty()) << c.name;
     }
 }
 
 TEST(TargetSteps, ActOnTheBoundValue) {
-    const std::vector<core::TargetSlot> slots = {slot("a", core::TargetKind::App, core::target_value::App{app("A")}),
-                                                 slot("d", core::TargetKind::Device, core::target_value::Device{"dev"})};
+    const std::vector<core::TargetSlot> slots = {
+        slot("a", core::TargetKind::App, core::target_value::App{app("A")}),
+        slot("d", core::TargetKind::Device, core::target_value::Device{"dev"})};
     struct Case {
         std::string name;
         core::FlowStep step;
@@ -209,17 +236,24 @@ TEST(TargetSteps, ActOnTheBoundValue) {
     };
     const Case cases[] = {
         {"target_app opens", fs::TargetApp{"a", std::nullopt}, {"resolve_app(A)", "launch_app(A)"}},
-        {"target_app with a preset arranges only", fs::TargetApp{"a", core::WindowPreset::LeftHalf},
-         {"resolve_app(A)", "wait_for_window(A, 5000ms)", "bring_window_to_front(7)", "apply_window_preset(7, left_half, none)"}},
-        {"volume", fs::TargetDevice{"d", core::target_device_operation::Volume{30}, FailurePolicy::Stop},
+        {"target_app with a preset arranges only",
+         fs::TargetApp{"a", core::WindowPreset::LeftHalf},
+         {"resolve_app(A)", "wait_for_window(A, 5000ms)", "bring_window_to_front(7)",
+          "apply_window_preset(7, left_half, none)"}},
+        {"volume",
+         fs::TargetDevice{"d", core::target_device_operation::Volume{30}, FailurePolicy::Stop},
          {"apply_device_settings(volume:dev)"}},
-        {"output mute", fs::TargetDevice{"d", core::target_device_operation::OutputMute{true}, FailurePolicy::Stop},
+        {"output mute",
+         fs::TargetDevice{"d", core::target_device_operation::OutputMute{true}, FailurePolicy::Stop},
          {"apply_device_settings(output_mute:dev)"}},
-        {"microphone mute", fs::TargetDevice{"d", core::target_device_operation::MicrophoneMute{false}, FailurePolicy::Stop},
+        {"microphone mute",
+         fs::TargetDevice{"d", core::target_device_operation::MicrophoneMute{false}, FailurePolicy::Stop},
          {"apply_device_settings(microphone_mute:dev)"}},
-        {"brightness", fs::TargetDevice{"d", core::target_device_operation::Brightness{70}, FailurePolicy::Stop},
+        {"brightness",
+         fs::TargetDevice{"d", core::target_device_operation::Brightness{70}, FailurePolicy::Stop},
          {"apply_device_settings(brightness:dev)"}},
-        {"select output", fs::TargetDevice{"d", core::target_device_operation::SelectOutput{}, FailurePolicy::Stop},
+        {"select output",
+         fs::TargetDevice{"d", core::target_device_operation::SelectOutput{}, FailurePolicy::Stop},
          {"apply_device_settings(output_device)"}},
     };
     for (const auto& c : cases) {
@@ -239,7 +273,8 @@ TEST(TargetSteps, ActOnTheBoundValue) {
 }
 
 TEST(TargetSteps, SelectOutputNamesTheDeviceForAllThreeRoles) {
-    const core::SetDevice change = detail::target_device_change(core::target_device_operation::SelectOutput{}, "d");
+    const core::SetDevice change =
+        detail::target_device_change(core::target_device_operation::SelectOutput{}, "d");
     EXPECT_EQ(change.setting, core::DeviceSetting(core::device_setting::OutputDevice{}));
     EXPECT_EQ(change.value, core::DeviceValue(core::device_value::OutputRoles{{"d", "d", "d"}}));
 }
@@ -248,9 +283,10 @@ TEST(TargetSteps, DeviceFailureFollowsOnError) {
     for (const auto policy : {FailurePolicy::Stop, FailurePolicy::Continue}) {
         Harness h;
         h.platform.fail("apply_device_settings(volume:dev)", pe::Unexpected{"기기 설정", ""});
-        const auto summary = h.run_flow(compose_skill(
-            flow({fs::TargetDevice{"d", core::target_device_operation::Volume{3}, policy}, step(copy_text("after"))},
-                 {slot("d", core::TargetKind::Device, core::target_value::Device{"dev"})})));
+        const auto summary = h.run_flow(
+            compose_skill(flow({fs::TargetDevice{"d", core::target_device_operation::Volume{3}, policy},
+                                step(copy_text("after"))},
+                               {slot("d", core::TargetKind::Device, core::target_value::Device{"dev"})})));
         EXPECT_EQ(h.platform.calls_starting("copy_text").size(), policy == FailurePolicy::Continue ? 1u : 0u);
     }
 }
@@ -263,27 +299,34 @@ TEST(EachTab, RunsTheBrowserCommandAsAnAction) {
 }
 
 TEST(EachFile, OneFileActionPerBoundPath) {
-    const core::TargetValue files = core::target_value::Files{{"C:\\in\\a.png", "C:\\in\\b", "C:\\in\\c.tar.gz"}};
+    const core::TargetValue files =
+        core::target_value::Files{{"C:\\in\\a.png", "C:\\in\\b", "C:\\in\\c.tar.gz"}};
     struct Case {
         std::string name;
         core::BatchFileOperation operation;
         Strings operations;
     };
     const Case cases[] = {
-        {"rename", core::batch_file_operation::Rename{"img_", "", 1},
-         {"rename C:\\in\\a.png -> img_1.png", "rename C:\\in\\b -> img_2", "rename C:\\in\\c.tar.gz -> img_3.gz"}},
-        {"rename with a suffix from the top of the range", core::batch_file_operation::Rename{"", "-x", 4294967295u},
+        {"rename",
+         core::batch_file_operation::Rename{"img_", "", 1},
+         {"rename C:\\in\\a.png -> img_1.png", "rename C:\\in\\b -> img_2",
+          "rename C:\\in\\c.tar.gz -> img_3.gz"}},
+        {"rename with a suffix from the top of the range",
+         core::batch_file_operation::Rename{"", "-x", 4294967295u},
          {"rename C:\\in\\a.png -> 4294967295-x.png", "rename C:\\in\\b -> 4294967296-x",
           "rename C:\\in\\c.tar.gz -> 4294967297-x.gz"}},
-        {"copy", core::batch_file_operation::Copy{"C:\\out"},
+        {"copy",
+         core::batch_file_operation::Copy{"C:\\out"},
          {"copy C:\\in\\a.png -> C:\\out", "copy C:\\in\\b -> C:\\out", "copy C:\\in\\c.tar.gz -> C:\\out"}},
-        {"move", core::batch_file_operation::Move{"C:\\out"},
+        {"move",
+         core::batch_file_operation::Move{"C:\\out"},
          {"move C:\\in\\a.png -> C:\\out", "move C:\\in\\b -> C:\\out", "move C:\\in\\c.tar.gz -> C:\\out"}},
     };
     for (const auto& c : cases) {
         Harness h;
-        const auto summary = h.run_flow(compose_skill(
-            flow({fs::EachFile{"f", c.operation, FailurePolicy::Stop}}, {slot("f", core::TargetKind::Files, files)})));
+        const auto summary =
+            h.run_flow(compose_skill(flow({fs::EachFile{"f", c.operation, FailurePolicy::Stop}},
+                                          {slot("f", core::TargetKind::Files, files)})));
         Strings run;
         for (const auto& call : h.platform.calls_starting("run_file_operation("))
             run.push_back(call.substr(19, call.size() - 20));
@@ -302,19 +345,27 @@ TEST(EachFile, RefusalsBeforeAnythingIsDone) {
         std::string text;
     };
     const Case cases[] = {
-        {"a reserved device name", {"C:\\in\\a.txt", "C:\\in\\b.txt"}, core::batch_file_operation::Rename{"com", "", 1},
+        {"a reserved device name",
+         {"C:\\in\\a.txt", "C:\\in\\b.txt"},
+         core::batch_file_operation::Rename{"com", "", 1},
          "만들어질 파일 이름을 확인하세요"},
-        {"a name ending in a space", {"C:\\in\\a.txt", "C:\\in\\b"}, core::batch_file_operation::Rename{"x", " ", 1},
+        {"a name ending in a space",
+         {"C:\\in\\a.txt", "C:\\in\\b"},
+         core::batch_file_operation::Rename{"x", " ", 1},
          "만들어질 파일 이름을 확인하세요"},
-        {"a batch the platform refuses", {"C:\\in\\a.txt", "C:\\in\\b.txt"}, core::batch_file_operation::Copy{"C:\\exists"},
+        {"a batch the platform refuses",
+         {"C:\\in\\a.txt", "C:\\in\\b.txt"},
+         core::batch_file_operation::Copy{"C:\\exists"},
          "'b.txt'이(가) 이미 있어서 덮어쓰지 않았습니다"},
     };
     for (const auto& c : cases) {
         Harness h;
-        h.platform.fail("run_batch_file_operation(copy C:\\in\\a.txt -> C:\\exists; copy C:\\in\\b.txt -> C:\\exists)",
-                        pe::DestinationExists{"b.txt"});
-        const auto summary = h.run_flow(compose_skill(flow({fs::EachFile{"f", c.operation, FailurePolicy::Continue}},
-                                                           {slot("f", core::TargetKind::Files, core::target_value::Files{c.paths})})));
+        h.platform.fail(
+            "run_batch_file_operation(copy C:\\in\\a.txt -> C:\\exists; copy C:\\in\\b.txt -> C:\\exists)",
+            pe::DestinationExists{"b.txt"});
+        const auto summary = h.run_flow(
+            compose_skill(flow({fs::EachFile{"f", c.operation, FailurePolicy::Continue}},
+                               {slot("f", core::TargetKind::Files, core::target_value::Files{c.paths})})));
         EXPECT_EQ(statuses(summary), Strings{"0 compose failed(" + c.text + ", repairable)"}) << c.name;
         EXPECT_TRUE(h.platform.calls_starting("run_file_operation").empty()) << c.name;
     }
@@ -324,10 +375,11 @@ TEST(EachFile, AFailedFileFollowsOnError) {
     for (const auto policy : {FailurePolicy::Stop, FailurePolicy::Continue}) {
         Harness h;
         h.platform.fail("run_file_operation(copy C:\\b -> C:\\out)", pe::PermissionDenied{"파일 복사"});
-        const auto summary = h.run_flow(compose_skill(
-            flow({fs::EachFile{"f", core::batch_file_operation::Copy{"C:\\out"}, policy}},
-                 {slot("f", core::TargetKind::Files, core::target_value::Files{{"C:\\a", "C:\\b", "C:\\c"}})})));
-        EXPECT_EQ(h.platform.calls_starting("run_file_operation").size(), policy == FailurePolicy::Continue ? 3u : 2u);
+        const auto summary = h.run_flow(compose_skill(flow(
+            {fs::EachFile{"f", core::batch_file_operation::Copy{"C:\\out"}, policy}},
+            {slot("f", core::TargetKind::Files, core::target_value::Files{{"C:\\a", "C:\\b", "C:\\c"}})})));
+        EXPECT_EQ(h.platform.calls_starting("run_file_operation").size(),
+                  policy == FailurePolicy::Continue ? 3u : 2u);
         EXPECT_EQ(statuses(summary)[1], "1 file_work failed(Windows가 파일 복사를 허용하지 않았습니다)");
     }
 }

@@ -40,8 +40,10 @@ PlatformResult<bool> PlatformOps::is_app_available(const core::AppRef& app) cons
 }
 
 PlatformResult<std::string> PlatformOps::check_document(std::string_view path) const {
-    if (!core::is_local_pdf_path(path)) return std::unexpected(PlatformError{platform_error::InvalidDocument{}});
-    auto file = resolve_local_path(core::LocalPath{.path = std::string(path), .kind = core::LocalPathKind::File});
+    if (!core::is_local_pdf_path(path))
+        return std::unexpected(PlatformError{platform_error::InvalidDocument{}});
+    auto file =
+        resolve_local_path(core::LocalPath{.path = std::string(path), .kind = core::LocalPathKind::File});
     if (!file) return std::unexpected(std::move(file).error());
     if (auto checked = check_pdf_file(*file); !checked) return std::unexpected(std::move(checked).error());
     return std::string(path);
@@ -49,7 +51,9 @@ PlatformResult<std::string> PlatformOps::check_document(std::string_view path) c
 
 PlatformResult<ResolvedApp> resolve_app_binding(const AppLookup& lookup, const core::AppRef& app,
                                                 const std::function<bool(const AppTarget&)>& target_exists) {
-    const auto not_found = [&] { return std::unexpected(PlatformError{platform_error::AppNotFound{app.display_name}}); };
+    const auto not_found = [&] {
+        return std::unexpected(PlatformError{platform_error::AppNotFound{app.display_name}});
+    };
     std::optional<ResolvedApp> binding = lookup ? lookup(app.binding_id) : std::nullopt;
     if (!binding) return not_found();
     if (!target_exists(binding->target)) return not_found();
@@ -69,7 +73,7 @@ PlatformResult<void> check_pdf_file(const std::string& file_system_path) {
     // No final symbolic link is followed, and a named pipe or device never blocks the open.
     FileDescriptor fd(::open(file_system_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return invalid();
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return invalid();
     std::array<char, kPdfSignature.size()> head{};
     std::size_t got = 0;

@@ -80,7 +80,8 @@ TEST(ResolveAppBinding, NamesTheDisplayNameSavedInTheAction) {
               PlatformError(pe::AppNotFound{"동작의 이름"}));
     EXPECT_EQ(resolve_app_binding(lookup, {"b1", "동작의 이름"}, gone).error(),
               PlatformError(pe::AppNotFound{"동작의 이름"}));
-    EXPECT_EQ(resolve_app_binding(AppLookup{}, {"b1", "x"}, exists).error(), PlatformError(pe::AppNotFound{"x"}));
+    EXPECT_EQ(resolve_app_binding(AppLookup{}, {"b1", "x"}, exists).error(),
+              PlatformError(pe::AppNotFound{"x"}));
 }
 
 TEST(IsAppAvailable, MissingAppIsNoAndOtherFailuresPassThrough) {
@@ -89,7 +90,8 @@ TEST(IsAppAvailable, MissingAppIsNoAndOtherFailuresPassThrough) {
     platform.fail("resolve_app(broken)", pe::Unexpected{"앱 열기", "lookup failed"});
     EXPECT_EQ(platform.is_app_available(testing::app("here")).value(), true);
     EXPECT_EQ(platform.is_app_available(testing::app("gone")).value(), false);
-    EXPECT_EQ(platform.is_app_available(testing::app("broken")).error().kind(), PlatformErrorKind::Unexpected);
+    EXPECT_EQ(platform.is_app_available(testing::app("broken")).error().kind(),
+              PlatformErrorKind::Unexpected);
 }
 
 TEST(AppHasWindow, ResolvesThenLooksForAWindow) {
@@ -100,7 +102,8 @@ TEST(AppHasWindow, ResolvesThenLooksForAWindow) {
     EXPECT_EQ(app_has_window(platform, testing::app("open")).value(), true);
     EXPECT_EQ(app_has_window(platform, testing::app("closed")).value(), false);
     EXPECT_EQ(app_has_window(platform, testing::app("gone")).error().kind(), PlatformErrorKind::AppNotFound);
-    EXPECT_EQ(app_has_window(platform, testing::app("many")).error().kind(), PlatformErrorKind::WindowAmbiguous);
+    EXPECT_EQ(app_has_window(platform, testing::app("many")).error().kind(),
+              PlatformErrorKind::WindowAmbiguous);
 }
 
 TEST(LocalTime, SundayIsDayZero) {

@@ -2,7 +2,8 @@
 
 namespace ostrel::engine {
 
-MemoryResult EnvironmentSettingsMemory::remember_settings(std::string_view, std::span<const core::DeviceSetting>) {
+MemoryResult EnvironmentSettingsMemory::remember_settings(std::string_view,
+                                                          std::span<const core::DeviceSetting>) {
     return std::unexpected(std::string("작업 환경 적용은 복원을 저장하지 않습니다"));
 }
 
@@ -53,11 +54,13 @@ bool is_repairable(const ExecutionError& error) {
 
 ActionStatus action_status_of(const ActionResult& result, const CancelToken& cancel) {
     if (result) {
-        if (*result && !(*result)->errors.empty()) return action_status::Partial{std::string(kSomeTabsFailed)};
+        if (*result && !(*result)->errors.empty())
+            return action_status::Partial{std::string(kSomeTabsFailed)};
         return action_status::Succeeded{};
     }
     const ExecutionError& error = result.error();
-    if (const PlatformError* platform = error.platform(); platform && platform->is<platform_error::Cancelled>()) {
+    if (const PlatformError* platform = error.platform();
+        platform && platform->is<platform_error::Cancelled>()) {
         cancel.cancel();
         return action_status::Cancelled{};
     }
@@ -71,17 +74,22 @@ void count_outcomes(ExecutionSummary& summary) {
         std::visit(
             [&](const auto& s) {
                 using T = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<T, action_status::Succeeded>) ++summary.succeeded;
-                else if constexpr (std::is_same_v<T, action_status::Failed>) ++summary.failed;
-                else if constexpr (std::is_same_v<T, action_status::Skipped>) ++summary.skipped;
-                else if constexpr (std::is_same_v<T, action_status::Partial>) ++summary.partial;
+                if constexpr (std::is_same_v<T, action_status::Succeeded>)
+                    ++summary.succeeded;
+                else if constexpr (std::is_same_v<T, action_status::Failed>)
+                    ++summary.failed;
+                else if constexpr (std::is_same_v<T, action_status::Skipped>)
+                    ++summary.skipped;
+                else if constexpr (std::is_same_v<T, action_status::Partial>)
+                    ++summary.partial;
             },
             outcome.status);
     }
 }
 
 bool is_failed_or_partial(const ActionStatus& status) {
-    return std::holds_alternative<action_status::Failed>(status) || std::holds_alternative<action_status::Partial>(status);
+    return std::holds_alternative<action_status::Failed>(status) ||
+           std::holds_alternative<action_status::Partial>(status);
 }
 
 }  // namespace ostrel::engine

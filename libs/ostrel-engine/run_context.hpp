@@ -3,12 +3,12 @@
 // one status per action and the run's summary, with the rules by which a result becomes a status.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <functional>
 #include <variant>
 #include <vector>
 
@@ -86,7 +86,8 @@ public:
 class BrowserCommandRunner {
 public:
     virtual ~BrowserCommandRunner() = default;
-    virtual ExecutionResult<BrowserCommandResult> run_browser_command(const core::BrowserCommand& command) = 0;
+    virtual ExecutionResult<BrowserCommandResult> run_browser_command(
+        const core::BrowserCommand& command) = 0;
 };
 
 // Run progress, announced on the run's thread.
@@ -105,7 +106,8 @@ using MemoryResult = std::expected<void, std::string>;
 class SettingsMemory {
 public:
     virtual ~SettingsMemory() = default;
-    virtual MemoryResult remember_settings(std::string_view name, std::span<const core::DeviceSetting> settings) = 0;
+    virtual MemoryResult remember_settings(std::string_view name,
+                                           std::span<const core::DeviceSetting> settings) = 0;
     virtual MemoryResult reapply_remembered_settings(std::string_view name) = 0;
     // Asked before every set_device action of a flow.
     virtual MemoryResult check_remembered_settings(const core::SetDevice& change) = 0;
@@ -116,7 +118,8 @@ public:
 // The memory of a run that applies a workspace: such a run neither saves nor restores anything.
 class EnvironmentSettingsMemory final : public SettingsMemory {
 public:
-    MemoryResult remember_settings(std::string_view name, std::span<const core::DeviceSetting> settings) override;
+    MemoryResult remember_settings(std::string_view name,
+                                   std::span<const core::DeviceSetting> settings) override;
     MemoryResult reapply_remembered_settings(std::string_view name) override;
     MemoryResult check_remembered_settings(const core::SetDevice& change) override;
     MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override;

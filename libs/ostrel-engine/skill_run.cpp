@@ -27,7 +27,8 @@ bool is_single_environment(const core::Skill& skill) {
 // The error an input-taking action gives when the run has no input for it.
 std::optional<ExecutionError> missing_input_error(const core::Action& action) {
     if (const auto* d = std::get_if<act::OpenDocument>(&action))
-        if (std::holds_alternative<core::document_source::Input>(d->params.source)) return execution_error::DocumentRequired{};
+        if (std::holds_alternative<core::document_source::Input>(d->params.source))
+            return execution_error::DocumentRequired{};
     if (const auto* l = std::get_if<act::OpenLink>(&action))
         if (std::holds_alternative<core::link_source::Input>(l->params.source))
             return execution_error::InputRequired{InputKind::WebAddress};
@@ -40,9 +41,12 @@ std::optional<ExecutionError> missing_input_error(const core::Action& action) {
 // Whether `input` is the kind the input-taking `action` takes.
 bool input_fits(const core::Action& action, const RunInput& input) {
     switch (action.kind()) {
-        case core::ActionKind::OpenDocument: return std::holds_alternative<run_input::Document>(input);
-        case core::ActionKind::OpenLink: return std::holds_alternative<run_input::Web>(input);
-        default: return std::holds_alternative<run_input::Text>(input);
+        case core::ActionKind::OpenDocument:
+            return std::holds_alternative<run_input::Document>(input);
+        case core::ActionKind::OpenLink:
+            return std::holds_alternative<run_input::Web>(input);
+        default:
+            return std::holds_alternative<run_input::Text>(input);
     }
 }
 
@@ -52,7 +56,8 @@ bool is_typeable_input(std::string_view text) {
     while (!text.empty()) {
         auto decoded = core::decode_utf8(text);
         const std::size_t length = decoded ? decoded->length : 1;
-        if (decoded && decoded->code_point != U'\n' && core::is_control_character(decoded->code_point)) return false;
+        if (decoded && decoded->code_point != U'\n' && core::is_control_character(decoded->code_point))
+            return false;
         text.remove_prefix(length);
     }
     return true;
@@ -68,9 +73,12 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
                                      const PlatformOps& platform) {
     if (auto* d = std::get_if<act::OpenDocument>(&action)) {
         std::string path;
-        if (const auto* fixed = std::get_if<core::document_source::Fixed>(&d->params.source)) path = fixed->path;
-        else if (const auto* doc = input_as<run_input::Document>(input)) path = doc->path;
-        else return fail(execution_error::DocumentRequired{});
+        if (const auto* fixed = std::get_if<core::document_source::Fixed>(&d->params.source))
+            path = fixed->path;
+        else if (const auto* doc = input_as<run_input::Document>(input))
+            path = doc->path;
+        else
+            return fail(execution_error::DocumentRequired{});
         auto checked = platform.check_document(path);
         if (!checked) return std::unexpected(ExecutionError(std::move(checked).error()));
         d->params.source = core::document_source::Fixed{*std::move(checked)};
@@ -91,9 +99,12 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
             return std::unexpected(ExecutionError(std::move(app).error()));
     } else if (auto* l = std::get_if<act::OpenLink>(&action)) {
         std::string url;
-        if (const auto* fixed = std::get_if<core::link_source::Fixed>(&l->params.source)) url = fixed->url;
-        else if (const auto* web = input_as<run_input::Web>(input)) url = web->url;
-        else return fail(execution_error::InputRequired{InputKind::WebAddress});
+        if (const auto* fixed = std::get_if<core::link_source::Fixed>(&l->params.source))
+            url = fixed->url;
+        else if (const auto* web = input_as<run_input::Web>(input))
+            url = web->url;
+        else
+            return fail(execution_error::InputRequired{InputKind::WebAddress});
         if (!core::is_supported_web_address(url)) return fail(execution_error::InvalidWebAddress{});
         l->params.source = core::link_source::Fixed{std::move(url)};
     }
@@ -139,7 +150,8 @@ ExecutionResult<core::Skill> preflight_skill(const core::Skill& skill, const std
     if (!taker && input) return fail(execution_error::InputNotAccepted{});
 
     for (core::Action& action : copy.actions)
-        if (auto checked = bind_and_check(action, input, platform); !checked) return std::unexpected(checked.error());
+        if (auto checked = bind_and_check(action, input, platform); !checked)
+            return std::unexpected(checked.error());
     return copy;
 }
 
@@ -165,7 +177,8 @@ ExecutionSummary run_skill_actions(const core::Skill& skill, const RunContext& c
 
     for (std::size_t index = 0; index < skill.actions.size(); ++index) {
         const core::Action& action = skill.actions[index];
-        ActionOutcome outcome{.index = index, .kind = std::string(action_kind_name(action)), .status = {}, .detail = {}};
+        ActionOutcome outcome{
+            .index = index, .kind = std::string(action_kind_name(action)), .status = {}, .detail = {}};
         if (context.cancel.is_cancelled()) {
             outcome.status = action_status::Cancelled{};
             summary.cancelled = true;
@@ -175,10 +188,11 @@ ExecutionSummary run_skill_actions(const core::Skill& skill, const RunContext& c
         }
         context.events.emit_action_started(index, outcome.kind);
 
-        ActionResult result = preflight_failed ? ActionResult(std::unexpected(ExecutionError(execution_error::NotRunnable{})))
-                              : is_study_start(action) && earlier_failed_or_partial
-                                  ? ActionResult(std::unexpected(ExecutionError(execution_error::NotStarted{})))
-                                  : execute_action(action, context);
+        ActionResult result =
+            preflight_failed ? ActionResult(std::unexpected(ExecutionError(execution_error::NotRunnable{})))
+            : is_study_start(action) && earlier_failed_or_partial
+                ? ActionResult(std::unexpected(ExecutionError(execution_error::NotStarted{})))
+                : execute_action(action, context);
         outcome.status = action_status_of(result, context.cancel);
         if (result && *result) outcome.detail = **result;
         if (std::holds_alternative<action_status::Cancelled>(outcome.status)) summary.cancelled = true;

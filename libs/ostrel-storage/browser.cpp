@@ -43,11 +43,12 @@ std::optional<std::string_view> filter_text(std::optional<BrowserKind> browser) 
 
 }  // namespace
 
-StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(Database& db, std::int64_t cutoff,
-                                                                         std::optional<std::string_view> browser) {
-    OSTREL_TRY(select, db.prepare("SELECT id,browser,window_id FROM browser_clients WHERE last_seen_at >= ?1 AND "
-                                  "window_id IS NOT NULL AND (?2 IS NULL OR browser=?2) ORDER BY last_focused_at "
-                                  "DESC,last_seen_at DESC LIMIT 1"));
+StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
+    Database& db, std::int64_t cutoff, std::optional<std::string_view> browser) {
+    OSTREL_TRY(select,
+               db.prepare("SELECT id,browser,window_id FROM browser_clients WHERE last_seen_at >= ?1 AND "
+                          "window_id IS NOT NULL AND (?2 IS NULL OR browser=?2) ORDER BY last_focused_at "
+                          "DESC,last_seen_at DESC LIMIT 1"));
     select.bind(1, cutoff).bind(2, browser);
     OSTREL_TRY(found, select.step());
     if (!found) return std::nullopt;
@@ -57,10 +58,12 @@ StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(Databas
     return LiveBrowserClient{std::move(id), std::move(browser_text), window_id};
 }
 
-StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db, std::optional<BrowserKind> preference) {
-    OSTREL_TRY(select, db.prepare("SELECT browser FROM browser_clients WHERE last_seen_at >= ?1 AND window_id IS "
-                                  "NOT NULL AND (?2 IS NULL OR browser = ?2) ORDER BY last_focused_at "
-                                  "DESC,last_seen_at DESC LIMIT 1"));
+StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db,
+                                                            std::optional<BrowserKind> preference) {
+    OSTREL_TRY(select,
+               db.prepare("SELECT browser FROM browser_clients WHERE last_seen_at >= ?1 AND window_id IS "
+                          "NOT NULL AND (?2 IS NULL OR browser = ?2) ORDER BY last_focused_at "
+                          "DESC,last_seen_at DESC LIMIT 1"));
     select.bind(1, db.now_unix_ms() - kClientLivenessMs).bind(2, filter_text(preference));
     OSTREL_TRY(found, select.step());
     if (!found) return std::nullopt;
@@ -101,10 +104,15 @@ StorageResult<QueuedBrowserCommand> enqueue_browser_command(Database& db, const 
     if (!browser) return invalid_browser_data();
 
     const std::string command_json = write_browser_command_json(checked);
-    QueuedBrowserCommand queued{core::to_string(db.uuids().new_v4()), std::move(client->id), *browser,
-                                client->window_id, std::move(checked), now + kCommandLifetimeMs};
-    OSTREL_TRY(insert, db.prepare("INSERT INTO browser_commands(id,client_id,browser,window_id,command_json,status,"
-                                  "created_at,expires_at) VALUES(?1,?2,?3,?4,?5,'queued',?6,?7)"));
+    QueuedBrowserCommand queued{core::to_string(db.uuids().new_v4()),
+                                std::move(client->id),
+                                *browser,
+                                client->window_id,
+                                std::move(checked),
+                                now + kCommandLifetimeMs};
+    OSTREL_TRY(insert,
+               db.prepare("INSERT INTO browser_commands(id,client_id,browser,window_id,command_json,status,"
+                          "created_at,expires_at) VALUES(?1,?2,?3,?4,?5,'queued',?6,?7)"));
     OSTREL_TRY_VOID(insert.bind(1, queued.id)
                         .bind(2, queued.client_id)
                         .bind(3, client->browser)
@@ -122,13 +130,15 @@ StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(Database
     return enqueue_browser_command(db, command, std::nullopt);
 }
 
-StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db, std::string_view id) {
+StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db,
+                                                                               std::string_view id) {
     // Immediate, not deferred: in WAL mode a read transaction that then tries to write while the bridge
     // has just committed fails at once with busy (no wait can help it), and a completed browser action
     // would be reported as failed. Holding the write lock from the start, the busy wait covers it.
     OSTREL_TRY(tx, db.begin(TransactionMode::Immediate));
     const std::string key = uuid_key(id);
-    OSTREL_TRY(select, db.prepare("SELECT result_json FROM browser_commands WHERE id=?1 AND status='completed'"));
+    OSTREL_TRY(select,
+               db.prepare("SELECT result_json FROM browser_commands WHERE id=?1 AND status='completed'"));
     select.bind(1, key);
     OSTREL_TRY(found, select.step());
     if (!found) {
@@ -145,8 +155,9 @@ StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(D
 }
 
 StorageResult<bool> cancel_browser_command(Database& db, std::string_view id) {
-    OSTREL_TRY(update, db.prepare("UPDATE browser_commands SET status='cancelled',result_json=NULL WHERE id=?1 AND "
-                                  "status IN ('queued','claimed')"));
+    OSTREL_TRY(update,
+               db.prepare("UPDATE browser_commands SET status='cancelled',result_json=NULL WHERE id=?1 AND "
+                          "status IN ('queued','claimed')"));
     OSTREL_TRY_VOID(update.bind(1, uuid_key(id)).run());
     return db.changes() > 0;
 }

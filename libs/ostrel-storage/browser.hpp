@@ -45,14 +45,15 @@ struct QueuedBrowserCommand {
 };
 
 // The browser of the best live client (of the preferred browser, when one is given), or none.
-StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db, std::optional<BrowserKind> preference);
+StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db,
+                                                            std::optional<BrowserKind> preference);
 
 // True when the client's row exists and was seen within the liveness window; its window is not asked.
 StorageResult<bool> is_browser_client_alive(Database& db, std::string_view client_id);
 
 // The best client seen at or after `cutoff` that has a window, of `browser` when given, or none.
-StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(Database& db, std::int64_t cutoff,
-                                                                         std::optional<std::string_view> browser);
+StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
+    Database& db, std::int64_t cutoff, std::optional<std::string_view> browser);
 
 // Queues the command for the best live client. The command is first checked by writing and reading
 // it back (a refused stash selection is Corrupt). A `restore_stash` goes to the browser its stash was
@@ -68,7 +69,8 @@ StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(Database
 // The result of a completed command, which is then deleted; none while the command is queued,
 // claimed or cancelled, or when there is no such row. A result that does not read is Corrupt and the
 // row stays. Runs under the write lock from its start, so a bridge write cannot make it fail midway.
-StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db, std::string_view id);
+StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db,
+                                                                               std::string_view id);
 
 // True when a queued or claimed command was cancelled; a completed, cancelled or missing one is left.
 StorageResult<bool> cancel_browser_command(Database& db, std::string_view id);

@@ -22,7 +22,8 @@ std::optional<std::string_view> title_of(const ShelfTab& tab) { return std::stri
 template <class Tab>
 bool check_tab_links(std::span<const Tab> tabs) {
     if (tabs.empty() || tabs.size() > kMaxStashTabs) return false;
-    return std::ranges::all_of(tabs, [](const Tab& tab) { return core::is_valid_tab_link(tab.url, title_of(tab)); });
+    return std::ranges::all_of(
+        tabs, [](const Tab& tab) { return core::is_valid_tab_link(tab.url, title_of(tab)); });
 }
 
 }  // namespace
@@ -76,9 +77,13 @@ std::string write_shelf_entry_json(const ShelfEntry& entry) {
     return text;
 }
 
-void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) { core::ModelWriter{w}.put(icon); }
+void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) {
+    core::ModelWriter{w}.put(icon);
+}
 
-bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) { return std::ranges::equal(a, b); }
+bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) {
+    return std::ranges::equal(a, b);
+}
 
 bool check_stash_tabs(std::span<const BrowserSavedTab> tabs) { return check_tab_links(tabs); }
 

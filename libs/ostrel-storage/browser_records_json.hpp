@@ -35,7 +35,8 @@ struct JsonCodec<storage::BrowserSavedTab> : RecordCodec<kBrowserSavedTabJson> {
 inline constexpr auto kBrowserCommandResultJson = record<storage::BrowserCommandResult>(
     "struct BrowserCommandResult", field<&storage::BrowserCommandResult::changed_count>("changed_count"),
     field<&storage::BrowserCommandResult::skipped_count>("skipped_count"),
-    field<&storage::BrowserCommandResult::errors>("errors"), field<&storage::BrowserCommandResult::message>("message"),
+    field<&storage::BrowserCommandResult::errors>("errors"),
+    field<&storage::BrowserCommandResult::message>("message"),
     defaulted_field<&storage::BrowserCommandResult::clipboard_text>("clipboard_text"),
     defaulted_field<&storage::BrowserCommandResult::stash_id>("stash_id"),
     defaulted_field<&storage::BrowserCommandResult::pinned>("pinned"),
@@ -47,8 +48,9 @@ struct JsonCodec<storage::BrowserCommandResult> : RecordCodec<kBrowserCommandRes
 
 // An absent title, or one left off the end of the array form, is the empty title; a null one is
 // refused. The pages' link lists are read with the same codec.
-inline constexpr auto kShelfTabJson = record<storage::ShelfTab>("struct ShelfTab", field<&storage::ShelfTab::url>("url"),
-                                                               defaulted_field<&storage::ShelfTab::title>("title"));
+inline constexpr auto kShelfTabJson =
+    record<storage::ShelfTab>("struct ShelfTab", field<&storage::ShelfTab::url>("url"),
+                              defaulted_field<&storage::ShelfTab::title>("title"));
 template <>
 struct JsonCodec<storage::ShelfTab> : RecordCodec<kShelfTabJson> {};
 
@@ -56,7 +58,8 @@ struct JsonCodec<storage::ShelfTab> : RecordCodec<kShelfTabJson> {};
 inline constexpr auto kShelfEntryJson = record<storage::ShelfEntry>(
     "struct ShelfEntry", field<&storage::ShelfEntry::id>("id"), field<&storage::ShelfEntry::name>("name"),
     field<&storage::ShelfEntry::note>("note"), field<&storage::ShelfEntry::tabs>("tabs"),
-    optional_field<&storage::ShelfEntry::source>("source"), field<&storage::ShelfEntry::created_at>("created_at"),
+    optional_field<&storage::ShelfEntry::source>("source"),
+    field<&storage::ShelfEntry::created_at>("created_at"),
     optional_field<&storage::ShelfEntry::last_opened_at>("last_opened_at"));
 template <>
 struct JsonCodec<storage::ShelfEntry> : RecordCodec<kShelfEntryJson> {};

@@ -24,18 +24,21 @@ TEST(BrowserCommandResultJson, RequiredMembersRangesAndForms) {
         {R"({"message":"m","errors":[],"skipped_count":1,"changed_count":4294967295})", "ok"},
         {R"({"changed_count":4294967296,"skipped_count":0,"errors":[],"message":""})",
          "invalid value: integer `4294967296`, expected u32"},
-        {R"({"changed_count":-1,"skipped_count":0,"errors":[],"message":""})", "invalid value: integer `-1`, expected u32"},
+        {R"({"changed_count":-1,"skipped_count":0,"errors":[],"message":""})",
+         "invalid value: integer `-1`, expected u32"},
         {R"({"changed_count":2.0,"skipped_count":0,"errors":[],"message":""})",
          "invalid type: floating point `2.0`, expected u32"},
         {R"({"changed_count":"2","skipped_count":0,"errors":[],"message":""})",
          "invalid type: string \"2\", expected u32"},
         {R"({"skipped_count":0,"errors":[]})", "missing field `changed_count`"},
-        {R"({"changed_count":0,"skipped_count":0,"errors":null,"message":""})", "invalid type: null, expected a sequence"},
+        {R"({"changed_count":0,"skipped_count":0,"errors":null,"message":""})",
+         "invalid type: null, expected a sequence"},
         {R"({"changed_count":0,"skipped_count":0,"errors":["a",null],"message":""})",
          "invalid type: null, expected a string"},
         {R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","tabs":null})",
          "invalid type: null, expected a sequence"},
-        {R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","stash_id":null,"pinned":null})", "ok"},
+        {R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","stash_id":null,"pinned":null})",
+         "ok"},
         {R"({"changed_count":0,"skipped_count":0,"errors":[],"message":"","extra":1})",
          "unknown field `extra`, expected one of `changed_count`, `skipped_count`, `errors`, `message`, "
          "`clipboard_text`, `stash_id`, `pinned`, `muted`, `matched`, `tabs`"},
@@ -45,7 +48,8 @@ TEST(BrowserCommandResultJson, RequiredMembersRangesAndForms) {
         {R"([3,0,[],"m",null,null,null,null,null,[],1])", "trailing characters"},
         {R"("result")", "invalid type: string \"result\", expected struct BrowserCommandResult"},
     };
-    for (const auto& c : cases) EXPECT_EQ(outcome(read_browser_command_result_json(c.json)), c.outcome) << c.json;
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(read_browser_command_result_json(c.json)), c.outcome) << c.json;
 }
 
 TEST(BrowserCommandResultJson, OptionalMembersAreThreeState) {
@@ -61,7 +65,8 @@ TEST(BrowserCommandResultJson, OptionalMembersAreThreeState) {
     expected.pinned = false;
     expected.tabs = {{"https://a", std::nullopt}, {"https://b", std::nullopt}, {"https://c", ""}};
     EXPECT_EQ(*read, expected);
-    EXPECT_FALSE(read_browser_command_result_json(R"({"changed_count":0,"skipped_count":0,"errors":[],"message":""}x)"));
+    EXPECT_FALSE(read_browser_command_result_json(
+        R"({"changed_count":0,"skipped_count":0,"errors":[],"message":""}x)"));
 }
 
 TEST(BrowserSavedTabJson, UrlRequiredTitleOptional) {
@@ -89,9 +94,14 @@ TEST(BrowserKindJson, NamesAndTheOneMemberObject) {
         std::optional<BrowserKind> kind;
     };
     const Case cases[] = {
-        {R"("chrome")", BrowserKind::Chrome}, {R"("edge")", BrowserKind::Edge}, {R"({"edge":null})", BrowserKind::Edge},
-        {R"("Chrome")", std::nullopt},        {"null", std::nullopt},          {R"({"edge":1})", std::nullopt},
-        {R"({})", std::nullopt},              {R"(["edge"])", std::nullopt},
+        {R"("chrome")", BrowserKind::Chrome},
+        {R"("edge")", BrowserKind::Edge},
+        {R"({"edge":null})", BrowserKind::Edge},
+        {R"("Chrome")", std::nullopt},
+        {"null", std::nullopt},
+        {R"({"edge":1})", std::nullopt},
+        {R"({})", std::nullopt},
+        {R"(["edge"])", std::nullopt},
     };
     for (const auto& c : cases) {
         auto read = core::json::read_json_document_as<BrowserKind>(c.json);
@@ -122,12 +132,18 @@ TEST(StashTabs, OneToTwoHundredValidLinks) {
 }
 
 TEST(ShelfEntryJson, WritesEveryMemberInOrderAndReadsItBack) {
-    ShelfEntry entry{"0a1b2c3d-0000-4000-8000-00000000000f", "이름 \"q\"", "", {{"https://a", ""}, {"https://b", "B"}},
-                     std::nullopt, -5, std::nullopt};
+    ShelfEntry entry{"0a1b2c3d-0000-4000-8000-00000000000f",
+                     "이름 \"q\"",
+                     "",
+                     {{"https://a", ""}, {"https://b", "B"}},
+                     std::nullopt,
+                     -5,
+                     std::nullopt};
     const std::string json = write_shelf_entry_json(entry);
-    EXPECT_EQ(json,
-              R"({"id":"0a1b2c3d-0000-4000-8000-00000000000f","name":"이름 \"q\"","note":"","tabs":[{"url":"https://a","title":""},)"
-              R"({"url":"https://b","title":"B"}],"source":null,"created_at":-5,"last_opened_at":null})");
+    EXPECT_EQ(
+        json,
+        R"({"id":"0a1b2c3d-0000-4000-8000-00000000000f","name":"이름 \"q\"","note":"","tabs":[{"url":"https://a","title":""},)"
+        R"({"url":"https://b","title":"B"}],"source":null,"created_at":-5,"last_opened_at":null})");
     EXPECT_EQ(read_shelf_entry_json(json), entry);
 
     entry.source = BrowserKind::Edge;
@@ -135,7 +151,8 @@ TEST(ShelfEntryJson, WritesEveryMemberInOrderAndReadsItBack) {
     entry.note = "line\nbreak\ttab";
     const std::string opened = write_shelf_entry_json(entry);
     EXPECT_NE(opened.find(R"("note":"line\nbreak\ttab")"), std::string::npos) << opened;
-    EXPECT_TRUE(opened.ends_with(R"("source":"edge","created_at":-5,"last_opened_at":1700000000000})")) << opened;
+    EXPECT_TRUE(opened.ends_with(R"("source":"edge","created_at":-5,"last_opened_at":1700000000000})"))
+        << opened;
     EXPECT_EQ(read_shelf_entry_json(opened), entry);
 }
 
@@ -155,17 +172,21 @@ TEST(ShelfEntryJson, StrictReading) {
         {head + R"(,"created_at":1}x)", "trailing characters"},
         {head + "}", "missing field `created_at`"},
         {head + R"(,"created_at":1,"pinned":true})",
-         "unknown field `pinned`, expected one of `id`, `name`, `note`, `tabs`, `source`, `created_at`, `last_opened_at`"},
+         "unknown field `pinned`, expected one of `id`, `name`, `note`, `tabs`, `source`, `created_at`, "
+         "`last_opened_at`"},
         {head + R"(,"created_at":1,"created_at":2})", "duplicate field `created_at`"},
         {head + R"(,"created_at":1.0})", "invalid type: floating point `1.0`, expected i64"},
-        {head + R"(,"created_at":9223372036854775808})", "invalid value: integer `9223372036854775808`, expected i64"},
+        {head + R"(,"created_at":9223372036854775808})",
+         "invalid value: integer `9223372036854775808`, expected i64"},
         {head + R"(,"created_at":1,"source":"Edge"})", "unknown variant `Edge`, expected `chrome` or `edge`"},
         {head + R"(,"created_at":1,"last_opened_at":"1"})", "invalid type: string \"1\", expected i64"},
         {R"(["i","n","",[["https://a"]],null,5,null])", "ok"},
-        {R"(["i","n","",[["https://a"]],null,5])", "invalid length 6, expected struct ShelfEntry with 7 elements"},
+        {R"(["i","n","",[["https://a"]],null,5])",
+         "invalid length 6, expected struct ShelfEntry with 7 elements"},
         {R"({"id":"i","name":"n","note":"","tabs":[{"url":"https://a","title":null}],"created_at":1})",
          "invalid type: null, expected a string"},
-        {R"({"id":"i","name":"n","note":null,"tabs":[],"created_at":1})", "invalid type: null, expected a string"},
+        {R"({"id":"i","name":"n","note":null,"tabs":[],"created_at":1})",
+         "invalid type: null, expected a string"},
     };
     for (const auto& c : cases) {
         auto read = read_shelf_entry_json(c.json);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <atomic>
 #include <chrono>
-#include <fmt/format.h>
 #include <future>
 #include <thread>
 
@@ -19,7 +19,8 @@ using testing::TempDir;
 
 constexpr std::int64_t kNow = 1'700'000'000'000;
 constexpr std::string_view kStashId = "0a1b2c3d-0000-4000-8000-00000000000f";
-constexpr std::string_view kDoneJson = R"({"changed_count":2,"skipped_count":1,"errors":["e"],"message":"done"})";
+constexpr std::string_view kDoneJson =
+    R"({"changed_count":2,"skipped_count":1,"errors":["e"],"message":"done"})";
 
 // The outcome of an enqueue in one word: the chosen client's id, or the error's variant name.
 std::string outcome_of(const StorageResult<QueuedBrowserCommand>& queued) {
@@ -38,7 +39,8 @@ protected:
     void add_client(std::string_view id, std::string_view browser, std::int32_t window, std::int64_t focused,
                     std::int64_t seen) {
         auto stmt = db.prepare(
-            "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) VALUES (?1, "
+            "?2, ?3, ?4, ?5)");
         ASSERT_TRUE(stmt);
         stmt->bind(1, id).bind(2, browser).bind(3, window < 0 ? std::optional<std::int32_t>{} : window);
         stmt->bind(4, kNow + focused).bind(5, kNow + seen);
@@ -49,8 +51,10 @@ protected:
     void add_command(std::string_view id, std::string_view status, std::int64_t expires,
                      std::optional<std::string_view> result = std::nullopt) {
         auto stmt = db.prepare(
-            "INSERT INTO browser_commands (id, client_id, browser, window_id, command_json, status, created_at, "
-            "expires_at, result_json) VALUES (?1, 'old', 'chrome', 1, '{\"command\":\"close_others\"}', ?2, ?3, ?4, ?5)");
+            "INSERT INTO browser_commands (id, client_id, browser, window_id, command_json, status, "
+            "created_at, "
+            "expires_at, result_json) VALUES (?1, 'old', 'chrome', 1, '{\"command\":\"close_others\"}', ?2, "
+            "?3, ?4, ?5)");
         ASSERT_TRUE(stmt);
         stmt->bind(1, id).bind(2, status).bind(3, kNow - 1000).bind(4, kNow + expires).bind(5, result);
         ASSERT_TRUE(stmt->run());
@@ -58,7 +62,8 @@ protected:
 
     void add_stash(std::string_view browser, std::string_view tabs_json) {
         auto stmt = db.prepare(
-            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, 3, ?3, 5)");
+            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, 3, ?3, "
+            "5)");
         ASSERT_TRUE(stmt);
         stmt->bind(1, kStashId).bind(2, browser).bind(3, tabs_json);
         ASSERT_TRUE(stmt->run());
@@ -113,22 +118,98 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
         {"the purge makes room", {chrome}, 15, 4, 3, kCloseOthers, {}, "c", 16},
         {"a refusal keeps what it purged", {}, 1, 4, 3, kCloseOthers, {}, "BrowserUnavailable", 8},
         {"a full queue keeps what it purged", {chrome}, 16, 2, 2, kCloseOthers, {}, "BrowserQueueFull", 20},
-        {"seen exactly 10 s ago is live", {{"c", "chrome", 1, 0, -10'000}}, 0, 0, 0, kCloseOthers, {}, "c", 1},
-        {"seen 10,001 ms ago is not", {{"c", "chrome", 1, 0, -10'001}}, 0, 0, 0, kCloseOthers, {}, "BrowserUnavailable", 0},
-        {"a client without a window is never chosen", {{"c", "chrome", -1, 0, 0}}, 0, 0, 0, kCloseOthers, {},
-         "BrowserUnavailable", 0},
+        {"seen exactly 10 s ago is live",
+         {{"c", "chrome", 1, 0, -10'000}},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         {},
+         "c",
+         1},
+        {"seen 10,001 ms ago is not",
+         {{"c", "chrome", 1, 0, -10'001}},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         {},
+         "BrowserUnavailable",
+         0},
+        {"a client without a window is never chosen",
+         {{"c", "chrome", -1, 0, 0}},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         {},
+         "BrowserUnavailable",
+         0},
         {"focused last wins over seen last", {chrome, edge}, 0, 0, 0, kCloseOthers, {}, "c", 1},
-        {"equal focus: seen last wins", {{"a", "chrome", 1, -5, -900}, {"b", "chrome", 1, -5, -10}}, 0, 0, 0,
-         kCloseOthers, {}, "b", 1},
+        {"equal focus: seen last wins",
+         {{"a", "chrome", 1, -5, -900}, {"b", "chrome", 1, -5, -10}},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         {},
+         "b",
+         1},
         {"the preference filters", {chrome, edge}, 0, 0, 0, kCloseOthers, BrowserKind::Edge, "e", 1},
-        {"no client of the preferred browser", {chrome}, 0, 0, 0, kCloseOthers, BrowserKind::Edge, "BrowserUnavailable", 0},
-        {"a client of an unknown browser", {{"f", "firefox", 1, 0, 0}}, 0, 0, 0, kCloseOthers, {}, "InvalidBrowserData", 0},
-        {"a stash goes to its own browser", {chrome, edge}, 0, 0, 0, restore(stash, {2, 0}), BrowserKind::Edge, "c", 1},
-        {"no client of the stash's browser", {edge}, 0, 0, 0, restore(stash, {0}), BrowserKind::Edge,
-         "BrowserUnavailable", 0},
-        {"an index at the stash's tab count", {chrome}, 0, 0, 0, restore(stash, {3}), {}, "InvalidBrowserData", 0},
-        {"a stash that does not exist", {chrome}, 0, 0, 0, restore("00000000-0000-4000-8000-000000000009", {0}), {},
-         "InvalidBrowserData", 0},
+        {"no client of the preferred browser",
+         {chrome},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         BrowserKind::Edge,
+         "BrowserUnavailable",
+         0},
+        {"a client of an unknown browser",
+         {{"f", "firefox", 1, 0, 0}},
+         0,
+         0,
+         0,
+         kCloseOthers,
+         {},
+         "InvalidBrowserData",
+         0},
+        {"a stash goes to its own browser",
+         {chrome, edge},
+         0,
+         0,
+         0,
+         restore(stash, {2, 0}),
+         BrowserKind::Edge,
+         "c",
+         1},
+        {"no client of the stash's browser",
+         {edge},
+         0,
+         0,
+         0,
+         restore(stash, {0}),
+         BrowserKind::Edge,
+         "BrowserUnavailable",
+         0},
+        {"an index at the stash's tab count",
+         {chrome},
+         0,
+         0,
+         0,
+         restore(stash, {3}),
+         {},
+         "InvalidBrowserData",
+         0},
+        {"a stash that does not exist",
+         {chrome},
+         0,
+         0,
+         0,
+         restore("00000000-0000-4000-8000-000000000009", {0}),
+         {},
+         "InvalidBrowserData",
+         0},
         {"a stash id that is no UUID", {chrome}, 0, 0, 0, restore("stash", {0}), {}, "Corrupt", 0},
         {"a repeated index", {chrome}, 0, 0, 0, restore(stash, {1, 1}), {}, "Corrupt", 0},
         {"no index", {chrome}, 0, 0, 0, restore(stash, {}), {}, "Corrupt", 0},
@@ -137,9 +218,11 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM browser_clients; DELETE FROM browser_commands; DELETE FROM tab_stashes;");
         add_stash("chrome", three_tabs);
-        for (const auto& client : c.clients) add_client(client.id, client.browser, client.window, client.focused, client.seen);
+        for (const auto& client : c.clients)
+            add_client(client.id, client.browser, client.window, client.focused, client.seen);
         int n = 0;
-        for (int i = 0; i < c.live; ++i) add_command(fmt::format("live{}", n++), i % 2 ? "claimed" : "queued", 1);
+        for (int i = 0; i < c.live; ++i)
+            add_command(fmt::format("live{}", n++), i % 2 ? "claimed" : "queued", 1);
         for (int i = 0; i < c.expired; ++i) add_command(fmt::format("expired{}", n++), "completed", -1);
         for (int i = 0; i < c.cancelled; ++i) add_command(fmt::format("cancelled{}", n++), "cancelled", 5000);
         EXPECT_EQ(outcome_of(enqueue_browser_command(db, c.command, c.preference)), c.outcome);
@@ -199,8 +282,11 @@ TEST_F(BrowserQueue, LivenessQueries) {
         std::string id;
         bool alive;
     };
-    for (const Alive& c : std::vector<Alive>{
-             {"seen-now", true}, {"boundary", true}, {"stale", false}, {"windowless", true}, {"missing", false}})
+    for (const Alive& c : std::vector<Alive>{{"seen-now", true},
+                                             {"boundary", true},
+                                             {"stale", false},
+                                             {"windowless", true},
+                                             {"missing", false}})
         EXPECT_EQ(testing::ok(is_browser_client_alive(db, c.id)), c.alive) << c.id;
 
     // The stale row was focused last but is not live; the boundary row comes next.
@@ -208,12 +294,14 @@ TEST_F(BrowserQueue, LivenessQueries) {
     EXPECT_EQ(testing::ok(find_live_browser(db, BrowserKind::Edge)), BrowserKind::Edge);
     EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow - 10'000, std::nullopt)),
               (LiveBrowserClient{"boundary", "chrome", 5}));
-    EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow - 10'000, "safari")), (LiveBrowserClient{"odd", "safari", 7}));
+    EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow - 10'000, "safari")),
+              (LiveBrowserClient{"odd", "safari", 7}));
     EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow + 1, std::nullopt)), std::nullopt);
     exec("UPDATE browser_clients SET last_focused_at = 0 WHERE id <> 'odd'");
     EXPECT_EQ(find_live_browser(db, std::nullopt).error().kind(), StorageErrorKind::InvalidBrowserData);
     exec("DELETE FROM browser_clients WHERE id IN ('boundary', 'seen-now', 'odd')");
-    EXPECT_EQ(testing::ok(find_live_browser(db, std::nullopt)), std::nullopt);  // only windowless and stale are left
+    EXPECT_EQ(testing::ok(find_live_browser(db, std::nullopt)),
+              std::nullopt);  // only windowless and stale are left
 }
 
 TEST_F(BrowserQueue, TakeReturnsACompletedResultOnceAndTouchesNothingElse) {
@@ -337,7 +425,9 @@ TEST_F(BrowserQueue, ACommandGoesRoundThroughTheBridgeStatements) {
     EXPECT_EQ(testing::ok(take_browser_command_result(db, queued.id)), std::nullopt);
     EXPECT_TRUE(testing::ok(bridge.complete("c", queued.id, kDoneJson)));
     EXPECT_FALSE(testing::ok(cancel_browser_command(db, queued.id)));
-    EXPECT_EQ(testing::ok(take_browser_command_result(db, queued.id)).value_or(BrowserCommandResult{}).message, "done");
+    EXPECT_EQ(
+        testing::ok(take_browser_command_result(db, queued.id)).value_or(BrowserCommandResult{}).message,
+        "done");
     EXPECT_EQ(count(), 0);
 }
 
@@ -381,13 +471,16 @@ TEST(BrowserQueueAcrossConnections, EveryResultIsTakenWhileTheBridgeWritesWithou
                 continue;
             }
             if (*claimed) {
-                const std::string result =
-                    fmt::format(R"({{"changed_count":1,"skipped_count":0,"errors":[],"message":"{}"}})", **claimed);
+                const std::string result = fmt::format(
+                    R"({{"changed_count":1,"skipped_count":0,"errors":[],"message":"{}"}})", **claimed);
                 auto done = bridge.complete("client", **claimed, result);
-                if (!done || !*done) bridge_errors.push_back("complete: " + (done ? "no row" : done.error().debug()));
-                else ++completed;
+                if (!done || !*done)
+                    bridge_errors.push_back("complete: " + (done ? "no row" : done.error().debug()));
+                else
+                    ++completed;
             }
-            if (auto touched = bridge.touch("client"); !touched) bridge_errors.push_back("touch: " + touched.error().debug());
+            if (auto touched = bridge.touch("client"); !touched)
+                bridge_errors.push_back("touch: " + touched.error().debug());
         }
     });
     registered.get_future().wait();

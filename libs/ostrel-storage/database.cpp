@@ -259,7 +259,8 @@ int Database::wait_while_busy(void* wait, int attempts) {
     const auto now = std::chrono::steady_clock::now();
     if (attempts == 0) state.started = now;
     if (now - state.started >= std::chrono::milliseconds{state.timeout_ms}) return 0;
-    std::this_thread::sleep_for(attempts < 20 ? std::chrono::microseconds{100} : std::chrono::microseconds{500});
+    std::this_thread::sleep_for(attempts < 20 ? std::chrono::microseconds{100}
+                                              : std::chrono::microseconds{500});
     return 1;
 }
 

@@ -219,8 +219,10 @@ TEST(BusyWait, TheWriteLockIsFoundBetweenAnotherConnectionsBackToBackWrites) {
     std::vector<std::string> failures;
     for (int i = 0; i < kTries; ++i) {
         auto tx = db.begin(TransactionMode::Immediate);
-        if (!tx) failures.push_back(tx.error().debug());
-        else if (auto done = tx->commit(); !done) failures.push_back(done.error().debug());
+        if (!tx)
+            failures.push_back(tx.error().debug());
+        else if (auto done = tx->commit(); !done)
+            failures.push_back(done.error().debug());
         std::this_thread::sleep_for(std::chrono::milliseconds{10});
     }
     stop = true;

@@ -12,7 +12,9 @@
 namespace ostrel::storage {
 namespace {
 
-bool is_note_control(char32_t c) { return core::is_control_character(c) && c != U'\t' && c != U'\n' && c != U'\r'; }
+bool is_note_control(char32_t c) {
+    return core::is_control_character(c) && c != U'\t' && c != U'\n' && c != U'\r';
+}
 
 bool check_shelf_note(std::string_view note) {
     if (!core::is_valid_utf8(note)) return false;
@@ -91,16 +93,19 @@ StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, 
         return invalid_browser_data();
     }
 
-    ShelfEntry entry{key, std::move(resolved), std::string(note), std::move(tabs), source, db.now_unix_ms(),
-                     std::nullopt};
+    ShelfEntry entry{key,    std::move(resolved), std::string(note), std::move(tabs),
+                     source, db.now_unix_ms(),    std::nullopt};
     OSTREL_TRY(insert, db.prepare("INSERT INTO tab_shelf(id,entry_json,created_at) VALUES(?1,?2,?3)"));
-    OSTREL_TRY_VOID(insert.bind(1, key).bind(2, write_shelf_entry_json(entry)).bind(3, entry.created_at).run());
+    OSTREL_TRY_VOID(
+        insert.bind(1, key).bind(2, write_shelf_entry_json(entry)).bind(3, entry.created_at).run());
     return entry;
 }
 
 StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uint32_t offset) {
-    OSTREL_TRY(select,
-               db.prepare("SELECT entry_json FROM tab_shelf ORDER BY created_at DESC,rowid DESC LIMIT 50 OFFSET ?1"));
+    OSTREL_TRY(
+        select,
+        db.prepare(
+            "SELECT entry_json FROM tab_shelf ORDER BY created_at DESC,rowid DESC LIMIT 50 OFFSET ?1"));
     select.bind(1, offset);
     std::vector<ShelfEntry> entries;
     for (;;) {
@@ -111,8 +116,8 @@ StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uin
     }
 }
 
-StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id, std::string_view name,
-                                                          std::string_view note) {
+StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id,
+                                                          std::string_view name, std::string_view note) {
     if (!check_shelf_texts(name, note)) return invalid_browser_data();
     OSTREL_TRY(entry, load_shelf_entry(db, id));
     if (!entry) return std::nullopt;

@@ -40,8 +40,8 @@ StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uin
 StorageResult<std::optional<ShelfEntry>> load_shelf_entry(Database& db, std::string_view id);
 
 // Sets the name (trimmed) and the note after checking them as given; none when there is no entry.
-StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id, std::string_view name,
-                                                          std::string_view note);
+StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id,
+                                                          std::string_view name, std::string_view note);
 
 // Stamps `last_opened_at`; an id without an entry is no error.
 StorageResult<void> mark_shelf_entry_opened(Database& db, std::string_view id);

@@ -46,7 +46,8 @@ TEST(ShelfTexts, NameThenNote) {
         {"Name", "ill\xc3", false},
         {"", "form\ffeed", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(check_shelf_texts(c.name, c.note), c.ok) << c.name << " / " << c.note;
+    for (const auto& c : cases)
+        EXPECT_EQ(check_shelf_texts(c.name, c.note), c.ok) << c.name << " / " << c.note;
 }
 
 class TabShelf : public ::testing::Test {
@@ -94,8 +95,19 @@ TEST_F(TabShelf, SavingChecksEverythingAndWritesNothingOnRefusal) {
         {"201 tabs", kId, "N", "", std::vector<ShelfTab>(201, one[0]), "InvalidBrowserData", ""},
         {"a space in an address", kId, "N", "", {{"https://a b", ""}}, "InvalidBrowserData", ""},
         {"not a web address", kId, "N", "", {{"javascript:alert(1)", ""}}, "InvalidBrowserData", ""},
-        {"no name: the first title cut to 80", kId, " ", "", {{"https://a", repeat("제", 100)}}, "ok", repeat("제", 80)},
-        {"no name, no title: the address cut to 80", kId, "", "", {{"https://" + repeat("a", 100), ""}}, "ok",
+        {"no name: the first title cut to 80",
+         kId,
+         " ",
+         "",
+         {{"https://a", repeat("제", 100)}},
+         "ok",
+         repeat("제", 80)},
+        {"no name, no title: the address cut to 80",
+         kId,
+         "",
+         "",
+         {{"https://" + repeat("a", 100), ""}},
+         "ok",
          ("https://" + repeat("a", 100)).substr(0, 80)},
         {"no name, a blank title", kId, "", "", {{"https://a", "   "}}, "InvalidBrowserData", ""},
         {"a name over 80 before trimming is trimmed first", kId, " " + repeat("a", 80) + " ", "", one, "ok",
@@ -121,13 +133,16 @@ TEST_F(TabShelf, SavingChecksEverythingAndWritesNothingOnRefusal) {
 
 TEST_F(TabShelf, SavingTheSameAgainIsHarmlessAndOtherContentIsRefused) {
     auto first = testing::ok(insert_shelf_entry(db, kId, "Name", "note", tabs, std::nullopt));
-    EXPECT_EQ(stored_json(kId),
-              fmt::format(R"({{"id":"{}","name":"Name","note":"note","tabs":[{{"url":"https://a","title":"First"}},)"
-                          R"({{"url":"https://b","title":""}}],"source":null,"created_at":{},"last_opened_at":null}})",
-                          kId, kNow));
+    EXPECT_EQ(
+        stored_json(kId),
+        fmt::format(
+            R"({{"id":"{}","name":"Name","note":"note","tabs":[{{"url":"https://a","title":"First"}},)"
+            R"({{"url":"https://b","title":""}}],"source":null,"created_at":{},"last_opened_at":null}})",
+            kId, kNow));
     clock.advance(5000);
     // The same content under any form of the id gives the first entry back, its time unchanged.
-    EXPECT_EQ(testing::ok(insert_shelf_entry(db, "urn:uuid:" + kId, " Name ", "note", tabs, std::nullopt)), first);
+    EXPECT_EQ(testing::ok(insert_shelf_entry(db, "urn:uuid:" + kId, " Name ", "note", tabs, std::nullopt)),
+              first);
     struct Case {
         std::string name;
         std::string given_name, note;
@@ -163,8 +178,8 @@ TEST_F(TabShelf, PagesOfFiftyNewestFirst) {
         std::size_t size;
         std::string first, last;
     };
-    const Case cases[] = {{0, 50, "e119", "e70"}, {50, 50, "e69", "e20"}, {100, 20, "e19", "e0"}, {119, 1, "e0", "e0"},
-                          {120, 0, "", ""},      {4'000'000'000u, 0, "", ""}};
+    const Case cases[] = {{0, 50, "e119", "e70"}, {50, 50, "e69", "e20"}, {100, 20, "e19", "e0"},
+                          {119, 1, "e0", "e0"},   {120, 0, "", ""},       {4'000'000'000u, 0, "", ""}};
     for (const auto& c : cases) {
         auto page = testing::ok(list_shelf_entries(db, c.offset));
         ASSERT_EQ(page.size(), c.size) << c.offset;
@@ -177,7 +192,8 @@ TEST_F(TabShelf, PagesOfFiftyNewestFirst) {
 TEST_F(TabShelf, WhatEachReadingChecks) {
     const std::string good_tabs = R"([{"url":"https://a","title":"A"}])";
     auto entry = [](std::string_view name, std::string_view tabs) {
-        return fmt::format(R"({{"id":"{}","name":"{}","note":"","tabs":{},"created_at":1}})", kId, name, tabs);
+        return fmt::format(R"({{"id":"{}","name":"{}","note":"","tabs":{},"created_at":1}})", kId, name,
+                           tabs);
     };
     struct Case {
         std::string name, json;
@@ -214,8 +230,10 @@ TEST_F(TabShelf, EditMarkAndDelete) {
     auto saved = testing::ok(insert_shelf_entry(db, kId, "Name", "note", tabs, BrowserKind::Chrome));
 
     // The name is checked as given (a trailing line feed is refused) and stored trimmed.
-    EXPECT_EQ(edit_shelf_entry(db, kId, "Renamed\n", "").error().kind(), StorageErrorKind::InvalidBrowserData);
-    EXPECT_EQ(edit_shelf_entry(db, kId, "Renamed", "a\fb").error().kind(), StorageErrorKind::InvalidBrowserData);
+    EXPECT_EQ(edit_shelf_entry(db, kId, "Renamed\n", "").error().kind(),
+              StorageErrorKind::InvalidBrowserData);
+    EXPECT_EQ(edit_shelf_entry(db, kId, "Renamed", "a\fb").error().kind(),
+              StorageErrorKind::InvalidBrowserData);
     auto edited = testing::ok(edit_shelf_entry(db, "{" + kId + "}", "  Renamed ", " new note "));
     ASSERT_TRUE(edited);
     ShelfEntry expected = saved;

@@ -29,7 +29,8 @@ StorageResult<TabStash> read_stash_row(const Statement& row, const StashColumns&
     auto tabs = read_saved_tabs_json(tabs_json);
     if (!tabs) return std::unexpected(StorageError::corrupt(std::move(tabs).error()));
     if (!check_stash_tabs(*tabs)) return invalid_browser_data();
-    return TabStash{std::move(id), std::move(name), *browser, window_id, std::move(*tabs), created_at, last_restored_at};
+    return TabStash{std::move(id),    std::move(name), *browser,        window_id,
+                    std::move(*tabs), created_at,      last_restored_at};
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ StorageResult<TabStash> read_stash_row(const Statement& row, const StashColumns&
 std::string stash_key(std::string_view id) { return uuid_key(id); }
 
 bool check_stash_name(std::string_view name) {
-    return core::is_valid_utf8(name) && !core::is_blank(name) && core::count_code_points(name) <= kMaxBrowserNameChars &&
-           !core::has_control_character(name);
+    return core::is_valid_utf8(name) && !core::is_blank(name) &&
+           core::count_code_points(name) <= kMaxBrowserNameChars && !core::has_control_character(name);
 }
 
 StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_view id) {
@@ -52,8 +53,9 @@ StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_
 }
 
 StorageResult<std::vector<TabStash>> load_recent_tab_stashes(Database& db) {
-    OSTREL_TRY(select, db.prepare("SELECT id,name,browser,window_id,tabs_json,created_at,last_restored_at FROM "
-                                  "tab_stashes ORDER BY created_at DESC,rowid DESC LIMIT 500"));
+    OSTREL_TRY(select,
+               db.prepare("SELECT id,name,browser,window_id,tabs_json,created_at,last_restored_at FROM "
+                          "tab_stashes ORDER BY created_at DESC,rowid DESC LIMIT 500"));
     std::vector<TabStash> stashes;
     for (;;) {
         OSTREL_TRY(found, select.step());

@@ -23,9 +23,11 @@ protected:
     testing::ManualClock clock;
     Database db = testing::open_or_fail(dir / "ostrel.db", clock);
 
-    void insert(std::string_view id, std::string_view browser, std::string_view tabs, std::int64_t created_at = 5) {
+    void insert(std::string_view id, std::string_view browser, std::string_view tabs,
+                std::int64_t created_at = 5) {
         auto stmt = db.prepare(
-            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at, name) VALUES (?1, ?2, 7, ?3, ?4, 'n')");
+            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at, name) VALUES (?1, ?2, "
+            "7, ?3, ?4, 'n')");
         ASSERT_TRUE(stmt);
         stmt->bind(1, id).bind(2, browser).bind(3, tabs).bind(4, created_at);
         ASSERT_TRUE(stmt->run());
@@ -42,8 +44,9 @@ protected:
 TEST_F(TabStashes, LoadsByAnyFormOfItsId) {
     const std::string id = "0a1b2c3d-0000-4000-8000-00000000000f";
     insert(id, "edge", R"([{"url":"https://a","title":"A"}])");
-    for (std::string form : {id, std::string("{0A1B2C3D-0000-4000-8000-00000000000F}"), std::string("urn:uuid:") + id,
-                             std::string("0a1b2c3d00004000800000000000000f")}) {
+    for (std::string form :
+         {id, std::string("{0A1B2C3D-0000-4000-8000-00000000000F}"), std::string("urn:uuid:") + id,
+          std::string("0a1b2c3d00004000800000000000000f")}) {
         auto stash = testing::ok(load_tab_stash(db, form));
         ASSERT_TRUE(stash) << form;
         EXPECT_EQ(*stash, (TabStash{form, "n", BrowserKind::Edge, 7, {{"https://a", "A"}}, 5, std::nullopt}));
@@ -63,7 +66,8 @@ TEST_F(TabStashes, WhatEveryReadingChecks) {
         {"201 tabs", "edge", tabs_json(201), "InvalidBrowserData"},
         {"no tabs", "chrome", "[]", "InvalidBrowserData"},
         {"a tab without a title", "chrome", R"([{"url":"https://a"}])", "ok"},
-        {"a title of 300 characters", "chrome", fmt::format(R"([["https://a","{}"]])", std::string(300, 'x')), "ok"},
+        {"a title of 300 characters", "chrome", fmt::format(R"([["https://a","{}"]])", std::string(300, 'x')),
+         "ok"},
         {"a title of 301 characters", "chrome", fmt::format(R"([["https://a","{}"]])", std::string(301, 'x')),
          "InvalidBrowserData"},
         {"white space in an address", "chrome", R"([{"url":"https://a b"}])", "InvalidBrowserData"},
@@ -96,7 +100,8 @@ TEST_F(TabStashes, TheListIsTheNewest500AndOneBadRowFailsIt) {
     EXPECT_EQ(list[1].id, "s500");
     EXPECT_EQ(list[2].id, "s499");
     EXPECT_EQ(list.back().id, "s002");
-    EXPECT_EQ(list[0], (TabStash{"s501", "n", BrowserKind::Chrome, 7, {{"https://a", "A"}}, 1250, std::nullopt}));
+    EXPECT_EQ(list[0],
+              (TabStash{"s501", "n", BrowserKind::Chrome, 7, {{"https://a", "A"}}, 1250, std::nullopt}));
 
     insert("old-bad", "chrome", "[]", 1);  // older than the 500 shown: not read
     EXPECT_TRUE(load_recent_tab_stashes(db));

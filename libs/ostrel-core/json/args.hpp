@@ -37,7 +37,8 @@ Value* find_argument(Value& arguments, std::string_view key);
 // A required argument: absent refuses the call; present is read by the codec (null only where the
 // codec takes it). The member's value is moved out of `arguments`.
 template <class C>
-ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::string_view command, std::string_view key) {
+ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::string_view command,
+                                                     std::string_view key) {
     Value* member = detail::find_argument(arguments, key);
     if (!member) return std::unexpected(missing_argument(command, key));
     auto value = C::from_value(std::move(*member));
@@ -47,7 +48,8 @@ ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::stri
 
 // An optional argument: absent or null is none.
 template <class C>
-ArgumentResult<std::optional<typename C::value_type>> read_optional_argument(Value& arguments, std::string_view command,
+ArgumentResult<std::optional<typename C::value_type>> read_optional_argument(Value& arguments,
+                                                                             std::string_view command,
                                                                              std::string_view key) {
     Value* member = detail::find_argument(arguments, key);
     if (!member || member->is_null()) return std::optional<typename C::value_type>{};

@@ -38,27 +38,36 @@ TEST(JsonArguments, RefusalTexts) {
               "invalid args `app` for command `open_app`: command open_app missing required key app");
     EXPECT_EQ(required<App>(R"({"app":null})", "open_app", "app"),
               "invalid args `app` for command `open_app`: invalid type: null, expected struct AppRef");
-    EXPECT_EQ(required<App>(R"({"app":["b","P","x"]})", "open_app", "app"),
-              "invalid args `app` for command `open_app`: invalid length 3, expected fewer elements in array");
+    EXPECT_EQ(
+        required<App>(R"({"app":["b","P","x"]})", "open_app", "app"),
+        "invalid args `app` for command `open_app`: invalid length 3, expected fewer elements in array");
     // A repeated key cannot be seen in a parsed argument: the later value is the one read.
-    EXPECT_EQ(required<App>(R"({"app":{"binding_id":"a","binding_id":"b","display_name":"P"}})", "open_app", "app"), "ok");
+    EXPECT_EQ(
+        required<App>(R"({"app":{"binding_id":"a","binding_id":"b","display_name":"P"}})", "open_app", "app"),
+        "ok");
     // A union in an argument takes its tag as a string only.
     EXPECT_EQ(required<JsonCodec<DocumentSource>>(R"({"source":{"mode":1}})", "open_document", "source"),
-              "invalid args `source` for command `open_document`: invalid type: integer `1`, expected variant identifier");
+              "invalid args `source` for command `open_document`: invalid type: integer `1`, expected "
+              "variant identifier");
     EXPECT_EQ(required<JsonCodec<DocumentSource>>(R"({"source":"files"})", "open_document", "source"),
-              "invalid args `source` for command `open_document`: invalid type: string \"files\", expected internally "
+              "invalid args `source` for command `open_document`: invalid type: string \"files\", expected "
+              "internally "
               "tagged enum DocumentSource");
-    EXPECT_EQ(required<JsonCodec<StudyCommand>>(R"({"command":{"operation":"Stop"}})", "study", "command"),
-              "invalid args `command` for command `study`: unknown variant `Stop`, expected `start` or `stop`");
+    EXPECT_EQ(
+        required<JsonCodec<StudyCommand>>(R"({"command":{"operation":"Stop"}})", "study", "command"),
+        "invalid args `command` for command `study`: unknown variant `Stop`, expected `start` or `stop`");
     EXPECT_EQ(required<IntegerCodec<std::uint8_t>>(R"({"columns":300})", "set_columns", "columns"),
               "invalid args `columns` for command `set_columns`: invalid value: integer `300`, expected u8");
-    EXPECT_EQ(required<IntegerCodec<std::uint8_t>>(R"({"columns":1.0})", "set_columns", "columns"),
-              "invalid args `columns` for command `set_columns`: invalid type: floating point `1.0`, expected u8");
+    EXPECT_EQ(
+        required<IntegerCodec<std::uint8_t>>(R"({"columns":1.0})", "set_columns", "columns"),
+        "invalid args `columns` for command `set_columns`: invalid type: floating point `1.0`, expected u8");
     // An adjacently tagged value's content key sorts after its tag key here, so it is read directly.
     EXPECT_EQ(required<JsonCodec<DeviceValue>>(R"({"value":{"value":1,"kind":"toggle"}})", "set", "value"),
               "invalid args `value` for command `set`: invalid type: integer `1`, expected a boolean");
-    EXPECT_EQ(required<JsonCodec<DeviceValue>>(R"({"value":{"kind":"toggle","value":true,"x":0}})", "set", "value"),
-              "invalid args `value` for command `set`: invalid value: string \"x\", expected \"kind\" or \"value\"");
+    EXPECT_EQ(
+        required<JsonCodec<DeviceValue>>(R"({"value":{"kind":"toggle","value":true,"x":0}})", "set", "value"),
+        "invalid args `value` for command `set`: invalid value: string \"x\", expected \"kind\" or "
+        "\"value\"");
 }
 
 TEST(JsonArguments, OptionalArguments) {
@@ -66,8 +75,9 @@ TEST(JsonArguments, OptionalArguments) {
     EXPECT_EQ(optional<App>("{}", "pin", "app"), "none");
     EXPECT_EQ(optional<App>(R"({"app":null})", "pin", "app"), "none");
     EXPECT_EQ(optional<App>(R"({"app":["b","P"]})", "pin", "app"), "some");
-    EXPECT_EQ(optional<App>(R"({"app":[]})", "pin", "app"),
-              "invalid args `app` for command `pin`: invalid length 0, expected struct AppRef with 2 elements");
+    EXPECT_EQ(
+        optional<App>(R"({"app":[]})", "pin", "app"),
+        "invalid args `app` for command `pin`: invalid length 0, expected struct AppRef with 2 elements");
 }
 
 TEST(JsonArguments, ArgumentsAreReadInTheOrderTheCommandDeclares) {

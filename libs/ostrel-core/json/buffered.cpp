@@ -7,36 +7,54 @@ namespace ostrel::core::json {
 
 BufferedValue BufferedValue::of_number(const Number& n) {
     switch (n.kind()) {
-        case Number::Kind::Unsigned: return of_unsigned(n.as_unsigned());
-        case Number::Kind::Signed: return of_signed(n.as_signed());
-        case Number::Kind::Float: break;
+        case Number::Kind::Unsigned:
+            return of_unsigned(n.as_unsigned());
+        case Number::Kind::Signed:
+            return of_signed(n.as_signed());
+        case Number::Kind::Float:
+            break;
     }
     return of_float(n.as_float());
 }
 
-BufferedValue BufferedValue::of_sequence(Sequence v) { return BufferedValue(Storage(std::in_place_index<7>, std::move(v))); }
+BufferedValue BufferedValue::of_sequence(Sequence v) {
+    return BufferedValue(Storage(std::in_place_index<7>, std::move(v)));
+}
 
-BufferedValue BufferedValue::of_map(Map v) { return BufferedValue(Storage(std::in_place_index<8>, std::move(v))); }
+BufferedValue BufferedValue::of_map(Map v) {
+    return BufferedValue(Storage(std::in_place_index<8>, std::move(v)));
+}
 
 BufferedValue::Kind BufferedValue::kind() const {
     switch (storage_.index()) {
-        case 0: return Kind::Null;
-        case 1: return Kind::Bool;
-        case 2: return Kind::Unsigned;
-        case 3: return Kind::Signed;
-        case 4: return Kind::Float;
+        case 0:
+            return Kind::Null;
+        case 1:
+            return Kind::Bool;
+        case 2:
+            return Kind::Unsigned;
+        case 3:
+            return Kind::Signed;
+        case 4:
+            return Kind::Float;
         case 5:
-        case 6: return Kind::String;
-        case 7: return Kind::Sequence;
-        default: return Kind::Map;
+        case 6:
+            return Kind::String;
+        case 7:
+            return Kind::Sequence;
+        default:
+            return Kind::Map;
     }
 }
 
 Number BufferedValue::as_number() const {
     switch (storage_.index()) {
-        case 2: return Number::of_unsigned(std::get<2>(storage_));
-        case 3: return Number::of_signed(std::get<3>(storage_));
-        default: return Number::of_float(std::get<4>(storage_));
+        case 2:
+            return Number::of_unsigned(std::get<2>(storage_));
+        case 3:
+            return Number::of_signed(std::get<3>(storage_));
+        default:
+            return Number::of_float(std::get<4>(storage_));
     }
 }
 
@@ -52,14 +70,20 @@ std::string BufferedValue::take_string() {
 
 Unexpected BufferedValue::unexpected() const {
     switch (kind()) {
-        case Kind::Null: return Unexpected::null();
-        case Kind::Bool: return Unexpected::of_bool(as_bool());
+        case Kind::Null:
+            return Unexpected::null();
+        case Kind::Bool:
+            return Unexpected::of_bool(as_bool());
         case Kind::Unsigned:
         case Kind::Signed:
-        case Kind::Float: return as_number().unexpected();
-        case Kind::String: return Unexpected::of_string(as_string());
-        case Kind::Sequence: return Unexpected::sequence();
-        case Kind::Map: break;
+        case Kind::Float:
+            return as_number().unexpected();
+        case Kind::String:
+            return Unexpected::of_string(as_string());
+        case Kind::Sequence:
+            return Unexpected::sequence();
+        case Kind::Map:
+            break;
     }
     return Unexpected::map();
 }
@@ -79,12 +103,16 @@ bool same_entries(const BufferedValue::Map& a, const BufferedValue::Map& b) {
 bool same(const BufferedValue& a, const BufferedValue& b) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case BufferedValue::Kind::Null: return true;
-        case BufferedValue::Kind::Bool: return a.as_bool() == b.as_bool();
+        case BufferedValue::Kind::Null:
+            return true;
+        case BufferedValue::Kind::Bool:
+            return a.as_bool() == b.as_bool();
         case BufferedValue::Kind::Unsigned:
         case BufferedValue::Kind::Signed:
-        case BufferedValue::Kind::Float: return a.as_number() == b.as_number();
-        case BufferedValue::Kind::String: return a.as_string() == b.as_string();
+        case BufferedValue::Kind::Float:
+            return a.as_number() == b.as_number();
+        case BufferedValue::Kind::String:
+            return a.as_string() == b.as_string();
         case BufferedValue::Kind::Sequence: {
             const auto& x = a.as_sequence();
             const auto& y = b.as_sequence();
@@ -93,7 +121,8 @@ bool same(const BufferedValue& a, const BufferedValue& b) {
                 if (!same(x[i], y[i])) return false;
             return true;
         }
-        case BufferedValue::Kind::Map: break;
+        case BufferedValue::Kind::Map:
+            break;
     }
     return same_entries(a.as_map(), b.as_map());
 }
@@ -139,7 +168,8 @@ JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
             return buffer_json_object(reader);
         }
         case Peek::End:
-        case Peek::Other: break;
+        case Peek::Other:
+            break;
     }
     return std::unexpected(reader.invalid_type_here("any value"));
 }
@@ -177,17 +207,23 @@ JsonResult<BufferedValue> buffer_json_array(TextReader& reader) {
 
 BufferedValue buffer_parsed_json_value(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Null: return BufferedValue::null();
-        case Value::Kind::Bool: return BufferedValue::of_bool(value.as_bool());
-        case Value::Kind::Number: return BufferedValue::of_number(value.as_number());
-        case Value::Kind::String: return BufferedValue::borrowed_string(value.as_string());
+        case Value::Kind::Null:
+            return BufferedValue::null();
+        case Value::Kind::Bool:
+            return BufferedValue::of_bool(value.as_bool());
+        case Value::Kind::Number:
+            return BufferedValue::of_number(value.as_number());
+        case Value::Kind::String:
+            return BufferedValue::borrowed_string(value.as_string());
         case Value::Kind::Array: {
             BufferedValue::Sequence elements;
             elements.reserve(value.as_array().size());
-            for (const Value& element : value.as_array()) elements.push_back(buffer_parsed_json_value(element));
+            for (const Value& element : value.as_array())
+                elements.push_back(buffer_parsed_json_value(element));
             return BufferedValue::of_sequence(std::move(elements));
         }
-        case Value::Kind::Object: break;
+        case Value::Kind::Object:
+            break;
     }
     BufferedValue::Map entries;
     entries.reserve(value.as_object().size());

@@ -43,7 +43,10 @@ public:
     bool is_string() const { return storage_.index() == 5 || storage_.index() == 6; }
     bool is_sequence() const { return storage_.index() == 7; }
     bool is_map() const { return storage_.index() == 8; }
-    bool is_number() const { auto i = storage_.index(); return i >= 2 && i <= 4; }
+    bool is_number() const {
+        auto i = storage_.index();
+        return i >= 2 && i <= 4;
+    }
 
     // Accessors; each is valid only for its kind.
     bool as_bool() const { return std::get<1>(storage_); }
@@ -79,10 +82,18 @@ struct BufferedEntry {
 // Defined here, where a map's entries are complete.
 inline BufferedValue::BufferedValue(Storage s) : storage_(std::move(s)) {}
 inline BufferedValue BufferedValue::null() { return {}; }
-inline BufferedValue BufferedValue::of_bool(bool v) { return BufferedValue(Storage(std::in_place_index<1>, v)); }
-inline BufferedValue BufferedValue::of_unsigned(std::uint64_t v) { return BufferedValue(Storage(std::in_place_index<2>, v)); }
-inline BufferedValue BufferedValue::of_signed(std::int64_t v) { return BufferedValue(Storage(std::in_place_index<3>, v)); }
-inline BufferedValue BufferedValue::of_float(double v) { return BufferedValue(Storage(std::in_place_index<4>, v)); }
+inline BufferedValue BufferedValue::of_bool(bool v) {
+    return BufferedValue(Storage(std::in_place_index<1>, v));
+}
+inline BufferedValue BufferedValue::of_unsigned(std::uint64_t v) {
+    return BufferedValue(Storage(std::in_place_index<2>, v));
+}
+inline BufferedValue BufferedValue::of_signed(std::int64_t v) {
+    return BufferedValue(Storage(std::in_place_index<3>, v));
+}
+inline BufferedValue BufferedValue::of_float(double v) {
+    return BufferedValue(Storage(std::in_place_index<4>, v));
+}
 inline BufferedValue BufferedValue::borrowed_string(std::string_view v) {
     return BufferedValue(Storage(std::in_place_index<5>, v));
 }

@@ -26,9 +26,10 @@ TEST(JsonBufferedValue, KeepsDocumentOrderAndRepeatedKeys) {
     EXPECT_TRUE(map[0].key.is_borrowed_string());
     EXPECT_EQ(map[0].value, BufferedValue::of_unsigned(1));
     EXPECT_EQ(map[1].key.as_string(), "a");
-    EXPECT_EQ(map[1].value, BufferedValue::of_sequence({BufferedValue::of_bool(true), BufferedValue::null(),
-                                                        BufferedValue::of_signed(-2), BufferedValue::of_float(2.5),
-                                                        BufferedValue::borrowed_string("x")}));
+    EXPECT_EQ(map[1].value,
+              BufferedValue::of_sequence({BufferedValue::of_bool(true), BufferedValue::null(),
+                                          BufferedValue::of_signed(-2), BufferedValue::of_float(2.5),
+                                          BufferedValue::borrowed_string("x")}));
     EXPECT_EQ(map[2].key.as_string(), "b");
     const auto& inner = map[2].value.as_map();
     ASSERT_EQ(inner.size(), 1u);
@@ -100,8 +101,9 @@ TEST(JsonBufferedValue, FromAParsedTree) {
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map[0].key.as_string(), "a");
     EXPECT_EQ(map[0].value.as_string(), "u");
-    EXPECT_EQ(map[1].value, BufferedValue::of_sequence({BufferedValue::of_unsigned(1), BufferedValue::of_signed(-1),
-                                                        BufferedValue::of_float(0.5)}));
+    EXPECT_EQ(map[1].value,
+              BufferedValue::of_sequence({BufferedValue::of_unsigned(1), BufferedValue::of_signed(-1),
+                                          BufferedValue::of_float(0.5)}));
 }
 
 }  // namespace

@@ -4,10 +4,14 @@ namespace ostrel::core::json {
 
 BufferedValue take_parsed_json_value(Value&& value) {
     switch (value.kind()) {
-        case Value::Kind::Null: return BufferedValue::null();
-        case Value::Kind::Bool: return BufferedValue::of_bool(value.as_bool());
-        case Value::Kind::Number: return BufferedValue::of_number(value.as_number());
-        case Value::Kind::String: return BufferedValue::held_string(std::move(value.as_string()));
+        case Value::Kind::Null:
+            return BufferedValue::null();
+        case Value::Kind::Bool:
+            return BufferedValue::of_bool(value.as_bool());
+        case Value::Kind::Number:
+            return BufferedValue::of_number(value.as_number());
+        case Value::Kind::String:
+            return BufferedValue::held_string(std::move(value.as_string()));
         case Value::Kind::Array: {
             auto& elements = value.as_array();
             BufferedValue::Sequence sequence;
@@ -51,7 +55,8 @@ JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content, std::string_vie
 }
 
 JsonResult<Uuid> UuidCodec::from_value(Value&& value) {
-    if (value.kind() != Value::Kind::String) return std::unexpected(invalid_type(value.unexpected(), expected));
+    if (value.kind() != Value::Kind::String)
+        return std::unexpected(invalid_type(value.unexpected(), expected));
     return parse(value.as_string());
 }
 

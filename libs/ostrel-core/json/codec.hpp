@@ -71,13 +71,17 @@ JsonResult<T> fail(JsonReadError error) {
 // A JSON string, escapes decoded, taken as written.
 struct StringCodec {
     using value_type = std::string;
-    static JsonResult<std::string> from_text(TextReader& reader) { return reader.read_owned_string("a string"); }
+    static JsonResult<std::string> from_text(TextReader& reader) {
+        return reader.read_owned_string("a string");
+    }
     static JsonResult<std::string> from_content(BufferedValue&& content) {
-        if (!content.is_string()) return detail::fail<std::string>(invalid_type(content.unexpected(), "a string"));
+        if (!content.is_string())
+            return detail::fail<std::string>(invalid_type(content.unexpected(), "a string"));
         return content.take_string();
     }
     static JsonResult<std::string> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::String) return detail::fail<std::string>(invalid_type(value.unexpected(), "a string"));
+        if (value.kind() != Value::Kind::String)
+            return detail::fail<std::string>(invalid_type(value.unexpected(), "a string"));
         return std::move(value.as_string());
     }
 };
@@ -86,11 +90,13 @@ struct BoolCodec {
     using value_type = bool;
     static JsonResult<bool> from_text(TextReader& reader) { return reader.read_bool("a boolean"); }
     static JsonResult<bool> from_content(BufferedValue&& content) {
-        if (content.kind() != BufferedValue::Kind::Bool) return detail::fail<bool>(invalid_type(content.unexpected(), "a boolean"));
+        if (content.kind() != BufferedValue::Kind::Bool)
+            return detail::fail<bool>(invalid_type(content.unexpected(), "a boolean"));
         return content.as_bool();
     }
     static JsonResult<bool> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Bool) return detail::fail<bool>(invalid_type(value.unexpected(), "a boolean"));
+        if (value.kind() != Value::Kind::Bool)
+            return detail::fail<bool>(invalid_type(value.unexpected(), "a boolean"));
         return value.as_bool();
     }
 };
@@ -98,15 +104,24 @@ struct BoolCodec {
 // The type words of the reading messages.
 template <class T>
 constexpr std::string_view integer_type_word() {
-    if constexpr (std::same_as<T, std::uint8_t>) return "u8";
-    else if constexpr (std::same_as<T, std::uint16_t>) return "u16";
-    else if constexpr (std::same_as<T, std::uint32_t>) return "u32";
-    else if constexpr (std::same_as<T, std::uint64_t>) return "u64";
-    else if constexpr (std::same_as<T, std::int8_t>) return "i8";
-    else if constexpr (std::same_as<T, std::int16_t>) return "i16";
-    else if constexpr (std::same_as<T, std::int32_t>) return "i32";
-    else if constexpr (std::same_as<T, std::int64_t>) return "i64";
-    else static_assert(sizeof(T) == 0, "no type word for this integer");
+    if constexpr (std::same_as<T, std::uint8_t>)
+        return "u8";
+    else if constexpr (std::same_as<T, std::uint16_t>)
+        return "u16";
+    else if constexpr (std::same_as<T, std::uint32_t>)
+        return "u32";
+    else if constexpr (std::same_as<T, std::uint64_t>)
+        return "u64";
+    else if constexpr (std::same_as<T, std::int8_t>)
+        return "i8";
+    else if constexpr (std::same_as<T, std::int16_t>)
+        return "i16";
+    else if constexpr (std::same_as<T, std::int32_t>)
+        return "i32";
+    else if constexpr (std::same_as<T, std::int64_t>)
+        return "i64";
+    else
+        static_assert(sizeof(T) == 0, "no type word for this integer");
 }
 
 // An integer literal within T's range: out of range is an invalid value, a float (even 1.0) and any
@@ -124,7 +139,8 @@ struct BasicIntegerCodec {
         return number_to_integer<T>(content.as_number(), Word::word);
     }
     static JsonResult<T> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Number) return detail::fail<T>(invalid_type(value.unexpected(), Word::word));
+        if (value.kind() != Value::Kind::Number)
+            return detail::fail<T>(invalid_type(value.unexpected(), Word::word));
         return number_to_integer<T>(value.as_number(), Word::word);
     }
 };
@@ -164,7 +180,8 @@ struct FloatCodec {
         return static_cast<T>(content.as_number().to_f64());
     }
     static JsonResult<T> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Number) return detail::fail<T>(invalid_type(value.unexpected(), word));
+        if (value.kind() != Value::Kind::Number)
+            return detail::fail<T>(invalid_type(value.unexpected(), word));
         return static_cast<T>(value.as_number().to_f64());
     }
 };
@@ -188,7 +205,8 @@ struct UnitCodec {
         return std::monostate{};
     }
     static JsonResult<std::monostate> from_content(BufferedValue&& content) {
-        if (!content.is_null()) return detail::fail<std::monostate>(invalid_type(content.unexpected(), "unit"));
+        if (!content.is_null())
+            return detail::fail<std::monostate>(invalid_type(content.unexpected(), "unit"));
         return std::monostate{};
     }
     static JsonResult<std::monostate> from_value(Value&& value) {
@@ -207,7 +225,8 @@ struct ListCodec {
     using value_type = std::vector<element_type>;
 
     static JsonResult<value_type> from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array("a sequence"); !begin) return detail::fail<value_type>(std::move(begin.error()));
+        if (auto begin = reader.begin_array("a sequence"); !begin)
+            return detail::fail<value_type>(std::move(begin.error()));
         value_type list;
         JsonResult<void> body = read_elements(reader, list);
         JsonResult<void> end = reader.end_array();
@@ -217,7 +236,8 @@ struct ListCodec {
         return list;
     }
     static JsonResult<value_type> from_content(BufferedValue&& content) {
-        if (!content.is_sequence()) return detail::fail<value_type>(invalid_type(content.unexpected(), "a sequence"));
+        if (!content.is_sequence())
+            return detail::fail<value_type>(invalid_type(content.unexpected(), "a sequence"));
         auto& elements = content.as_sequence();
         value_type list;
         list.reserve(list_reservation<element_type>(elements.size()));
@@ -229,7 +249,8 @@ struct ListCodec {
         return list;
     }
     static JsonResult<value_type> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Array) return detail::fail<value_type>(invalid_type(value.unexpected(), "a sequence"));
+        if (value.kind() != Value::Kind::Array)
+            return detail::fail<value_type>(invalid_type(value.unexpected(), "a sequence"));
         auto& elements = value.as_array();
         value_type list;
         list.reserve(list_reservation<element_type>(elements.size()));
@@ -292,7 +313,8 @@ struct TextMapCodec {
     using value_type = Map;
 
     static JsonResult<value_type> from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object("a map"); !begin) return detail::fail<value_type>(std::move(begin.error()));
+        if (auto begin = reader.begin_object("a map"); !begin)
+            return detail::fail<value_type>(std::move(begin.error()));
         value_type map;
         JsonResult<void> body = read_members(reader, map);
         JsonResult<void> end = reader.end_object();
@@ -308,7 +330,8 @@ struct TextMapCodec {
         value_type map;
         for (auto& entry : content.as_map()) {
             // Keys from JSON are always texts; a value built otherwise is refused, not trusted.
-            if (!entry.key.is_string()) return detail::fail<value_type>(invalid_type(entry.key.unexpected(), "a string"));
+            if (!entry.key.is_string())
+                return detail::fail<value_type>(invalid_type(entry.key.unexpected(), "a string"));
             auto item = Inner::from_content(std::move(entry.value));
             if (!item) return detail::fail<value_type>(std::move(item.error()));
             map.insert_or_assign(entry.key.take_string(), std::move(*item));
@@ -316,7 +339,8 @@ struct TextMapCodec {
         return map;
     }
     static JsonResult<value_type> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Object) return detail::fail<value_type>(invalid_type(value.unexpected(), "a map"));
+        if (value.kind() != Value::Kind::Object)
+            return detail::fail<value_type>(invalid_type(value.unexpected(), "a map"));
         value_type map;
         for (auto& [key, member] : value.as_object()) {
             auto item = Inner::from_value(std::move(member));
@@ -362,14 +386,17 @@ public:
     using value_type = typename Unwrap<Converted>::type;
 
     static JsonResult<value_type> from_text(TextReader& reader) { return convert(Inner::from_text(reader)); }
-    static JsonResult<value_type> from_content(BufferedValue&& content) { return convert(Inner::from_content(std::move(content))); }
-    static JsonResult<value_type> from_value(Value&& value) { return convert(Inner::from_value(std::move(value))); }
-    // A buffered value left whole, where the inner codec can read one (see UntaggedCodec).
-    static JsonResult<value_type> from_borrowed(const BufferedValue& content)
-        requires requires { Inner::from_borrowed(content); }
-    {
-        return convert(Inner::from_borrowed(content));
+    static JsonResult<value_type> from_content(BufferedValue&& content) {
+        return convert(Inner::from_content(std::move(content)));
     }
+    static JsonResult<value_type> from_value(Value&& value) {
+        return convert(Inner::from_value(std::move(value)));
+    }
+    // A buffered value left whole, where the inner codec can read one (see UntaggedCodec).
+    static JsonResult<value_type> from_borrowed(const BufferedValue& content) requires requires {
+        Inner::from_borrowed(content);
+    }
+    { return convert(Inner::from_borrowed(content)); }
 
 private:
     static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {
@@ -385,7 +412,8 @@ private:
 template <const std::string_view& Message, class First, class... Others>
 struct UntaggedCodec {
     using value_type = typename First::value_type;
-    static_assert((std::is_same_v<typename Others::value_type, value_type> && ...), "every form reads the same type");
+    static_assert((std::is_same_v<typename Others::value_type, value_type> && ...),
+                  "every form reads the same type");
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         auto buffered = buffer_any_json_value(reader);
@@ -395,7 +423,9 @@ struct UntaggedCodec {
     static JsonResult<value_type> from_content(BufferedValue&& content) {
         return try_forms<First, Others...>(content);
     }
-    static JsonResult<value_type> from_value(Value&& value) { return from_content(take_parsed_json_value(std::move(value))); }
+    static JsonResult<value_type> from_value(Value&& value) {
+        return from_content(take_parsed_json_value(std::move(value)));
+    }
 
 private:
     template <class Form, class... Rest>
@@ -417,16 +447,31 @@ private:
 };
 
 // The conversions of buffered values by the names the readers of the model use for them.
-inline JsonResult<std::uint8_t> content_to_u8(BufferedValue&& content) { return IntegerCodec<std::uint8_t>::from_content(std::move(content)); }
-inline JsonResult<std::uint16_t> content_to_u16(BufferedValue&& content) { return IntegerCodec<std::uint16_t>::from_content(std::move(content)); }
-inline JsonResult<std::uint32_t> content_to_u32(BufferedValue&& content) { return IntegerCodec<std::uint32_t>::from_content(std::move(content)); }
-inline JsonResult<std::int32_t> content_to_i32(BufferedValue&& content) { return IntegerCodec<std::int32_t>::from_content(std::move(content)); }
-inline JsonResult<std::int64_t> content_to_i64(BufferedValue&& content) { return IntegerCodec<std::int64_t>::from_content(std::move(content)); }
-inline JsonResult<bool> content_to_bool(BufferedValue&& content) { return BoolCodec::from_content(std::move(content)); }
+inline JsonResult<std::uint8_t> content_to_u8(BufferedValue&& content) {
+    return IntegerCodec<std::uint8_t>::from_content(std::move(content));
+}
+inline JsonResult<std::uint16_t> content_to_u16(BufferedValue&& content) {
+    return IntegerCodec<std::uint16_t>::from_content(std::move(content));
+}
+inline JsonResult<std::uint32_t> content_to_u32(BufferedValue&& content) {
+    return IntegerCodec<std::uint32_t>::from_content(std::move(content));
+}
+inline JsonResult<std::int32_t> content_to_i32(BufferedValue&& content) {
+    return IntegerCodec<std::int32_t>::from_content(std::move(content));
+}
+inline JsonResult<std::int64_t> content_to_i64(BufferedValue&& content) {
+    return IntegerCodec<std::int64_t>::from_content(std::move(content));
+}
+inline JsonResult<bool> content_to_bool(BufferedValue&& content) {
+    return BoolCodec::from_content(std::move(content));
+}
 // The reader of every text field on the text road: an owned text, escapes decoded.
-inline JsonResult<std::string> read_string_from_text(TextReader& reader) { return StringCodec::from_text(reader); }
+inline JsonResult<std::string> read_string_from_text(TextReader& reader) {
+    return StringCodec::from_text(reader);
+}
 // A UUID in a buffered text node; any other node is an invalid type against the caller's expected text.
-JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content, std::string_view expected = UuidCodec::expected);
+JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content,
+                                        std::string_view expected = UuidCodec::expected);
 
 // ---- The codecs fields get by their type ----
 
@@ -435,8 +480,8 @@ struct JsonCodec<std::string> : StringCodec {};
 template <>
 struct JsonCodec<bool> : BoolCodec {};
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-struct JsonCodec<T> : IntegerCodec<T> {};
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) struct JsonCodec<T> : IntegerCodec<T> {
+};
 template <std::floating_point T>
 struct JsonCodec<T> : FloatCodec<T> {};
 template <>
@@ -448,6 +493,7 @@ struct JsonCodec<std::vector<T>> : ListCodec<JsonCodec<T>> {};
 template <class T>
 struct JsonCodec<std::optional<T>> : OptionalCodec<JsonCodec<T>> {};
 template <class T, class Compare>
-struct JsonCodec<std::map<std::string, T, Compare>> : TextMapCodec<JsonCodec<T>, std::map<std::string, T, Compare>> {};
+struct JsonCodec<std::map<std::string, T, Compare>>
+    : TextMapCodec<JsonCodec<T>, std::map<std::string, T, Compare>> {};
 
 }  // namespace ostrel::core::json

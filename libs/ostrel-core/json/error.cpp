@@ -116,13 +116,32 @@ void append_quoted_found_string(std::string& out, std::string_view text) {
             continue;
         }
         switch (byte) {
-            case '"': out.append("\\\""); ++i; continue;
-            case '\\': out.append("\\\\"); ++i; continue;
-            case '\t': out.append("\\t"); ++i; continue;
-            case '\n': out.append("\\n"); ++i; continue;
-            case '\r': out.append("\\r"); ++i; continue;
-            case '\0': out.append("\\0"); ++i; continue;
-            default: break;
+            case '"':
+                out.append("\\\"");
+                ++i;
+                continue;
+            case '\\':
+                out.append("\\\\");
+                ++i;
+                continue;
+            case '\t':
+                out.append("\\t");
+                ++i;
+                continue;
+            case '\n':
+                out.append("\\n");
+                ++i;
+                continue;
+            case '\r':
+                out.append("\\r");
+                ++i;
+                continue;
+            case '\0':
+                out.append("\\0");
+                ++i;
+                continue;
+            default:
+                break;
         }
         auto decoded = decode_utf8(text.substr(i));
         if (!decoded) {  // not UTF-8: the byte as it is
@@ -130,8 +149,10 @@ void append_quoted_found_string(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        if (is_control_character(decoded->code_point)) append_hex_escape(out, decoded->code_point);
-        else out.append(text.substr(i, decoded->length));
+        if (is_control_character(decoded->code_point))
+            append_hex_escape(out, decoded->code_point);
+        else
+            out.append(text.substr(i, decoded->length));
         i += decoded->length;
     }
     out.push_back('"');
@@ -140,10 +161,18 @@ void append_quoted_found_string(std::string& out, std::string_view text) {
 void append_found_text(std::string& out, const Unexpected& found) {
     using Kind = Unexpected::Kind;
     switch (found.kind) {
-        case Kind::Null: out.append("null"); return;
-        case Kind::Bool: out.append(found.boolean ? "boolean `true`" : "boolean `false`"); return;
-        case Kind::Unsigned: fmt::format_to(std::back_inserter(out), "integer `{}`", found.unsigned_value); return;
-        case Kind::Signed: fmt::format_to(std::back_inserter(out), "integer `{}`", found.signed_value); return;
+        case Kind::Null:
+            out.append("null");
+            return;
+        case Kind::Bool:
+            out.append(found.boolean ? "boolean `true`" : "boolean `false`");
+            return;
+        case Kind::Unsigned:
+            fmt::format_to(std::back_inserter(out), "integer `{}`", found.unsigned_value);
+            return;
+        case Kind::Signed:
+            fmt::format_to(std::back_inserter(out), "integer `{}`", found.signed_value);
+            return;
         case Kind::Float:
             out.append("floating point `");
             append_plain_float(out, found.float_value);
@@ -153,17 +182,29 @@ void append_found_text(std::string& out, const Unexpected& found) {
             out.append("string ");
             append_quoted_found_string(out, found.text);
             return;
-        case Kind::Sequence: out.append("sequence"); return;
-        case Kind::Map: out.append("map"); return;
+        case Kind::Sequence:
+            out.append("sequence");
+            return;
+        case Kind::Map:
+            out.append("map");
+            return;
         case Kind::Char:
             out.append("character `");
             append_utf8(out, found.character);
             out.push_back('`');
             return;
-        case Kind::Bytes: out.append("byte array"); return;
-        case Kind::Unit: out.append("unit value"); return;
-        case Kind::Option: out.append("Option value"); return;
-        case Kind::Newtype: out.append("newtype struct"); return;
+        case Kind::Bytes:
+            out.append("byte array");
+            return;
+        case Kind::Unit:
+            out.append("unit value");
+            return;
+        case Kind::Option:
+            out.append("Option value");
+            return;
+        case Kind::Newtype:
+            out.append("newtype struct");
+            return;
     }
 }
 
@@ -182,8 +223,11 @@ void append_name_list(std::string& out, std::span<const std::string_view> names)
         out.push_back('`');
     };
     switch (names.size()) {
-        case 0: return;
-        case 1: quoted(names[0]); return;
+        case 0:
+            return;
+        case 1:
+            quoted(names[0]);
+            return;
         case 2:
             quoted(names[0]);
             out.append(" or ");
@@ -253,7 +297,8 @@ std::string elements_in_sequence(std::size_t count) {
 }
 
 std::string with_elements(std::string_view expected, std::size_t count) {
-    return count == 1 ? fmt::format("{} with 1 element", expected) : fmt::format("{} with {} elements", expected, count);
+    return count == 1 ? fmt::format("{} with 1 element", expected)
+                      : fmt::format("{} with {} elements", expected, count);
 }
 
 }  // namespace ostrel::core::json

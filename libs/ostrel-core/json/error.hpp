@@ -20,7 +20,7 @@ struct Position {
 
 struct JsonReadError {
     std::string message;
-    std::size_t line = 0;    // 0 until the error is given a position
+    std::size_t line = 0;  // 0 until the error is given a position
     std::size_t column = 0;
 
     bool has_position() const { return line != 0; }
@@ -42,9 +42,20 @@ std::unexpected<JsonReadError> read_error(std::string message);
 // an Unexpected lives no longer than the value it describes.
 struct Unexpected {
     enum class Kind : std::uint8_t {
-        Null, Bool, Unsigned, Signed, Float, String, Sequence, Map,
+        Null,
+        Bool,
+        Unsigned,
+        Signed,
+        Float,
+        String,
+        Sequence,
+        Map,
         // Kinds JSON never produces; kept so values from other sources are named too.
-        Char, Bytes, Unit, Option, Newtype,
+        Char,
+        Bytes,
+        Unit,
+        Option,
+        Newtype,
     };
     Kind kind = Kind::Null;
     bool boolean = false;
@@ -93,7 +104,8 @@ inline JsonReadError unknown_field(std::string_view key, std::initializer_list<s
 }
 JsonReadError unknown_field_no_fields(std::string_view key);
 JsonReadError unknown_variant(std::string_view name, std::span<const std::string_view> expected);
-inline JsonReadError unknown_variant(std::string_view name, std::initializer_list<std::string_view> expected) {
+inline JsonReadError unknown_variant(std::string_view name,
+                                     std::initializer_list<std::string_view> expected) {
     return unknown_variant(name, std::span<const std::string_view>(expected.begin(), expected.size()));
 }
 JsonReadError invalid_type(const Unexpected& found, std::string_view expected);

@@ -106,11 +106,15 @@ TEST(JsonNumber, IntegerConversions) {
     };
     const Case cases[] = {
         {show(number_to_integer<std::uint8_t>(Number::of_unsigned(255), "u8")), "255"},
-        {show(number_to_integer<std::uint8_t>(Number::of_unsigned(256), "u8")), "invalid value: integer `256`, expected u8"},
-        {show(number_to_integer<std::uint8_t>(Number::of_signed(-1), "u8")), "invalid value: integer `-1`, expected u8"},
-        {show(number_to_integer<std::uint8_t>(Number::of_float(5.0), "u8")), "invalid type: floating point `5.0`, expected u8"},
+        {show(number_to_integer<std::uint8_t>(Number::of_unsigned(256), "u8")),
+         "invalid value: integer `256`, expected u8"},
+        {show(number_to_integer<std::uint8_t>(Number::of_signed(-1), "u8")),
+         "invalid value: integer `-1`, expected u8"},
+        {show(number_to_integer<std::uint8_t>(Number::of_float(5.0), "u8")),
+         "invalid type: floating point `5.0`, expected u8"},
         {show(number_to_integer<std::uint16_t>(Number::of_unsigned(65535), "u16")), "65535"},
-        {show(number_to_integer<std::uint16_t>(Number::of_unsigned(65536), "u16")), "invalid value: integer `65536`, expected u16"},
+        {show(number_to_integer<std::uint16_t>(Number::of_unsigned(65536), "u16")),
+         "invalid value: integer `65536`, expected u16"},
         {show(number_to_integer<std::uint32_t>(Number::of_unsigned(4294967295u), "u32")), "4294967295"},
         {show(number_to_integer<std::uint32_t>(Number::of_unsigned(4294967296u), "u32")),
          "invalid value: integer `4294967296`, expected u32"},
@@ -121,9 +125,11 @@ TEST(JsonNumber, IntegerConversions) {
          "invalid value: integer `-2147483649`, expected i32"},
         {show(number_to_integer<std::int64_t>(Number::of_unsigned(9223372036854775808u), "i64")),
          "invalid value: integer `9223372036854775808`, expected i64"},
-        {show(number_to_integer<std::int64_t>(Number::of_signed(std::numeric_limits<std::int64_t>::min()), "i64")),
+        {show(number_to_integer<std::int64_t>(Number::of_signed(std::numeric_limits<std::int64_t>::min()),
+                                              "i64")),
          "-9223372036854775808"},
-        {show(number_to_integer<std::int64_t>(Number::of_float(-0.0), "i64")), "invalid type: floating point `-0.0`, expected i64"},
+        {show(number_to_integer<std::int64_t>(Number::of_float(-0.0), "i64")),
+         "invalid type: floating point `-0.0`, expected i64"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
     EXPECT_EQ(Number::of_unsigned(3).to_f64(), 3.0);

@@ -78,14 +78,16 @@ JsonResult<std::size_t> read_plain_name_from_content(BufferedValue&& content, Na
 
 JsonResult<std::size_t> read_buffered_variant_tag(BufferedValue&& content, NameList names) {
     switch (content.kind()) {
-        case BufferedValue::Kind::String: return match_variant_name(content.as_string(), names);
+        case BufferedValue::Kind::String:
+            return match_variant_name(content.as_string(), names);
         case BufferedValue::Kind::Unsigned: {
             const std::uint64_t index = content.as_number().as_unsigned();
             if (index < names.size()) return static_cast<std::size_t>(index);
             return fail(invalid_value(Unexpected::of_unsigned(index),
                                       fmt::format("variant index 0 <= i < {}", names.size())));
         }
-        default: return fail(invalid_type(content.unexpected(), kVariantIdentifier));
+        default:
+            return fail(invalid_type(content.unexpected(), kVariantIdentifier));
     }
 }
 
@@ -102,7 +104,8 @@ JsonResult<std::size_t> read_plain_name_from_value(Value&& value, NameList names
 }
 
 JsonResult<std::size_t> read_variant_name_from_value(Value&& value, NameList names) {
-    if (value.kind() != Value::Kind::String) return fail(invalid_type(value.unexpected(), kVariantIdentifier));
+    if (value.kind() != Value::Kind::String)
+        return fail(invalid_type(value.unexpected(), kVariantIdentifier));
     return match_variant_name(value.as_string(), names);
 }
 

@@ -49,7 +49,9 @@ template <class E, const auto& Names>
 struct PlainNameCodec {
     using value_type = E;
     static constexpr NameList names() { return NameList(Names.data(), Names.size()); }
-    static JsonResult<E> from_text(TextReader& reader) { return as_enum(read_plain_name_from_text(reader, names())); }
+    static JsonResult<E> from_text(TextReader& reader) {
+        return as_enum(read_plain_name_from_text(reader, names()));
+    }
     static JsonResult<E> from_content(BufferedValue&& content) {
         return as_enum(read_plain_name_from_content(std::move(content), names()));
     }

@@ -50,26 +50,35 @@ TEST(JsonPlainName, FormsAndRefusalsByRoad) {
          "invalid type: sequence, expected string or map"},
         // Names are exact: case and blanks count.
         {R"("Full")",
-         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right` at line 1 column 6",
-         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`",
-         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`"},
         {R"(" full")",
-         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right` at line 1 column 7",
-         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`",
-         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant ` full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`"},
         // An unknown key fails before its value is looked at.
         {R"({"nope":5})",
-         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right` at line 1 column 7",
-         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`",
-         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `nope`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`"},
         {R"("f\u0075ll")", "ok", "ok", "ok"},
     };
@@ -104,7 +113,8 @@ TEST(JsonPlainName, SyntaxOfTheObjectFormInText) {
 TEST(JsonPlainName, ListsOfNames) {
     constexpr auto kTwo = std::to_array<std::string_view>({"start", "stop"});
     constexpr auto kThree = std::to_array<std::string_view>({"percent", "toggle", "output_roles"});
-    EXPECT_EQ(match_variant_name("pause", kTwo).error().message, "unknown variant `pause`, expected `start` or `stop`");
+    EXPECT_EQ(match_variant_name("pause", kTwo).error().message,
+              "unknown variant `pause`, expected `start` or `stop`");
     EXPECT_EQ(match_variant_name("x", kThree).error().message,
               "unknown variant `x`, expected one of `percent`, `toggle`, `output_roles`");
     EXPECT_EQ(match_variant_name("toggle", kThree).value(), 1u);
@@ -112,9 +122,9 @@ TEST(JsonPlainName, ListsOfNames) {
 
 // A union's tag: a name on every road, and an index only from a buffered value.
 TEST(JsonVariantTag, NamesAndIndexes) {
-    constexpr auto kSteps = std::to_array<std::string_view>(
-        {"each_tab", "action", "parallel", "if", "target_app", "target_device", "each_file", "call", "wait",
-         "remember", "restore"});
+    constexpr auto kSteps = std::to_array<std::string_view>({"each_tab", "action", "parallel", "if",
+                                                             "target_app", "target_device", "each_file",
+                                                             "call", "wait", "remember", "restore"});
     auto from_text = [&](std::string_view text) {
         TextReader reader(text);
         auto tag = read_variant_name_from_text(reader, kSteps);
@@ -130,7 +140,8 @@ TEST(JsonVariantTag, NamesAndIndexes) {
     };
     EXPECT_EQ(from_text(R"("if")"), "3");
     EXPECT_EQ(from_text("3"), "invalid type: integer `3`, expected variant identifier at line 1 column 1");
-    EXPECT_EQ(from_text(R"({"if":null})"), "invalid type: map, expected variant identifier at line 1 column 0");
+    EXPECT_EQ(from_text(R"({"if":null})"),
+              "invalid type: map, expected variant identifier at line 1 column 0");
     EXPECT_EQ(from_text(R"("If")"),
               "unknown variant `If`, expected one of `each_tab`, `action`, `parallel`, `if`, `target_app`, "
               "`target_device`, `each_file`, `call`, `wait`, `remember`, `restore` at line 1 column 4");
@@ -138,9 +149,12 @@ TEST(JsonVariantTag, NamesAndIndexes) {
     EXPECT_EQ(from_content(BufferedValue::borrowed_string("wait")), "8");
     EXPECT_EQ(from_content(BufferedValue::of_unsigned(11)),
               "invalid value: integer `11`, expected variant index 0 <= i < 11");
-    EXPECT_EQ(from_content(BufferedValue::of_signed(-1)), "invalid type: integer `-1`, expected variant identifier");
-    EXPECT_EQ(from_content(BufferedValue::of_float(1.0)), "invalid type: floating point `1.0`, expected variant identifier");
-    EXPECT_EQ(from_content(BufferedValue::of_bool(true)), "invalid type: boolean `true`, expected variant identifier");
+    EXPECT_EQ(from_content(BufferedValue::of_signed(-1)),
+              "invalid type: integer `-1`, expected variant identifier");
+    EXPECT_EQ(from_content(BufferedValue::of_float(1.0)),
+              "invalid type: floating point `1.0`, expected variant identifier");
+    EXPECT_EQ(from_content(BufferedValue::of_bool(true)),
+              "invalid type: boolean `true`, expected variant identifier");
     EXPECT_EQ(from_content(BufferedValue::null()), "invalid type: null, expected variant identifier");
     EXPECT_EQ(from_value(Value::of_unsigned(3)), "invalid type: integer `3`, expected variant identifier");
     EXPECT_EQ(from_value(Value::of_string("call")), "7");

@@ -17,9 +17,24 @@ public:
     enum class Kind : std::uint8_t { Unsigned, Signed, Float };
 
     constexpr Number() = default;
-    static constexpr Number of_unsigned(std::uint64_t v) { Number n; n.kind_ = Kind::Unsigned; n.u_ = v; return n; }
-    static constexpr Number of_signed(std::int64_t v) { Number n; n.kind_ = Kind::Signed; n.i_ = v; return n; }
-    static constexpr Number of_float(double v) { Number n; n.kind_ = Kind::Float; n.f_ = v; return n; }
+    static constexpr Number of_unsigned(std::uint64_t v) {
+        Number n;
+        n.kind_ = Kind::Unsigned;
+        n.u_ = v;
+        return n;
+    }
+    static constexpr Number of_signed(std::int64_t v) {
+        Number n;
+        n.kind_ = Kind::Signed;
+        n.i_ = v;
+        return n;
+    }
+    static constexpr Number of_float(double v) {
+        Number n;
+        n.kind_ = Kind::Float;
+        n.f_ = v;
+        return n;
+    }
 
     constexpr Kind kind() const { return kind_; }
     constexpr bool is_integer() const { return kind_ != Kind::Float; }
@@ -29,17 +44,23 @@ public:
     // The value as a float whatever its class (for float fields, which take any number).
     constexpr double to_f64() const {
         switch (kind_) {
-            case Kind::Unsigned: return static_cast<double>(u_);
-            case Kind::Signed: return static_cast<double>(i_);
-            case Kind::Float: break;
+            case Kind::Unsigned:
+                return static_cast<double>(u_);
+            case Kind::Signed:
+                return static_cast<double>(i_);
+            case Kind::Float:
+                break;
         }
         return f_;
     }
     Unexpected unexpected() const {
         switch (kind_) {
-            case Kind::Unsigned: return Unexpected::of_unsigned(u_);
-            case Kind::Signed: return Unexpected::of_signed(i_);
-            case Kind::Float: break;
+            case Kind::Unsigned:
+                return Unexpected::of_unsigned(u_);
+            case Kind::Signed:
+                return Unexpected::of_signed(i_);
+            case Kind::Float:
+                break;
         }
         return Unexpected::of_float(f_);
     }
@@ -48,10 +69,13 @@ public:
     // or a value outside T.
     template <std::integral T>
     constexpr bool fits() const {
-        if (kind_ == Kind::Unsigned) return u_ <= static_cast<std::make_unsigned_t<T>>(std::numeric_limits<T>::max());
+        if (kind_ == Kind::Unsigned)
+            return u_ <= static_cast<std::make_unsigned_t<T>>(std::numeric_limits<T>::max());
         if (kind_ == Kind::Signed) {
-            if constexpr (std::is_unsigned_v<T>) return false;  // a signed number is always negative
-            else return i_ >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
+            if constexpr (std::is_unsigned_v<T>)
+                return false;  // a signed number is always negative
+            else
+                return i_ >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
         }
         return false;
     }
@@ -59,9 +83,12 @@ public:
     friend constexpr bool operator==(const Number& a, const Number& b) {
         if (a.kind_ != b.kind_) return false;
         switch (a.kind_) {
-            case Kind::Unsigned: return a.u_ == b.u_;
-            case Kind::Signed: return a.i_ == b.i_;
-            case Kind::Float: break;
+            case Kind::Unsigned:
+                return a.u_ == b.u_;
+            case Kind::Signed:
+                return a.i_ == b.i_;
+            case Kind::Float:
+                break;
         }
         return a.f_ == b.f_ && std::signbit(a.f_) == std::signbit(b.f_);
     }

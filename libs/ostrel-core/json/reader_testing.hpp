@@ -32,8 +32,9 @@ struct Probe {
     bool b = false;
     bool operator==(const Probe&) const = default;
 };
-inline constexpr auto kProbeJson = record<Probe>("struct Probe",  //
-                                                 field<&Probe::n>("n"), field<&Probe::s>("s"), field<&Probe::b>("b"));
+inline constexpr auto kProbeJson =
+    record<Probe>("struct Probe",  //
+                  field<&Probe::n>("n"), field<&Probe::s>("s"), field<&Probe::b>("b"));
 template <>
 struct JsonCodec<Probe> : RecordCodec<kProbeJson> {};
 
@@ -43,9 +44,9 @@ struct Steps {
     std::vector<std::string> steps;
     bool operator==(const Steps&) const = default;
 };
-inline constexpr auto kStepsJson = record<Steps>("struct Steps",  //
-                                                 defaulted_field<&Steps::targets>("targets"),
-                                                 field<&Steps::steps>("steps"));
+inline constexpr auto kStepsJson =
+    record<Steps>("struct Steps",  //
+                  defaulted_field<&Steps::targets>("targets"), field<&Steps::steps>("steps"));
 template <>
 struct JsonCodec<Steps> : RecordCodec<kStepsJson> {};
 
@@ -59,10 +60,11 @@ struct Lenient {
     Policy on_error = Policy::Stop;
     bool operator==(const Lenient&) const = default;
 };
-inline constexpr auto kLenientJson = record<Lenient>("struct Lenient",  //
-                                                     field<&Lenient::id>("id"),
-                                                     defaulted_field<&Lenient::on_error, Policy::Continue>("on_error"))
-                                         .ignoring_unknown_keys();
+inline constexpr auto kLenientJson =
+    record<Lenient>("struct Lenient",  //
+                    field<&Lenient::id>("id"),
+                    defaulted_field<&Lenient::on_error, Policy::Continue>("on_error"))
+        .ignoring_unknown_keys();
 template <>
 struct JsonCodec<Lenient> : RecordCodec<kLenientJson> {};
 
@@ -72,9 +74,12 @@ enum class Road { Text, Buffered, Value };
 
 inline std::string_view road_name(Road road) {
     switch (road) {
-        case Road::Text: return "text";
-        case Road::Buffered: return "buffered";
-        case Road::Value: return "value";
+        case Road::Text:
+            return "text";
+        case Road::Buffered:
+            return "buffered";
+        case Road::Value:
+            return "value";
     }
     return "";
 }
@@ -84,7 +89,8 @@ inline std::string_view road_name(Road road) {
 template <class C>
 JsonResult<typename C::value_type> read_by(Road road, std::string_view text) {
     switch (road) {
-        case Road::Text: return read_json_document<C>(text);
+        case Road::Text:
+            return read_json_document<C>(text);
         case Road::Buffered: {
             TextReader reader(text);
             auto buffered = buffer_any_json_value(reader);

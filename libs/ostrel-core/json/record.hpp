@@ -78,16 +78,20 @@ struct Field {
     using member_type = member_type_t<Member>;
     using codec = C;
     static constexpr Presence presence = P;
-    static_assert(std::is_same_v<typename C::value_type, member_type>, "the codec must read the member's type");
+    static_assert(std::is_same_v<typename C::value_type, member_type>,
+                  "the codec must read the member's type");
 
     std::string_view name;
 
     static void set(record_type& record, member_type&& value) { record.*Member = std::move(value); }
     static void set_default(record_type& record) {
         using D = std::remove_cvref_t<decltype(Default)>;
-        if constexpr (std::is_same_v<D, ValueInitialised>) record.*Member = member_type{};
-        else if constexpr (std::is_invocable_v<D>) record.*Member = Default();
-        else record.*Member = member_type(Default);
+        if constexpr (std::is_same_v<D, ValueInitialised>)
+            record.*Member = member_type{};
+        else if constexpr (std::is_invocable_v<D>)
+            record.*Member = Default();
+        else
+            record.*Member = member_type(Default);
     }
 };
 
@@ -98,8 +102,9 @@ constexpr Field<Member, C, Presence::required> field(std::string_view name) {
 
 // A std::optional<T> member read with `Inner` (T's codec unless named), null giving none.
 template <auto Member, class Inner = JsonCodec<typename member_type_t<Member>::value_type>>
-    requires detail::IsOptional<member_type_t<Member>>::value
-constexpr Field<Member, OptionalCodec<Inner>, Presence::optional> optional_field(std::string_view name) {
+requires detail::IsOptional<member_type_t<Member>>::value constexpr Field<Member, OptionalCodec<Inner>,
+                                                                          Presence::optional>
+optional_field(std::string_view name) {
     return {name};
 }
 
@@ -111,8 +116,9 @@ constexpr Field<Member, C, Presence::defaulted, Default> defaulted_field(std::st
 // A std::optional<T> member that is none when absent or null and may also be left off the end of the
 // array form (a skill's `kind`, the `monitor` of ArrangeWindowParams).
 template <auto Member, class Inner = JsonCodec<typename member_type_t<Member>::value_type>>
-    requires detail::IsOptional<member_type_t<Member>>::value
-constexpr Field<Member, OptionalCodec<Inner>, Presence::defaulted> defaulted_optional_field(std::string_view name) {
+requires detail::IsOptional<member_type_t<Member>>::value constexpr Field<Member, OptionalCodec<Inner>,
+                                                                          Presence::defaulted>
+defaulted_optional_field(std::string_view name) {
     return {name};
 }
 
@@ -122,7 +128,8 @@ struct RecordSpec {
     using field_types = std::tuple<F...>;
     static constexpr std::size_t size = sizeof...(F);
     static_assert(size <= 64, "a record is read with one bit per field");
-    static_assert((std::is_same_v<typename F::record_type, R> && ...), "every field must belong to the record");
+    static_assert((std::is_same_v<typename F::record_type, R> && ...),
+                  "every field must belong to the record");
 
     std::string_view expected;  // "struct R", or "struct variant U::V" for a variant's body
     std::array<std::string_view, sizeof...(F)> names;
@@ -157,9 +164,12 @@ public:
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
-            case Peek::Object: return object_from_text(reader);
-            case Peek::Array: return array_from_text(reader);
-            default: return std::unexpected(reader.invalid_type_here(Table.expected));
+            case Peek::Object:
+                return object_from_text(reader);
+            case Peek::Array:
+                return array_from_text(reader);
+            default:
+                return std::unexpected(reader.invalid_type_here(Table.expected));
         }
     }
 
@@ -167,15 +177,21 @@ public:
         value_type out{};
         JsonResult<void> read;
         if (content.is_map()) {
-            read = read_members(content.as_map(), out, [](BufferedEntry& entry) {
-                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
-            }, [&]<std::size_t I>(Index<I>, BufferedEntry& entry) {
-                return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(entry.value)));
-            });
+            read = read_members(
+                content.as_map(), out,
+                [](BufferedEntry& entry) {
+                    return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+                },
+                [&]<std::size_t I>(Index<I>, BufferedEntry& entry) {
+                    return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(entry.value)));
+                });
         } else if (content.is_sequence()) {
-            read = read_elements(content.as_sequence(), out, [&]<std::size_t I>(Index<I>, BufferedValue& element) {
-                return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(element)));
-            }, elements_in_sequence(N));
+            read = read_elements(
+                content.as_sequence(), out,
+                [&]<std::size_t I>(Index<I>, BufferedValue& element) {
+                    return set_from<I>(out, FieldAt<I>::codec::from_content(std::move(element)));
+                },
+                elements_in_sequence(N));
         } else {
             return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
@@ -189,15 +205,21 @@ public:
         value_type out{};
         JsonResult<void> read;
         if (content.is_map()) {
-            read = read_members(content.as_map(), out, [](const BufferedEntry& entry) {
-                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
-            }, [&]<std::size_t I>(Index<I>, const BufferedEntry& entry) {
-                return set_from<I>(out, borrowed_field<I>(entry.value));
-            });
+            read = read_members(
+                content.as_map(), out,
+                [](const BufferedEntry& entry) {
+                    return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+                },
+                [&]<std::size_t I>(Index<I>, const BufferedEntry& entry) {
+                    return set_from<I>(out, borrowed_field<I>(entry.value));
+                });
         } else if (content.is_sequence()) {
-            read = read_elements(content.as_sequence(), out, [&]<std::size_t I>(Index<I>, const BufferedValue& element) {
-                return set_from<I>(out, borrowed_field<I>(element));
-            }, elements_in_sequence(N));
+            read = read_elements(
+                content.as_sequence(), out,
+                [&]<std::size_t I>(Index<I>, const BufferedValue& element) {
+                    return set_from<I>(out, borrowed_field<I>(element));
+                },
+                elements_in_sequence(N));
         } else {
             return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
@@ -209,15 +231,18 @@ public:
         value_type out{};
         JsonResult<void> read;
         if (value.kind() == Value::Kind::Object) {
-            read = read_members(value.as_object(), out, [](Value::Member& member) {
-                return std::string_view(member.first);
-            }, [&]<std::size_t I>(Index<I>, Value::Member& member) {
-                return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(member.second)));
-            });
+            read = read_members(
+                value.as_object(), out, [](Value::Member& member) { return std::string_view(member.first); },
+                [&]<std::size_t I>(Index<I>, Value::Member& member) {
+                    return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(member.second)));
+                });
         } else if (value.kind() == Value::Kind::Array) {
-            read = read_elements(value.as_array(), out, [&]<std::size_t I>(Index<I>, Value& element) {
-                return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(element)));
-            }, "fewer elements in array");
+            read = read_elements(
+                value.as_array(), out,
+                [&]<std::size_t I>(Index<I>, Value& element) {
+                    return set_from<I>(out, FieldAt<I>::codec::from_value(std::move(element)));
+                },
+                "fewer elements in array");
         } else {
             return std::unexpected(invalid_type(value.unexpected(), Table.expected));
         }
@@ -229,8 +254,10 @@ private:
     template <std::size_t I>
     static JsonResult<typename FieldAt<I>::member_type> borrowed_field(const BufferedValue& value) {
         using C = typename FieldAt<I>::codec;
-        if constexpr (requires { C::from_borrowed(value); }) return C::from_borrowed(value);
-        else return C::from_content(BufferedValue(value));
+        if constexpr (requires { C::from_borrowed(value); })
+            return C::from_borrowed(value);
+        else
+            return C::from_content(BufferedValue(value));
     }
 
     static std::size_t find_field(std::string_view key) {
@@ -240,8 +267,10 @@ private:
     }
 
     static JsonReadError unknown(std::string_view key) {
-        if constexpr (N == 0) return unknown_field_no_fields(key);
-        else return unknown_field(key, std::span<const std::string_view>(Table.names));
+        if constexpr (N == 0)
+            return unknown_field_no_fields(key);
+        else
+            return unknown_field(key, std::span<const std::string_view>(Table.names));
     }
 
     // Calls fn(Index<i>) for the runtime field index i.
@@ -251,7 +280,8 @@ private:
             JsonResult<void> result;
             ((i == I ? (void)(result = fn(Index<I>{})) : void()), ...);
             return result;
-        }(Indexes{});
+        }
+        (Indexes{});
     }
 
     template <std::size_t I>
@@ -267,7 +297,8 @@ private:
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)(((seen >> I) & 1u ? true : settle_absent_one<I>(out, result)) && ...);
-        }(Indexes{});
+        }
+        (Indexes{});
         return result;
     }
     template <std::size_t I>
@@ -305,7 +336,8 @@ private:
             }
             if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));
             seen |= std::uint64_t{1} << i;
-            if (auto read = with_field(i, [&](auto index) { return read_at(index, entry); }); !read) return read;
+            if (auto read = with_field(i, [&](auto index) { return read_at(index, entry); }); !read)
+                return read;
         }
         return settle_absent(seen, out);
     }
@@ -316,8 +348,11 @@ private:
                                           std::string_view too_long_expected) {
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)((result = (I < elements.size() ? read_at(Index<I>{}, elements[I]) : settle_short<I>(out))) && ...);
-        }(Indexes{});
+            (void)((result =
+                        (I < elements.size() ? read_at(Index<I>{}, elements[I]) : settle_short<I>(out))) &&
+                   ...);
+        }
+        (Indexes{});
         if (!result) return result;
         if (elements.size() > N) return std::unexpected(invalid_length(elements.size(), too_long_expected));
         return {};
@@ -325,7 +360,8 @@ private:
 
     // ---- JSON text ----
     static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_object(Table.expected); !begin)
+            return std::unexpected(std::move(begin.error()));
         value_type out{};
         JsonResult<void> body = members_from_text(reader, out);
         JsonResult<void> end = reader.end_object();
@@ -333,7 +369,8 @@ private:
     }
 
     static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_array(Table.expected); !begin)
+            return std::unexpected(std::move(begin.error()));
         value_type out{};
         JsonResult<void> body = elements_from_text(reader, out);
         JsonResult<void> end = reader.end_array();
@@ -391,7 +428,8 @@ private:
             result = ended ? settle_short<I>(out) : set_from<I>(out, FieldAt<I>::codec::from_text(reader));
             return result.has_value();
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) { (void)(one(Index<I>{}) && ...); }(Indexes{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (void)(one(Index<I>{}) && ...); }
+        (Indexes{});
         return result;
     }
 };

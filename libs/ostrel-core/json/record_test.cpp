@@ -47,14 +47,16 @@ TEST(JsonRecord, PositionsOfWrongValuesAndFieldErrors) {
         {kText, R"({"n":-1})", "invalid value: integer `-1`, expected u8 at line 1 column 7"},
         {kText, R"({"n":1.0})", "invalid type: floating point `1.0`, expected u8 at line 1 column 8"},
         // The closing check runs (skipping blanks) before the record's error takes its position.
-        {kText, R"({"n":1 ,"s":"x" , "q" :1})", "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 22"},
+        {kText, R"({"n":1 ,"s":"x" , "q" :1})",
+         "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 22"},
         {kText, R"({"n":1,"s":"x"  })", "missing field `b` at line 1 column 17"},
         {kText, R"({"n":1,"s":"x","n":2})", "duplicate field `n` at line 1 column 18"},
         // Even when both values are equal; before the repeated value is read (it is malformed here).
         {kText, R"({"b":true,"b":true})", "duplicate field `b` at line 1 column 13"},
         {kText, R"({"b":true,"b":tru)", "duplicate field `b` at line 1 column 13"},
         // An unknown key fails even when every field is present and good, before its value is read.
-        {kText, R"({"n":1,"s":"x","b":true,"q":})", "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 27"},
+        {kText, R"({"n":1,"s":"x","b":true,"q":})",
+         "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 27"},
         {kText, "{\"n\":1,\n \"s\":\"x\"\n}", "missing field `b` at line 3 column 1"},
         {kText, R"({"b":false,"s":"","n":0})", "ok"},
         {kText, R"([255,"x",true])", "ok"},
@@ -80,39 +82,51 @@ TEST(JsonRecord, ObjectAndArrayFormsReadAlike) {
 
 TEST(JsonRecord, UnknownMissingAndWrongKinds) {
     expect_on_every_road<AppRef>(R"({"binding_id":"b","display_name":"P","extra":1})",
-                                 "unknown field `extra`, expected `binding_id` or `display_name`", " at line 1 column 44");
+                                 "unknown field `extra`, expected `binding_id` or `display_name`",
+                                 " at line 1 column 44");
     expect_on_every_road<AppRef>(R"({"Binding_id":"b","display_name":"P"})",
-                                 "unknown field `Binding_id`, expected `binding_id` or `display_name`", " at line 1 column 13");
+                                 "unknown field `Binding_id`, expected `binding_id` or `display_name`",
+                                 " at line 1 column 13");
     expect_on_every_road<AppRef>("{}", "missing field `binding_id`", " at line 1 column 2");
-    expect_on_every_road<AppRef>(R"({"display_name":"P"})", "missing field `binding_id`", " at line 1 column 20");
-    expect_on_every_road<AppRef>(R"({"binding_id":"b"})", "missing field `display_name`", " at line 1 column 18");
-    expect_on_every_road<AppRef>(R"("b")", "invalid type: string \"b\", expected struct AppRef", " at line 1 column 3");
+    expect_on_every_road<AppRef>(R"({"display_name":"P"})", "missing field `binding_id`",
+                                 " at line 1 column 20");
+    expect_on_every_road<AppRef>(R"({"binding_id":"b"})", "missing field `display_name`",
+                                 " at line 1 column 18");
+    expect_on_every_road<AppRef>(R"("b")", "invalid type: string \"b\", expected struct AppRef",
+                                 " at line 1 column 3");
     expect_on_every_road<AppRef>("null", "invalid type: null, expected struct AppRef", " at line 1 column 4");
-    expect_on_every_road<AppRef>("5", "invalid type: integer `5`, expected struct AppRef", " at line 1 column 1");
+    expect_on_every_road<AppRef>("5", "invalid type: integer `5`, expected struct AppRef",
+                                 " at line 1 column 1");
     expect_on_every_road<AppRef>(R"({"binding_id":null,"display_name":"P"})",
                                  "invalid type: null, expected a string", " at line 1 column 18");
-    expect_on_every_road<ArrangeWindowParams>(R"({"target":["b","P"],"preset":"full","x":1})",
-                                              "unknown field `x`, expected one of `target`, `preset`, `monitor`",
-                                              " at line 1 column 39");
+    expect_on_every_road<ArrangeWindowParams>(
+        R"({"target":["b","P"],"preset":"full","x":1})",
+        "unknown field `x`, expected one of `target`, `preset`, `monitor`", " at line 1 column 39");
     expect_outcomes<AppRef>({
         // Keys are met in text order, but a parsed value visits them in ascending byte order.
-        {kText, R"({"display_name":1,"binding_id":2})", "invalid type: integer `1`, expected a string at line 1 column 17"},
+        {kText, R"({"display_name":1,"binding_id":2})",
+         "invalid type: integer `1`, expected a string at line 1 column 17"},
         {kBuffered, R"({"display_name":1,"binding_id":2})", "invalid type: integer `1`, expected a string"},
         {kValue, R"({"display_name":1,"binding_id":2})", "invalid type: integer `2`, expected a string"},
         // A parsed value sees only the later of two equal keys.
-        {kText, R"({"binding_id":"a","binding_id":"b","display_name":"P"})", "duplicate field `binding_id` at line 1 column 30"},
-        {kBuffered, R"({"binding_id":"a","binding_id":"b","display_name":"P"})", "duplicate field `binding_id`"},
+        {kText, R"({"binding_id":"a","binding_id":"b","display_name":"P"})",
+         "duplicate field `binding_id` at line 1 column 30"},
+        {kBuffered, R"({"binding_id":"a","binding_id":"b","display_name":"P"})",
+         "duplicate field `binding_id`"},
         {kValue, R"({"binding_id":"a","binding_id":"b","display_name":"P"})", "ok"},
         // Where the byte order puts an unknown key first, the value road reports it before a wrong field.
         {kValue, R"({"display_name":1,"a":2})", "unknown field `a`, expected `binding_id` or `display_name`"},
-        {kText, R"({"display_name":1,"a":2})", "invalid type: integer `1`, expected a string at line 1 column 17"},
+        {kText, R"({"display_name":1,"a":2})",
+         "invalid type: integer `1`, expected a string at line 1 column 17"},
     });
 }
 
 // The three overflow behaviours of a too-long array, and the short arrays that are the same everywhere.
 TEST(JsonRecord, ShortAndLongArraysByRoad) {
-    expect_on_every_road<AppRef>(R"(["b"])", "invalid length 1, expected struct AppRef with 2 elements", " at line 1 column 5");
-    expect_on_every_road<AppRef>("[]", "invalid length 0, expected struct AppRef with 2 elements", " at line 1 column 2");
+    expect_on_every_road<AppRef>(R"(["b"])", "invalid length 1, expected struct AppRef with 2 elements",
+                                 " at line 1 column 5");
+    expect_on_every_road<AppRef>("[]", "invalid length 0, expected struct AppRef with 2 elements",
+                                 " at line 1 column 2");
     expect_outcomes<AppRef>({
         {kText, R"(["b","P","x"])", "trailing characters at line 1 column 10"},
         {kText, R"(["b","P" , 7])", "trailing characters at line 1 column 12"},
@@ -129,13 +143,15 @@ TEST(JsonRecord, ShortAndLongArraysByRoad) {
 
 TEST(JsonRecord, OptionalAndDefaultedFields) {
     // Optional fields: absent or null is none, but the array form needs them (as null).
-    expect_on_every_road<ProgramSchedule>(R"([["b","P"]])", "invalid length 1, expected struct ProgramSchedule with 3 elements",
+    expect_on_every_road<ProgramSchedule>(R"([["b","P"]])",
+                                          "invalid length 1, expected struct ProgramSchedule with 3 elements",
                                           " at line 1 column 11");
     expect_on_every_road<ProgramSchedule>(R"([["b","P"],5])",
                                           "invalid length 2, expected struct ProgramSchedule with 3 elements",
                                           " at line 1 column 13");
     expect_on_every_road<ProgramSchedule>(R"({"app":["b","P"],"start_at":1.5})",
-                                          "invalid type: floating point `1.5`, expected i64", " at line 1 column 31");
+                                          "invalid type: floating point `1.5`, expected i64",
+                                          " at line 1 column 31");
     expect_on_every_road<ProgramSchedule>(R"({"app":["b","P"],"start_at":9223372036854775808})",
                                           "invalid value: integer `9223372036854775808`, expected i64",
                                           " at line 1 column 47");
@@ -146,13 +162,16 @@ TEST(JsonRecord, OptionalAndDefaultedFields) {
         {kValue, R"({"start_at":null,"start_at":null})", "missing field `app`"},
     });
     // A defaulted list first and a required one second: an empty or one-element array lacks field 1.
-    expect_on_every_road<Steps>("[]", "invalid length 1, expected struct Steps with 2 elements", " at line 1 column 2");
-    expect_on_every_road<Steps>("[[]]", "invalid length 1, expected struct Steps with 2 elements", " at line 1 column 4");
+    expect_on_every_road<Steps>("[]", "invalid length 1, expected struct Steps with 2 elements",
+                                " at line 1 column 2");
+    expect_on_every_road<Steps>("[[]]", "invalid length 1, expected struct Steps with 2 elements",
+                                " at line 1 column 4");
     expect_on_every_road<Steps>("{}", "missing field `steps`", " at line 1 column 2");
     expect_on_every_road<Steps>(R"({"targets":null,"steps":[]})", "invalid type: null, expected a sequence",
                                 " at line 1 column 15");
     expect_on_every_road<ArrangeWindowParams>(R"({"target":["b","P"],"preset":"full","monitor":256})",
-                                              "invalid value: integer `256`, expected u8", " at line 1 column 49");
+                                              "invalid value: integer `256`, expected u8",
+                                              " at line 1 column 49");
 
     for (Road road : {kText, kBuffered, kValue}) {
         const auto name = road_name(road);
@@ -163,11 +182,13 @@ TEST(JsonRecord, OptionalAndDefaultedFields) {
         ASSERT_TRUE(schedule) << name;
         EXPECT_EQ(*schedule, (ProgramSchedule{{"b", "P"}, std::nullopt, 7})) << name;
 
-        for (std::string_view text : {R"([["b","P"],"left_half"])", R"({"target":["b","P"],"preset":"left_half"})",
-                                      R"({"target":["b","P"],"preset":"left_half","monitor":null})"}) {
+        for (std::string_view text :
+             {R"([["b","P"],"left_half"])", R"({"target":["b","P"],"preset":"left_half"})",
+              R"({"target":["b","P"],"preset":"left_half","monitor":null})"}) {
             auto arrange = read_by<JsonCodec<ArrangeWindowParams>>(road, text);
             ASSERT_TRUE(arrange) << name << ": " << text;
-            EXPECT_EQ(*arrange, (ArrangeWindowParams{{"b", "P"}, WindowPreset::LeftHalf, std::nullopt})) << name;
+            EXPECT_EQ(*arrange, (ArrangeWindowParams{{"b", "P"}, WindowPreset::LeftHalf, std::nullopt}))
+                << name;
         }
         auto arrange = read_by<JsonCodec<ArrangeWindowParams>>(road, R"([["b","P"],"full",2])");
         ASSERT_TRUE(arrange) << name;
@@ -203,11 +224,13 @@ TEST(JsonRecord, NestedRecordsAndTheNestingBudget) {
         // A plain name given as a number is refused before it is read on the text road.
         {kText, R"({"kind":1,"value":"x"})", "expected value at line 1 column 9"},
         {kBuffered, R"({"kind":1,"value":"x"})", "invalid type: integer `1`, expected string or map"},
-        {kText, R"({"kind":"Builtin","value":"x"})", "unknown variant `Builtin`, expected `builtin` or `embedded` at line 1 column 17"},
+        {kText, R"({"kind":"Builtin","value":"x"})",
+         "unknown variant `Builtin`, expected `builtin` or `embedded` at line 1 column 17"},
     });
     // An error inside a nested record keeps its own, innermost position.
     expect_outcomes<ArrangeWindowParams>({
-        {kText, "[[\"b\"\n], \"full\"]", "invalid length 1, expected struct AppRef with 2 elements at line 2 column 1"},
+        {kText, "[[\"b\"\n], \"full\"]",
+         "invalid length 1, expected struct AppRef with 2 elements at line 2 column 1"},
     });
     // Every record spends one level of the budget while it is open.
     TextReader shallow(R"({"target":["b","P"],"preset":"full"})", 2);

@@ -127,9 +127,12 @@ JsonResult<TagSplit> split_buffered(Content& content, const UnionTag& tag, Take 
 
 JsonResult<TagSplit> split_tagged_json(TextReader& reader, const UnionTag& tag) {
     switch (reader.peek()) {
-        case Peek::Object: return split_object_from_text(reader, tag);
-        case Peek::Array: return split_array_from_text(reader, tag);
-        default: return fail(reader.invalid_type_here(tag.expected));
+        case Peek::Object:
+            return split_object_from_text(reader, tag);
+        case Peek::Array:
+            return split_array_from_text(reader, tag);
+        default:
+            return fail(reader.invalid_type_here(tag.expected));
     }
 }
 
@@ -156,7 +159,8 @@ JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag) {
                 have_tag = true;
                 continue;
             }
-            rest.push_back(BufferedEntry{BufferedValue::held_string(std::move(key)), take_parsed_json_value(std::move(member))});
+            rest.push_back(BufferedEntry{BufferedValue::held_string(std::move(key)),
+                                         take_parsed_json_value(std::move(member))});
         }
         if (!have_tag) return fail(missing_field(tag.key));
         split.rest = BufferedValue::of_map(std::move(rest));
@@ -170,7 +174,8 @@ JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag) {
         split.tag = *index;
         BufferedValue::Sequence rest;
         rest.reserve(elements.size() - 1);
-        for (std::size_t i = 1; i < elements.size(); ++i) rest.push_back(take_parsed_json_value(std::move(elements[i])));
+        for (std::size_t i = 1; i < elements.size(); ++i)
+            rest.push_back(take_parsed_json_value(std::move(elements[i])));
         split.rest = BufferedValue::of_sequence(std::move(rest));
         return split;
     }
@@ -187,7 +192,8 @@ JsonResult<void> read_unit_variant_content(BufferedValue&& rest, std::string_vie
     return fail(invalid_type(rest.unexpected(), expected));
 }
 
-JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key, std::string_view content_key) {
+JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key,
+                                     std::string_view content_key) {
     return invalid_value(Unexpected::of_string(key), fmt::format("\"{}\" or \"{}\"", tag_key, content_key));
 }
 

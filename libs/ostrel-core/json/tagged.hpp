@@ -99,9 +99,11 @@ struct InternallyTaggedSpec {
 };
 
 template <class U, class... Bodies>
-constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key, std::string_view expected,
-                                                             VariantSpec<Bodies>... variants) {
-    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies), "one variant body per alternative, in order");
+constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key,
+                                                               std::string_view expected,
+                                                               VariantSpec<Bodies>... variants) {
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies),
+                  "one variant body per alternative, in order");
     return {tag_key, expected, {variants.name...}, {variants.unit_expected...}};
 }
 
@@ -110,14 +112,18 @@ struct InternallyTaggedCodec {
     using TableType = std::remove_cvref_t<decltype(Table)>;
     using value_type = typename TableType::union_type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) { return body(split_tagged_json(reader, Table.tag())); }
+    static JsonResult<value_type> from_text(TextReader& reader) {
+        return body(split_tagged_json(reader, Table.tag()));
+    }
     static JsonResult<value_type> from_content(BufferedValue&& content) {
         return body(split_tagged_content(std::move(content), Table.tag()));
     }
     static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
         return body(split_borrowed_tagged_content(content, Table.tag()));
     }
-    static JsonResult<value_type> from_value(Value&& value) { return body(split_tagged_value(std::move(value), Table.tag())); }
+    static JsonResult<value_type> from_value(Value&& value) {
+        return body(split_tagged_value(std::move(value), Table.tag()));
+    }
 
     // The variant named by the split's tag, read from its rest.
     static JsonResult<value_type> body(JsonResult<TagSplit>&& split) {
@@ -126,7 +132,8 @@ struct InternallyTaggedCodec {
             JsonResult<value_type> result = std::unexpected(JsonReadError{});
             ((split->tag == I ? (void)(result = read_variant<I>(std::move(split->rest))) : void()), ...);
             return result;
-        }(std::make_index_sequence<TableType::size>{});
+        }
+        (std::make_index_sequence<TableType::size>{});
     }
 
 private:
@@ -174,16 +181,19 @@ struct AdjacentlyTaggedSpec {
 };
 
 template <class U, class... Contents>
-constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key, std::string_view content_key,
-                                                               std::string_view expected,
-                                                               ContentSpec<Contents>... variants) {
-    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents), "one content reader per alternative, in order");
+constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key,
+                                                                 std::string_view content_key,
+                                                                 std::string_view expected,
+                                                                 ContentSpec<Contents>... variants) {
+    static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents),
+                  "one content reader per alternative, in order");
     return {tag_key, content_key, expected, {variants.name...}};
 }
 
 // A key of an adjacently tagged object that is neither the tag key nor the content key:
 // invalid value: string "x", expected "type" or "params".
-JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key, std::string_view content_key);
+JsonReadError not_tag_or_content_key(std::string_view key, std::string_view tag_key,
+                                     std::string_view content_key);
 
 template <const auto& Table>
 class AdjacentlyTaggedCodec {
@@ -197,22 +207,30 @@ public:
 
     static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
-            case Peek::Object: return object_from_text(reader);
-            case Peek::Array: return array_from_text(reader);
-            default: return std::unexpected(reader.invalid_type_here(Table.expected));
+            case Peek::Object:
+                return object_from_text(reader);
+            case Peek::Array:
+                return array_from_text(reader);
+            default:
+                return std::unexpected(reader.invalid_type_here(Table.expected));
         }
     }
 
     static JsonResult<value_type> from_content(BufferedValue&& content) {
         if (content.is_map()) {
             auto& map = content.as_map();
-            return members(map, [](BufferedEntry& entry) {
-                return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
-            }, [](BufferedEntry& entry) {
-                return read_plain_name_from_content(std::move(entry.value), Table.name_list());
-            }, [](std::size_t tag, BufferedEntry& entry) {
-                return read_content(tag, std::move(entry.value));
-            }, [](BufferedEntry& entry) { return std::move(entry.value); });
+            return members(
+                map,
+                [](BufferedEntry& entry) {
+                    return entry.key.is_string() ? entry.key.as_string() : std::string_view{};
+                },
+                [](BufferedEntry& entry) {
+                    return read_plain_name_from_content(std::move(entry.value), Table.name_list());
+                },
+                [](std::size_t tag, BufferedEntry& entry) {
+                    return read_content(tag, std::move(entry.value));
+                },
+                [](BufferedEntry& entry) { return std::move(entry.value); });
         }
         if (content.is_sequence()) {
             auto& elements = content.as_sequence();
@@ -231,15 +249,17 @@ public:
         if (value.kind() == Value::Kind::Object) {
             // A parsed object visits its keys in byte order, so "params" comes before "type" and the
             // params are buffered first.
-            return members(value.as_object(), [](Value::Member& member) {
-                return std::string_view(member.first);
-            }, [](Value::Member& member) {
-                return read_plain_name_from_value(std::move(member.second), Table.name_list());
-            }, [](std::size_t tag, Value::Member& member) {
-                return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-                    return wrap<I>(ContentAt<I>::from_value(std::move(member.second)));
-                });
-            }, [](Value::Member& member) { return take_parsed_json_value(std::move(member.second)); });
+            return members(
+                value.as_object(), [](Value::Member& member) { return std::string_view(member.first); },
+                [](Value::Member& member) {
+                    return read_plain_name_from_value(std::move(member.second), Table.name_list());
+                },
+                [](std::size_t tag, Value::Member& member) {
+                    return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                        return wrap<I>(ContentAt<I>::from_value(std::move(member.second)));
+                    });
+                },
+                [](Value::Member& member) { return take_parsed_json_value(std::move(member.second)); });
         }
         if (value.kind() == Value::Kind::Array) {
             auto& elements = value.as_array();
@@ -270,7 +290,8 @@ private:
             JsonResult<value_type> result = std::unexpected(JsonReadError{});
             ((tag == I ? (void)(result = fn(std::integral_constant<std::size_t, I>{})) : void()), ...);
             return result;
-        }(std::make_index_sequence<N>{});
+        }
+        (std::make_index_sequence<N>{});
     }
 
     static JsonResult<value_type> read_content(std::size_t tag, BufferedValue&& content) {
@@ -282,8 +303,8 @@ private:
     // The object form over buffered entries or parsed members: tag and content in either order, a
     // content met first held until the tag is known.
     template <class Entries, class KeyOf, class ReadTag, class ReadContent, class Hold>
-    static JsonResult<value_type> members(Entries& entries, KeyOf key_of, ReadTag read_tag, ReadContent read_now,
-                                          Hold hold) {
+    static JsonResult<value_type> members(Entries& entries, KeyOf key_of, ReadTag read_tag,
+                                          ReadContent read_now, Hold hold) {
         std::optional<std::size_t> tag;
         std::optional<BufferedValue> held;
         std::optional<value_type> result;
@@ -321,20 +342,23 @@ private:
     }
 
     static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_object(Table.expected); !begin)
+            return std::unexpected(std::move(begin.error()));
         JsonResult<value_type> body = members_from_text(reader);
         JsonResult<void> end = reader.end_object();
         return closed(reader, std::move(body), std::move(end));
     }
 
     static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Table.expected); !begin) return std::unexpected(std::move(begin.error()));
+        if (auto begin = reader.begin_array(Table.expected); !begin)
+            return std::unexpected(std::move(begin.error()));
         JsonResult<value_type> body = elements_from_text(reader);
         JsonResult<void> end = reader.end_array();
         return closed(reader, std::move(body), std::move(end));
     }
 
-    static JsonResult<value_type> closed(const TextReader& reader, JsonResult<value_type>&& body, JsonResult<void>&& end) {
+    static JsonResult<value_type> closed(const TextReader& reader, JsonResult<value_type>&& body,
+                                         JsonResult<void>&& end) {
         if (!body) {
             reader.attach_position(body.error());
             return std::move(body);
@@ -355,7 +379,8 @@ private:
             if (!*key) break;
             if (**key == Table.tag_key) {
                 if (tag) return std::unexpected(duplicate_field(Table.tag_key));
-                if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
+                if (auto colon = reader.read_colon(); !colon)
+                    return std::unexpected(std::move(colon.error()));
                 auto read = read_plain_name_from_text(reader, Table.name_list());
                 if (!read) return std::unexpected(std::move(read.error()));
                 tag = *read;
@@ -368,11 +393,13 @@ private:
             } else if (**key == Table.content_key) {
                 if (content_seen) return std::unexpected(duplicate_field(Table.content_key));
                 content_seen = true;
-                if (auto colon = reader.read_colon(); !colon) return std::unexpected(std::move(colon.error()));
+                if (auto colon = reader.read_colon(); !colon)
+                    return std::unexpected(std::move(colon.error()));
                 if (tag) {
-                    auto body = with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-                        return wrap<I>(ContentAt<I>::from_text(reader));
-                    });
+                    auto body =
+                        with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                            return wrap<I>(ContentAt<I>::from_text(reader));
+                        });
                     if (!body) return body;
                     result = std::move(*body);
                 } else {

@@ -20,7 +20,8 @@ struct Off {
 };
 }  // namespace level
 using Level = std::variant<level::Set, level::Off>;
-inline constexpr auto kLevelSetJson = record<level::Set>("struct variant Level::Set", field<&level::Set::percent>("percent"));
+inline constexpr auto kLevelSetJson =
+    record<level::Set>("struct variant Level::Set", field<&level::Set::percent>("percent"));
 inline constexpr auto kLevelOffJson = record<level::Off>("struct variant Level::Off");
 inline constexpr auto kLevelJson = internally_tagged<Level>("kind", "internally tagged enum Level",
                                                             variant_body<RecordCodec<kLevelSetJson>>("set"),
@@ -54,7 +55,8 @@ TEST(JsonInternallyTagged, TheTagAnywhereAndTheArrayForm) {
         {R"(["fixed","C:\\a.pdf"])", fixed},
         {R"({"mod\u0065":"fixed","path":"C:\\a.pdf"})", fixed},
         {R"({"mode":"input"})", input},
-        {R"({"path":"x","mode":"input","other":[1]})", input},  // a unit variant drops the keys beside the tag
+        {R"({"path":"x","mode":"input","other":[1]})",
+         input},  // a unit variant drops the keys beside the tag
         {R"(["input"])", input},
     };
     for (Road road : {Road::Text, Road::Buffered, Road::Value}) {
@@ -72,20 +74,23 @@ TEST(JsonInternallyTagged, SplitAndBodyErrorsByRoad) {
         // The split's own errors carry the place where it failed.
         {"{}", "missing field `mode` at line 1 column 2", "missing field `mode`", "missing field `mode`"},
         {"[]", "missing field `mode` at line 1 column 2", "missing field `mode`", "missing field `mode`"},
-        {R"({"Mode":"input"})", "missing field `mode` at line 1 column 16", "missing field `mode`", "missing field `mode`"},
-        {R"({"mode":"input","mode":"input"})", "duplicate field `mode` at line 1 column 22", "duplicate field `mode`",
-         "ok"},
+        {R"({"Mode":"input"})", "missing field `mode` at line 1 column 16", "missing field `mode`",
+         "missing field `mode`"},
+        {R"({"mode":"input","mode":"input"})", "duplicate field `mode` at line 1 column 22",
+         "duplicate field `mode`", "ok"},
         // A bad tag is reported at once, not as the duplicate that follows.
-        {R"({"mode":"Fixed","mode":"fixed"})", "unknown variant `Fixed`, " + fixed_names + " at line 1 column 15",
+        {R"({"mode":"Fixed","mode":"fixed"})",
+         "unknown variant `Fixed`, " + fixed_names + " at line 1 column 15",
          "unknown variant `Fixed`, " + fixed_names, "missing field `path`"},
         {"null", "invalid type: null, expected internally tagged enum DocumentSource at line 1 column 4",
          "invalid type: null, expected internally tagged enum DocumentSource",
          "invalid type: null, expected internally tagged enum DocumentSource"},
-        {R"("input")", "invalid type: string \"input\", expected internally tagged enum DocumentSource at line 1 column 7",
+        {R"("input")",
+         "invalid type: string \"input\", expected internally tagged enum DocumentSource at line 1 column 7",
          "invalid type: string \"input\", expected internally tagged enum DocumentSource",
          "invalid type: string \"input\", expected internally tagged enum DocumentSource"},
-        {R"({"mode":"fixed","path":"p" "x":1})", "expected `,` or `}` at line 1 column 28", "expected `,` or `}` at line 1 column 28",
-         "expected `,` or `}` at line 1 column 28"},
+        {R"({"mode":"fixed","path":"p" "x":1})", "expected `,` or `}` at line 1 column 28",
+         "expected `,` or `}` at line 1 column 28", "expected `,` or `}` at line 1 column 28"},
         // The body's errors are the buffered road's, even in text, and when the union is the whole text
         // no text reader is left to give them a place.
         {R"({"mode":"fixed"})", "missing field `path`", "missing field `path`", "missing field `path`"},
@@ -95,16 +100,19 @@ TEST(JsonInternallyTagged, SplitAndBodyErrorsByRoad) {
          "invalid length 0, expected struct variant DocumentSource::Fixed with 1 element",
          "invalid length 0, expected struct variant DocumentSource::Fixed with 1 element"},
         {R"(["fixed","a","b"])", "invalid length 2, expected 1 element in sequence",
-         "invalid length 2, expected 1 element in sequence", "invalid length 2, expected 1 element in sequence"},
+         "invalid length 2, expected 1 element in sequence",
+         "invalid length 2, expected 1 element in sequence"},
         {R"(["input","x"])", "invalid length 1, expected 0 elements in sequence",
-         "invalid length 1, expected 0 elements in sequence", "invalid length 1, expected 0 elements in sequence"},
+         "invalid length 1, expected 0 elements in sequence",
+         "invalid length 1, expected 0 elements in sequence"},
     });
 }
 
 // The tag as a number: refused from text and from a parsed value, an index from a buffered value.
 TEST(JsonInternallyTagged, IntegerTagsOnlyFromBufferedValues) {
     expect_cases<SourceCodec>({
-        {R"({"mode":1,"path":"p"})", "invalid type: integer `1`, expected variant identifier at line 1 column 9", "ok",
+        {R"({"mode":1,"path":"p"})",
+         "invalid type: integer `1`, expected variant identifier at line 1 column 9", "ok",
          "invalid type: integer `1`, expected variant identifier"},
         {R"([0])", "invalid type: integer `0`, expected variant identifier at line 1 column 2", "ok",
          "invalid type: integer `0`, expected variant identifier"},
@@ -112,8 +120,10 @@ TEST(JsonInternallyTagged, IntegerTagsOnlyFromBufferedValues) {
          "invalid value: integer `2`, expected variant index 0 <= i < 2",
          "invalid type: integer `2`, expected variant identifier"},
         {R"({"mode":-1})", "invalid type: integer `-1`, expected variant identifier at line 1 column 10",
-         "invalid type: integer `-1`, expected variant identifier", "invalid type: integer `-1`, expected variant identifier"},
-        {R"({"mode":1.0})", "invalid type: floating point `1.0`, expected variant identifier at line 1 column 11",
+         "invalid type: integer `-1`, expected variant identifier",
+         "invalid type: integer `-1`, expected variant identifier"},
+        {R"({"mode":1.0})",
+         "invalid type: floating point `1.0`, expected variant identifier at line 1 column 11",
          "invalid type: floating point `1.0`, expected variant identifier",
          "invalid type: floating point `1.0`, expected variant identifier"},
         {R"({"mode":{"fixed":null}})", "invalid type: map, expected variant identifier at line 1 column 8",
@@ -129,12 +139,15 @@ TEST(JsonInternallyTagged, RecordsWithoutFieldsRefuseEveryKey) {
     expect_cases<StudyCodec>({
         {R"({"operation":"stop"})", "ok", "ok", "ok"},
         {R"(["stop"])", "ok", "ok", "ok"},
-        {R"({"operation":"stop","x":1})", "unknown field `x`, there are no fields", "unknown field `x`, there are no fields",
-         "unknown field `x`, there are no fields"},
+        {R"({"operation":"stop","x":1})", "unknown field `x`, there are no fields",
+         "unknown field `x`, there are no fields", "unknown field `x`, there are no fields"},
         {R"(["stop",1])", "invalid length 1, expected 0 elements in sequence",
-         "invalid length 1, expected 0 elements in sequence", "invalid length 1, expected 0 elements in sequence"},
-        {R"({"operation":"pause"})", "unknown variant `pause`, expected `start` or `stop` at line 1 column 20",
-         "unknown variant `pause`, expected `start` or `stop`", "unknown variant `pause`, expected `start` or `stop`"},
+         "invalid length 1, expected 0 elements in sequence",
+         "invalid length 1, expected 0 elements in sequence"},
+        {R"({"operation":"pause"})",
+         "unknown variant `pause`, expected `start` or `stop` at line 1 column 20",
+         "unknown variant `pause`, expected `start` or `stop`",
+         "unknown variant `pause`, expected `start` or `stop`"},
         {R"({"keep_screen_on":true,"operation":"start","minutes":90})", "ok", "ok", "ok"},
         {R"(["start",70000,true])", "invalid value: integer `70000`, expected u16",
          "invalid value: integer `70000`, expected u16", "invalid value: integer `70000`, expected u16"},
@@ -224,14 +237,16 @@ TEST(JsonAdjacentlyTagged, TagAndContentInEitherOrder) {
         // A content met first is read by the buffered rules once the tag is known, then placed.
         {R"({"value":256,"kind":"percent"})", "invalid value: integer `256`, expected u8 at line 1 column 30",
          "invalid value: integer `256`, expected u8", "invalid value: integer `256`, expected u8"},
-        {R"({"kind":"toggle","value":1})", "invalid type: integer `1`, expected a boolean at line 1 column 26",
+        {R"({"kind":"toggle","value":1})",
+         "invalid type: integer `1`, expected a boolean at line 1 column 26",
          "invalid type: integer `1`, expected a boolean", "invalid type: integer `1`, expected a boolean"},
         {R"({"kind":"percent"})", "missing field `value` at line 1 column 18", "missing field `value`",
          "missing field `value`"},
-        {R"({"value":3})", "missing field `kind` at line 1 column 11", "missing field `kind`", "missing field `kind`"},
+        {R"({"value":3})", "missing field `kind` at line 1 column 11", "missing field `kind`",
+         "missing field `kind`"},
         {"{}", "missing field `kind` at line 1 column 2", "missing field `kind`", "missing field `kind`"},
-        {R"({"kind":"toggle","kind":"toggle"})", "duplicate field `kind` at line 1 column 23", "duplicate field `kind`",
-         "missing field `value`"},
+        {R"({"kind":"toggle","kind":"toggle"})", "duplicate field `kind` at line 1 column 23",
+         "duplicate field `kind`", "missing field `value`"},
         {R"({"kind":"percent","value":3,"unit":1})",
          "invalid value: string \"unit\", expected \"kind\" or \"value\" at line 1 column 34",
          "invalid value: string \"unit\", expected \"kind\" or \"value\"",
@@ -239,10 +254,12 @@ TEST(JsonAdjacentlyTagged, TagAndContentInEitherOrder) {
         {"[]", "invalid length 0, expected adjacently tagged enum DeviceValue at line 1 column 2",
          "invalid length 0, expected adjacently tagged enum DeviceValue",
          "invalid length 0, expected adjacently tagged enum DeviceValue"},
-        {R"(["percent"])", "invalid length 1, expected adjacently tagged enum DeviceValue at line 1 column 11",
+        {R"(["percent"])",
+         "invalid length 1, expected adjacently tagged enum DeviceValue at line 1 column 11",
          "invalid length 1, expected adjacently tagged enum DeviceValue",
          "invalid length 1, expected adjacently tagged enum DeviceValue"},
-        {R"(["percent",40,1])", "trailing characters at line 1 column 15", "invalid length 3, expected 2 elements in sequence",
+        {R"(["percent",40,1])", "trailing characters at line 1 column 15",
+         "invalid length 3, expected 2 elements in sequence",
          "invalid length 3, expected fewer elements in array"},
         // The array form's tag is an identifier: a string, or an index from a buffered value only.
         {"[0,40]", "invalid type: integer `0`, expected variant identifier at line 1 column 2", "ok",
@@ -250,9 +267,10 @@ TEST(JsonAdjacentlyTagged, TagAndContentInEitherOrder) {
         {R"([{"toggle":null},true])", "invalid type: map, expected variant identifier at line 1 column 1",
          "invalid type: map, expected variant identifier", "invalid type: map, expected variant identifier"},
         // The object form's tag is a plain name: {"toggle": {}} only from a buffered value.
-        {R"({"kind":{"toggle":{}},"value":true})", "invalid type: map, expected unit at line 1 column 18", "ok",
-         "invalid type: map, expected unit"},
-        {R"("percent")", "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue at line 1 column 9",
+        {R"({"kind":{"toggle":{}},"value":true})", "invalid type: map, expected unit at line 1 column 18",
+         "ok", "invalid type: map, expected unit"},
+        {R"("percent")",
+         "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue at line 1 column 9",
          "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue",
          "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue"},
     });

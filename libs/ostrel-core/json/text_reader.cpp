@@ -36,7 +36,11 @@ constexpr char kControlInString[] = "control character (\\u0000-\\u001F) found w
 }  // namespace
 
 TextReader::TextReader(std::string_view text, int depth_budget)
-    : text_(text), begin_(text.data()), cursor_(text.data()), end_(text.data() + text.size()), depth_left_(depth_budget) {}
+    : text_(text),
+      begin_(text.data()),
+      cursor_(text.data()),
+      end_(text.data() + text.size()),
+      depth_left_(depth_budget) {}
 
 bool TextReader::borrows(std::string_view view) const {
     return view.data() >= begin_ && view.data() + view.size() <= end_;
@@ -56,14 +60,22 @@ Peek TextReader::peek() {
     skip_white_space();
     if (cursor_ == end_) return Peek::End;
     switch (*cursor_) {
-        case 'n': return Peek::Null;
-        case 't': return Peek::True;
-        case 'f': return Peek::False;
-        case '"': return Peek::String;
-        case '[': return Peek::Array;
-        case '{': return Peek::Object;
-        case '-': return Peek::Number;
-        default: return is_digit(*cursor_) ? Peek::Number : Peek::Other;
+        case 'n':
+            return Peek::Null;
+        case 't':
+            return Peek::True;
+        case 'f':
+            return Peek::False;
+        case '"':
+            return Peek::String;
+        case '[':
+            return Peek::Array;
+        case '{':
+            return Peek::Object;
+        case '-':
+            return Peek::Number;
+        default:
+            return is_digit(*cursor_) ? Peek::Number : Peek::Other;
     }
 }
 
@@ -166,8 +178,10 @@ JsonResult<Number> TextReader::scan_number() {
         while (cursor_ != end_ && is_digit(*cursor_)) {
             const auto digit = static_cast<std::uint64_t>(*cursor_ - '0');
             if (!overflowed) {
-                if (significand > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflowed = true;
-                else significand = significand * 10 + digit;
+                if (significand > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+                    overflowed = true;
+                else
+                    significand = significand * 10 + digit;
             }
             ++integer_digits;
             ++cursor_;
@@ -185,8 +199,10 @@ JsonResult<Number> TextReader::scan_number() {
         const char* digits = cursor_;
         bool seen_nonzero = false;
         while (cursor_ != end_ && is_digit(*cursor_)) {
-            if (*cursor_ != '0') seen_nonzero = true;
-            else if (!seen_nonzero) ++leading_fraction_zeros;
+            if (*cursor_ != '0')
+                seen_nonzero = true;
+            else if (!seen_nonzero)
+                ++leading_fraction_zeros;
             ++cursor_;
         }
         if (cursor_ == digits) {
@@ -264,7 +280,8 @@ JsonResult<char32_t> TextReader::scan_unicode_escape() {
     auto first = scan_hex4();
     if (!first) return std::unexpected(std::move(first.error()));
     const std::uint32_t n = *first;
-    if (n >= 0xDC00 && n <= 0xDFFF) return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
+    if (n >= 0xDC00 && n <= 0xDFFF)
+        return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
     if (n < 0xD800 || n > 0xDBFF) return static_cast<char32_t>(n);
     // A leading surrogate must be followed by the escape of a trailing one.
     for (char expected : {'\\', 'u'}) {
@@ -274,7 +291,8 @@ JsonResult<char32_t> TextReader::scan_unicode_escape() {
     auto second = scan_hex4();
     if (!second) return std::unexpected(std::move(second.error()));
     const std::uint32_t n2 = *second;
-    if (n2 < 0xDC00 || n2 > 0xDFFF) return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
+    if (n2 < 0xDC00 || n2 > 0xDFFF)
+        return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
     return static_cast<char32_t>(0x10000 + ((n - 0xD800) << 10) + (n2 - 0xDC00));
 }
 
@@ -282,7 +300,7 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     const char* const start = cursor_;
     const char* run = cursor_;
     bool escaped = false;
-    unsigned char seen = 0;  // the OR of the content bytes: bit 7 set when any is non-ASCII
+    unsigned char seen = 0;        // the OR of the content bytes: bit 7 set when any is non-ASCII
     std::uint64_t seen_words = 0;  // the same, eight bytes at a time
     while (true) {
         // Eight bytes at a time while none of them is a quote, a backslash or a control byte.
@@ -320,21 +338,38 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
         ++cursor_;
         if (cursor_ == end_) return std::unexpected(error_at_consumed("EOF while parsing a string"));
         switch (*cursor_++) {
-            case '"': scratch.push_back('"'); break;
-            case '\\': scratch.push_back('\\'); break;
-            case '/': scratch.push_back('/'); break;
-            case 'b': scratch.push_back('\b'); break;
-            case 'f': scratch.push_back('\f'); break;
-            case 'n': scratch.push_back('\n'); break;
-            case 'r': scratch.push_back('\r'); break;
-            case 't': scratch.push_back('\t'); break;
+            case '"':
+                scratch.push_back('"');
+                break;
+            case '\\':
+                scratch.push_back('\\');
+                break;
+            case '/':
+                scratch.push_back('/');
+                break;
+            case 'b':
+                scratch.push_back('\b');
+                break;
+            case 'f':
+                scratch.push_back('\f');
+                break;
+            case 'n':
+                scratch.push_back('\n');
+                break;
+            case 'r':
+                scratch.push_back('\r');
+                break;
+            case 't':
+                scratch.push_back('\t');
+                break;
             case 'u': {
                 auto cp = scan_unicode_escape();
                 if (!cp) return std::unexpected(std::move(cp.error()));
                 append_utf8(scratch, *cp);
                 break;
             }
-            default: return std::unexpected(error_at_consumed("invalid escape"));
+            default:
+                return std::unexpected(error_at_consumed("invalid escape"));
         }
         run = cursor_;
     }
@@ -342,7 +377,8 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     ++cursor_;  // the closing quote
     // The text is checked once it is closed, so the error falls just after the closing quote.
     // Escapes are ASCII, so checking the raw bytes checks the decoded text too.
-    if (((seen & 0x80) || (seen_words & 0x8080808080808080ull)) && !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
+    if (((seen & 0x80) || (seen_words & 0x8080808080808080ull)) &&
+        !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
         return std::unexpected(error_at_consumed("invalid unicode code point"));
     if (!escaped) return std::string_view(start, static_cast<std::size_t>(close - start));
     scratch.append(run, close);
@@ -384,9 +420,12 @@ JsonResult<Unexpected> TextReader::read_unexpected(std::string& scratch) {
             if (!s) return std::unexpected(std::move(s.error()));
             return Unexpected::of_string(*s);
         }
-        case '[': return Unexpected::sequence();
-        case '{': return Unexpected::map();
-        default: break;
+        case '[':
+            return Unexpected::sequence();
+        case '{':
+            return Unexpected::map();
+        default:
+            break;
     }
     if (*cursor_ == '-' || is_digit(*cursor_)) {
         auto n = scan_number();
@@ -530,7 +569,8 @@ JsonResult<void> TextReader::skip_value() {
             }
             return end_object();
         }
-        default: break;
+        default:
+            break;
     }
     auto found = read_unexpected(scratch);
     if (!found) return std::unexpected(std::move(found.error()));

@@ -23,13 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TextReader buffering(text);
     auto buffered = buffer_any_json_value(buffering);
-    JsonResult<void> buffered_end = buffered ? buffering.end_document() : JsonResult<void>(std::unexpected(buffered.error()));
+    JsonResult<void> buffered_end =
+        buffered ? buffering.end_document() : JsonResult<void>(std::unexpected(buffered.error()));
 
     auto tree = parse_json_value(text);
 
-    if (skipped.has_value() != tree.has_value() || skipped.has_value() != buffered_end.has_value()) std::abort();
+    if (skipped.has_value() != tree.has_value() || skipped.has_value() != buffered_end.has_value())
+        std::abort();
     if (!tree) {
-        if (!tree.error().has_position() || tree.error() != skipped.error() || tree.error() != buffered_end.error())
+        if (!tree.error().has_position() || tree.error() != skipped.error() ||
+            tree.error() != buffered_end.error())
             std::abort();
     } else {
         // What was read writes back as text that reads to the same tree.

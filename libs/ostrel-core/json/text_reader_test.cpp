@@ -84,7 +84,9 @@ TEST(JsonTextReader, SyntaxMessagesAndPositions) {
         {R"({"a":1,)", "EOF while parsing a value at line 1 column 7"},
         {"", "EOF while parsing a value at line 1 column 0"},
         {" ", "EOF while parsing a value at line 1 column 1"},
-        {"\xEF\xBB\xBF" "1", "expected value at line 1 column 1"},
+        {"\xEF\xBB\xBF"
+         "1",
+         "expected value at line 1 column 1"},
         {"1 2", "trailing characters at line 1 column 3"},
         {"[]]", "trailing characters at line 1 column 3"},
         {"\"\x80\"", "invalid unicode code point at line 1 column 3"},
@@ -111,9 +113,23 @@ TEST(JsonTextReader, SyntaxMessagesAndPositions) {
 
 TEST(JsonTextReader, AcceptsWhatJsonAllows) {
     const char* cases[] = {
-        "0", "-0", "1.5e+3", "1E-3", "0.0e0", "18446744073709551616", "-9223372036854775809",
-        "1e-400", "[]", "{}", " \t\r\n[ 1 , {\"a\" : [ ] } ] \t\r\n", R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")",
-        "\"\x7f/é한\"", "null", "true", "false", R"({"a":1,"a":2})",
+        "0",
+        "-0",
+        "1.5e+3",
+        "1E-3",
+        "0.0e0",
+        "18446744073709551616",
+        "-9223372036854775809",
+        "1e-400",
+        "[]",
+        "{}",
+        " \t\r\n[ 1 , {\"a\" : [ ] } ] \t\r\n",
+        R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")",
+        "\"\x7f/é한\"",
+        "null",
+        "true",
+        "false",
+        R"({"a":1,"a":2})",
     };
     for (const char* text : cases) {
         EXPECT_EQ(read_whole(text), "ok") << text;
@@ -301,7 +317,9 @@ JsonResult<Record> read_record(TextReader& reader) {
     }
     if (auto r = reader.end_object(); !r) return std::unexpected(r.error());
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool seen = i == 0 ? record.n.has_value() : i == 1 ? record.s.has_value() : record.b.has_value();
+        const bool seen = i == 0   ? record.n.has_value()
+                          : i == 1 ? record.s.has_value()
+                                   : record.b.has_value();
         if (!seen) {
             JsonReadError error = missing_field(kFields[i]);
             reader.attach_position(error);
@@ -317,7 +335,8 @@ TEST(JsonTextReader, RecordErrorsTakeThePlaceAfterTheClosingCheck) {
         std::string message;
     };
     const Case cases[] = {
-        {R"({"n":1 ,"s":"x" , "q" :1})", "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 22"},
+        {R"({"n":1 ,"s":"x" , "q" :1})",
+         "unknown field `q`, expected one of `n`, `s`, `b` at line 1 column 22"},
         {R"({"n":1,"s":"x"  })", "missing field `b` at line 1 column 17"},
         {R"({"n":1,"s":"x","n":2})", "duplicate field `n` at line 1 column 18"},
         {R"({"n":"5"})", "invalid type: string \"5\", expected u8 at line 1 column 8"},

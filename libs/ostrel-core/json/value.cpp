@@ -50,8 +50,9 @@ Value Value::of_object(Object members) {
 const Value* Value::find(std::string_view key) const {
     if (kind() != Kind::Object) return nullptr;
     const Object& members = as_object();
-    auto it = std::lower_bound(members.begin(), members.end(), key,
-                               [](const Member& m, std::string_view k) { return std::string_view(m.first) < k; });
+    auto it = std::lower_bound(members.begin(), members.end(), key, [](const Member& m, std::string_view k) {
+        return std::string_view(m.first) < k;
+    });
     if (it == members.end() || it->first != key) return nullptr;
     return &it->second;
 }
@@ -62,18 +63,26 @@ void Value::insert(std::string key, Value value) {
     Object& members = as_object();
     auto it = std::lower_bound(members.begin(), members.end(), key,
                                [](const Member& m, const std::string& k) { return m.first < k; });
-    if (it != members.end() && it->first == key) it->second = std::move(value);
-    else members.emplace(it, std::move(key), std::move(value));
+    if (it != members.end() && it->first == key)
+        it->second = std::move(value);
+    else
+        members.emplace(it, std::move(key), std::move(value));
 }
 
 Unexpected Value::unexpected() const {
     switch (kind()) {
-        case Kind::Null: return Unexpected::null();
-        case Kind::Bool: return Unexpected::of_bool(as_bool());
-        case Kind::Number: return as_number().unexpected();
-        case Kind::String: return Unexpected::of_string(as_string());
-        case Kind::Array: return Unexpected::sequence();
-        case Kind::Object: break;
+        case Kind::Null:
+            return Unexpected::null();
+        case Kind::Bool:
+            return Unexpected::of_bool(as_bool());
+        case Kind::Number:
+            return as_number().unexpected();
+        case Kind::String:
+            return Unexpected::of_string(as_string());
+        case Kind::Array:
+            return Unexpected::sequence();
+        case Kind::Object:
+            break;
     }
     return Unexpected::map();
 }
@@ -116,10 +125,13 @@ public:
                 if (!s) return std::unexpected(std::move(s.error()));
                 return Value::of_string(std::string(*s));
             }
-            case Peek::Array: return read_array();
-            case Peek::Object: return read_object();
+            case Peek::Array:
+                return read_array();
+            case Peek::Object:
+                return read_object();
             case Peek::End:
-            case Peek::Other: break;
+            case Peek::Other:
+                break;
         }
         return std::unexpected(reader_.invalid_type_here("any valid JSON value"));
     }

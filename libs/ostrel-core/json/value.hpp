@@ -28,7 +28,9 @@ public:
     static Value of_bool(bool v) { return Value(Storage(std::in_place_index<1>, v)); }
     static Value of_number(Number v) { return Value(Storage(std::in_place_index<2>, v)); }
     static Value of_unsigned(std::uint64_t v) { return of_number(Number::of_unsigned(v)); }
-    static Value of_signed(std::int64_t v) { return v < 0 ? of_number(Number::of_signed(v)) : of_unsigned(static_cast<std::uint64_t>(v)); }
+    static Value of_signed(std::int64_t v) {
+        return v < 0 ? of_number(Number::of_signed(v)) : of_unsigned(static_cast<std::uint64_t>(v));
+    }
     static Value of_float(double v) { return of_number(Number::of_float(v)); }
     static Value of_string(std::string v) { return Value(Storage(std::in_place_index<3>, std::move(v))); }
     static Value of_array(Array v) { return Value(Storage(std::in_place_index<4>, std::move(v))); }

@@ -36,7 +36,9 @@ ValueBuilder& ValueBuilder::key(std::string_view name) {
 ValueBuilder& ValueBuilder::null() { return put(Value::null()); }
 ValueBuilder& ValueBuilder::boolean(bool value) { return put(Value::of_bool(value)); }
 ValueBuilder& ValueBuilder::f64(double value) { return put(Value::of_float(value)); }
-ValueBuilder& ValueBuilder::string(std::string_view value) { return put(Value::of_string(std::string(value))); }
+ValueBuilder& ValueBuilder::string(std::string_view value) {
+    return put(Value::of_string(std::string(value)));
+}
 ValueBuilder& ValueBuilder::uuid(const Uuid& value) { return put(Value::of_string(to_string(value))); }
 ValueBuilder& ValueBuilder::value(Value value) { return put(std::move(value)); }
 

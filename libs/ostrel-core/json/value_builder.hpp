@@ -34,17 +34,20 @@ public:
     ValueBuilder& null();
     ValueBuilder& boolean(bool value);
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    ValueBuilder& integer(T value) {
-        if constexpr (std::is_signed_v<T>) return put(Value::of_signed(static_cast<std::int64_t>(value)));
-        else return put(Value::of_unsigned(static_cast<std::uint64_t>(value)));
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) ValueBuilder& integer(T value) {
+        if constexpr (std::is_signed_v<T>)
+            return put(Value::of_signed(static_cast<std::int64_t>(value)));
+        else
+            return put(Value::of_unsigned(static_cast<std::uint64_t>(value)));
     }
     ValueBuilder& f64(double value);
     ValueBuilder& string(std::string_view value);
     ValueBuilder& uuid(const Uuid& value);  // its 36 lower-case characters
     ValueBuilder& value(Value value);
 
-    ValueBuilder& optional_string(const std::optional<std::string>& value) { return value ? string(*value) : null(); }
+    ValueBuilder& optional_string(const std::optional<std::string>& value) {
+        return value ? string(*value) : null();
+    }
     template <std::integral T>
     ValueBuilder& optional_integer(const std::optional<T>& value) {
         return value ? integer(*value) : null();

@@ -34,16 +34,18 @@ void write_sample(Sink& out) {
 TEST(ValueBuilder, GivesTheTreeOfTheWritersCallsWithKeysSorted) {
     JsonWriter text;
     write_sample(text);
-    EXPECT_EQ(text.text(),
-              R"({"type":"notify","params":{"title":"Break","message":"Stand \"up\"","monitor":null},)"
-              R"("list":[-1,18446744073709551615,7,true,null,{},[]],"id":"00000000-0000-0000-0000-0000000000ab"})");
+    EXPECT_EQ(
+        text.text(),
+        R"({"type":"notify","params":{"title":"Break","message":"Stand \"up\"","monitor":null},)"
+        R"("list":[-1,18446744073709551615,7,true,null,{},[]],"id":"00000000-0000-0000-0000-0000000000ab"})");
 
     ValueBuilder tree;
     write_sample(tree);
     Value value = std::move(tree).take();
-    EXPECT_EQ(to_compact_json(value),
-              R"({"id":"00000000-0000-0000-0000-0000000000ab","list":[-1,18446744073709551615,7,true,null,{},[]],)"
-              R"("params":{"message":"Stand \"up\"","monitor":null,"title":"Break"},"type":"notify"})");
+    EXPECT_EQ(
+        to_compact_json(value),
+        R"({"id":"00000000-0000-0000-0000-0000000000ab","list":[-1,18446744073709551615,7,true,null,{},[]],)"
+        R"("params":{"message":"Stand \"up\"","monitor":null,"title":"Break"},"type":"notify"})");
     // Integers fall into the classes a parse gives them: the tree equals the parsed text.
     EXPECT_EQ(value, parse_json_value(text.text()).value());
 }

@@ -42,9 +42,15 @@ TEST(JsonValueTree, NumberClassesAndFoundTexts) {
         std::string found;
     };
     const Case cases[] = {
-        {"1", "integer `1`"},        {"-1", "integer `-1`"},           {"1.0", "floating point `1.0`"},
-        {"1e2", "floating point `100.0`"}, {"-0", "floating point `-0.0`"}, {"\"x\"", "string \"x\""},
-        {"[1]", "sequence"},         {"{}", "map"},                    {"null", "null"},
+        {"1", "integer `1`"},
+        {"-1", "integer `-1`"},
+        {"1.0", "floating point `1.0`"},
+        {"1e2", "floating point `100.0`"},
+        {"-0", "floating point `-0.0`"},
+        {"\"x\"", "string \"x\""},
+        {"[1]", "sequence"},
+        {"{}", "map"},
+        {"null", "null"},
         {"true", "boolean `true`"},
     };
     for (const auto& c : cases) {

@@ -39,8 +39,10 @@ void append_float(std::string& out, T value, int low, int high) {
         return;
     }
     const auto digits = detail::shortest_digits(magnitude);
-    if (digits.exponent >= low && digits.exponent <= high) detail::append_plain(out, digits);
-    else detail::append_exponent_form(out, digits);
+    if (digits.exponent >= low && digits.exponent <= high)
+        detail::append_plain(out, digits);
+    else
+        detail::append_exponent_form(out, digits);
 }
 
 constexpr char kIndentUnit[] = "  ";
@@ -132,8 +134,10 @@ JsonWriter& JsonWriter::end_array() { return close(']'); }
 JsonWriter& JsonWriter::key(std::string_view name) {
     before_value();  // the member's separator and line
     append_json_string(out(), name);
-    if (layout_ == Layout::Pretty) out().append(": ");
-    else out().push_back(':');
+    if (layout_ == Layout::Pretty)
+        out().append(": ");
+    else
+        out().push_back(':');
     after_key_ = true;
     return *this;
 }
@@ -185,18 +189,24 @@ JsonWriter& JsonWriter::raw(std::string_view json) {
 
 JsonWriter& JsonWriter::value(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: return null();
-        case Value::Kind::Bool: return boolean(v.as_bool());
+        case Value::Kind::Null:
+            return null();
+        case Value::Kind::Bool:
+            return boolean(v.as_bool());
         case Value::Kind::Number: {
             const Number& n = v.as_number();
             switch (n.kind()) {
-                case Number::Kind::Unsigned: return integer(n.as_unsigned());
-                case Number::Kind::Signed: return integer(n.as_signed());
-                case Number::Kind::Float: break;
+                case Number::Kind::Unsigned:
+                    return integer(n.as_unsigned());
+                case Number::Kind::Signed:
+                    return integer(n.as_signed());
+                case Number::Kind::Float:
+                    break;
             }
             return f64(n.as_float());
         }
-        case Value::Kind::String: return string(v.as_string());
+        case Value::Kind::String:
+            return string(v.as_string());
         case Value::Kind::Array:
             begin_array();
             for (const Value& element : v.as_array()) value(element);

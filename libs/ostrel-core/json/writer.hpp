@@ -63,11 +63,12 @@ public:
     JsonWriter& null();
     JsonWriter& boolean(bool value);
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    JsonWriter& integer(T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) JsonWriter& integer(T value) {
         before_value();
-        if constexpr (std::is_signed_v<T>) append_json_integer(out(), static_cast<std::int64_t>(value));
-        else append_json_integer(out(), static_cast<std::uint64_t>(value));
+        if constexpr (std::is_signed_v<T>)
+            append_json_integer(out(), static_cast<std::int64_t>(value));
+        else
+            append_json_integer(out(), static_cast<std::uint64_t>(value));
         return *this;
     }
     JsonWriter& f64(double value);

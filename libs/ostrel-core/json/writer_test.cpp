@@ -3,9 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -138,8 +138,9 @@ TEST(JsonWriter, CompactRecordsInDeclarationOrder) {
     w.key("fixed").optional_string(std::nullopt);
     w.key("n").optional_integer(std::optional<std::int64_t>(-5));
     w.end_object();
-    EXPECT_EQ(w.text(),
-              R"({"type":"notify","params":{"title":"Break","message":"Stand up"},"tags":[],"none":{},"fixed":null,"n":-5})");
+    EXPECT_EQ(
+        w.text(),
+        R"({"type":"notify","params":{"title":"Break","message":"Stand up"},"tags":[],"none":{},"fixed":null,"n":-5})");
 }
 
 TEST(JsonWriter, PrettyLayout) {
@@ -162,7 +163,8 @@ TEST(JsonWriter, PrettyLayout) {
              w.key("e").begin_object().key("f").string("g").end_object();
              w.end_object();
          },
-         "{\n  \"a\": 1,\n  \"b\": [\n    1,\n    true,\n    null\n  ],\n  \"c\": {},\n  \"d\": [],\n  \"e\": {\n    \"f\": \"g\"\n  }\n}"},
+         "{\n  \"a\": 1,\n  \"b\": [\n    1,\n    true,\n    null\n  ],\n  \"c\": {},\n  \"d\": [],\n  "
+         "\"e\": {\n    \"f\": \"g\"\n  }\n}"},
         {"array of objects",
          [](JsonWriter& w) {
              w.begin_array();
@@ -199,7 +201,8 @@ TEST(JsonWriter, ValueTreeKeysComeOutSorted) {
     members.emplace_back("b", Value::of_signed(-2));  // a repeated key: the last one wins
     Value tree = Value::of_object(std::move(members));
     EXPECT_EQ(to_compact_json(tree), R"({"B":"x","a":[false,-0.0,null],"b":-2})");
-    EXPECT_EQ(to_pretty_json(tree), "{\n  \"B\": \"x\",\n  \"a\": [\n    false,\n    -0.0,\n    null\n  ],\n  \"b\": -2\n}");
+    EXPECT_EQ(to_pretty_json(tree),
+              "{\n  \"B\": \"x\",\n  \"a\": [\n    false,\n    -0.0,\n    null\n  ],\n  \"b\": -2\n}");
     std::string buffer;
     write_json_value_compact(Value::empty_object(), buffer);
     EXPECT_EQ(buffer, "{}");
@@ -216,12 +219,24 @@ std::string golden(const std::string& name) {
 // Writes a buffered value member by member in its document order, as a record writer does.
 void write_in_order(JsonWriter& w, const BufferedValue& v) {
     switch (v.kind()) {
-        case BufferedValue::Kind::Null: w.null(); return;
-        case BufferedValue::Kind::Bool: w.boolean(v.as_bool()); return;
-        case BufferedValue::Kind::Unsigned: w.integer(v.as_number().as_unsigned()); return;
-        case BufferedValue::Kind::Signed: w.integer(v.as_number().as_signed()); return;
-        case BufferedValue::Kind::Float: w.f64(v.as_number().as_float()); return;
-        case BufferedValue::Kind::String: w.string(v.as_string()); return;
+        case BufferedValue::Kind::Null:
+            w.null();
+            return;
+        case BufferedValue::Kind::Bool:
+            w.boolean(v.as_bool());
+            return;
+        case BufferedValue::Kind::Unsigned:
+            w.integer(v.as_number().as_unsigned());
+            return;
+        case BufferedValue::Kind::Signed:
+            w.integer(v.as_number().as_signed());
+            return;
+        case BufferedValue::Kind::Float:
+            w.f64(v.as_number().as_float());
+            return;
+        case BufferedValue::Kind::String:
+            w.string(v.as_string());
+            return;
         case BufferedValue::Kind::Sequence:
             w.begin_array();
             for (const auto& element : v.as_sequence()) write_in_order(w, element);
@@ -252,8 +267,9 @@ TEST(JsonWriter, MatchesGoldenTexts) {
     for (auto layout : {JsonWriter::Layout::Compact, JsonWriter::Layout::Pretty}) {
         JsonWriter w(layout);
         write_in_order(w, *buffered);
-        EXPECT_EQ(w.text(), golden(layout == JsonWriter::Layout::Compact ? "writer_sample.ordered.compact.json"
-                                                                          : "writer_sample.ordered.pretty.json"));
+        EXPECT_EQ(w.text(),
+                  golden(layout == JsonWriter::Layout::Compact ? "writer_sample.ordered.compact.json"
+                                                               : "writer_sample.ordered.pretty.json"));
     }
 }
 

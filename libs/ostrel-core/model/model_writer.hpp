@@ -68,10 +68,10 @@ struct ModelWriter {
     // The plain records: an object of their fields.
     template <class R>
     requires detail::OneOf<R, Skill, IconRef, AppRef, LocalPath, KeyChord, WindowPlacement, ToggleAudioDevice,
-                   ProgramSchedule, SetDevice, OpenAppParams, OpenWebParams, OpenDocumentParams,
-                   OpenFileOrFolderParams, OpenTabSetParams, OpenLinkParams, SendHotkeyParams,
-                   ArrangeWindowParams, ArrangeWindowsParams, CopyTextParams, NotifyParams, TypeTextParams,
-                   Flow, TargetSlot>
+                           ProgramSchedule, SetDevice, OpenAppParams, OpenWebParams, OpenDocumentParams,
+                           OpenFileOrFolderParams, OpenTabSetParams, OpenLinkParams, SendHotkeyParams,
+                           ArrangeWindowParams, ArrangeWindowsParams, CopyTextParams, NotifyParams,
+                           TypeTextParams, Flow, TargetSlot>
     void put(const R& value) {
         w.begin_object();
         fields(value);

@@ -17,7 +17,8 @@ constexpr auto action_spec(std::index_sequence<I...>) {
     using Variant = Action::Variant;
     return adjacently_tagged<Action>(
         NameTable<Action>::tag_key, kActionContentKey, "adjacently tagged enum Action",
-        content_variant<JsonCodec<decltype(std::variant_alternative_t<I, Variant>::params)>>(kActionTypeNames[I])...);
+        content_variant<JsonCodec<decltype(std::variant_alternative_t<I, Variant>::params)>>(
+            kActionTypeNames[I])...);
 }
 constexpr auto kAction = action_spec(std::make_index_sequence<kActionTypeNames.size()>{});
 

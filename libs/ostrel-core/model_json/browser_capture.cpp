@@ -12,22 +12,26 @@ namespace bc = browser_command;
 constexpr auto kEachTab = record<bc::EachTab>("struct variant Wire::EachTab",  //
                                               field<&bc::EachTab::operation>("operation"),
                                               field<&bc::EachTab::duplicates_only>("duplicates_only"));
-constexpr auto kCurrentTabHasDuplicate = record<bc::CurrentTabHasDuplicate>("struct variant Wire::CurrentTabHasDuplicate");
-constexpr auto kStashCurrentWindow = record<bc::StashCurrentWindow>("struct variant Wire::StashCurrentWindow");
+constexpr auto kCurrentTabHasDuplicate =
+    record<bc::CurrentTabHasDuplicate>("struct variant Wire::CurrentTabHasDuplicate");
+constexpr auto kStashCurrentWindow =
+    record<bc::StashCurrentWindow>("struct variant Wire::StashCurrentWindow");
 constexpr auto kRestoreLastStash = record<bc::RestoreLastStash>("struct variant Wire::RestoreLastStash");
-constexpr auto kRestoreStash = record<bc::RestoreStash>("struct variant Wire::RestoreStash",  //
-                                                        field<&bc::RestoreStash::id>("id"),
-                                                        field<&bc::RestoreStash::indices, ListCodec<IndexCodec>>("indices"));
-constexpr auto kRestoreRecentlyClosed = record<bc::RestoreRecentlyClosed>("struct variant Wire::RestoreRecentlyClosed");
+constexpr auto kRestoreStash = record<bc::RestoreStash>(
+    "struct variant Wire::RestoreStash",  //
+    field<&bc::RestoreStash::id>("id"), field<&bc::RestoreStash::indices, ListCodec<IndexCodec>>("indices"));
+constexpr auto kRestoreRecentlyClosed =
+    record<bc::RestoreRecentlyClosed>("struct variant Wire::RestoreRecentlyClosed");
 constexpr auto kCloseDuplicates = record<bc::CloseDuplicates>("struct variant Wire::CloseDuplicates");
 constexpr auto kCloseOthers = record<bc::CloseOthers>("struct variant Wire::CloseOthers");
 constexpr auto kCloseRight = record<bc::CloseRight>("struct variant Wire::CloseRight");
 constexpr auto kTogglePin = record<bc::TogglePin>("struct variant Wire::TogglePin");
 constexpr auto kToggleMuteTab = record<bc::ToggleMute>("struct variant Wire::ToggleMute");
-constexpr auto kSnapshotCurrentTabs = record<bc::SnapshotCurrentTabs>("struct variant Wire::SnapshotCurrentTabs");
-constexpr auto kCopyLinks = record<bc::CopyLinks>("struct variant Wire::CopyLinks",  //
-                                                  field<&bc::CopyLinks::scope>("scope"),
-                                                  field<&bc::CopyLinks::format>("format"));
+constexpr auto kSnapshotCurrentTabs =
+    record<bc::SnapshotCurrentTabs>("struct variant Wire::SnapshotCurrentTabs");
+constexpr auto kCopyLinks =
+    record<bc::CopyLinks>("struct variant Wire::CopyLinks",  //
+                          field<&bc::CopyLinks::scope>("scope"), field<&bc::CopyLinks::format>("format"));
 constexpr auto kBrowserCommand = internally_tagged<BrowserCommand>(
     NameTable<BrowserCommand>::tag_key, "internally tagged enum Wire",
     variant_body<RecordCodec<kEachTab>>(kBrowserCommandNames[0]),
@@ -45,12 +49,12 @@ constexpr auto kBrowserCommand = internally_tagged<BrowserCommand>(
     variant_body<RecordCodec<kCopyLinks>>(kBrowserCommandNames[12]));
 
 constexpr auto kClipboardOutput = record<capture_output::Clipboard>("struct variant Wire::Clipboard");
-constexpr auto kFolderOutput =
-    record<capture_output::Folder>("struct variant Wire::Folder", field<&capture_output::Folder::path>("path"));
-constexpr auto kCaptureOutput = internally_tagged<CaptureOutput>(
-    NameTable<CaptureOutput>::tag_key, "internally tagged enum Wire",
-    variant_body<RecordCodec<kClipboardOutput>>(kCaptureOutputNames[0]),
-    variant_body<RecordCodec<kFolderOutput>>(kCaptureOutputNames[1]));
+constexpr auto kFolderOutput = record<capture_output::Folder>("struct variant Wire::Folder",
+                                                              field<&capture_output::Folder::path>("path"));
+constexpr auto kCaptureOutput =
+    internally_tagged<CaptureOutput>(NameTable<CaptureOutput>::tag_key, "internally tagged enum Wire",
+                                     variant_body<RecordCodec<kClipboardOutput>>(kCaptureOutputNames[0]),
+                                     variant_body<RecordCodec<kFolderOutput>>(kCaptureOutputNames[1]));
 
 namespace cc = capture_command;
 constexpr auto kRegionCapture = record<cc::Region>("struct variant Wire::Region");

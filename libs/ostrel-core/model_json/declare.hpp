@@ -9,19 +9,23 @@
 #include "ostrel-core/json/value.hpp"
 
 // Inside namespace ostrel::core::json.
-#define OSTREL_DECLARE_JSON_CODEC(Type)                                 \
-    template <>                                                         \
-    struct JsonCodec<Type> {                                            \
-        using value_type = Type;                                        \
-        static JsonResult<Type> from_text(TextReader& reader);          \
-        static JsonResult<Type> from_content(BufferedValue&& content);  \
-        static JsonResult<Type> from_value(Value&& value);              \
+#define OSTREL_DECLARE_JSON_CODEC(Type)                                \
+    template <>                                                        \
+    struct JsonCodec<Type> {                                           \
+        using value_type = Type;                                       \
+        static JsonResult<Type> from_text(TextReader& reader);         \
+        static JsonResult<Type> from_content(BufferedValue&& content); \
+        static JsonResult<Type> from_value(Value&& value);             \
     }
 
 // The three readers of a declared codec, forwarded to a generic codec built from a table.
-#define OSTREL_DEFINE_JSON_CODEC(Type, ...)                                                                   \
-    JsonResult<Type> JsonCodec<Type>::from_text(TextReader& reader) { return __VA_ARGS__::from_text(reader); } \
-    JsonResult<Type> JsonCodec<Type>::from_content(BufferedValue&& content) {                                  \
-        return __VA_ARGS__::from_content(std::move(content));                                                  \
-    }                                                                                                          \
-    JsonResult<Type> JsonCodec<Type>::from_value(Value&& value) { return __VA_ARGS__::from_value(std::move(value)); }
+#define OSTREL_DEFINE_JSON_CODEC(Type, ...)                                   \
+    JsonResult<Type> JsonCodec<Type>::from_text(TextReader& reader) {         \
+        return __VA_ARGS__::from_text(reader);                                \
+    }                                                                         \
+    JsonResult<Type> JsonCodec<Type>::from_content(BufferedValue&& content) { \
+        return __VA_ARGS__::from_content(std::move(content));                 \
+    }                                                                         \
+    JsonResult<Type> JsonCodec<Type>::from_value(Value&& value) {             \
+        return __VA_ARGS__::from_value(std::move(value));                     \
+    }

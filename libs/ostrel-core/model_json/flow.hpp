@@ -6,7 +6,7 @@
 
 namespace ostrel::core::json {
 
-OSTREL_DECLARE_JSON_CODEC(TargetValue);            // tag `kind`
+OSTREL_DECLARE_JSON_CODEC(TargetValue);  // tag `kind`
 OSTREL_DECLARE_JSON_CODEC(TargetSlot);
 OSTREL_DECLARE_JSON_CODEC(Condition);              // tag `kind`
 OSTREL_DECLARE_JSON_CODEC(BatchFileOperation);     // tag `kind`

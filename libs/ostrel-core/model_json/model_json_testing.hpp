@@ -29,14 +29,16 @@ struct Case {
 };
 
 inline void expect_outcomes(std::initializer_list<Case> cases) {
-    for (const auto& c : cases) EXPECT_EQ(c.read(c.road, c.text), c.expected) << road_name(c.road) << ": " << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(c.road, c.text), c.expected) << road_name(c.road) << ": " << c.text;
 }
 
 // The value read from `text` by `road`, which must read.
 template <class T>
 T read_ok(Road road, std::string_view text) {
     auto read = read_by<JsonCodec<T>>(road, text);
-    EXPECT_TRUE(read.has_value()) << road_name(road) << ": " << text << ": " << (read ? "" : read.error().display());
+    EXPECT_TRUE(read.has_value()) << road_name(road) << ": " << text << ": "
+                                  << (read ? "" : read.error().display());
     return read ? std::move(*read) : T{};
 }
 

@@ -15,11 +15,10 @@ constexpr auto kBuiltinSkillTemplate =
                                  field<&BuiltinSkillTemplate::recommended_pin>("recommended_pin"),
                                  field<&BuiltinSkillTemplate::skill>("skill"));
 
-constexpr auto kPack = record<Pack>("struct Pack",  //
-                                    field<&Pack::pack_id>("pack_id"),
-                                    field<&Pack::pack_version>("pack_version"),
-                                    field<&Pack::name>("name"),
-                                    field<&Pack::skills>("skills"));
+constexpr auto kPack =
+    record<Pack>("struct Pack",  //
+                 field<&Pack::pack_id>("pack_id"), field<&Pack::pack_version>("pack_version"),
+                 field<&Pack::name>("name"), field<&Pack::skills>("skills"));
 
 }  // namespace
 
@@ -28,6 +27,8 @@ OSTREL_DEFINE_JSON_CODEC(Pack, RecordCodec<kPack>)
 
 }  // namespace json
 
-json::JsonResult<Pack> parse_pack_json(std::string_view text) { return json::read_json_document_as<Pack>(text); }
+json::JsonResult<Pack> parse_pack_json(std::string_view text) {
+    return json::read_json_document_as<Pack>(text);
+}
 
 }  // namespace ostrel::core

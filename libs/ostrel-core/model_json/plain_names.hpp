@@ -15,17 +15,29 @@ namespace ostrel::core::json {
 template <class E>
 using ModelNameCodec = PlainNameCodec<E, NameTable<E>::names>;
 
-template <> struct JsonCodec<IconKind> : ModelNameCodec<IconKind> {};
-template <> struct JsonCodec<SkillKind> : ModelNameCodec<SkillKind> {};
-template <> struct JsonCodec<LocalPathKind> : ModelNameCodec<LocalPathKind> {};
-template <> struct JsonCodec<TargetKind> : ModelNameCodec<TargetKind> {};
-template <> struct JsonCodec<AudioDirection> : ModelNameCodec<AudioDirection> {};
-template <> struct JsonCodec<Modifier> : ModelNameCodec<Modifier> {};
-template <> struct JsonCodec<WindowPreset> : ModelNameCodec<WindowPreset> {};
-template <> struct JsonCodec<FailurePolicy> : ModelNameCodec<FailurePolicy> {};
-template <> struct JsonCodec<SettingsDestination> : ModelNameCodec<SettingsDestination> {};
-template <> struct JsonCodec<TabOperation> : ModelNameCodec<TabOperation> {};
-template <> struct JsonCodec<CopyLinkScope> : ModelNameCodec<CopyLinkScope> {};
-template <> struct JsonCodec<CopyLinkFormat> : ModelNameCodec<CopyLinkFormat> {};
+template <>
+struct JsonCodec<IconKind> : ModelNameCodec<IconKind> {};
+template <>
+struct JsonCodec<SkillKind> : ModelNameCodec<SkillKind> {};
+template <>
+struct JsonCodec<LocalPathKind> : ModelNameCodec<LocalPathKind> {};
+template <>
+struct JsonCodec<TargetKind> : ModelNameCodec<TargetKind> {};
+template <>
+struct JsonCodec<AudioDirection> : ModelNameCodec<AudioDirection> {};
+template <>
+struct JsonCodec<Modifier> : ModelNameCodec<Modifier> {};
+template <>
+struct JsonCodec<WindowPreset> : ModelNameCodec<WindowPreset> {};
+template <>
+struct JsonCodec<FailurePolicy> : ModelNameCodec<FailurePolicy> {};
+template <>
+struct JsonCodec<SettingsDestination> : ModelNameCodec<SettingsDestination> {};
+template <>
+struct JsonCodec<TabOperation> : ModelNameCodec<TabOperation> {};
+template <>
+struct JsonCodec<CopyLinkScope> : ModelNameCodec<CopyLinkScope> {};
+template <>
+struct JsonCodec<CopyLinkFormat> : ModelNameCodec<CopyLinkFormat> {};
 
 }  // namespace ostrel::core::json

@@ -53,18 +53,32 @@ void rewrite_map(const BufferedValue::Map& map, Form form, JsonWriter& out) {
 
 void rewrite(const BufferedValue& value, Form form, JsonWriter& out) {
     switch (value.kind()) {
-        case BufferedValue::Kind::Null: out.null(); return;
-        case BufferedValue::Kind::Bool: out.boolean(value.as_bool()); return;
-        case BufferedValue::Kind::Unsigned: out.integer(value.as_number().as_unsigned()); return;
-        case BufferedValue::Kind::Signed: out.integer(value.as_number().as_signed()); return;
-        case BufferedValue::Kind::Float: out.f64(value.as_number().as_float()); return;
-        case BufferedValue::Kind::String: out.string(value.as_string()); return;
+        case BufferedValue::Kind::Null:
+            out.null();
+            return;
+        case BufferedValue::Kind::Bool:
+            out.boolean(value.as_bool());
+            return;
+        case BufferedValue::Kind::Unsigned:
+            out.integer(value.as_number().as_unsigned());
+            return;
+        case BufferedValue::Kind::Signed:
+            out.integer(value.as_number().as_signed());
+            return;
+        case BufferedValue::Kind::Float:
+            out.f64(value.as_number().as_float());
+            return;
+        case BufferedValue::Kind::String:
+            out.string(value.as_string());
+            return;
         case BufferedValue::Kind::Sequence:
             out.begin_array();
             for (const auto& element : value.as_sequence()) rewrite(element, form, out);
             out.end_array();
             return;
-        case BufferedValue::Kind::Map: rewrite_map(value.as_map(), form, out); return;
+        case BufferedValue::Kind::Map:
+            rewrite_map(value.as_map(), form, out);
+            return;
     }
 }
 
@@ -83,13 +97,17 @@ std::string in_form(const Skill& skill, Form form) {
         // The skill's own array holds `kind` (null when unset) before `off_actions`.
         const auto& map = document.as_map();
         out.begin_array();
-        for (std::string_view key : {"schema_version", "id", "name", "icon", "actions", "kind", "off_actions"}) {
+        for (std::string_view key :
+             {"schema_version", "id", "name", "icon", "actions", "kind", "off_actions"}) {
             const BufferedValue* member = nullptr;
             for (const auto& entry : map)
                 if (entry.key.as_string() == key) member = &entry.value;
-            if (member) rewrite(*member, form, out);
-            else if (key == "kind") out.null();
-            else if (key == "off_actions") out.begin_array().end_array();
+            if (member)
+                rewrite(*member, form, out);
+            else if (key == "kind")
+                out.null();
+            else if (key == "off_actions")
+                out.begin_array().end_array();
         }
         out.end_array();
     } else {
@@ -136,7 +154,8 @@ TEST(SkillRoundTrip, TheCorpusHoldsEveryVariant) {
                 self(self, entry.value);
             }
     };
-    for (const Skill& skill : testing::reading_corpus()) collect(collect, buffered(write_skill_pretty_json(skill)));
+    for (const Skill& skill : testing::reading_corpus())
+        collect(collect, buffered(write_skill_pretty_json(skill)));
     auto expect_all = [&]<class U>(std::type_identity<U>) {
         for (std::string_view name : NameTable<U>::names)
             EXPECT_TRUE(tags.contains({std::string(NameTable<U>::tag_key), std::string(name)}))

@@ -24,7 +24,8 @@ struct UnsupportedSchemaVersion {
     bool operator==(const UnsupportedSchemaVersion&) const = default;
 };
 }  // namespace skill_document_error
-using SkillDocumentError = std::variant<skill_document_error::Json, skill_document_error::UnsupportedSchemaVersion>;
+using SkillDocumentError =
+    std::variant<skill_document_error::Json, skill_document_error::UnsupportedSchemaVersion>;
 
 // One JSON document holding a `Skill`, only white space after it. Nothing is validated; the caller
 // runs skill validation on the result.

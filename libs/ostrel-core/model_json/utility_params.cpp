@@ -38,30 +38,31 @@ constexpr auto kWindowsUtility = internally_tagged<WindowsUtility>(
     variant_body<RecordCodec<kCancelShutdown>>(kWindowsUtilityNames[10]));
 
 // The times may be absent or null in the object form; the array form holds all three.
-constexpr auto kProgramSchedule = record<ProgramSchedule>("struct ProgramSchedule",  //
-                                                          field<&ProgramSchedule::app>("app"),
-                                                          optional_field<&ProgramSchedule::start_at>("start_at"),
-                                                          optional_field<&ProgramSchedule::close_at>("close_at"));
+constexpr auto kProgramSchedule = record<ProgramSchedule>(
+    "struct ProgramSchedule",  //
+    field<&ProgramSchedule::app>("app"), optional_field<&ProgramSchedule::start_at>("start_at"),
+    optional_field<&ProgramSchedule::close_at>("close_at"));
 
-constexpr auto kStudyStart = record<study_command::Start>("struct variant StudyCommand::Start",  //
-                                                          field<&study_command::Start::minutes>("minutes"),
-                                                          field<&study_command::Start::keep_screen_on>("keep_screen_on"));
+constexpr auto kStudyStart =
+    record<study_command::Start>("struct variant StudyCommand::Start",  //
+                                 field<&study_command::Start::minutes>("minutes"),
+                                 field<&study_command::Start::keep_screen_on>("keep_screen_on"));
 constexpr auto kStudyStop = record<study_command::Stop>("struct variant StudyCommand::Stop");
-constexpr auto kStudyCommand = internally_tagged<StudyCommand>(
-    NameTable<StudyCommand>::tag_key, "internally tagged enum StudyCommand",
-    variant_body<RecordCodec<kStudyStart>>(kStudyCommandNames[0]),
-    variant_body<RecordCodec<kStudyStop>>(kStudyCommandNames[1]));
+constexpr auto kStudyCommand =
+    internally_tagged<StudyCommand>(NameTable<StudyCommand>::tag_key, "internally tagged enum StudyCommand",
+                                    variant_body<RecordCodec<kStudyStart>>(kStudyCommandNames[0]),
+                                    variant_body<RecordCodec<kStudyStop>>(kStudyCommandNames[1]));
 
 namespace fo = file_operation;
-constexpr auto kFileCopy = record<fo::Copy>("struct variant FileOperation::Copy",  //
-                                            field<&fo::Copy::source>("source"),
-                                            field<&fo::Copy::into_folder>("into_folder"));
-constexpr auto kFileMove = record<fo::Move>("struct variant FileOperation::Move",  //
-                                            field<&fo::Move::source>("source"),
-                                            field<&fo::Move::into_folder>("into_folder"));
-constexpr auto kFileRename = record<fo::Rename>("struct variant FileOperation::Rename",  //
-                                                field<&fo::Rename::source>("source"),
-                                                field<&fo::Rename::new_name>("new_name"));
+constexpr auto kFileCopy =
+    record<fo::Copy>("struct variant FileOperation::Copy",  //
+                     field<&fo::Copy::source>("source"), field<&fo::Copy::into_folder>("into_folder"));
+constexpr auto kFileMove =
+    record<fo::Move>("struct variant FileOperation::Move",  //
+                     field<&fo::Move::source>("source"), field<&fo::Move::into_folder>("into_folder"));
+constexpr auto kFileRename =
+    record<fo::Rename>("struct variant FileOperation::Rename",  //
+                       field<&fo::Rename::source>("source"), field<&fo::Rename::new_name>("new_name"));
 constexpr auto kFileOperation = internally_tagged<FileOperation>(
     NameTable<FileOperation>::tag_key, "internally tagged enum FileOperation",
     variant_body<RecordCodec<kFileCopy>>(kFileOperationNames[0]),

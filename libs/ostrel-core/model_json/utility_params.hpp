@@ -7,7 +7,7 @@ namespace ostrel::core::json {
 
 OSTREL_DECLARE_JSON_CODEC(WindowsUtility);  // tag `command`
 OSTREL_DECLARE_JSON_CODEC(ProgramSchedule);
-OSTREL_DECLARE_JSON_CODEC(StudyCommand);    // tag `operation`
-OSTREL_DECLARE_JSON_CODEC(FileOperation);   // tag `operation`
+OSTREL_DECLARE_JSON_CODEC(StudyCommand);   // tag `operation`
+OSTREL_DECLARE_JSON_CODEC(FileOperation);  // tag `operation`
 
 }  // namespace ostrel::core::json

@@ -8,18 +8,15 @@
 namespace ostrel::core::json {
 namespace {
 
-constexpr auto kKeyChord = record<KeyChord>("struct KeyChord",  //
-                                            field<&KeyChord::modifiers>("modifiers"),
-                                            field<&KeyChord::key>("key"));
+constexpr auto kKeyChord =
+    record<KeyChord>("struct KeyChord",  //
+                     field<&KeyChord::modifiers>("modifiers"), field<&KeyChord::key>("key"));
 
-constexpr auto kWindowPlacement = record<WindowPlacement>("struct WindowPlacement",  //
-                                                          field<&WindowPlacement::app>("app"),
-                                                          field<&WindowPlacement::monitor>("monitor"),
-                                                          field<&WindowPlacement::x>("x"),
-                                                          field<&WindowPlacement::y>("y"),
-                                                          field<&WindowPlacement::width>("width"),
-                                                          field<&WindowPlacement::height>("height"),
-                                                          field<&WindowPlacement::maximized>("maximized"));
+constexpr auto kWindowPlacement = record<WindowPlacement>(
+    "struct WindowPlacement",  //
+    field<&WindowPlacement::app>("app"), field<&WindowPlacement::monitor>("monitor"),
+    field<&WindowPlacement::x>("x"), field<&WindowPlacement::y>("y"), field<&WindowPlacement::width>("width"),
+    field<&WindowPlacement::height>("height"), field<&WindowPlacement::maximized>("maximized"));
 
 constexpr auto kSendHotkeyParams =
     record<SendHotkeyParams>("struct SendHotkeyParams", field<&SendHotkeyParams::chord>("chord"));
@@ -27,28 +24,29 @@ constexpr auto kSendHotkeyParams =
 // `monitor` may be absent, null, or left off the end of the array form: not chosen.
 constexpr auto kArrangeWindowParams = record<ArrangeWindowParams>(
     "struct ArrangeWindowParams",  //
-    field<&ArrangeWindowParams::target>("target"),
-    field<&ArrangeWindowParams::preset>("preset"),
+    field<&ArrangeWindowParams::target>("target"), field<&ArrangeWindowParams::preset>("preset"),
     defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor"));
 
-constexpr auto kArrangeWindowsParams =
-    record<ArrangeWindowsParams>("struct ArrangeWindowsParams", field<&ArrangeWindowsParams::windows>("windows"));
-constexpr auto kCopyTextParams = record<CopyTextParams>("struct CopyTextParams", field<&CopyTextParams::text>("text"));
-constexpr auto kNotifyParams = record<NotifyParams>("struct NotifyParams",  //
-                                                    field<&NotifyParams::title>("title"),
-                                                    field<&NotifyParams::message>("message"));
+constexpr auto kArrangeWindowsParams = record<ArrangeWindowsParams>(
+    "struct ArrangeWindowsParams", field<&ArrangeWindowsParams::windows>("windows"));
+constexpr auto kCopyTextParams =
+    record<CopyTextParams>("struct CopyTextParams", field<&CopyTextParams::text>("text"));
+constexpr auto kNotifyParams =
+    record<NotifyParams>("struct NotifyParams",  //
+                         field<&NotifyParams::title>("title"), field<&NotifyParams::message>("message"));
 
 constexpr auto kTextSourceFixed =
     record<text_source::Fixed>("struct variant Wire::Fixed", field<&text_source::Fixed::text>("text"));
 constexpr auto kTextSourceInput = record<text_source::Input>("struct variant Wire::Input");
-constexpr auto kTextSource = internally_tagged<TextSource>(
-    NameTable<TextSource>::tag_key, "internally tagged enum Wire",
-    variant_body<RecordCodec<kTextSourceFixed>>(kTextSourceNames[0]),
-    variant_body<RecordCodec<kTextSourceInput>>(kTextSourceNames[1]));
+constexpr auto kTextSource =
+    internally_tagged<TextSource>(NameTable<TextSource>::tag_key, "internally tagged enum Wire",
+                                  variant_body<RecordCodec<kTextSourceFixed>>(kTextSourceNames[0]),
+                                  variant_body<RecordCodec<kTextSourceInput>>(kTextSourceNames[1]));
 using TextSourceCodec = InternallyTaggedCodec<kTextSource>;
 
 constexpr auto kLegacyText = record<LegacyText>("struct LegacyText", field<&LegacyText::text>("text"));
-constexpr auto kSourcedText = record<SourcedText>("struct SourcedText", field<&SourcedText::source>("source"));
+constexpr auto kSourcedText =
+    record<SourcedText>("struct SourcedText", field<&SourcedText::source>("source"));
 
 TypeTextParams from_legacy(LegacyText&& legacy) { return {text_source::Fixed{std::move(legacy.text)}}; }
 TypeTextParams from_sourced(SourcedText&& sourced) { return {std::move(sourced.source)}; }

@@ -6,7 +6,7 @@ namespace {
 
 // The three documents back to back, without separators.
 constexpr char kText[] =
-R"pack({
+    R"pack({
   "pack_id": "device-basics",
   "pack_version": 1,
   "name": "기기·미디어 기본팩",
@@ -215,7 +215,7 @@ R"pack({
   ]
 }
 )pack"
-R"pack({
+    R"pack({
   "pack_id": "browser-basics",
   "pack_version": 1,
   "name": "브라우저 기본팩",
@@ -447,7 +447,7 @@ R"pack({
   ]
 }
 )pack"
-R"pack({
+    R"pack({
   "pack_id": "windows-basics",
   "pack_version": 1,
   "name": "Windows 기본팩",
@@ -676,7 +676,11 @@ static_assert(sizeof kText - 1 == kDeviceBytes + kBrowserBytes + kWindowsBytes);
 
 std::string_view builtin_pack_texts() { return {kText, sizeof kText - 1}; }
 std::string_view device_basics_pack_text() { return builtin_pack_texts().substr(0, kDeviceBytes); }
-std::string_view browser_basics_pack_text() { return builtin_pack_texts().substr(kDeviceBytes, kBrowserBytes); }
-std::string_view windows_basics_pack_text() { return builtin_pack_texts().substr(kDeviceBytes + kBrowserBytes); }
+std::string_view browser_basics_pack_text() {
+    return builtin_pack_texts().substr(kDeviceBytes, kBrowserBytes);
+}
+std::string_view windows_basics_pack_text() {
+    return builtin_pack_texts().substr(kDeviceBytes + kBrowserBytes);
+}
 
 }  // namespace ostrel::core

@@ -17,7 +17,8 @@ namespace {
 }
 
 PackRegistry& stored_packs() {
-    static PackRegistry registry({device_basics_pack_text(), browser_basics_pack_text(), windows_basics_pack_text()});
+    static PackRegistry registry(
+        {device_basics_pack_text(), browser_basics_pack_text(), windows_basics_pack_text()});
     return registry;
 }
 

@@ -63,8 +63,8 @@ TEST(BuiltinPacks, TemplateIdsMatchByteForByte) {
     ASSERT_NE(mute, nullptr);
     EXPECT_EQ(mute->skill.id, *parse_uuid("b10d0000-0000-4000-8000-000000000004"));
     EXPECT_EQ(find_template("device.toggle-mute"), mute);  // the stored template itself
-    for (std::string_view other : {"Device.toggle-mute", "DEVICE.TOGGLE-MUTE", "device.toggle-mute ", " device.toggle-mute",
-                                   "device.toggle", ""})
+    for (std::string_view other : {"Device.toggle-mute", "DEVICE.TOGGLE-MUTE", "device.toggle-mute ",
+                                   " device.toggle-mute", "device.toggle", ""})
         EXPECT_EQ(find_template(other), nullptr) << other;
 }
 

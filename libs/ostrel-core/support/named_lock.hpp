@@ -21,7 +21,8 @@ public:
     class Guard {
     public:
         Guard(Guard&& other) noexcept
-            : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)),
+            : owner_(std::exchange(other.owner_, nullptr)),
+              lock_(std::move(other.lock_)),
               exceptions_(other.exceptions_) {}
         Guard& operator=(Guard&&) = delete;
         ~Guard() {

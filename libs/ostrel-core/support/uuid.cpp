@@ -41,7 +41,8 @@ Uuid RandomUuidSource::new_v4() {
         std::scoped_lock guard{lock};
         for (std::size_t i = 0; i < 16; i += 8) {
             std::uint64_t word = engine();
-            for (std::size_t j = 0; j < 8; ++j) uuid.bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
+            for (std::size_t j = 0; j < 8; ++j)
+                uuid.bytes[i + j] = static_cast<std::uint8_t>(word >> (8 * j));
         }
     }
     uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0f) | 0x40);
@@ -110,7 +111,8 @@ std::string refusal_reason(std::string_view text) {
         if (byte >= 0x80) {
             // A character beyond ASCII is shown whole; a byte that is not UTF-8 as U+FFFD.
             auto decoded = decode_utf8(body.substr(i));
-            std::string shown = decoded ? std::string(body.substr(i, decoded->length)) : std::string("\xEF\xBF\xBD");
+            std::string shown =
+                decoded ? std::string(body.substr(i, decoded->length)) : std::string("\xEF\xBF\xBD");
             return fmt::format("invalid character: found `{}` at {}", shown, offset + i + 1);
         }
         if (byte == '-') {
@@ -128,7 +130,8 @@ std::string refusal_reason(std::string_view text) {
             return fmt::format("invalid group length in group {}: expected {}, found {}", g, kGroupLengths[g],
                                hyphen_at[g] - kGroupStarts[g]);
     if (body.size() != 36)
-        return fmt::format("invalid group length in group 4: expected 12, found {}", body.size() - kGroupStarts[4]);
+        return fmt::format("invalid group length in group 4: expected 12, found {}",
+                           body.size() - kGroupStarts[4]);
     return fmt::format("invalid length: found {}", text.size());
 }
 
@@ -137,15 +140,20 @@ std::string refusal_reason(std::string_view text) {
 std::expected<Uuid, std::string> parse_uuid(std::string_view text) {
     std::optional<Uuid> uuid;
     switch (text.size()) {
-        case 32: uuid = parse_simple(text); break;
-        case 36: uuid = parse_hyphenated(text); break;
+        case 32:
+            uuid = parse_simple(text);
+            break;
+        case 36:
+            uuid = parse_hyphenated(text);
+            break;
         case 38:
             if (text.front() == '{' && text.back() == '}') uuid = parse_hyphenated(text.substr(1, 36));
             break;
         case 45:
             if (text.starts_with(kUrnPrefix)) uuid = parse_hyphenated(text.substr(kUrnPrefix.size()));
             break;
-        default: break;
+        default:
+            break;
     }
     if (uuid) return *uuid;
     return std::unexpected(refusal_reason(text));

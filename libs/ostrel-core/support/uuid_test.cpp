@@ -61,7 +61,9 @@ TEST(UuidText, RefusalReasons) {
         {"67e55044-10b1-426f-9247-bb680e5fe0c", "invalid group length in group 4: expected 12, found 11"},
         {"{67e55044-10b1-426f-9247-bb680e5fe0c8a}", "invalid group length in group 4: expected 12, found 13"},
         {"--------------------------------", "invalid group count: expected 5, found 33"},
-        {std::string("67e5504410b1426f\xff" "247bb680e5fe0c8"), "invalid character: found `\xEF\xBF\xBD` at 17"},
+        {std::string("67e5504410b1426f\xff"
+                     "247bb680e5fe0c8"),
+         "invalid character: found `\xEF\xBF\xBD` at 17"},
     };
     for (const auto& c : cases) {
         auto uuid = parse_uuid(c.text);

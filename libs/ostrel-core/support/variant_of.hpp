@@ -9,7 +9,7 @@ struct VariantOf {
     using type = T;
 };
 template <class T>
-    requires requires { typename T::Variant; }
+requires requires { typename T::Variant; }
 struct VariantOf<T> {
     using type = typename T::Variant;
 };

@@ -11,7 +11,15 @@ constexpr std::size_t kMaxFileNameChars = 255;
 
 constexpr bool is_forbidden_name_char(char c) {
     switch (c) {
-        case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
             return true;
         default:
             return false;

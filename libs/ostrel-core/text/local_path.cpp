@@ -39,6 +39,8 @@ bool is_local_path(std::string_view path) {
     return true;
 }
 
-bool is_local_pdf_path(std::string_view path) { return is_local_path(path) && ends_with_ascii_ci(path, ".pdf"); }
+bool is_local_pdf_path(std::string_view path) {
+    return is_local_path(path) && ends_with_ascii_ci(path, ".pdf");
+}
 
 }  // namespace ostrel::core

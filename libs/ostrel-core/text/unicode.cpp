@@ -93,9 +93,20 @@ void append_utf8(std::string& out, char32_t cp) {
 
 bool is_white_space(char32_t cp) {
     switch (cp) {
-        case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D:
-        case 0x0020: case 0x0085: case 0x00A0: case 0x1680:
-        case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        case 0x0009:
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0020:
+        case 0x0085:
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return cp >= 0x2000 && cp <= 0x200A;
@@ -139,7 +150,8 @@ std::string_view trim_white_space(std::string_view text) {
     // From the back: find the start of the last code point (at most 4 bytes back).
     while (!text.empty()) {
         std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4 && is_continuation(static_cast<unsigned char>(text[start])))
+        while (start > 0 && text.size() - start < 4 &&
+               is_continuation(static_cast<unsigned char>(text[start])))
             --start;
         auto decoded = decode_utf8(text.substr(start));
         if (!decoded || start + decoded->length != text.size() || !is_white_space(decoded->code_point)) break;

@@ -18,7 +18,8 @@ bool is_supported_web_address(std::string_view address) {
 
 bool is_valid_tab_link(std::string_view address, std::optional<std::string_view> title) {
     if (!is_supported_web_address(address) || has_white_space(address)) return false;
-    if (title && (count_code_points(*title) > kMaxTabTitleChars || has_control_character(*title))) return false;
+    if (title && (count_code_points(*title) > kMaxTabTitleChars || has_control_character(*title)))
+        return false;
     return true;
 }
 

@@ -25,17 +25,24 @@ inline core::Action open_app(std::string id) { return act::OpenApp{{app(std::mov
 inline core::Action open_web(std::string url) { return act::OpenWeb{{std::move(url)}}; }
 inline core::Action copy_text(std::string text) { return act::CopyText{{std::move(text)}}; }
 inline core::Action notify(std::string title) { return act::Notify{{std::move(title), "본문"}}; }
-inline core::Action type_text(std::string text) { return act::TypeText{{core::text_source::Fixed{std::move(text)}}}; }
+inline core::Action type_text(std::string text) {
+    return act::TypeText{{core::text_source::Fixed{std::move(text)}}};
+}
 inline core::Action type_text_input() { return act::TypeText{{core::text_source::Input{}}}; }
-inline core::Action open_link(std::string url) { return act::OpenLink{{core::link_source::Fixed{std::move(url)}}}; }
+inline core::Action open_link(std::string url) {
+    return act::OpenLink{{core::link_source::Fixed{std::move(url)}}};
+}
 inline core::Action open_link_input() { return act::OpenLink{{core::link_source::Input{}}}; }
 inline core::Action open_document(std::string path) {
     return act::OpenDocument{{core::document_source::Fixed{std::move(path)}}};
 }
 inline core::Action open_document_input() { return act::OpenDocument{{core::document_source::Input{}}}; }
-inline core::Action study_start(std::uint16_t minutes = 25) { return act::StudyMode{core::study_command::Start{minutes, false}}; }
+inline core::Action study_start(std::uint16_t minutes = 25) {
+    return act::StudyMode{core::study_command::Start{minutes, false}};
+}
 inline core::Action set_volume(std::string device, std::uint8_t percent) {
-    return act::SetDevice{{core::device_setting::Volume{std::move(device)}, core::device_value::Percent{percent}}};
+    return act::SetDevice{
+        {core::device_setting::Volume{std::move(device)}, core::device_value::Percent{percent}}};
 }
 inline core::Action arrange_window(std::string id, core::WindowPreset preset = core::WindowPreset::LeftHalf) {
     return act::ArrangeWindow{{app(std::move(id)), preset, std::nullopt}};
@@ -73,7 +80,8 @@ inline core::FlowStep step(core::Action action, core::FailurePolicy on_error = c
 inline core::FlowStep wait_step(std::uint32_t ms) { return fs::Wait{ms}; }
 inline core::FlowStep call_step(std::uint8_t id) { return fs::Call{uuid(id)}; }
 
-inline core::TargetSlot slot(std::string id, core::TargetKind kind, std::optional<core::TargetValue> fixed = {}) {
+inline core::TargetSlot slot(std::string id, core::TargetKind kind,
+                             std::optional<core::TargetValue> fixed = {}) {
     return core::TargetSlot{id, "대상 " + id, kind, std::move(fixed)};
 }
 
@@ -128,7 +136,8 @@ struct Harness {
 
 inline std::vector<std::string> statuses(const ExecutionSummary& summary) {
     std::vector<std::string> out;
-    for (const auto& r : summary.results) out.push_back(fmt::format("{} {} {}", r.index, r.kind, describe_status(r.status)));
+    for (const auto& r : summary.results)
+        out.push_back(fmt::format("{} {} {}", r.index, r.kind, describe_status(r.status)));
     return out;
 }
 

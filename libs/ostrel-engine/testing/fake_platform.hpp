@@ -32,8 +32,10 @@ inline std::string setting_text(const core::DeviceSetting& setting) {
     return std::visit(
         [](const auto& s) -> std::string {
             using T = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<T, core::device_setting::OutputDevice>) return "output_device";
-            else return fmt::format("{}:{}", core::name_of(core::DeviceSetting(s)), s.device_id);
+            if constexpr (std::is_same_v<T, core::device_setting::OutputDevice>)
+                return "output_device";
+            else
+                return fmt::format("{}:{}", core::name_of(core::DeviceSetting(s)), s.device_id);
         },
         setting);
 }
@@ -42,8 +44,11 @@ inline std::string file_operation_text(const core::FileOperation& operation) {
     return std::visit(
         [](const auto& op) -> std::string {
             using T = std::decay_t<decltype(op)>;
-            if constexpr (std::is_same_v<T, core::file_operation::Rename>) return fmt::format("rename {} -> {}", op.source, op.new_name);
-            else return fmt::format("{} {} -> {}", core::name_of(core::FileOperation(op)), op.source, op.into_folder);
+            if constexpr (std::is_same_v<T, core::file_operation::Rename>)
+                return fmt::format("rename {} -> {}", op.source, op.new_name);
+            else
+                return fmt::format("{} {} -> {}", core::name_of(core::FileOperation(op)), op.source,
+                                   op.into_folder);
         },
         operation);
 }
@@ -54,11 +59,13 @@ inline std::string file_operation_text(const core::FileOperation& operation) {
 class FakePlatform : public PlatformOps {
 public:
     // --- script ---
-    void fail(std::string call, PlatformError error) { failures_.insert_or_assign(std::move(call), std::move(error)); }
+    void fail(std::string call, PlatformError error) {
+        failures_.insert_or_assign(std::move(call), std::move(error));
+    }
     std::set<std::string> missing_apps;                      // binding ids resolve_app does not find
-    std::map<std::string, WindowHandle> open_windows;         // binding id -> window that find_window finds
-    std::map<std::string, PlacementCounts> placements;        // binding id -> place_window's answer
-    std::map<std::string, core::DeviceValue> device_values;   // setting_text -> current value
+    std::map<std::string, WindowHandle> open_windows;        // binding id -> window that find_window finds
+    std::map<std::string, PlacementCounts> placements;       // binding id -> place_window's answer
+    std::map<std::string, core::DeviceValue> device_values;  // setting_text -> current value
     std::set<std::string> disconnected_devices;
     std::set<std::string> missing_paths;
     // When set, drive paths ("C:\a\b.pdf") are files under this folder, and missing ones are missing.
@@ -100,7 +107,8 @@ public:
         record(fmt::format("render_app_icon({})", edge));
         return std::nullopt;
     }
-    PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view address, std::uint32_t edge) const override {
+    PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view address,
+                                                            std::uint32_t edge) const override {
         OSTREL_FAKE_CALL(fmt::format("fetch_site_icon({}, {})", address, edge));
         return std::optional<PngBytes>{};
     }
@@ -124,7 +132,8 @@ public:
         OSTREL_FAKE_CALL(fmt::format("enumerate_devices_of_kind({})", kind));
         return std::vector<DeviceInfo>{};
     }
-    PlatformResult<core::DeviceValue> read_device_settings(const core::DeviceSetting& setting) const override {
+    PlatformResult<core::DeviceValue> read_device_settings(
+        const core::DeviceSetting& setting) const override {
         const std::string key = setting_text(setting);
         OSTREL_FAKE_CALL(fmt::format("read_device_settings({})", key));
         if (auto it = device_values.find(key); it != device_values.end()) return it->second;
@@ -162,7 +171,8 @@ public:
         OSTREL_FAKE_CALL(fmt::format("run_file_operation({})", file_operation_text(operation)));
         return {};
     }
-    PlatformResult<void> run_batch_file_operation(std::span<const core::FileOperation> operations) const override {
+    PlatformResult<void> run_batch_file_operation(
+        std::span<const core::FileOperation> operations) const override {
         std::vector<std::string> texts;
         for (const auto& op : operations) texts.push_back(file_operation_text(op));
         OSTREL_FAKE_CALL(fmt::format("run_batch_file_operation({})", fmt::join(texts, "; ")));
@@ -190,12 +200,16 @@ public:
     }
     PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
         OSTREL_FAKE_CALL(fmt::format("resolve_app({})", app.binding_id));
-        if (missing_apps.contains(app.binding_id)) return std::unexpected(PlatformError{platform_error::AppNotFound{app.display_name}});
-        return ResolvedApp{app.binding_id, app.display_name, app_target::Path{"C:\\Apps\\" + app.binding_id + ".exe"}};
+        if (missing_apps.contains(app.binding_id))
+            return std::unexpected(PlatformError{platform_error::AppNotFound{app.display_name}});
+        return ResolvedApp{app.binding_id, app.display_name,
+                           app_target::Path{"C:\\Apps\\" + app.binding_id + ".exe"}};
     }
     PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
         OSTREL_FAKE_CALL(fmt::format("resolve_local_path({})", path.path));
-        const auto not_found = [&] { return std::unexpected(PlatformError{platform_error::PathNotFound{path.path}}); };
+        const auto not_found = [&] {
+            return std::unexpected(PlatformError{platform_error::PathNotFound{path.path}});
+        };
         if (missing_paths.contains(path.path)) return not_found();
         if (drive_root.empty()) return path.path;
         std::string relative = path.path.size() > 3 ? path.path.substr(3) : std::string();
@@ -215,12 +229,14 @@ public:
     }
     PlatformResult<std::optional<WindowHandle>> find_window(const ResolvedApp& app) const override {
         OSTREL_FAKE_CALL(fmt::format("find_window({})", app.binding_id));
-        if (auto it = open_windows.find(app.binding_id); it != open_windows.end()) return std::optional(it->second);
+        if (auto it = open_windows.find(app.binding_id); it != open_windows.end())
+            return std::optional(it->second);
         return std::optional<WindowHandle>{};
     }
-    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp& app, std::chrono::nanoseconds limit) const override {
+    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp& app,
+                                                 std::chrono::nanoseconds limit) const override {
         OSTREL_FAKE_CALL(fmt::format("wait_for_window({}, {}ms)", app.binding_id,
-                             std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()));
+                                     std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()));
         if (auto it = open_windows.find(app.binding_id); it != open_windows.end()) return it->second;
         return WindowHandle{7};
     }
@@ -231,7 +247,7 @@ public:
     PlatformResult<void> apply_window_preset(WindowHandle window, core::WindowPreset preset,
                                              std::optional<std::uint8_t> monitor) const override {
         OSTREL_FAKE_CALL(fmt::format("apply_window_preset({}, {}, {})", window, core::name_of(preset),
-                             monitor ? std::to_string(*monitor) : std::string("none")));
+                                     monitor ? std::to_string(*monitor) : std::string("none")));
         return {};
     }
     PlatformResult<void> open_websites(std::span<const std::string> addresses) const override {
@@ -273,11 +289,14 @@ class NoopPlatform final : public PlatformOps {
 public:
     PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const override { return {}; }
     PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const override { return {}; }
-    PlatformResult<PlacementCounts> place_window(const ResolvedApp&, std::span<const core::WindowPlacement> list) const override {
+    PlatformResult<PlacementCounts> place_window(const ResolvedApp&,
+                                                 std::span<const core::WindowPlacement> list) const override {
         return PlacementCounts{static_cast<std::uint32_t>(list.size()), 0};
     }
     PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const override { return {}; }
-    std::optional<PngBytes> render_app_icon(const AppTarget&, std::uint32_t) const override { return std::nullopt; }
+    std::optional<PngBytes> render_app_icon(const AppTarget&, std::uint32_t) const override {
+        return std::nullopt;
+    }
     PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view, std::uint32_t) const override {
         return std::optional<PngBytes>{};
     }
@@ -285,7 +304,9 @@ public:
     PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const override { return {}; }
     PlatformResult<void> run_windows_utility(const core::WindowsUtility&) const override { return {}; }
     PlatformResult<void> close_program(const ResolvedApp&) const override { return {}; }
-    PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(std::string_view) const override { return {}; }
+    PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(std::string_view) const override {
+        return {};
+    }
     PlatformResult<core::DeviceValue> read_device_settings(const core::DeviceSetting&) const override {
         return core::DeviceValue(core::device_value::Percent{0});
     }
@@ -296,7 +317,9 @@ public:
     PlatformResult<void> start_study_mode(const core::StudyCommand&) const override { return {}; }
     StudyStatus read_study_status() const override { return {}; }
     PlatformResult<void> run_file_operation(const core::FileOperation&) const override { return {}; }
-    PlatformResult<void> run_batch_file_operation(std::span<const core::FileOperation>) const override { return {}; }
+    PlatformResult<void> run_batch_file_operation(std::span<const core::FileOperation>) const override {
+        return {};
+    }
     PlatformResult<void> send_text_input(std::string_view) const override { return {}; }
     PlatformResult<void> capture_screen(const core::CaptureCommand&) const override { return {}; }
     PlatformResult<void> run_device_command(const core::DeviceCommand&) const override { return {}; }
@@ -304,17 +327,21 @@ public:
     PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
         return ResolvedApp{app.binding_id, app.display_name, app_target::Path{}};
     }
-    PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override { return path.path; }
+    PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
+        return path.path;
+    }
     PlatformResult<void> launch_app(const ResolvedApp&) const override { return {}; }
     PlatformResult<void> open_path(std::string_view, bool) const override { return {}; }
     PlatformResult<std::optional<WindowHandle>> find_window(const ResolvedApp&) const override {
         return std::optional<WindowHandle>{1};
     }
-    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp&, std::chrono::nanoseconds) const override {
+    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp&,
+                                                 std::chrono::nanoseconds) const override {
         return WindowHandle{1};
     }
     PlatformResult<void> bring_window_to_front(WindowHandle) const override { return {}; }
-    PlatformResult<void> apply_window_preset(WindowHandle, core::WindowPreset, std::optional<std::uint8_t>) const override {
+    PlatformResult<void> apply_window_preset(WindowHandle, core::WindowPreset,
+                                             std::optional<std::uint8_t>) const override {
         return {};
     }
     PlatformResult<void> open_websites(std::span<const std::string>) const override { return {}; }
@@ -371,11 +398,12 @@ public:
         events.push_back(fmt::format("start {} {}", index, kind));
     }
     void emit_action_finished(const ActionOutcome& outcome) override {
-        events.push_back(fmt::format("finish {} {} {}", outcome.index, outcome.kind, describe_status(outcome.status)));
+        events.push_back(
+            fmt::format("finish {} {} {}", outcome.index, outcome.kind, describe_status(outcome.status)));
     }
     void emit_skill_finished(const ExecutionSummary& s) override {
-        events.push_back(fmt::format("summary {}/{}/{}/{} total={} cancelled={}", s.succeeded, s.failed, s.skipped,
-                                     s.partial, s.total, s.cancelled ? "yes" : "no"));
+        events.push_back(fmt::format("summary {}/{}/{}/{} total={} cancelled={}", s.succeeded, s.failed,
+                                     s.skipped, s.partial, s.total, s.cancelled ? "yes" : "no"));
     }
     std::vector<std::string> events;
 };
@@ -384,12 +412,16 @@ inline std::string describe_status(const ActionStatus& status) {
     return std::visit(
         [](const auto& s) -> std::string {
             using T = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<T, action_status::Succeeded>) return "succeeded";
-            else if constexpr (std::is_same_v<T, action_status::Skipped>) return fmt::format("skipped({})", s.reason);
-            else if constexpr (std::is_same_v<T, action_status::Partial>) return fmt::format("partial({})", s.reason);
+            if constexpr (std::is_same_v<T, action_status::Succeeded>)
+                return "succeeded";
+            else if constexpr (std::is_same_v<T, action_status::Skipped>)
+                return fmt::format("skipped({})", s.reason);
+            else if constexpr (std::is_same_v<T, action_status::Partial>)
+                return fmt::format("partial({})", s.reason);
             else if constexpr (std::is_same_v<T, action_status::Failed>)
                 return fmt::format("failed({}{})", s.reason, s.repairable ? ", repairable" : "");
-            else return "cancelled";
+            else
+                return "cancelled";
         },
         status);
 }
@@ -419,10 +451,12 @@ public:
 // Keeps remembered settings by name, as the desktop does, and records every call.
 class FakeMemory final : public SettingsMemory {
 public:
-    MemoryResult remember_settings(std::string_view name, std::span<const core::DeviceSetting> settings) override {
+    MemoryResult remember_settings(std::string_view name,
+                                   std::span<const core::DeviceSetting> settings) override {
         calls.push_back(fmt::format("remember({}, {})", name, settings.size()));
         if (remembered.contains(std::string(name)))
-            return std::unexpected(std::string("같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요"));
+            return std::unexpected(
+                std::string("같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요"));
         remembered[std::string(name)] = std::vector<core::DeviceSetting>(settings.begin(), settings.end());
         return {};
     }
@@ -440,7 +474,8 @@ public:
         return {};
     }
     MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override {
-        calls.push_back(fmt::format("record({}, skip={})", setting_text(change.setting), skip ? "yes" : "no"));
+        calls.push_back(
+            fmt::format("record({}, skip={})", setting_text(change.setting), skip ? "yes" : "no"));
         if (!skip && record_failure) return std::unexpected(*record_failure);
         return {};
     }
@@ -467,7 +502,8 @@ class FailingThreadStarter final : public ThreadStarter {
 public:
     explicit FailingThreadStarter(std::size_t fail_at) : fail_at_(fail_at) {}
     std::thread start(std::function<void()> work) override {
-        if (started_++ == fail_at_) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (started_++ == fail_at_)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(work));
     }
 

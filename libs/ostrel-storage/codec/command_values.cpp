@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "ostrel-core/json/value_builder.hpp"
+#include "ostrel-core/model/model_writer.hpp"
 #include "ostrel-core/model_json/browser_capture.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
-#include "ostrel-core/model/model_writer.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -50,12 +50,14 @@ TEST(BrowserCommandForm, CommandJsonIsTheTagThenTheFieldsAndTheValueFormIsSorted
         std::string value_form;
     };
     const std::vector<Case> cases = {
-        {bc::EachTab{TabOperation::Close, true}, R"({"command":"each_tab","operation":"close","duplicates_only":true})",
+        {bc::EachTab{TabOperation::Close, true},
+         R"({"command":"each_tab","operation":"close","duplicates_only":true})",
          R"({"command":"each_tab","duplicates_only":true,"operation":"close"})"},
         {bc::CurrentTabHasDuplicate{}, R"({"command":"current_tab_has_duplicate"})", ""},
         {bc::StashCurrentWindow{}, R"({"command":"stash_current_window"})", ""},
         {bc::RestoreLastStash{}, R"({"command":"restore_last_stash"})", ""},
-        {bc::RestoreStash{stash, {3, 0, 7}}, R"({"command":"restore_stash","id":")" + stash + R"(","indices":[3,0,7]})", ""},
+        {bc::RestoreStash{stash, {3, 0, 7}},
+         R"({"command":"restore_stash","id":")" + stash + R"(","indices":[3,0,7]})", ""},
         {bc::RestoreRecentlyClosed{}, R"({"command":"restore_recently_closed"})", ""},
         {bc::CloseDuplicates{}, R"({"command":"close_duplicates"})", ""},
         {bc::CloseOthers{}, R"({"command":"close_others"})", ""},
@@ -72,19 +74,23 @@ TEST(BrowserCommandForm, CommandJsonIsTheTagThenTheFieldsAndTheValueFormIsSorted
         SCOPED_TRACE(c.command_json);
         EXPECT_EQ(write_browser_command_json(c.command), c.command_json);
         // Where the fields are already in byte order the two forms agree.
-        EXPECT_EQ(compact(browser_command_to_value(c.command)), c.value_form.empty() ? c.command_json : c.value_form);
+        EXPECT_EQ(compact(browser_command_to_value(c.command)),
+                  c.value_form.empty() ? c.command_json : c.value_form);
         EXPECT_EQ(read_browser_command_json(c.command_json).value(), c.command);
         EXPECT_EQ(read_browser_command_from_value(browser_command_to_value(c.command)).value(), c.command);
         EXPECT_EQ(read_browser_command_from_content(buffered(c.command_json)).value(), c.command);
         // As the params of a stored browser_utility action.
         const ActionRow row = encode_action_row(action::BrowserUtility{c.command});
         EXPECT_EQ(row.params_json, compact(browser_command_to_value(c.command)));
-        EXPECT_EQ(decode_action_row(row.action_type, row.params_json).value(), Action(action::BrowserUtility{c.command}));
+        EXPECT_EQ(decode_action_row(row.action_type, row.params_json).value(),
+                  Action(action::BrowserUtility{c.command}));
     }
 
-    auto reordered = read_browser_command_json(R"({"duplicates_only":false,"operation":"pin","command":"each_tab"})");
+    auto reordered =
+        read_browser_command_json(R"({"duplicates_only":false,"operation":"pin","command":"each_tab"})");
     ASSERT_TRUE(reordered);
-    EXPECT_EQ(write_browser_command_json(*reordered), R"({"command":"each_tab","operation":"pin","duplicates_only":false})");
+    EXPECT_EQ(write_browser_command_json(*reordered),
+              R"({"command":"each_tab","operation":"pin","duplicates_only":false})");
 
     core::json::JsonWriter into;
     into.begin_array();
@@ -154,8 +160,10 @@ TEST(BrowserCommandForm, StashSelectionBoundsRepeatsAndIds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string command = R"({"command":"restore_stash","id":)" + c.id + R"(,"indices":)" + c.indices + "}";
-        const std::string params = R"({"id":)" + c.id + R"(,"indices":)" + c.indices + R"(,"command":"restore_stash"})";
+        const std::string command =
+            R"({"command":"restore_stash","id":)" + c.id + R"(,"indices":)" + c.indices + "}";
+        const std::string params =
+            R"({"id":)" + c.id + R"(,"indices":)" + c.indices + R"(,"command":"restore_stash"})";
         EXPECT_EQ(outcome(read_browser_command_json(command)), c.outcome);
         EXPECT_EQ(outcome(read_browser_command_from_value(parsed(command))), c.outcome);
         EXPECT_EQ(outcome(read_browser_command_from_content(buffered(command))), c.outcome);
@@ -165,7 +173,8 @@ TEST(BrowserCommandForm, StashSelectionBoundsRepeatsAndIds) {
 
     // The order given is kept; an id in any of its forms is held in its canonical form, the form the
     // stash is kept under.
-    auto read = read_browser_command_json(R"({"command":"restore_stash","id":"{67E55044-10B1-426F-9247-BB680E5FE0C8}","indices":[5,0,3]})");
+    auto read = read_browser_command_json(
+        R"({"command":"restore_stash","id":"{67E55044-10B1-426F-9247-BB680E5FE0C8}","indices":[5,0,3]})");
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, BrowserCommand(browser_command::RestoreStash{std::string(kStash), {5, 0, 3}}));
 }
@@ -193,9 +202,11 @@ TEST(CaptureAndFileForms, CompactTextsValueFormsAndReaders) {
         EXPECT_EQ(read_file_operation_from_value(parsed(c.compact)).value(), c.operation);
         EXPECT_EQ(read_file_operation_from_content(buffered(c.compact)).value(), c.operation);
     }
-    auto rename = read_file_operation_from_value(parsed(R"({"source":"a","new_name":"b","operation":"rename"})"));
+    auto rename =
+        read_file_operation_from_value(parsed(R"({"source":"a","new_name":"b","operation":"rename"})"));
     ASSERT_TRUE(rename);
-    EXPECT_EQ(compact_text(&write_file_operation_json, *rename), R"({"operation":"rename","source":"a","new_name":"b"})");
+    EXPECT_EQ(compact_text(&write_file_operation_json, *rename),
+              R"({"operation":"rename","source":"a","new_name":"b"})");
 
     struct CaptureCase {
         CaptureCommand command;
@@ -206,7 +217,8 @@ TEST(CaptureAndFileForms, CompactTextsValueFormsAndReaders) {
         {cc::Region{}, R"({"area":"region"})", R"({"area":"region"})"},
         {cc::ActiveWindow{co::Clipboard{}}, R"({"area":"active_window","output":{"to":"clipboard"}})",
          R"({"area":"active_window","output":{"to":"clipboard"}})"},
-        {cc::FullScreen{co::Folder{"C:\\샷 \"1\""}}, R"({"area":"full_screen","output":{"to":"folder","path":"C:\\샷 \"1\""}})",
+        {cc::FullScreen{co::Folder{"C:\\샷 \"1\""}},
+         R"({"area":"full_screen","output":{"to":"folder","path":"C:\\샷 \"1\""}})",
          R"({"area":"full_screen","output":{"path":"C:\\샷 \"1\"","to":"folder"}})"},
     };
     for (const CaptureCase& c : captures) {
@@ -215,12 +227,15 @@ TEST(CaptureAndFileForms, CompactTextsValueFormsAndReaders) {
         EXPECT_EQ(read_capture_command_from_value(parsed(c.compact)).value(), c.command);
         EXPECT_EQ(read_capture_command_from_content(buffered(c.compact)).value(), c.command);
     }
-    EXPECT_EQ(compact_text(&write_capture_output_json, CaptureOutput{co::Folder{"x"}}), R"({"to":"folder","path":"x"})");
-    EXPECT_EQ(compact(capture_output_to_value(CaptureOutput{co::Folder{"x"}})), R"({"path":"x","to":"folder"})");
+    EXPECT_EQ(compact_text(&write_capture_output_json, CaptureOutput{co::Folder{"x"}}),
+              R"({"to":"folder","path":"x"})");
+    EXPECT_EQ(compact(capture_output_to_value(CaptureOutput{co::Folder{"x"}})),
+              R"({"path":"x","to":"folder"})");
 
     // The outer tag is taken by index only from a buffered value; the output is always read from one.
     const std::string rename_by_index = R"({"operation":2,"source":"a","new_name":"b"})";
-    EXPECT_EQ(read_file_operation_from_content(buffered(rename_by_index)).value(), FileOperation(fo::Rename{"a", "b"}));
+    EXPECT_EQ(read_file_operation_from_content(buffered(rename_by_index)).value(),
+              FileOperation(fo::Rename{"a", "b"}));
     EXPECT_EQ(outcome(read_file_operation_from_value(parsed(rename_by_index))),
               "invalid type: integer `2`, expected variant identifier");
     const std::string folder_by_index = R"({"area":"full_screen","output":{"to":1,"path":"x"}})";
@@ -258,7 +273,8 @@ TEST(UtilityScheduleStudyForms, CompactTextsValueFormsAndReaders) {
     }
     auto timer = read_windows_utility_from_value(parsed(R"({"minutes":30,"command":"shutdown_timer"})"));
     ASSERT_TRUE(timer);
-    EXPECT_EQ(compact_text(&write_windows_utility_json, *timer), R"({"command":"shutdown_timer","minutes":30})");
+    EXPECT_EQ(compact_text(&write_windows_utility_json, *timer),
+              R"({"command":"shutdown_timer","minutes":30})");
     EXPECT_EQ(outcome(read_windows_utility_from_value(parsed(R"("sleep")"))),
               "invalid type: string \"sleep\", expected internally tagged enum WindowsUtility");
     const std::string by_index = R"({"command":6,"preset":{"full":{}}})";
@@ -267,18 +283,26 @@ TEST(UtilityScheduleStudyForms, CompactTextsValueFormsAndReaders) {
     EXPECT_EQ(outcome(read_windows_utility_from_value(parsed(by_index))),
               "invalid type: integer `6`, expected variant identifier");
     // The command's members are held after the tag, so its preset is a held plain name on both roads.
-    EXPECT_EQ(read_windows_utility_from_value(parsed(R"({"command":"current_window","preset":{"full":{}}})")).value(),
+    EXPECT_EQ(read_windows_utility_from_value(parsed(R"({"command":"current_window","preset":{"full":{}}})"))
+                  .value(),
               WindowsUtility(wu::CurrentWindow{WindowPreset::Full}));
-    EXPECT_EQ(read_windows_utility_from_value(parsed(R"({"command":"current_window","preset":{"left_half":null}})")).value(),
-              WindowsUtility(wu::CurrentWindow{WindowPreset::LeftHalf}));
+    EXPECT_EQ(
+        read_windows_utility_from_value(parsed(R"({"command":"current_window","preset":{"left_half":null}})"))
+            .value(),
+        WindowsUtility(wu::CurrentWindow{WindowPreset::LeftHalf}));
 
     const StudyCommand start = sc::Start{25, true};
-    EXPECT_EQ(compact_text(&write_study_command_json, start), R"({"operation":"start","minutes":25,"keep_screen_on":true})");
-    EXPECT_EQ(compact(study_command_to_value(start)), R"({"keep_screen_on":true,"minutes":25,"operation":"start"})");
+    EXPECT_EQ(compact_text(&write_study_command_json, start),
+              R"({"operation":"start","minutes":25,"keep_screen_on":true})");
+    EXPECT_EQ(compact(study_command_to_value(start)),
+              R"({"keep_screen_on":true,"minutes":25,"operation":"start"})");
     EXPECT_EQ(compact_text(&write_study_command_json, StudyCommand{sc::Stop{}}), R"({"operation":"stop"})");
-    EXPECT_EQ(read_study_command_from_value(parsed(R"({"operation":"start","minutes":25,"keep_screen_on":false})")).value(),
-              StudyCommand(sc::Start{25, false}));
-    EXPECT_EQ(read_study_command_from_content(buffered(R"({"operation":1})")).value(), StudyCommand(sc::Stop{}));
+    EXPECT_EQ(
+        read_study_command_from_value(parsed(R"({"operation":"start","minutes":25,"keep_screen_on":false})"))
+            .value(),
+        StudyCommand(sc::Start{25, false}));
+    EXPECT_EQ(read_study_command_from_content(buffered(R"({"operation":1})")).value(),
+              StudyCommand(sc::Stop{}));
     EXPECT_EQ(outcome(read_study_command_from_value(parsed(R"({"operation":1})"))),
               "invalid type: integer `1`, expected variant identifier");
     EXPECT_EQ(outcome(read_study_command_from_value(parsed(R"("stop")"))),
@@ -287,14 +311,18 @@ TEST(UtilityScheduleStudyForms, CompactTextsValueFormsAndReaders) {
     const AppRef app{"b1", "Notes"};
     const ProgramSchedule neither{app, std::nullopt, std::nullopt};
     const std::string app_json = R"({"binding_id":"b1","display_name":"Notes"})";
-    EXPECT_EQ(compact(program_schedule_to_value(neither)), R"({"app":)" + app_json + R"(,"close_at":null,"start_at":null})");
-    EXPECT_EQ(compact_text(&write_program_schedule_json, neither), R"({"app":)" + app_json + R"(,"start_at":null,"close_at":null})");
+    EXPECT_EQ(compact(program_schedule_to_value(neither)),
+              R"({"app":)" + app_json + R"(,"close_at":null,"start_at":null})");
+    EXPECT_EQ(compact_text(&write_program_schedule_json, neither),
+              R"({"app":)" + app_json + R"(,"start_at":null,"close_at":null})");
     const ProgramSchedule start_only{app, 1700000000, std::nullopt};
     EXPECT_EQ(compact(program_schedule_to_value(start_only)),
               R"({"app":)" + app_json + R"(,"close_at":null,"start_at":1700000000})");
     EXPECT_EQ(compact_text(&write_program_schedule_json, start_only),
               R"({"app":)" + app_json + R"(,"start_at":1700000000,"close_at":null})");
-    EXPECT_EQ(read_program_schedule_from_value(parsed(R"({"app":)" + app_json + R"(,"close_at":null})")).value(), neither);
+    EXPECT_EQ(
+        read_program_schedule_from_value(parsed(R"({"app":)" + app_json + R"(,"close_at":null})")).value(),
+        neither);
     EXPECT_EQ(read_program_schedule_from_value(parsed(R"({"app":)" + app_json + "}")).value(), neither);
     EXPECT_EQ(read_program_schedule_from_value(parsed("[" + app_json + ",-1,null]")).value(),
               (ProgramSchedule{app, -1, std::nullopt}));

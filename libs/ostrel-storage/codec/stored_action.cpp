@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "ostrel-core/json/value_builder.hpp"
+#include "ostrel-core/model/model_writer.hpp"
 #include "ostrel-core/model_json/action.hpp"
 #include "ostrel-core/model_json/flow.hpp"
-#include "ostrel-core/model/model_writer.hpp"
 
 namespace ostrel::storage {
 
@@ -21,14 +21,16 @@ ActionRow encode_action_row(const core::Action& action) {
     ValueBuilder params;
     std::visit([&](const auto& kind) { core::ModelWriter{params}.put(kind.params); },
                static_cast<const core::Action::Variant&>(action));
-    return ActionRow{std::string(core::name_of(action)), core::json::to_compact_json(std::move(params).take())};
+    return ActionRow{std::string(core::name_of(action)),
+                     core::json::to_compact_json(std::move(params).take())};
 }
 
 StorageResult<core::Action> decode_action_row(std::string_view action_type, std::string_view params_json) {
     auto params = core::json::parse_json_value(params_json);
     if (!params) return std::unexpected(StorageError::corrupt(std::move(params.error())));
     Value::Object envelope;
-    envelope.emplace_back(std::string(core::NameTable<core::Action>::tag_key), Value::of_string(std::string(action_type)));
+    envelope.emplace_back(std::string(core::NameTable<core::Action>::tag_key),
+                          Value::of_string(std::string(action_type)));
     envelope.emplace_back(std::string(core::kActionContentKey), std::move(*params));
     auto action = read_action_from_json_value(Value::of_object(std::move(envelope)));
     if (!action) return std::unexpected(StorageError::corrupt(std::move(action.error())));

@@ -40,7 +40,8 @@ core::json::Value action_to_json_value(const core::Action& action);
 // An action from a value tree: {type, params} in any order, or [type, params].
 core::json::JsonResult<core::Action> read_action_from_json_value(core::json::Value&& value);
 // The parameters of `kind`, held as a buffered value before the kind was known.
-core::json::JsonResult<core::Action> read_action_params(core::ActionKind kind, core::json::BufferedValue&& params);
+core::json::JsonResult<core::Action> read_action_params(core::ActionKind kind,
+                                                        core::json::BufferedValue&& params);
 
 // The document form, appended to a text or written into a writer already at work on a document.
 void write_action_compact_json(const core::Action& action, std::string& out);

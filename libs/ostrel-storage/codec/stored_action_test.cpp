@@ -74,7 +74,8 @@ TEST(StoredActionForm, OneActionOfEachKindMatchesTheGoldenRowAndDocumentTexts) {
 TEST(StoredActionForm, ModelGoldenActionsGiveTheSortedRowTexts) {
     std::vector<std::string> rows = testdata_lines("storage/model_rows.txt");
     std::size_t next = 0;
-    for (const char* name : {"model/skill_every_action.json", "model/skill_full_flow.json", "model/skill_mode.json"}) {
+    for (const char* name :
+         {"model/skill_every_action.json", "model/skill_full_flow.json", "model/skill_mode.json"}) {
         auto skill = core::json::parse_json_value(read_testdata(name));
         ASSERT_TRUE(skill) << name;
         for (const char* side : {"actions", "off_actions"}) {
@@ -145,18 +146,22 @@ TEST(StoredActionForm, RowTextsOrderKeysAtEveryDepthAndKeepTheAbsenceRules) {
          R"({"preset":"left_half","target":{"binding_id":"b1","display_name":"Notes"}})"},
         {"monitor 0", action::ArrangeWindow{{notes, WindowPreset::Full, 0}},
          R"({"monitor":0,"preset":"full","target":{"binding_id":"b1","display_name":"Notes"}})"},
-        {"compose", action::Compose{Flow{{}, {action_step(action::Notify{{"Break", "Stand up"}}, FailurePolicy::Stop)}}},
+        {"compose",
+         action::Compose{Flow{{}, {action_step(action::Notify{{"Break", "Stand up"}}, FailurePolicy::Stop)}}},
          R"({"steps":[{"action":{"params":{"message":"Stand up","title":"Break"},"type":"notify"},"kind":"action","on_error":"stop"}],"targets":[]})"},
         {"empty flow", action::Compose{Flow{}}, R"({"steps":[],"targets":[]})"},
-        {"slot without fixed", action::ApplyEnvironment{Flow{{TargetSlot{"s", "S", TargetKind::App, std::nullopt}}, {}}},
+        {"slot without fixed",
+         action::ApplyEnvironment{Flow{{TargetSlot{"s", "S", TargetKind::App, std::nullopt}}, {}}},
          R"({"steps":[],"targets":[{"fixed":null,"id":"s","kind":"app","name":"S"}]})"},
         {"target_app without preset", action::Compose{Flow{{}, {flow_step::TargetApp{"x", std::nullopt}}}},
          R"({"steps":[{"kind":"target_app","preset":null,"slot":"x"}],"targets":[]})"},
-        {"open_app in a flow", action::Compose{Flow{{}, {action_step(action::OpenApp{{notes}}, FailurePolicy::Continue)}}},
+        {"open_app in a flow",
+         action::Compose{Flow{{}, {action_step(action::OpenApp{{notes}}, FailurePolicy::Continue)}}},
          R"({"steps":[{"action":{"params":{"app":{"binding_id":"b1","display_name":"Notes"}},"type":"open_app"},"kind":"action","on_error":"continue"}],"targets":[]})"},
         {"if", action::Compose{Flow{{}, {flow_step::If{condition::CurrentTabDuplicate{}, {}, {}}}}},
          R"({"steps":[{"condition":{"kind":"current_tab_duplicate"},"else_steps":[],"kind":"if","then_steps":[]}],"targets":[]})"},
-        {"rename and files", action::Compose{Flow{
+        {"rename and files",
+         action::Compose{Flow{
              {TargetSlot{"f", "F", TargetKind::Files, TargetValue{target_value::Files{{"C:\\1", "C:\\2"}}}}},
              {flow_step::EachFile{"f", batch_file_operation::Rename{"p", "s", 7}, FailurePolicy::Stop}}}},
          R"({"steps":[{"kind":"each_file","on_error":"stop","operation":{"kind":"rename","prefix":"p","start":7,"suffix":"s"},"slot":"f"}],"targets":[{"fixed":{"kind":"files","paths":["C:\\1","C:\\2"]},"id":"f","kind":"files","name":"F"}]})"},
@@ -165,19 +170,23 @@ TEST(StoredActionForm, RowTextsOrderKeysAtEveryDepthAndKeepTheAbsenceRules) {
         {"media key", action::DeviceControl{device_command::PlayPause{}}, R"({"command":"play_pause"})"},
         {"settings page", action::DeviceControl{device_command::OpenSettings{SettingsDestination::Bluetooth}},
          R"({"command":"open_settings","destination":"bluetooth"})"},
-        {"output device", action::SetDevice{{device_setting::OutputDevice{}, device_value::OutputRoles{{"x", "y", "z"}}}},
+        {"output device",
+         action::SetDevice{{device_setting::OutputDevice{}, device_value::OutputRoles{{"x", "y", "z"}}}},
          R"({"setting":{"kind":"output_device"},"value":{"kind":"output_roles","value":["x","y","z"]}})"},
         {"volume", action::SetDevice{{device_setting::Volume{"spk"}, device_value::Percent{40}}},
          R"({"setting":{"device_id":"spk","kind":"volume"},"value":{"kind":"percent","value":40}})"},
         {"chord", action::SendHotkey{{KeyChord{{Modifier::Ctrl, Modifier::Shift}, "T"}}},
          R"({"chord":{"key":"T","modifiers":["ctrl","shift"]}})"},
-        {"no modifiers", action::SendHotkey{{KeyChord{{}, "F5"}}}, R"({"chord":{"key":"F5","modifiers":[]}})"},
+        {"no modifiers", action::SendHotkey{{KeyChord{{}, "F5"}}},
+         R"({"chord":{"key":"F5","modifiers":[]}})"},
         {"local path", action::OpenFileOrFolder{{LocalPath{"C:\\Work", LocalPathKind::Folder}}},
          R"({"target":{"kind":"folder","path":"C:\\Work"}})"},
-        {"document input", action::OpenDocument{{document_source::Input{}}}, R"({"source":{"mode":"input"}})"},
+        {"document input", action::OpenDocument{{document_source::Input{}}},
+         R"({"source":{"mode":"input"}})"},
         {"schedule without times", action::ProgramSchedule{{notes, std::nullopt, std::nullopt}},
          R"({"app":{"binding_id":"b1","display_name":"Notes"},"close_at":null,"start_at":null})"},
-        {"negative position", action::ArrangeWindows{{{WindowPlacement{notes, 1, -1920, -8, 800, 600, false}}}},
+        {"negative position",
+         action::ArrangeWindows{{{WindowPlacement{notes, 1, -1920, -8, 800, 600, false}}}},
          R"({"windows":[{"app":{"binding_id":"b1","display_name":"Notes"},"height":600,"maximized":false,"monitor":1,"width":800,"x":-1920,"y":-8}]})"},
         {"escapes", action::CopyText{{"q\" b\\ t\t n\n r\r b\b f\f 1\x01 1f\x1f s/ del\x7f 한"}},
          "{\"text\":\"q\\\" b\\\\ t\\t n\\n r\\r b\\b f\\f 1\\u0001 1f\\u001f s/ del\x7f 한\"}"},
@@ -202,8 +211,9 @@ TEST(StoredActionForm, DocumentFormKeepsDeclarationOrder) {
                                  {flow_step::TargetApp{"s", std::nullopt},
                                   action_step(action::OpenWeb{{"https://a"}}, FailurePolicy::Stop)}},
                             writer);
-    EXPECT_EQ(flow,
-              R"({"targets":[{"id":"s","name":"S","kind":"device","fixed":null}],"steps":[{"kind":"target_app","slot":"s","preset":null},{"kind":"action","action":{"type":"open_web","params":{"url":"https://a"}},"on_error":"stop"}]})");
+    EXPECT_EQ(
+        flow,
+        R"({"targets":[{"id":"s","name":"S","kind":"device","fixed":null}],"steps":[{"kind":"target_app","slot":"s","preset":null},{"kind":"action","action":{"type":"open_web","params":{"url":"https://a"}},"on_error":"stop"}]})");
 }
 
 // The reading rules and their exact texts, on the road every stored row takes: the params are met
@@ -228,7 +238,8 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"open_app", R"({"app":{}})", "missing field `binding_id`"},
         {"open_app", R"({"app":{"display_name":"P"}})", "missing field `binding_id`"},
         {"open_app", R"({"app":{"binding_id":"b"}})", "missing field `display_name`"},
-        {"open_app", R"({"app":{"display_name":1,"binding_id":2}})", "invalid type: integer `2`, expected a string"},
+        {"open_app", R"({"app":{"display_name":1,"binding_id":2}})",
+         "invalid type: integer `2`, expected a string"},
         {"open_app", R"({"app":["b"]})", "invalid length 1, expected struct AppRef with 2 elements"},
         {"open_app", R"({"app":["b","P","x"]})", "invalid length 3, expected 2 elements in sequence"},
         {"open_web", R"({"url":"a","x":1})", "unknown field `x`, expected `url`"},
@@ -237,7 +248,8 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"copy_text", R"(["abc"])", "ok"},
         {"copy_text", R"(["t","x"])", "invalid length 2, expected 1 element in sequence"},
         {"copy_text", R"({"text":null})", "invalid type: null, expected a string"},
-        {"notify", R"({"message":"m","title":"t","x":1})", "unknown field `x`, expected `title` or `message`"},
+        {"notify", R"({"message":"m","title":"t","x":1})",
+         "unknown field `x`, expected `title` or `message`"},
         {"notify", "null", "invalid type: null, expected struct NotifyParams"},
         {"arrange_window", "{\"target\":" + app + ",\"preset\":\"full\",\"x\":1}",
          "unknown field `x`, expected one of `target`, `preset`, `monitor`"},
@@ -252,24 +264,38 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
          "invalid type: floating point `1.0`, expected u8"},
         {"arrange_window", "{\"target\":" + app + ",\"preset\":\"full\",\"monitor\":\"1\"}",
          "invalid type: string \"1\", expected u8"},
-        {"arrange_windows", "{\"windows\":[{\"app\":" + app + R"(,"monitor":255,"x":-2147483648,"y":0,"width":1,"height":1,"maximized":true}]})", "ok"},
-        {"arrange_windows", "{\"windows\":[{\"app\":" + app + R"(,"monitor":0,"x":2147483648,"y":0,"width":1,"height":1,"maximized":true}]})",
+        {"arrange_windows",
+         "{\"windows\":[{\"app\":" + app +
+             R"(,"monitor":255,"x":-2147483648,"y":0,"width":1,"height":1,"maximized":true}]})",
+         "ok"},
+        {"arrange_windows",
+         "{\"windows\":[{\"app\":" + app +
+             R"(,"monitor":0,"x":2147483648,"y":0,"width":1,"height":1,"maximized":true}]})",
          "invalid value: integer `2147483648`, expected i32"},
-        {"arrange_windows", "{\"windows\":[{\"app\":" + app + R"(,"monitor":0,"x":0,"y":0,"width":800.0,"height":1,"maximized":true}]})",
+        {"arrange_windows",
+         "{\"windows\":[{\"app\":" + app +
+             R"(,"monitor":0,"x":0,"y":0,"width":800.0,"height":1,"maximized":true}]})",
          "invalid type: floating point `800.0`, expected i32"},
-        {"arrange_windows", "{\"windows\":[{\"app\":" + app + R"(,"monitor":0,"x":0,"y":0,"width":1,"height":1,"maximized":1}]})",
+        {"arrange_windows",
+         "{\"windows\":[{\"app\":" + app +
+             R"(,"monitor":0,"x":0,"y":0,"width":1,"height":1,"maximized":1}]})",
          "invalid type: integer `1`, expected a boolean"},
         {"arrange_windows", "{\"windows\":[{\"app\":" + app + "}]}", "missing field `monitor`"},
-        {"arrange_windows", R"({"windows":[{"y":"top","app":5}]})", "invalid type: integer `5`, expected struct AppRef"},
+        {"arrange_windows", R"({"windows":[{"y":"top","app":5}]})",
+         "invalid type: integer `5`, expected struct AppRef"},
         {"program_schedule", "{\"app\":" + app + ",\"start_at\":-1}", "ok"},
-        {"program_schedule", "{\"app\":" + app + ",\"start_at\":\"soon\"}", "invalid type: string \"soon\", expected i64"},
+        {"program_schedule", "{\"app\":" + app + ",\"start_at\":\"soon\"}",
+         "invalid type: string \"soon\", expected i64"},
         {"program_schedule", "{\"app\":" + app + ",\"start_at\":9223372036854775808}",
          "invalid value: integer `9223372036854775808`, expected i64"},
         {"program_schedule", "{\"app\":" + app + ",\"start_at\":1700000000.0}",
          "invalid type: floating point `1700000000.0`, expected i64"},
-        {"program_schedule", "[" + app + ",null]", "invalid length 2, expected struct ProgramSchedule with 3 elements"},
-        {"program_schedule", "[" + app + ",null,null,null]", "invalid length 4, expected 3 elements in sequence"},
-        {"send_hotkey", R"({"chord":{"key":"T","modifiers":"ctrl"}})", "invalid type: string \"ctrl\", expected a sequence"},
+        {"program_schedule", "[" + app + ",null]",
+         "invalid length 2, expected struct ProgramSchedule with 3 elements"},
+        {"program_schedule", "[" + app + ",null,null,null]",
+         "invalid length 4, expected 3 elements in sequence"},
+        {"send_hotkey", R"({"chord":{"key":"T","modifiers":"ctrl"}})",
+         "invalid type: string \"ctrl\", expected a sequence"},
         {"send_hotkey", R"({"chord":{"key":"T","modifiers":["ctrl","Shift"]}})",
          "unknown variant `Shift`, expected one of `ctrl`, `alt`, `shift`, `win`"},
         {"send_hotkey", R"({"chord":{"key":"T","modifiers":[]}})", "ok"},
@@ -279,19 +305,24 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"compose", R"({"targets":[]})", "missing field `steps`"},
         {"compose", "[]", "invalid length 1, expected struct Flow with 2 elements"},
         {"compose", "[[]]", "invalid length 1, expected struct Flow with 2 elements"},
-        {"compose", R"([[["s","S","app"]],[]])", "invalid length 3, expected struct TargetSlot with 4 elements"},
+        {"compose", R"([[["s","S","app"]],[]])",
+         "invalid length 3, expected struct TargetSlot with 4 elements"},
         {"compose", R"([[["s","S","app",null]],[]])", "ok"},
         {"compose", R"({"steps":[],"targets":[{"id":"s","name":"S","kind":"apps"}]})",
          "unknown variant `apps`, expected one of `app`, `files`, `device`"},
         // Plain names.
         {"arrange_window", "{\"target\":" + app + ",\"preset\":\"Full\"}",
-         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `Full`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`"},
-        {"arrange_window", "{\"target\":" + app + ",\"preset\":{}}", "invalid value: map, expected map with a single key"},
+        {"arrange_window", "{\"target\":" + app + ",\"preset\":{}}",
+         "invalid value: map, expected map with a single key"},
         {"arrange_window", "{\"target\":" + app + ",\"preset\":{\"full\":null,\"top_left\":null}}",
          "invalid value: map, expected map with a single key"},
-        {"arrange_window", "{\"target\":" + app + ",\"preset\":{\"full\":1}}", "invalid type: integer `1`, expected unit"},
-        {"arrange_window", "{\"target\":" + app + ",\"preset\":1}", "invalid type: integer `1`, expected string or map"},
+        {"arrange_window", "{\"target\":" + app + ",\"preset\":{\"full\":1}}",
+         "invalid type: integer `1`, expected unit"},
+        {"arrange_window", "{\"target\":" + app + ",\"preset\":1}",
+         "invalid type: integer `1`, expected string or map"},
         {"arrange_window", "{\"target\":" + app + ",\"preset\":{\"full\":null}}", "ok"},
         {"open_file_or_folder", R"({"target":{"path":"C:\\a","kind":"dir"}})",
          "unknown variant `dir`, expected `file` or `folder`"},
@@ -302,20 +333,26 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"open_document", R"({"source":["input","x"]})", "invalid length 1, expected 0 elements in sequence"},
         {"open_document", R"({"source":"input"})",
          "invalid type: string \"input\", expected internally tagged enum DocumentSource"},
-        {"open_link", R"({"source":["fixed"]})", "invalid length 0, expected struct variant LinkSource::Fixed with 1 element"},
+        {"open_link", R"({"source":["fixed"]})",
+         "invalid length 0, expected struct variant LinkSource::Fixed with 1 element"},
         {"file_work", R"(["copy","C:\\a.txt","D:\\box"])", "ok"},
-        {"set_device", R"({"setting":{"kind":"output_device","device_id":"x"},"value":{"kind":"toggle","value":true}})",
+        {"set_device",
+         R"({"setting":{"kind":"output_device","device_id":"x"},"value":{"kind":"toggle","value":true}})",
          "unknown field `device_id`, there are no fields"},
-        {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"percent","values":1}})",
+        {"set_device",
+         R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"percent","values":1}})",
          "invalid value: string \"values\", expected \"kind\" or \"value\""},
-        {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"percent","value":256}})",
+        {"set_device",
+         R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"percent","value":256}})",
          "invalid value: integer `256`, expected u8"},
-        {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"value":true,"kind":"toggle"}})", "ok"},
+        {"set_device",
+         R"({"setting":{"kind":"volume","device_id":"x"},"value":{"value":true,"kind":"toggle"}})", "ok"},
         {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"toggle"}})",
          "missing field `value`"},
         {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"toggle","value":1}})",
          "invalid type: integer `1`, expected a boolean"},
-        {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"output_roles","value":"x"}})",
+        {"set_device",
+         R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"output_roles","value":"x"}})",
          "invalid type: string \"x\", expected a sequence"},
         {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":"pct","value":1}})",
          "unknown variant `pct`, expected one of `percent`, `toggle`, `output_roles`"},
@@ -330,9 +367,11 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"type_text", R"(["hi"])", "ok"},
         {"type_text", R"({"source":{"mode":"input"}})", "ok"},
         {"type_text", R"({"source":{"mode":"fixed","text":"x"}})", "ok"},
-        {"type_text", R"({"text":"hi","source":{"mode":"input"}})", "data did not match any variant of untagged enum Wire"},
+        {"type_text", R"({"text":"hi","source":{"mode":"input"}})",
+         "data did not match any variant of untagged enum Wire"},
         {"type_text", "{}", "data did not match any variant of untagged enum Wire"},
-        {"type_text", R"({"source":{"mode":"input","text":"x"}})", "data did not match any variant of untagged enum Wire"},
+        {"type_text", R"({"source":{"mode":"input","text":"x"}})",
+         "data did not match any variant of untagged enum Wire"},
         // Steps.
         {"compose", R"({"steps":[{"kind":"target_app","slot":"x"}]})", "ok"},
         {"compose", R"({"steps":[["target_app","x"]]})",
@@ -341,13 +380,15 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
          "invalid length 1, expected struct variant FlowStep::TargetDevice with 3 elements"},
         {"compose", R"({"steps":[{}]})", "missing field `kind`"},
         {"compose", R"({"steps":[[]]})", "missing field `kind`"},
-        {"compose", R"({"steps":[5]})", "invalid type: integer `5`, expected internally tagged enum FlowStep"},
+        {"compose", R"({"steps":[5]})",
+         "invalid type: integer `5`, expected internally tagged enum FlowStep"},
         {"compose", R"({"steps":[{"milliseconds":500,"kind":"wait"}]})", "ok"},
         {"compose", R"({"steps":[{"kind":8,"milliseconds":500}]})", "ok"},
         {"compose", R"({"steps":[{"kind":11,"milliseconds":500}]})",
          "invalid value: integer `11`, expected variant index 0 <= i < 11"},
         {"compose", R"({"steps":[{"kind":-1}]})", "invalid type: integer `-1`, expected variant identifier"},
-        {"compose", R"({"steps":[{"kind":1.5}]})", "invalid type: floating point `1.5`, expected variant identifier"},
+        {"compose", R"({"steps":[{"kind":1.5}]})",
+         "invalid type: floating point `1.5`, expected variant identifier"},
         {"compose", R"({"steps":[{"kind":"Wait","milliseconds":1}]})",
          "unknown variant `Wait`, expected one of `each_tab`, `action`, `parallel`, `if`, `target_app`, "
          "`target_device`, `each_file`, `call`, `wait`, `remember`, `restore`"},
@@ -363,32 +404,48 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
          "invalid length 1, expected adjacently tagged enum Action"},
         {"compose", R"({"steps":[{"kind":"action","action":["notify",{"message":"m","title":"t"},1]}]})",
          "invalid length 3, expected 2 elements in sequence"},
-        {"compose", R"({"steps":[{"kind":"action","action":{"type":"notify","params":{"message":"m","title":"t"}},"on_error":null}]})",
+        {"compose",
+         R"({"steps":[{"kind":"action","action":{"type":"notify","params":{"message":"m","title":"t"}},"on_error":null}]})",
          "invalid type: null, expected string or map"},
-        {"compose", R"({"steps":[{"kind":"action","action":{"type":"notify","params":{"message":"m","title":"t"}},"on_error":"Stop"}]})",
+        {"compose",
+         R"({"steps":[{"kind":"action","action":{"type":"notify","params":{"message":"m","title":"t"}},"on_error":"Stop"}]})",
          "unknown variant `Stop`, expected `stop` or `continue`"},
         // Targets, conditions, operations.
-        {"compose", R"({"steps":[{"kind":"if","condition":{"kind":"current_tab_duplicate","slot":"x"},"then_steps":[],"else_steps":[]}]})",
+        {"compose",
+         R"({"steps":[{"kind":"if","condition":{"kind":"current_tab_duplicate","slot":"x"},"then_steps":[],"else_steps":[]}]})",
          "unknown field `slot`, there are no fields"},
-        {"compose", R"({"steps":[{"kind":"if","condition":["current_tab_duplicate",1],"then_steps":[],"else_steps":[]}]})",
+        {"compose",
+         R"({"steps":[{"kind":"if","condition":["current_tab_duplicate",1],"then_steps":[],"else_steps":[]}]})",
          "invalid length 1, expected 0 elements in sequence"},
-        {"compose", R"({"steps":[{"kind":"if","condition":{"kind":4},"then_steps":[],"else_steps":[]}]})", "ok"},
+        {"compose", R"({"steps":[{"kind":"if","condition":{"kind":4},"then_steps":[],"else_steps":[]}]})",
+         "ok"},
         {"compose", R"({"steps":[{"kind":"if","condition":{"kind":5},"then_steps":[],"else_steps":[]}]})",
          "invalid value: integer `5`, expected variant index 0 <= i < 5"},
-        {"compose", R"({"steps":[{"kind":"if","condition":["device_connected","spk"],"then_steps":[],"else_steps":[]}]})", "ok"},
+        {"compose",
+         R"({"steps":[{"kind":"if","condition":["device_connected","spk"],"then_steps":[],"else_steps":[]}]})",
+         "ok"},
         {"compose", R"({"steps":[{"kind":"if","condition":"x","then_steps":[],"else_steps":[]}]})",
          "invalid type: string \"x\", expected internally tagged enum Condition"},
-        {"compose", R"({"steps":[{"kind":"if","condition":{"kind":"app_running","app":{"binding_id":"b"}},"then_steps":[],"else_steps":[]}]})",
+        {"compose",
+         R"({"steps":[{"kind":"if","condition":{"kind":"app_running","app":{"binding_id":"b"}},"then_steps":[],"else_steps":[]}]})",
          "missing field `display_name`"},
-        {"compose", R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"select_output","percent":5,"x":[]}}]})", "ok"},
-        {"compose", R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"volume","percent":300}}]})",
+        {"compose",
+         R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"select_output","percent":5,"x":[]}}]})",
+         "ok"},
+        {"compose",
+         R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"volume","percent":300}}]})",
          "invalid value: integer `300`, expected u8"},
-        {"compose", R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"volume","percent":150}}]})", "ok"},
-        {"compose", R"({"steps":[{"kind":"each_file","slot":"s","operation":{"kind":"rename","prefix":"a","suffix":"b"}}]})",
+        {"compose",
+         R"({"steps":[{"kind":"target_device","slot":"s","operation":{"kind":"volume","percent":150}}]})",
+         "ok"},
+        {"compose",
+         R"({"steps":[{"kind":"each_file","slot":"s","operation":{"kind":"rename","prefix":"a","suffix":"b"}}]})",
          "missing field `start`"},
-        {"compose", R"({"steps":[],"targets":[{"id":"s","name":"S","kind":"app","fixed":{"kind":"app","app":{"binding_id":"b"}}}]})",
+        {"compose",
+         R"({"steps":[],"targets":[{"id":"s","name":"S","kind":"app","fixed":{"kind":"app","app":{"binding_id":"b"}}}]})",
          "missing field `display_name`"},
-        {"compose", R"({"steps":[],"targets":[{"id":"s","name":"S","kind":"app","fixed":{"app":{"binding_id":"b","display_name":"P"}}}]})",
+        {"compose",
+         R"({"steps":[],"targets":[{"id":"s","name":"S","kind":"app","fixed":{"app":{"binding_id":"b","display_name":"P"}}}]})",
          "missing field `kind`"},
         // Files and captures.
         {"file_work", R"({"operation":"copy","source":"a","new_name":"b"})",
@@ -399,7 +456,8 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
          "unknown variant `delete`, expected one of `copy`, `move`, `rename`"},
         {"file_work", R"({"operation":"Copy","source":"a","into_folder":"b"})",
          "unknown variant `Copy`, expected one of `copy`, `move`, `rename`"},
-        {"capture", R"({"area":"region","output":{"to":"clipboard"}})", "unknown field `output`, there are no fields"},
+        {"capture", R"({"area":"region","output":{"to":"clipboard"}})",
+         "unknown field `output`, there are no fields"},
         {"capture", R"({"area":"active_window"})", "missing field `output`"},
         {"capture", R"({"area":"active_window","output":{"to":"clipboard","path":"x"}})",
          "unknown field `path`, there are no fields"},
@@ -409,66 +467,88 @@ TEST(StoredActionForm, StoredParamsAreRefusedWithTheReadersTexts) {
         {"capture", R"(["region",{}])", "invalid length 1, expected 0 elements in sequence"},
         // Utilities and study.
         {"windows_utility", R"({"command":"sleep"})", "ok"},
-        {"windows_utility", R"({"command":"sleep","minutes":5})", "unknown field `minutes`, there are no fields"},
-        {"windows_utility", R"("sleep")", "invalid type: string \"sleep\", expected internally tagged enum WindowsUtility"},
+        {"windows_utility", R"({"command":"sleep","minutes":5})",
+         "unknown field `minutes`, there are no fields"},
+        {"windows_utility", R"("sleep")",
+         "invalid type: string \"sleep\", expected internally tagged enum WindowsUtility"},
         {"windows_utility", R"(["sleep"])", "ok"},
         {"windows_utility", R"(["sleep",5])", "invalid length 1, expected 0 elements in sequence"},
         {"windows_utility", R"({"command":"shutdown_timer"})", "missing field `minutes`"},
-        {"windows_utility", R"({"command":"shutdown_timer","minutes":65536})", "invalid value: integer `65536`, expected u16"},
-        {"windows_utility", R"({"command":"shutdown_timer","minutes":-1})", "invalid value: integer `-1`, expected u16"},
+        {"windows_utility", R"({"command":"shutdown_timer","minutes":65536})",
+         "invalid value: integer `65536`, expected u16"},
+        {"windows_utility", R"({"command":"shutdown_timer","minutes":-1})",
+         "invalid value: integer `-1`, expected u16"},
         {"windows_utility", R"({"command":"shutdown_timer","minutes":30.0})",
          "invalid type: floating point `30.0`, expected u16"},
         {"windows_utility", R"({"command":"shutdown_timer","minutes":0})", "ok"},
         {"windows_utility", R"({"command":"current_window","preset":"Left_half"})",
-         "unknown variant `Left_half`, expected one of `full`, `left_half`, `right_half`, `top_left`, `top_right`, "
+         "unknown variant `Left_half`, expected one of `full`, `left_half`, `right_half`, `top_left`, "
+         "`top_right`, "
          "`bottom_left`, `bottom_right`"},
         {"windows_utility", R"({"command":"shout"})",
-         "unknown variant `shout`, expected one of `notepad`, `calculator`, `task_manager`, `toggle_theme`, `sleep`, "
+         "unknown variant `shout`, expected one of `notepad`, `calculator`, `task_manager`, `toggle_theme`, "
+         "`sleep`, "
          "`color_picker`, `current_window`, `wallpaper`, `lock_screen`, `shutdown_timer`, `cancel_shutdown`"},
         {"study_mode", R"({"operation":"start","minutes":25,"keep_screen_on":false})", "ok"},
         {"study_mode", R"({"operation":"start","minutes":25})", "missing field `keep_screen_on`"},
-        {"study_mode", R"({"operation":"stop","minutes":25})", "unknown field `minutes`, there are no fields"},
-        {"study_mode", R"("stop")", "invalid type: string \"stop\", expected internally tagged enum StudyCommand"},
+        {"study_mode", R"({"operation":"stop","minutes":25})",
+         "unknown field `minutes`, there are no fields"},
+        {"study_mode", R"("stop")",
+         "invalid type: string \"stop\", expected internally tagged enum StudyCommand"},
         // Browser commands.
         {"browser_utility", R"({"command":"close_others"})", "ok"},
-        {"browser_utility", R"({"command":"close_others","tab":1})", "unknown field `tab`, there are no fields"},
+        {"browser_utility", R"({"command":"close_others","tab":1})",
+         "unknown field `tab`, there are no fields"},
         {"browser_utility", R"(["close_others"])", "ok"},
         {"browser_utility", R"(["close_others",1])", "invalid length 1, expected 0 elements in sequence"},
         {"browser_utility", R"(["each_tab","close",true])", "ok"},
-        {"browser_utility", R"({"command":"each_tab","operation":"close"})", "missing field `duplicates_only`"},
-        {"browser_utility", R"({"command":"each_tab","operation":{"pin":null},"duplicates_only":true})", "ok"},
+        {"browser_utility", R"({"command":"each_tab","operation":"close"})",
+         "missing field `duplicates_only`"},
+        {"browser_utility", R"({"command":"each_tab","operation":{"pin":null},"duplicates_only":true})",
+         "ok"},
         {"browser_utility", R"({"command":"each_tab","operation":"Pin","duplicates_only":true})",
          "unknown variant `Pin`, expected one of `close`, `pin`, `unpin`, `mute`, `unmute`, `collect_links`"},
-        {"browser_utility", R"("close_others")", "invalid type: string \"close_others\", expected internally tagged enum Wire"},
+        {"browser_utility", R"("close_others")",
+         "invalid type: string \"close_others\", expected internally tagged enum Wire"},
         {"device_control", R"({"command":"volume_up","destination":"sound"})",
          "unknown field `destination`, there are no fields"},
         {"device_control", R"(["open_settings"])",
          "invalid length 0, expected struct variant Wire::OpenSettings with 1 element"},
-        {"device_control", R"(["open_settings","sound","display"])", "invalid length 2, expected 1 element in sequence"},
+        {"device_control", R"(["open_settings","sound","display"])",
+         "invalid length 2, expected 1 element in sequence"},
         {"device_control", R"({"command":"open_settings","destination":"Sound"})",
-         "unknown variant `Sound`, expected one of `sound`, `bluetooth`, `display`, `network`, `clipboard`, `default_apps`"},
+         "unknown variant `Sound`, expected one of `sound`, `bluetooth`, `display`, `network`, `clipboard`, "
+         "`default_apps`"},
     };
-    for (const Case& c : cases) EXPECT_EQ(stored_outcome(c.type, c.params), c.outcome) << c.type << " " << c.params;
+    for (const Case& c : cases)
+        EXPECT_EQ(stored_outcome(c.type, c.params), c.outcome) << c.type << " " << c.params;
 }
 
 TEST(StoredActionForm, StoredRowsThatAreNotJsonOrOfNoKindAreCorrupt) {
     EXPECT_EQ(stored_outcome("notify", "{"), "EOF while parsing an object at line 1 column 1");
-    EXPECT_EQ(stored_outcome("notify", R"({"message":"m","title":"t"} x)"), "trailing characters at line 1 column 29");
+    EXPECT_EQ(stored_outcome("notify", R"({"message":"m","title":"t"} x)"),
+              "trailing characters at line 1 column 29");
     EXPECT_EQ(stored_outcome("notify", " {\"message\":\"m\",\"title\":\"t\"}\n"), "ok");
     EXPECT_EQ(stored_outcome("notify", ""), "EOF while parsing a value at line 1 column 0");
-    EXPECT_EQ(stored_outcome("open_map", "{}"),
-              "unknown variant `open_map`, expected one of `apply_environment`, `windows_utility`, `program_schedule`, "
-              "`set_device`, `toggle_audio_device`, `compose`, `study_mode`, `open_document`, `open_app`, `open_web`, "
-              "`open_file_or_folder`, `open_tab_set`, `send_hotkey`, `arrange_window`, `arrange_windows`, `copy_text`, "
-              "`notify`, `browser_utility`, `device_control`, `capture`, `type_text`, `file_work`, `open_link`");
+    EXPECT_EQ(
+        stored_outcome("open_map", "{}"),
+        "unknown variant `open_map`, expected one of `apply_environment`, `windows_utility`, "
+        "`program_schedule`, "
+        "`set_device`, `toggle_audio_device`, `compose`, `study_mode`, `open_document`, `open_app`, "
+        "`open_web`, "
+        "`open_file_or_folder`, `open_tab_set`, `send_hotkey`, `arrange_window`, `arrange_windows`, "
+        "`copy_text`, "
+        "`notify`, `browser_utility`, `device_control`, `capture`, `type_text`, `file_work`, `open_link`");
     EXPECT_EQ(stored_outcome("Notify", R"({"message":"m","title":"t"})").substr(0, 61),
               "unknown variant `Notify`, expected one of `apply_environment`");
 
     // 127 nested arrays are parsed (and then refused as no text); the 128th is refused by the parse.
     const std::string deep127 = std::string(126, '[') + std::string(126, ']');
-    EXPECT_EQ(stored_outcome("copy_text", "{\"text\":" + deep127 + "}"), "invalid type: sequence, expected a string");
+    EXPECT_EQ(stored_outcome("copy_text", "{\"text\":" + deep127 + "}"),
+              "invalid type: sequence, expected a string");
     const std::string deep128 = std::string(127, '[') + std::string(127, ']');
-    EXPECT_EQ(stored_outcome("copy_text", "{\"text\":" + deep128 + "}"), "recursion limit exceeded at line 1 column 135");
+    EXPECT_EQ(stored_outcome("copy_text", "{\"text\":" + deep128 + "}"),
+              "recursion limit exceeded at line 1 column 135");
 }
 
 // Where a stored row reads its params from a buffered value it accepts what a direct read of the value
@@ -480,29 +560,42 @@ TEST(StoredActionForm, BufferedParamsAcceptWhatTheValueTreeRoadRefuses) {
         const char* value_road;
     };
     const Case cases[] = {
-        {"file_work", R"({"new_name":"b","operation":2,"source":"a"})", "invalid type: integer `2`, expected variant identifier"},
-        {"windows_utility", R"({"command":6,"preset":"full"})", "invalid type: integer `6`, expected variant identifier"},
+        {"file_work", R"({"new_name":"b","operation":2,"source":"a"})",
+         "invalid type: integer `2`, expected variant identifier"},
+        {"windows_utility", R"({"command":6,"preset":"full"})",
+         "invalid type: integer `6`, expected variant identifier"},
         {"browser_utility", R"({"command":4,"id":"67e55044-10b1-426f-9247-bb680e5fe0c8","indices":[1]})",
          "invalid type: integer `4`, expected variant identifier"},
         {"study_mode", R"({"operation":1})", "invalid type: integer `1`, expected variant identifier"},
-        {"device_control", R"({"command":6,"destination":"sound"})", "invalid type: integer `6`, expected variant identifier"},
-        {"capture", R"({"area":2,"output":{"to":"clipboard"}})", "invalid type: integer `2`, expected variant identifier"},
-        {"open_document", R"({"source":{"mode":0}})", "invalid type: integer `0`, expected variant identifier"},
-        {"open_link", R"({"source":{"mode":1,"url":"https://a"}})", "invalid type: integer `1`, expected variant identifier"},
+        {"device_control", R"({"command":6,"destination":"sound"})",
+         "invalid type: integer `6`, expected variant identifier"},
+        {"capture", R"({"area":2,"output":{"to":"clipboard"}})",
+         "invalid type: integer `2`, expected variant identifier"},
+        {"open_document", R"({"source":{"mode":0}})",
+         "invalid type: integer `0`, expected variant identifier"},
+        {"open_link", R"({"source":{"mode":1,"url":"https://a"}})",
+         "invalid type: integer `1`, expected variant identifier"},
         {"set_device", R"({"setting":{"kind":4},"value":{"kind":"output_roles","value":[]}})",
          "invalid type: integer `4`, expected variant identifier"},
-        {"compose", R"({"steps":[{"kind":3,"condition":{"kind":"current_tab_duplicate"},"then_steps":[],"else_steps":[]}]})",
+        {"compose",
+         R"({"steps":[{"kind":3,"condition":{"kind":"current_tab_duplicate"},"then_steps":[],"else_steps":[]}]})",
          "invalid type: integer `3`, expected variant identifier"},
-        {"apply_environment", R"({"steps":[],"targets":[{"fixed":{"id":"spk","kind":2},"id":"s","kind":"device","name":"S"}]})",
+        {"apply_environment",
+         R"({"steps":[],"targets":[{"fixed":{"id":"spk","kind":2},"id":"s","kind":"device","name":"S"}]})",
          "invalid type: integer `2`, expected variant identifier"},
-        {"toggle_audio_device", R"({"a":"1","b":"2","direction":{"input":{}}})", "invalid type: map, expected unit"},
+        {"toggle_audio_device", R"({"a":"1","b":"2","direction":{"input":{}}})",
+         "invalid type: map, expected unit"},
         {"arrange_window", R"({"preset":{"full":{}},"target":{"binding_id":"b","display_name":"P"}})",
          "invalid type: map, expected unit"},
-        {"send_hotkey", R"({"chord":{"key":"K","modifiers":[{"ctrl":{}}]}})", "invalid type: map, expected unit"},
-        {"open_file_or_folder", R"({"target":{"kind":{"file":{}},"path":"C:\\a"}})", "invalid type: map, expected unit"},
-        {"set_device", R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":{"percent":{}},"value":5}})",
+        {"send_hotkey", R"({"chord":{"key":"K","modifiers":[{"ctrl":{}}]}})",
          "invalid type: map, expected unit"},
-        {"compose", R"({"steps":[],"targets":[{"id":"s","name":"S","kind":{"app":{}}}]})", "invalid type: map, expected unit"},
+        {"open_file_or_folder", R"({"target":{"kind":{"file":{}},"path":"C:\\a"}})",
+         "invalid type: map, expected unit"},
+        {"set_device",
+         R"({"setting":{"kind":"volume","device_id":"x"},"value":{"kind":{"percent":{}},"value":5}})",
+         "invalid type: map, expected unit"},
+        {"compose", R"({"steps":[],"targets":[{"id":"s","name":"S","kind":{"app":{}}}]})",
+         "invalid type: map, expected unit"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stored_outcome(c.type, c.params), "ok") << c.type << " " << c.params;
@@ -513,8 +606,12 @@ TEST(StoredActionForm, BufferedParamsAcceptWhatTheValueTreeRoadRefuses) {
     // fields of a step, type_text.
     const Case both[] = {
         {"capture", R"({"area":"full_screen","output":{"to":1,"path":"x"}})", "ok"},
-        {"compose", R"({"steps":[{"kind":"if","condition":{"kind":4},"then_steps":[{"kind":8,"milliseconds":1}],"else_steps":[]}]})", "ok"},
-        {"compose", R"({"steps":[{"kind":"action","action":{"type":{"notify":{}},"params":{"message":"m","title":"t"}},"on_error":{"continue":{}}}]})", "ok"},
+        {"compose",
+         R"({"steps":[{"kind":"if","condition":{"kind":4},"then_steps":[{"kind":8,"milliseconds":1}],"else_steps":[]}]})",
+         "ok"},
+        {"compose",
+         R"({"steps":[{"kind":"action","action":{"type":{"notify":{}},"params":{"message":"m","title":"t"}},"on_error":{"continue":{}}}]})",
+         "ok"},
         {"compose", R"({"steps":[{"kind":"action","action":[16,{"message":"m","title":"t"}]}]})", "ok"},
         {"type_text", R"({"source":{"mode":0,"text":"hi"}})", "ok"},
         {"type_text", R"({"source":{"mode":"input"}})", "ok"},
@@ -537,12 +634,15 @@ TEST(StoredActionForm, BufferedParamsAcceptWhatTheValueTreeRoadRefuses) {
               Action(action::FileWork{file_operation::Rename{"a", "b"}}));
     EXPECT_EQ(decode_action_row("type_text", R"({"source":{"mode":0,"text":"hi"}})").value(),
               Action(action::TypeText{{text_source::Fixed{"hi"}}}));
-    EXPECT_EQ(encode_action_row(decode_action_row("type_text", R"({"source":{"mode":"fixed","text":"hi"}})").value()).params_json,
+    EXPECT_EQ(encode_action_row(
+                  decode_action_row("type_text", R"({"source":{"mode":"fixed","text":"hi"}})").value())
+                  .params_json,
               R"({"text":"hi"})");
     EXPECT_EQ(decode_action_row("open_document", R"({"source":{"mode":0}})").value(),
               Action(action::OpenDocument{{document_source::Input{}}}));
-    EXPECT_EQ(decode_action_row("toggle_audio_device", R"({"a":"1","b":"2","direction":{"input":{}}})").value(),
-              Action(action::ToggleAudioDevice{{AudioDirection::Input, "1", "2"}}));
+    EXPECT_EQ(
+        decode_action_row("toggle_audio_device", R"({"a":"1","b":"2","direction":{"input":{}}})").value(),
+        Action(action::ToggleAudioDevice{{AudioDirection::Input, "1", "2"}}));
 }
 
 TEST(StoredActionForm, ActionEnvelopesFromTheValueTree) {
@@ -560,7 +660,8 @@ TEST(StoredActionForm, ActionEnvelopesFromTheValueTree) {
     EXPECT_EQ(read("{}"), "missing field `type`");
     EXPECT_EQ(read(R"({"type":"notify","params":)" + params + R"(,"x":1})"),
               "invalid value: string \"x\", expected \"type\" or \"params\"");
-    EXPECT_EQ(read(R"({"kind":"notify"})"), "invalid value: string \"kind\", expected \"type\" or \"params\"");
+    EXPECT_EQ(read(R"({"kind":"notify"})"),
+              "invalid value: string \"kind\", expected \"type\" or \"params\"");
     EXPECT_EQ(read("[]"), "invalid length 0, expected adjacently tagged enum Action");
     EXPECT_EQ(read(R"(["notify"])"), "invalid length 1, expected adjacently tagged enum Action");
     EXPECT_EQ(read(R"(["notify",)" + params + ",1]"), "invalid length 3, expected fewer elements in array");
@@ -574,7 +675,8 @@ TEST(StoredActionForm, ActionEnvelopesFromTheValueTree) {
     core::json::TextReader reader(R"({"text":"abc"})");
     auto held = core::json::buffer_any_json_value(reader);
     ASSERT_TRUE(held);
-    EXPECT_EQ(read_action_params(ActionKind::CopyText, std::move(*held)).value(), Action(action::CopyText{{"abc"}}));
+    EXPECT_EQ(read_action_params(ActionKind::CopyText, std::move(*held)).value(),
+              Action(action::CopyText{{"abc"}}));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ inline Uuid uuid(std::string_view text) { return parse_uuid(text).value(); }
 
 inline const AppRef kNotes{"b1", "Notes"};
 inline const AppRef kPlayer{"binding-player", "플레이어 \"Pro\""};
-inline const std::string kTricky = "tab\t quote\" back\\ slash/ del\x7f ctl\x01\x1f 한국어 e\u0301 \U0001F600";
+inline const std::string kTricky =
+    "tab\t quote\" back\\ slash/ del\x7f ctl\x01\x1f 한국어 e\u0301 \U0001F600";
 
 inline FlowStep action_step(Action action, FailurePolicy on_error) {
     return flow_step::Action{std::move(action), on_error};
@@ -62,7 +63,8 @@ inline std::vector<Action> one_action_of_each_kind() {
              flow_step::EachTab{TabOperation::CollectLinks, false},
              flow_step::Parallel{{action::OpenWeb{{"https://a.example/"}}, action::OpenApp{{kNotes}}}},
              flow_step::TargetApp{"notes", std::nullopt},
-             flow_step::EachFile{"photos", batch_file_operation::Rename{"p_", ".jpg", 1}, FailurePolicy::Stop},
+             flow_step::EachFile{"photos", batch_file_operation::Rename{"p_", ".jpg", 1},
+                                 FailurePolicy::Stop},
              flow_step::Call{uuid("0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9")},
              flow_step::Remember{"before", {device_setting::Volume{"spk"}, device_setting::OutputDevice{}}},
              flow_step::Restore{"before"}}}},
@@ -88,25 +90,27 @@ inline std::vector<Action> one_action_of_each_kind() {
 }
 
 inline std::vector<TargetValue> every_target_value() {
-    return {target_value::App{kNotes}, target_value::Files{{"C:\\p\\1.jpg", kTricky}}, target_value::Files{{}},
-            target_value::Device{"spk"}};
+    return {target_value::App{kNotes}, target_value::Files{{"C:\\p\\1.jpg", kTricky}},
+            target_value::Files{{}}, target_value::Device{"spk"}};
 }
 inline std::vector<Condition> every_condition() {
-    return {condition::AppAvailable{kNotes}, condition::AppRunning{kPlayer}, condition::DeviceConnected{"spk"},
-            condition::InputProvided{"photos"}, condition::CurrentTabDuplicate{}};
+    return {condition::AppAvailable{kNotes}, condition::AppRunning{kPlayer},
+            condition::DeviceConnected{"spk"}, condition::InputProvided{"photos"},
+            condition::CurrentTabDuplicate{}};
 }
 inline std::vector<BatchFileOperation> every_batch_operation() {
     return {batch_file_operation::Copy{"D:\\Backup"}, batch_file_operation::Move{"D:\\Old"},
             batch_file_operation::Rename{"", "", 0}, batch_file_operation::Rename{"p_", "_x", 4294967295u}};
 }
 inline std::vector<TargetDeviceOperation> every_device_operation() {
-    return {target_device_operation::Volume{0},       target_device_operation::OutputMute{true},
+    return {target_device_operation::Volume{0}, target_device_operation::OutputMute{true},
             target_device_operation::MicrophoneMute{false}, target_device_operation::Brightness{255},
             target_device_operation::SelectOutput{}};
 }
 inline std::vector<DeviceSetting> every_device_setting() {
-    return {device_setting::Volume{"spk"}, device_setting::OutputMute{"spk"}, device_setting::MicrophoneMute{"mic"},
-            device_setting::Brightness{"wmi:panel"}, device_setting::OutputDevice{}};
+    return {device_setting::Volume{"spk"}, device_setting::OutputMute{"spk"},
+            device_setting::MicrophoneMute{"mic"}, device_setting::Brightness{"wmi:panel"},
+            device_setting::OutputDevice{}};
 }
 
 // Leaf actions: every kind but the two that hold a flow, each with every variant of its parameters.
@@ -118,7 +122,8 @@ inline std::vector<Action> every_leaf_action() {
           WindowsUtility{windows_utility::Sleep{}}, WindowsUtility{windows_utility::ColorPicker{}},
           WindowsUtility{windows_utility::CurrentWindow{WindowPreset::BottomRight}},
           WindowsUtility{windows_utility::Wallpaper{"C:\\a \"b\"\\c.png"}},
-          WindowsUtility{windows_utility::LockScreen{}}, WindowsUtility{windows_utility::ShutdownTimer{65535}},
+          WindowsUtility{windows_utility::LockScreen{}},
+          WindowsUtility{windows_utility::ShutdownTimer{65535}},
           WindowsUtility{windows_utility::CancelShutdown{}}})
         out.push_back(action::WindowsUtility{u});
     using Time = std::optional<std::int64_t>;
@@ -126,9 +131,10 @@ inline std::vector<Action> every_leaf_action() {
         {}, {-1, std::nullopt}, {std::nullopt, 9223372036854775807}, {-9223372036854775807 - 1, 0}};
     for (const auto& [start, close] : times) out.push_back(action::ProgramSchedule{{kNotes, start, close}});
     for (const DeviceSetting& setting : every_device_setting())
-        for (DeviceValue value : {DeviceValue{device_value::Percent{255}}, DeviceValue{device_value::Toggle{true}},
-                                  DeviceValue{device_value::OutputRoles{{"a", "b", "c"}}},
-                                  DeviceValue{device_value::OutputRoles{}}})
+        for (DeviceValue value :
+             {DeviceValue{device_value::Percent{255}}, DeviceValue{device_value::Toggle{true}},
+              DeviceValue{device_value::OutputRoles{{"a", "b", "c"}}},
+              DeviceValue{device_value::OutputRoles{}}})
             out.push_back(action::SetDevice{{setting, value}});
     out.push_back(action::ToggleAudioDevice{{AudioDirection::Input, "mic-1", "mic-2"}});
     out.push_back(action::ToggleAudioDevice{{AudioDirection::Output, "", ""}});
@@ -142,8 +148,8 @@ inline std::vector<Action> every_leaf_action() {
     out.push_back(action::OpenFileOrFolder{{LocalPath{"C:\\a.txt", LocalPathKind::File}}});
     out.push_back(action::OpenTabSet{{"", ""}});
     out.push_back(action::SendHotkey{{KeyChord{{}, "F5"}}});
-    out.push_back(
-        action::SendHotkey{{KeyChord{{Modifier::Win, Modifier::Alt, Modifier::Shift, Modifier::Ctrl, Modifier::Ctrl}, "K"}}});
+    out.push_back(action::SendHotkey{
+        {KeyChord{{Modifier::Win, Modifier::Alt, Modifier::Shift, Modifier::Ctrl, Modifier::Ctrl}, "K"}}});
     for (std::size_t preset = 0; preset < kWindowPresetNames.size(); ++preset)
         out.push_back(action::ArrangeWindow{{kNotes, static_cast<WindowPreset>(preset), std::nullopt}});
     out.push_back(action::ArrangeWindow{{kPlayer, WindowPreset::Full, 0}});
@@ -153,30 +159,35 @@ inline std::vector<Action> every_leaf_action() {
     out.push_back(action::CopyText{{""}});
     out.push_back(action::Notify{{kTricky, "\r\n"}});
     for (std::size_t op = 0; op < kTabOperationNames.size(); ++op)
-        out.push_back(action::BrowserUtility{browser_command::EachTab{static_cast<TabOperation>(op), op % 2 == 0}});
+        out.push_back(
+            action::BrowserUtility{browser_command::EachTab{static_cast<TabOperation>(op), op % 2 == 0}});
     for (BrowserCommand command :
-         {BrowserCommand{browser_command::CurrentTabHasDuplicate{}}, BrowserCommand{browser_command::StashCurrentWindow{}},
+         {BrowserCommand{browser_command::CurrentTabHasDuplicate{}},
+          BrowserCommand{browser_command::StashCurrentWindow{}},
           BrowserCommand{browser_command::RestoreLastStash{}},
           BrowserCommand{browser_command::RestoreStash{"67e55044-10b1-426f-9247-bb680e5fe0c8", {199, 0}}},
           BrowserCommand{browser_command::RestoreStash{"00000000-0000-0000-0000-000000000000", {7}}},
-          BrowserCommand{browser_command::RestoreRecentlyClosed{}}, BrowserCommand{browser_command::CloseDuplicates{}},
-          BrowserCommand{browser_command::CloseOthers{}}, BrowserCommand{browser_command::CloseRight{}},
-          BrowserCommand{browser_command::TogglePin{}}, BrowserCommand{browser_command::ToggleMute{}},
+          BrowserCommand{browser_command::RestoreRecentlyClosed{}},
+          BrowserCommand{browser_command::CloseDuplicates{}}, BrowserCommand{browser_command::CloseOthers{}},
+          BrowserCommand{browser_command::CloseRight{}}, BrowserCommand{browser_command::TogglePin{}},
+          BrowserCommand{browser_command::ToggleMute{}},
           BrowserCommand{browser_command::SnapshotCurrentTabs{}}})
         out.push_back(action::BrowserUtility{command});
     for (std::size_t scope = 0; scope < kCopyLinkScopeNames.size(); ++scope)
         for (std::size_t format = 0; format < kCopyLinkFormatNames.size(); ++format)
-            out.push_back(action::BrowserUtility{
-                browser_command::CopyLinks{static_cast<CopyLinkScope>(scope), static_cast<CopyLinkFormat>(format)}});
-    for (DeviceCommand command : {DeviceCommand{device_command::PlayPause{}}, DeviceCommand{device_command::NextTrack{}},
-                                  DeviceCommand{device_command::PreviousTrack{}}, DeviceCommand{device_command::ToggleMute{}},
-                                  DeviceCommand{device_command::VolumeUp{}}, DeviceCommand{device_command::VolumeDown{}}})
+            out.push_back(action::BrowserUtility{browser_command::CopyLinks{
+                static_cast<CopyLinkScope>(scope), static_cast<CopyLinkFormat>(format)}});
+    for (DeviceCommand command :
+         {DeviceCommand{device_command::PlayPause{}}, DeviceCommand{device_command::NextTrack{}},
+          DeviceCommand{device_command::PreviousTrack{}}, DeviceCommand{device_command::ToggleMute{}},
+          DeviceCommand{device_command::VolumeUp{}}, DeviceCommand{device_command::VolumeDown{}}})
         out.push_back(action::DeviceControl{command});
     for (std::size_t destination = 0; destination < kSettingsDestinationNames.size(); ++destination)
-        out.push_back(
-            action::DeviceControl{device_command::OpenSettings{static_cast<SettingsDestination>(destination)}});
+        out.push_back(action::DeviceControl{
+            device_command::OpenSettings{static_cast<SettingsDestination>(destination)}});
     out.push_back(action::Capture{capture_command::Region{}});
-    for (CaptureOutput output : {CaptureOutput{capture_output::Clipboard{}}, CaptureOutput{capture_output::Folder{"D:\\"}}}) {
+    for (CaptureOutput output :
+         {CaptureOutput{capture_output::Clipboard{}}, CaptureOutput{capture_output::Folder{"D:\\"}}}) {
         out.push_back(action::Capture{capture_command::ActiveWindow{output}});
         out.push_back(action::Capture{capture_command::FullScreen{output}});
     }
@@ -226,7 +237,8 @@ inline Flow flow_with_every_step() {
     // Three levels of if steps, each branch holding the next.
     FlowStep nested = flow_step::If{condition::CurrentTabDuplicate{}, {flow_step::Restore{"deep"}}, {}};
     for (std::uint32_t depth = 0; depth < 3; ++depth)
-        nested = flow_step::If{condition::InputProvided{"slot-1"}, {nested}, {nested, flow_step::Wait{depth}}};
+        nested =
+            flow_step::If{condition::InputProvided{"slot-1"}, {nested}, {nested, flow_step::Wait{depth}}};
     flow.steps.push_back(nested);
     return flow;
 }
@@ -241,8 +253,8 @@ inline std::vector<Action> every_action() {
     const Flow big = flow_with_every_step();
     out.push_back(action::Compose{big});
     out.push_back(action::ApplyEnvironment{big});
-    out.push_back(action::Compose{
-        Flow{{}, {action_step(action::ApplyEnvironment{big}, FailurePolicy::Continue)}}});
+    out.push_back(
+        action::Compose{Flow{{}, {action_step(action::ApplyEnvironment{big}, FailurePolicy::Continue)}}});
     return out;
 }
 
