@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench asan clean
+.PHONY: all deps configure build test format format-check run bench asan clean
 
 all: build
 
@@ -15,8 +15,15 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: build
+test: format-check build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Rewrites the tracked C++ files into the .clang-format layout; `make test` fails while any has drifted.
+format: deps
+	@scripts/format
+
+format-check: deps
+	@scripts/format --check
 
 run: build
 	@scripts/run-desktop build/$(PRESET)
