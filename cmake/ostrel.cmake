@@ -1,9 +1,14 @@
 # One library per folder under libs/ (or apps/): every .cpp is a source, except *_test.cpp (tests,
 # gathered into one GoogleTest program per library) and *_fuzz.cpp (fuzz targets, built only with
 # OSTREL_FUZZ). Headers, sources and tests of a module sit side by side. EXCLUDE names subfolders
-# whose sources belong to another target (a program's main).
+# whose sources belong to another target (a program's main, a library of its own). INCLUDE_ROOT is
+# the folder includes are written from, relative to the library's folder (`..` unless the library sits
+# inside another one).
 function(ostrel_library name)
-    cmake_parse_arguments(ARG "" "LABEL" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+    if(NOT ARG_INCLUDE_ROOT)
+        set(ARG_INCLUDE_ROOT "..")
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     foreach(folder IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
@@ -15,7 +20,7 @@ function(ostrel_library name)
     list(FILTER fuzzers INCLUDE REGEX "_fuzz\\.cpp$")
 
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set_property(GLOBAL APPEND PROPERTY OSTREL_LIBRARIES ${name})
 

@@ -1,0 +1,29 @@
+#pragma once
+// What the simulated desktop was asked to do. Calls that change something (a launch, a move, a
+// foreground request, a key batch) are written as one line each, in order; every call, reads
+// included, is counted by its Windows function name.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel::platform::sim {
+
+struct Journal {
+    std::vector<std::string> lines;
+    std::map<std::string, std::uint64_t, std::less<>> counts;
+
+    void count(std::string_view call) {
+        auto it = counts.find(call);
+        if (it == counts.end()) it = counts.emplace(std::string(call), 0).first;
+        ++it->second;
+    }
+    void write(std::string line) { lines.push_back(std::move(line)); }
+    std::uint64_t count_of(std::string_view call) const {
+        auto it = counts.find(call);
+        return it == counts.end() ? 0 : it->second;
+    }
+};
+
+}  // namespace ostrel::platform::sim

@@ -1,0 +1,359 @@
+#include "ostrel-platform-windows/sim/sim_desktop.hpp"
+
+#include <algorithm>
+
+#include "ostrel-platform-windows/utf16.hpp"
+
+namespace ostrel::platform::sim {
+namespace {
+
+constexpr std::int32_t kTaskbarHeight = 40;
+
+SimWindow window_from_spec(const WindowSpec& spec) {
+    SimWindow w;
+    w.class_name = spec.class_name;
+    w.title = spec.title;
+    w.pid = spec.pid;
+    w.ex_style = spec.ex_style;
+    w.visible = spec.visible;
+    w.rect = spec.rect;
+    w.normal_rect = spec.rect;
+    w.frame = spec.frame;
+    w.cloaked = spec.cloaked;
+    w.owner = spec.owner;
+    w.child_classes = spec.child_classes;
+    w.foreground_rule = spec.foreground_rule;
+    w.foreground_delay = spec.foreground_delay;
+    return w;
+}
+
+}  // namespace
+
+SimDesktop::SimDesktop(const core::Clock& clock, Identity own) : clock_(clock) {
+    model_.desktop.own_pid = own.pid;
+    model_.desktop.add_process(SimProcess{.pid = own.pid, .image_path = std::move(own.image_path)});
+}
+
+std::uint32_t SimDesktop::own_pid() const {
+    return access([](SimModel& m) { return m.desktop.own_pid; });
+}
+
+Hmonitor SimDesktop::add_monitor(const MonitorSpec& spec) {
+    return access([&](SimModel& m) {
+        DesktopState& d = m.desktop;
+        SimMonitor monitor;
+        monitor.handle = d.next_monitor++;
+        monitor.bounds = spec.bounds;
+        monitor.work = spec.work.value_or(
+            Rect{spec.bounds.left, spec.bounds.top, spec.bounds.right, spec.bounds.bottom - kTaskbarHeight});
+        monitor.primary = spec.primary;
+        monitor.device = spec.device.empty()
+                             ? to_utf16("\\\\.\\DISPLAY" + std::to_string(d.monitors.size() + 1))
+                             : spec.device;
+        monitor.scale = spec.scale;
+        d.monitors.push_back(monitor);
+        return monitor.handle;
+    });
+}
+
+void SimDesktop::set_monitor_scale(Hmonitor handle, double scale) {
+    access([&](SimModel& m) {
+        DesktopState& d = m.desktop;
+        auto it = std::find_if(d.monitors.begin(), d.monitors.end(),
+                               [&](const SimMonitor& s) { return s.handle == handle; });
+        if (it == d.monitors.end() || it->scale == scale) return;
+        it->scale = scale;
+        for (Hwnd h : d.z_order)
+            if (d.monitor_of(d.windows.at(h)) == &*it)
+                d.emit({.kind = WindowEventKind::ScaleChanged, .window = h, .scale = scale});
+    });
+}
+
+std::uint32_t SimDesktop::add_process(const ProcessSpec& spec) {
+    return access([&](SimModel& m) {
+        return m.desktop.add_process(SimProcess{.image_path = spec.image_path,
+                                                .app_user_model_id = spec.app_user_model_id,
+                                                .openable = spec.openable});
+    });
+}
+
+void SimDesktop::end_process(std::uint32_t pid) {
+    access([&](SimModel& m) { m.desktop.end_process(pid); });
+}
+
+Hwnd SimDesktop::add_window(const WindowSpec& spec) {
+    return access([&](SimModel& m) {
+        DesktopState& d = m.desktop;
+        // A new window has no history to tell: what it took to put it in its state is not an event.
+        const std::size_t told_before = d.pending_events.size();
+        const Hwnd handle = d.add_window(window_from_spec(spec), spec.at_bottom);
+        if (spec.maximized) d.show(handle, win::ShowCommand::Maximize);
+        if (spec.minimized) d.show(handle, win::ShowCommand::Minimize);
+        d.pending_events.resize(told_before);
+        if (spec.activate) d.set_foreground(handle);
+        return handle;
+    });
+}
+
+Hwnd SimDesktop::add_app_window(const ProcessSpec& process, WindowSpec window) {
+    window.pid = add_process(process);
+    return add_window(window);
+}
+
+void SimDesktop::set_title(Hwnd window, std::u16string title) {
+    access([&](SimModel& m) {
+        if (SimWindow* w = m.desktop.find(window)) w->title = std::move(title);
+    });
+}
+
+void SimDesktop::set_cloaked(Hwnd window, std::uint32_t cloaked) {
+    access([&](SimModel& m) {
+        if (SimWindow* w = m.desktop.find(window)) w->cloaked = cloaked;
+    });
+}
+
+void SimDesktop::set_foreground_rule(Hwnd window, ForegroundRule rule, std::chrono::milliseconds delay) {
+    access([&](SimModel& m) {
+        if (SimWindow* w = m.desktop.find(window)) {
+            w->foreground_rule = rule;
+            w->foreground_delay = delay;
+        }
+    });
+}
+
+void SimDesktop::add_shell_windows() {
+    const auto monitors_now = monitors();
+    const Rect screen = monitors_now.empty() ? Rect{0, 0, 1920, 1080} : monitors_now.front().bounds;
+    add_window(
+        WindowSpec{.class_name = u"Shell_TrayWnd",
+                   .ex_style = win::ex_style::kTopmost | win::ex_style::kToolWindow,
+                   .rect = Rect{screen.left, screen.bottom - kTaskbarHeight, screen.right, screen.bottom}});
+    add_window(WindowSpec{.class_name = u"Progman",
+                          .title = u"Program Manager",
+                          .rect = screen,
+                          .child_classes = {u"SHELLDLL_DefView"},
+                          .at_bottom = true});
+}
+
+Hwnd SimDesktop::create_window(WindowSpec spec) {
+    spec.pid = own_pid();
+    return add_window(spec);
+}
+
+void SimDesktop::destroy_window(Hwnd window) {
+    access([&](SimModel& m) { m.desktop.destroy_window(window); });
+}
+
+void SimDesktop::set_visible(Hwnd window, bool visible) {
+    access([&](SimModel& m) {
+        m.desktop.show(window, visible ? win::ShowCommand::Show : win::ShowCommand::Hide);
+    });
+}
+
+void SimDesktop::minimize(Hwnd window) {
+    access([&](SimModel& m) { m.desktop.show(window, win::ShowCommand::Minimize); });
+}
+
+void SimDesktop::restore(Hwnd window) {
+    access([&](SimModel& m) { m.desktop.show(window, win::ShowCommand::Restore); });
+}
+
+void SimDesktop::maximize(Hwnd window) {
+    access([&](SimModel& m) { m.desktop.show(window, win::ShowCommand::Maximize); });
+}
+
+void SimDesktop::focus(Hwnd window) {
+    access([&](SimModel& m) { m.desktop.set_foreground(window); });
+}
+
+void SimDesktop::set_topmost(Hwnd window, bool topmost) {
+    access([&](SimModel& m) { m.desktop.set_topmost(window, topmost); });
+}
+
+void SimDesktop::set_outer_rect(Hwnd window, const Rect& rect) {
+    access([&](SimModel& m) { m.desktop.move(window, rect); });
+}
+
+void SimDesktop::set_inner_rect(Hwnd window, const Rect& rect) {
+    access([&](SimModel& m) {
+        if (const SimWindow* w = m.desktop.find(window)) {
+            const Insets f = w->frame;
+            m.desktop.move(window, Rect{rect.left - f.left, rect.top - f.top, rect.right + f.right,
+                                        rect.bottom + f.bottom});
+        }
+    });
+}
+
+WindowState SimDesktop::state_of(const SimWindow& w) const {
+    return WindowState{.handle = w.handle,
+                       .class_name = w.class_name,
+                       .title = w.title,
+                       .pid = w.pid,
+                       .ex_style = w.ex_style,
+                       .visible = w.visible,
+                       .minimized = w.iconic,
+                       .maximized = w.zoomed,
+                       .topmost = w.topmost(),
+                       .focused = model_.desktop.foreground == w.handle,
+                       .cloaked = w.cloaked,
+                       .outer = w.rect,
+                       .inner = w.inner_rect(),
+                       .owner = w.owner};
+}
+
+std::optional<WindowState> SimDesktop::window(Hwnd window) const {
+    return access([&](SimModel& m) -> std::optional<WindowState> {
+        const SimWindow* w = m.desktop.find(window);
+        if (!w) return std::nullopt;
+        return state_of(*w);
+    });
+}
+
+namespace {
+MonitorState monitor_state(const SimMonitor& m) {
+    return MonitorState{.handle = m.handle,
+                        .bounds = m.bounds,
+                        .work = m.work,
+                        .primary = m.primary,
+                        .device = m.device,
+                        .scale = m.scale};
+}
+}  // namespace
+
+std::optional<MonitorState> SimDesktop::monitor_of(Hwnd window) const {
+    return access([&](SimModel& m) -> std::optional<MonitorState> {
+        const SimWindow* w = m.desktop.find(window);
+        if (!w) return std::nullopt;
+        const SimMonitor* monitor = m.desktop.monitor_of(*w);
+        if (!monitor) return std::nullopt;
+        return monitor_state(*monitor);
+    });
+}
+
+std::vector<MonitorState> SimDesktop::monitors() const {
+    return access([](SimModel& m) {
+        std::vector<MonitorState> out;
+        for (const SimMonitor& monitor : m.desktop.monitors) out.push_back(monitor_state(monitor));
+        return out;
+    });
+}
+
+std::optional<Hwnd> SimDesktop::foreground() const {
+    return access([](SimModel& m) { return m.desktop.foreground; });
+}
+
+std::vector<Hwnd> SimDesktop::z_order() const {
+    return access([](SimModel& m) { return m.desktop.z_order; });
+}
+
+Cursor SimDesktop::cursor() const {
+    return access([](SimModel& m) { return m.desktop.cursor; });
+}
+
+void SimDesktop::move_cursor(win::Point position) {
+    access([&](SimModel& m) { m.desktop.cursor.position = position; });
+}
+
+void SimDesktop::set_mouse_buttons(std::uint32_t buttons) {
+    access([&](SimModel& m) { m.desktop.cursor.buttons = buttons; });
+}
+
+void SimDesktop::request_close(Hwnd window) {
+    access([&](SimModel& m) {
+        if (m.desktop.find(window))
+            m.desktop.emit({.kind = WindowEventKind::CloseRequested, .window = window});
+    });
+}
+
+ListenerId SimDesktop::subscribe(WindowListener listener) {
+    std::lock_guard lock(mutex_);
+    const ListenerId id = next_listener_++;
+    listeners_.emplace_back(id, std::make_shared<WindowListener>(std::move(listener)));
+    return id;
+}
+
+void SimDesktop::unsubscribe(ListenerId id) {
+    std::unique_lock lock(mutex_);
+    std::erase_if(listeners_, [&](const auto& entry) { return entry.first == id; });
+    // A delivery under way on another thread may hold a copy of the listener; wait until it is done.
+    // On the delivering thread itself (a listener removing itself) there is nothing to wait for.
+    if (delivering_ && delivering_thread_ != std::this_thread::get_id())
+        delivered_.wait(lock, [&] { return !delivering_; });
+}
+
+void SimDesktop::fail(std::string_view call, Fault fault) {
+    access([&](SimModel& m) { m.faults.add(call, std::move(fault)); });
+}
+
+void SimDesktop::clear_faults() {
+    access([](SimModel& m) { m.faults.clear(); });
+}
+
+void SimDesktop::schedule(std::chrono::nanoseconds delay, ScheduledChange change) {
+    access([&](SimModel& m) { m.schedule.emplace(clock_.now() + delay, std::move(change)); });
+}
+
+std::vector<std::string> SimDesktop::journal() const {
+    return access([](SimModel& m) { return m.journal.lines; });
+}
+
+void SimDesktop::clear_journal() {
+    access([](SimModel& m) { m.journal = Journal{}; });
+}
+
+std::uint64_t SimDesktop::call_count(std::string_view call) const {
+    return access([&](SimModel& m) { return m.journal.count_of(call); });
+}
+
+std::vector<std::vector<win::KeyboardInput>> SimDesktop::input_journal() const {
+    return access([](SimModel& m) { return m.desktop.input_batches; });
+}
+
+std::u16string SimDesktop::received_text(Hwnd window) const {
+    return access([&](SimModel& m) {
+        auto it = m.desktop.received_text.find(window);
+        return it == m.desktop.received_text.end() ? std::u16string() : it->second;
+    });
+}
+
+std::size_t SimDesktop::open_process_handles() const {
+    return access([](SimModel& m) { return m.desktop.open_process_handles.size(); });
+}
+
+void SimDesktop::apply_due_changes() const {
+    const auto now = clock_.now();
+    while (!model_.schedule.empty() && model_.schedule.begin()->first <= now) {
+        ScheduledChange change = std::move(model_.schedule.begin()->second);
+        model_.schedule.erase(model_.schedule.begin());
+        change(model_);
+    }
+}
+
+void SimDesktop::deliver_events() const {
+    std::unique_lock lock(mutex_);
+    // One thread tells the events at a time, so listeners hear them in the order they happened; a
+    // thread that finds a delivery under way leaves its events to it.
+    if (delivering_ || model_.desktop.pending_events.empty()) return;
+    delivering_ = true;
+    delivering_thread_ = std::this_thread::get_id();
+    struct Done {
+        std::unique_lock<std::mutex>& lock;
+        const SimDesktop& desktop;
+        ~Done() {
+            if (!lock.owns_lock()) lock.lock();
+            desktop.delivering_ = false;
+            desktop.delivering_thread_ = {};
+            desktop.delivered_.notify_all();
+        }
+    } done{lock, *this};
+    while (!model_.desktop.pending_events.empty()) {
+        const std::vector<WindowEvent> batch = std::exchange(model_.desktop.pending_events, {});
+        const auto listeners = listeners_;
+        lock.unlock();
+        for (const WindowEvent& event : batch)
+            for (const auto& [id, listener] : listeners) (*listener)(event);
+        lock.lock();
+    }
+}
+
+}  // namespace ostrel::platform::sim

@@ -1,0 +1,27 @@
+#pragma once
+// Everything the simulated desktop knows, in one value behind its one lock: the desktop itself, one
+// state per Windows family, the scripted faults, the journal and the changes waiting for their time.
+// A family adds its state here as one member and keeps the state's type in a header of its own.
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include "ostrel-platform-windows/sim/desktop_state.hpp"
+#include "ostrel-platform-windows/sim/faults.hpp"
+#include "ostrel-platform-windows/sim/journal.hpp"
+
+namespace ostrel::platform::sim {
+
+struct SimModel;
+using ScheduledChange = std::function<void(SimModel&)>;
+
+struct SimModel {
+    DesktopState desktop;
+    FaultTable faults;
+    Journal journal;
+    // Changes that happen once the injected clock reaches their time, in time order (ties in the order
+    // they were scheduled).
+    std::multimap<std::chrono::steady_clock::time_point, ScheduledChange> schedule;
+};
+
+}  // namespace ostrel::platform::sim
