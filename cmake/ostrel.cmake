@@ -3,7 +3,8 @@
 # OSTREL_FUZZ). Headers, sources and tests of a module sit side by side. EXCLUDE names subfolders
 # whose sources belong to another target (a program's main, a library of its own). INCLUDE_ROOT is
 # the folder includes are written from, relative to the library's folder (`..` unless the library sits
-# inside another one).
+# inside another one). Headers the library uses only inside itself sit in its internal/ folder,
+# included as "internal/x.hpp" by its own sources and tests only.
 function(ostrel_library name)
     cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
     if(NOT ARG_INCLUDE_ROOT)
@@ -21,12 +22,20 @@ function(ostrel_library name)
 
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
+    set(private_includes "")
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/internal")
+        set(private_includes "${CMAKE_CURRENT_SOURCE_DIR}")
+        target_include_directories(${name} PRIVATE ${private_includes})
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set_property(GLOBAL APPEND PROPERTY OSTREL_LIBRARIES ${name})
 
     if(tests)
         add_executable(${name}-tests ${tests})
         target_link_libraries(${name}-tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        if(private_includes)
+            target_include_directories(${name}-tests PRIVATE ${private_includes})
+        endif()
         target_compile_definitions(${name}-tests PRIVATE
             OSTREL_TESTDATA_DIR="${OSTREL_TESTDATA_DIR}"
             OSTREL_SHARED_DIR="${OSTREL_SHARED_DIR}"

@@ -150,9 +150,9 @@ Outcome<BridgeReply> serve(Database& db, std::optional<std::string>& session, Re
 
 }  // namespace
 
-std::optional<std::vector<storage::BrowserSavedTab>> select_stash_tabs(
-    std::span<const storage::BrowserSavedTab> tabs, std::span<const std::uint64_t> indices) {
-    std::vector<storage::BrowserSavedTab> chosen;
+std::optional<std::vector<core::BrowserSavedTab>> select_stash_tabs(
+    std::span<const core::BrowserSavedTab> tabs, std::span<const std::uint64_t> indices) {
+    std::vector<core::BrowserSavedTab> chosen;
     chosen.reserve(indices.size());
     for (const std::uint64_t index : indices) {
         if (index >= tabs.size()) return std::nullopt;

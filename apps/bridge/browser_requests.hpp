@@ -22,7 +22,7 @@ BridgeReply handle_browser_request(storage::Database& db, std::optional<std::str
                                    Request&& request);
 
 // Copies of the tabs at `indices`, in the order of `indices`; none when an index is out of range.
-std::optional<std::vector<storage::BrowserSavedTab>> select_stash_tabs(
-    std::span<const storage::BrowserSavedTab> tabs, std::span<const std::uint64_t> indices);
+std::optional<std::vector<core::BrowserSavedTab>> select_stash_tabs(
+    std::span<const core::BrowserSavedTab> tabs, std::span<const std::uint64_t> indices);
 
 }  // namespace ostrel::bridge

@@ -26,7 +26,7 @@ struct BrowserJob {
 // The stash a restore reopens, with the tabs chosen for it.
 struct LastStash {
     std::string id;
-    std::vector<storage::BrowserSavedTab> tabs;
+    std::vector<core::BrowserSavedTab> tabs;
     bool operator==(const LastStash&) const = default;
 };
 

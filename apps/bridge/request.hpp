@@ -34,7 +34,7 @@ struct DeleteTabSetData {
 
 struct ConnectBrowserData {
     std::string client_id;
-    storage::BrowserKind browser = storage::BrowserKind::Chrome;
+    core::BrowserKind browser = core::BrowserKind::Chrome;
     std::optional<std::int32_t> window_id;
     bool focused = false;
     bool operator==(const ConnectBrowserData&) const = default;
@@ -53,13 +53,13 @@ struct CommandId {
 
 struct CompleteBrowserData {
     std::string id;
-    storage::BrowserCommandResult result;
+    core::BrowserCommandResult result;
     bool operator==(const CompleteBrowserData&) const = default;
 };
 
 struct SaveStashData {
     std::string command_id;
-    std::vector<storage::BrowserSavedTab> tabs;
+    std::vector<core::BrowserSavedTab> tabs;
     bool operator==(const SaveStashData&) const = default;
 };
 

@@ -90,8 +90,8 @@ TEST(RequestRecords, BothReadingsAgree) {
         std::string data;
         std::optional<Request> expected;
     };
-    using storage::BrowserKind;
-    storage::BrowserCommandResult minimal{3, 0, {}, "done", {}, {}, {}, {}, {}, {}};
+    using core::BrowserKind;
+    core::BrowserCommandResult minimal{3, 0, {}, "done", {}, {}, {}, {}, {}, {}};
     const std::string uuid = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
     const Case cases[] = {
         {"save_tab_set",

@@ -34,7 +34,7 @@ std::unexpected<StorageError> invalid_browser_data() {
 StorageResult<BrowserKind> browser_column(const storage::Statement& stmt, int column) {
     auto text = stmt.text_column(column);
     if (!text) return fail(std::move(text));
-    if (auto kind = storage::browser_from_text(*text)) return *kind;
+    if (auto kind = core::enum_from_name<core::BrowserKind>(*text)) return *kind;
     return invalid_browser_data();
 }
 
@@ -104,7 +104,7 @@ StorageResult<void> register_browser_client(Database& db, std::string_view clien
         "VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!insert) return fail(std::move(insert));
     insert->bind(1, client_id)
-        .bind(2, storage::browser_text(browser))
+        .bind(2, core::name_of(browser))
         .bind(3, window_id)
         .bind(4, focused ? now : std::int64_t{0})
         .bind(5, now);
@@ -264,7 +264,7 @@ StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
         "?5)");
     if (!insert) return fail(std::move(insert));
     insert->bind(1, stash.id)
-        .bind(2, storage::browser_text(browser))
+        .bind(2, core::name_of(browser))
         .bind(3, window_id)
         .bind(4, tabs_json)
         .bind(5, stash.created_at);
@@ -280,7 +280,7 @@ StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db, Browser
             "SELECT id, window_id, tabs_json, created_at, last_restored_at FROM tab_stashes "
             "WHERE browser = ?1 ORDER BY created_at DESC, rowid DESC LIMIT 1");
         if (!select) return fail(std::move(select));
-        select->bind(1, storage::browser_text(browser));
+        select->bind(1, core::name_of(browser));
         auto row = select->step();
         if (!row) return fail(std::move(row));
         if (!*row) return std::optional<TabStash>{};
@@ -319,7 +319,7 @@ StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash
     auto update = db.prepare("UPDATE tab_stashes SET last_restored_at = ?1 WHERE id = ?2 AND browser = ?3");
     if (!update) return fail(std::move(update));
     // Stash ids are keys in their canonical form, whichever form a restore command named them in.
-    update->bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, storage::browser_text(browser));
+    update->bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, core::name_of(browser));
     OSTREL_TRY(update->run());
     return db.changes() > 0;
 }

@@ -15,9 +15,9 @@
 
 namespace ostrel::bridge {
 
-using storage::BrowserCommandResult;
-using storage::BrowserKind;
-using storage::BrowserSavedTab;
+using core::BrowserCommandResult;
+using core::BrowserKind;
+using core::BrowserSavedTab;
 using storage::Database;
 using storage::StorageResult;
 using storage::TabStash;

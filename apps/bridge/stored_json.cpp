@@ -4,14 +4,14 @@ namespace ostrel::bridge {
 
 using core::json::JsonWriter;
 
-void write_saved_tab_json(const storage::BrowserSavedTab& tab, JsonWriter& writer) {
+void write_saved_tab_json(const core::BrowserSavedTab& tab, JsonWriter& writer) {
     writer.begin_object();
     writer.key("url").string(tab.url);
     if (tab.title) writer.key("title").string(*tab.title);
     writer.end_object();
 }
 
-std::string write_saved_tabs_json(std::span<const storage::BrowserSavedTab> tabs) {
+std::string write_saved_tabs_json(std::span<const core::BrowserSavedTab> tabs) {
     std::string out;
     out.reserve(core::json::kInitialOutputCapacity);
     JsonWriter writer(out);
@@ -21,7 +21,7 @@ std::string write_saved_tabs_json(std::span<const storage::BrowserSavedTab> tabs
     return out;
 }
 
-std::string write_browser_command_result_json(const storage::BrowserCommandResult& result) {
+std::string write_browser_command_result_json(const core::BrowserCommandResult& result) {
     std::string out;
     out.reserve(core::json::kInitialOutputCapacity);
     JsonWriter writer(out);

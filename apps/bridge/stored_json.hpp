@@ -10,11 +10,11 @@
 namespace ostrel::bridge {
 
 // {"url":…[,"title":…]}: the title only when the tab has one.
-void write_saved_tab_json(const storage::BrowserSavedTab& tab, core::json::JsonWriter& writer);
+void write_saved_tab_json(const core::BrowserSavedTab& tab, core::json::JsonWriter& writer);
 // A JSON array of saved tabs.
-std::string write_saved_tabs_json(std::span<const storage::BrowserSavedTab> tabs);
+std::string write_saved_tabs_json(std::span<const core::BrowserSavedTab> tabs);
 // The result with its four required members always, the optional ones only when set, and `tabs`
 // only when not empty.
-std::string write_browser_command_result_json(const storage::BrowserCommandResult& result);
+std::string write_browser_command_result_json(const core::BrowserCommandResult& result);
 
 }  // namespace ostrel::bridge

@@ -1,6 +1,6 @@
 #pragma once
-// Why the engine did not carry out an action, or carried out only part of it. Its text becomes the
-// reason of the action's status, and the message of a run refused before it starts.
+// Why the engine did not carry out an action, or carried out only part of it. Its text (texts.hpp)
+// becomes the reason of the action's status, and the message of a run refused before it starts.
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -28,10 +28,8 @@ enum class ExecutionErrorKind {
     TabStashFailed,
 };
 
-// The kind of run input a button asks for, as the texts name it.
+// The kind of run input a button asks for (its names are in texts.hpp).
 enum class InputKind { Text, WebAddress };
-std::string_view input_kind_text(InputKind kind);          // "글자", "주소"
-std::string_view input_kind_english_text(InputKind kind);  // "text", "an address"
 
 namespace execution_error {
 struct NotStarted {

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
+#include "internal/flow_run.hpp"
+#include "internal/texts_fill.hpp"
 #include "ostrel-core/validation/flow_validation.hpp"
 #include "ostrel-engine/executor.hpp"
-#include "ostrel-engine/flow_internal.hpp"
 #include "ostrel-engine/skill_run.hpp"
 
 namespace ostrel::engine {
@@ -174,7 +175,7 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
         else if (slot.fixed)
             value = &*slot.fixed;
         else
-            return fail(fmt::format("‘{}’ 대상을 선택하세요", slot.name));
+            return fail(detail::fill_text(text::kChooseTarget, fmt::arg("name", slot.name)));
 
         if (auto valid = core::check_target_value(*value, slot.kind); !valid)
             return fail(core::validation_error_text(valid.error()));
@@ -192,7 +193,8 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
             const auto& device = std::get<core::target_value::Device>(*value);
             auto connected = platform.is_device_connected(device.id);
             if (!connected) return fail(connected.error().display());
-            if (!*connected) return fail(fmt::format("‘{}’ 기기가 연결되어 있지 않습니다", slot.name));
+            if (!*connected)
+                return fail(detail::fill_text(text::kDeviceNotConnected, fmt::arg("name", slot.name)));
         }
         bound.insert_or_assign(slot.id, *value);
     }

@@ -37,17 +37,6 @@ inline constexpr std::chrono::milliseconds kWaitSlice{25};
 // The kind of the outcomes that belong to the flow itself.
 inline constexpr std::string_view kFlowOutcomeKind = "compose";
 
-// One per run; handed by reference to every step and never shared with another thread.
-struct FlowRunState {
-    std::vector<ActionOutcome> results;
-    std::chrono::steady_clock::time_point started;
-    const RunContext& context;
-    const CallableSkills& callable;
-    SettingsMemory& memory;
-    std::uint64_t executed = 0;
-    bool environment = false;
-};
-
 ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets,
                           const CallableSkills& callable, SettingsMemory& memory, const RunContext& context,
                           bool environment);
@@ -64,48 +53,12 @@ std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill
                                                         const CallableSkills& callable,
                                                         const PlatformOps& platform);
 
-// Counts what the run will execute into `counter` (shared with nested calls) and checks targets,
-// devices and callees; executes nothing.
-FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
-                         const CallableSkills& callable, const PlatformOps& platform, std::uint64_t& counter);
-
-std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const core::Action> actions,
-                                                              const RunTargets& run_targets,
-                                                              const PlatformOps& platform);
-
-// Carries out one skill inside a flow run: a flow's steps, or a plain skill's actions as action steps.
-FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const RunTargets& run_targets);
-FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
-                          const BoundTargets& bound);
-FlowResult run_action_step(FlowRunState& state, const core::Action& action);
-FlowResult check_run_limits(const FlowRunState& state);
-// Records one outcome at the next index and announces it; true when it succeeded or was skipped.
-bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatus status,
-                         std::optional<BrowserCommandResult> detail);
-
 // One action, one `compose` with no slots and at least one step, each step either an `if` guarding an
 // app's launch (app_running, then one 0 ms wait, else one `continue` open_app of the same app) or a
 // `continue` action step holding set_device, open_web, open_tab_set or arrange_windows.
 bool is_environment_setup(const core::Skill& skill);
 // A mode without off actions whose actions are an environment setup.
 bool is_environment_mode(const core::Skill& skill);
-
-// --- Parallel steps ---------------------------------------------------------------------------------
-
-// What one branch ended with: done, or failed with its text.
-using BranchResult = std::expected<void, std::string>;
-
-struct ParallelBranch {
-    const core::Action* action;
-    BranchResult result;
-};
-
-// Starts one thread per action while the token is clear and joins them all, in start order.
-std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions,
-                                                 const RunContext& context, const FlowRunState& state);
-// The branch routine: only open_app (resolve and launch, no window wait) and open_web run this way.
-ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core::Action& action,
-                                          const PlatformOps& platform);
 
 // --- Calls between skills -----------------------------------------------------------------------------
 
@@ -122,14 +75,5 @@ std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill&
 
 // A self-contained copy of the skill: every call replaced by the called skill's content.
 std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill, SkillLookup& lookup);
-
-// The steps with every call replaced; slots of called flows are appended to `targets` under new ids.
-std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
-    std::span<const core::FlowStep> steps, const CallableSkills& callable,
-    std::vector<core::TargetSlot>& targets);
-
-using SlotRenames = std::map<std::string, std::string, std::less<>>;
-// Renames the slots that target steps and input_provided conditions name, to any depth.
-void rename_slot_references(std::vector<core::FlowStep>& steps, const SlotRenames& renames);
 
 }  // namespace ostrel::engine

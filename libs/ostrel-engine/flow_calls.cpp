@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "internal/flow_run.hpp"
 #include "ostrel-core/model/flow.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
-#include "ostrel-engine/flow_internal.hpp"
 
 namespace ostrel::engine {
 namespace {

@@ -1,9 +1,9 @@
 // Parallel steps: open_app and open_web actions started side by side, one thread each, joined in start
 // order. Only the run's thread announces and records; the branches touch nothing but the platform and
 // the token, and nothing a branch throws leaves its thread.
+#include "internal/flow_run.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-engine/executor.hpp"
-#include "ostrel-engine/flow_internal.hpp"
 
 namespace ostrel::engine {
 namespace {

@@ -1,9 +1,9 @@
 // The step rules of flows besides action, parallel and call steps.
 #include <fmt/format.h>
 
+#include "internal/flow_run.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/unicode.hpp"
-#include "ostrel-engine/flow_internal.hpp"
 
 namespace ostrel::engine::detail {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "internal/flow_run.hpp"
 #include "ostrel-engine/flow.hpp"
-#include "ostrel-engine/flow_internal.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 
 namespace ostrel::engine {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "internal/flow_run.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 

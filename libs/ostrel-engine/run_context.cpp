@@ -4,11 +4,11 @@ namespace ostrel::engine {
 
 MemoryResult EnvironmentSettingsMemory::remember_settings(std::string_view,
                                                           std::span<const core::DeviceSetting>) {
-    return std::unexpected(std::string("작업 환경 적용은 복원을 저장하지 않습니다"));
+    return std::unexpected(std::string(flow_text::kEnvironmentRemembers));
 }
 
 MemoryResult EnvironmentSettingsMemory::reapply_remembered_settings(std::string_view) {
-    return std::unexpected(std::string("작업 환경 적용은 이전 상태를 복원하지 않습니다"));
+    return std::unexpected(std::string(flow_text::kEnvironmentRestores));
 }
 
 MemoryResult EnvironmentSettingsMemory::check_remembered_settings(const core::SetDevice&) { return {}; }

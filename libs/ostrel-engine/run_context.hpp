@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "ostrel-core/model/action.hpp"
+#include "ostrel-core/model/browser_records.hpp"
 #include "ostrel-core/model/names.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-engine/cancel_token.hpp"
 #include "ostrel-engine/execution_error.hpp"
 #include "ostrel-engine/platform_ops.hpp"
-#include "ostrel-storage/browser_records.hpp"
 
 namespace ostrel::engine {
 
-using storage::BrowserCommandResult;
+using core::BrowserCommandResult;
 
 // What became of one action.
 namespace action_status {
@@ -155,8 +155,6 @@ bool is_repairable(const ExecutionError& error);
 // The status of one action of a plain run. A platform `Cancelled` sets the run's token, so every later
 // action is cancelled too.
 ActionStatus action_status_of(const ActionResult& result, const CancelToken& cancel);
-
-inline constexpr std::string_view kSomeTabsFailed = "일부 탭을 처리하지 못했습니다. 결과를 확인하세요";
 
 // Counts the outcomes by status; `skipped` is counted here too.
 void count_outcomes(ExecutionSummary& summary);

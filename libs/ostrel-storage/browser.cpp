@@ -24,8 +24,9 @@ StorageResult<core::BrowserCommand> checked_command(const core::BrowserCommand& 
 }
 
 // The browser a command must go to: the stash's own for a `restore_stash`, else the preference.
-StorageResult<std::optional<BrowserKind>> browser_filter(Database& db, const core::BrowserCommand& command,
-                                                         std::optional<BrowserKind> preference) {
+StorageResult<std::optional<core::BrowserKind>> browser_filter(Database& db,
+                                                               const core::BrowserCommand& command,
+                                                               std::optional<core::BrowserKind> preference) {
     const auto* restore = std::get_if<bc::RestoreStash>(&command);
     if (!restore) return preference;
     OSTREL_TRY(stash, load_tab_stash(db, restore->id));
@@ -36,8 +37,8 @@ StorageResult<std::optional<BrowserKind>> browser_filter(Database& db, const cor
     return stash->browser;
 }
 
-std::optional<std::string_view> filter_text(std::optional<BrowserKind> browser) {
-    if (browser) return browser_text(*browser);
+std::optional<std::string_view> filter_text(std::optional<core::BrowserKind> browser) {
+    if (browser) return core::name_of(*browser);
     return std::nullopt;
 }
 
@@ -58,8 +59,8 @@ StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
     return LiveBrowserClient{std::move(id), std::move(browser_text), window_id};
 }
 
-StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db,
-                                                            std::optional<BrowserKind> preference) {
+StorageResult<std::optional<core::BrowserKind>> find_live_browser(
+    Database& db, std::optional<core::BrowserKind> preference) {
     OSTREL_TRY(select,
                db.prepare("SELECT browser FROM browser_clients WHERE last_seen_at >= ?1 AND window_id IS "
                           "NOT NULL AND (?2 IS NULL OR browser = ?2) ORDER BY last_focused_at "
@@ -68,7 +69,7 @@ StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db,
     OSTREL_TRY(found, select.step());
     if (!found) return std::nullopt;
     OSTREL_TRY(text, select.text_column(0));
-    auto browser = browser_from_text(text);
+    auto browser = core::enum_from_name<core::BrowserKind>(text);
     if (!browser) return invalid_browser_data();
     return browser;
 }
@@ -81,7 +82,7 @@ StorageResult<bool> is_browser_client_alive(Database& db, std::string_view clien
 }
 
 StorageResult<QueuedBrowserCommand> enqueue_browser_command(Database& db, const core::BrowserCommand& command,
-                                                            std::optional<BrowserKind> preference) {
+                                                            std::optional<core::BrowserKind> preference) {
     OSTREL_TRY(checked, checked_command(command));
     OSTREL_TRY(filter, browser_filter(db, checked, preference));
 
@@ -100,7 +101,7 @@ StorageResult<QueuedBrowserCommand> enqueue_browser_command(Database& db, const 
 
     OSTREL_TRY(client, find_live_browser_client(db, now - kClientLivenessMs, filter_text(filter)));
     if (!client) return std::unexpected(StorageError::browser_unavailable());
-    auto browser = browser_from_text(client->browser);
+    auto browser = core::enum_from_name<core::BrowserKind>(client->browser);
     if (!browser) return invalid_browser_data();
 
     const std::string command_json = write_browser_command_json(checked);
@@ -130,8 +131,8 @@ StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(Database
     return enqueue_browser_command(db, command, std::nullopt);
 }
 
-StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db,
-                                                                               std::string_view id) {
+StorageResult<std::optional<core::BrowserCommandResult>> take_browser_command_result(Database& db,
+                                                                                     std::string_view id) {
     // Immediate, not deferred: in WAL mode a read transaction that then tries to write while the bridge
     // has just committed fails at once with busy (no wait can help it), and a completed browser action
     // would be reported as failed. Holding the write lock from the start, the busy wait covers it.

@@ -37,7 +37,7 @@ struct LiveBrowserClient {
 struct QueuedBrowserCommand {
     std::string id;
     std::string client_id;
-    BrowserKind browser = BrowserKind::Chrome;
+    core::BrowserKind browser = core::BrowserKind::Chrome;
     std::int32_t window_id = 0;
     core::BrowserCommand command;  // as stored: a stash id in its canonical form
     std::int64_t expires_at = 0;
@@ -45,8 +45,8 @@ struct QueuedBrowserCommand {
 };
 
 // The browser of the best live client (of the preferred browser, when one is given), or none.
-StorageResult<std::optional<BrowserKind>> find_live_browser(Database& db,
-                                                            std::optional<BrowserKind> preference);
+StorageResult<std::optional<core::BrowserKind>> find_live_browser(
+    Database& db, std::optional<core::BrowserKind> preference);
 
 // True when the client's row exists and was seen within the liveness window; its window is not asked.
 StorageResult<bool> is_browser_client_alive(Database& db, std::string_view client_id);
@@ -62,15 +62,15 @@ StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
 // left is BrowserQueueFull (tested before liveness); no live client is BrowserUnavailable. A refusal
 // leaves the table as it was, purge included.
 StorageResult<QueuedBrowserCommand> enqueue_browser_command(Database& db, const core::BrowserCommand& command,
-                                                            std::optional<BrowserKind> preference);
+                                                            std::optional<core::BrowserKind> preference);
 StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(Database& db,
                                                                         const core::BrowserCommand& command);
 
 // The result of a completed command, which is then deleted; none while the command is queued,
 // claimed or cancelled, or when there is no such row. A result that does not read is Corrupt and the
 // row stays. Runs under the write lock from its start, so a bridge write cannot make it fail midway.
-StorageResult<std::optional<BrowserCommandResult>> take_browser_command_result(Database& db,
-                                                                               std::string_view id);
+StorageResult<std::optional<core::BrowserCommandResult>> take_browser_command_result(Database& db,
+                                                                                     std::string_view id);
 
 // True when a queued or claimed command was cancelled; a completed, cancelled or missing one is left.
 StorageResult<bool> cancel_browser_command(Database& db, std::string_view id);

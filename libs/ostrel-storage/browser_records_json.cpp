@@ -13,7 +13,7 @@ namespace {
 // Column texts start with this much room; every entry but a long one fits without growing.
 constexpr std::size_t kInitialJsonBytes = 128;
 
-std::optional<std::string_view> title_of(const BrowserSavedTab& tab) {
+std::optional<std::string_view> title_of(const core::BrowserSavedTab& tab) {
     if (tab.title) return std::string_view{*tab.title};
     return std::nullopt;
 }
@@ -28,12 +28,12 @@ bool check_tab_links(std::span<const Tab> tabs) {
 
 }  // namespace
 
-core::json::JsonResult<std::vector<BrowserSavedTab>> read_saved_tabs_json(std::string_view text) {
-    return core::json::read_json_document_as<std::vector<BrowserSavedTab>>(text);
+core::json::JsonResult<std::vector<core::BrowserSavedTab>> read_saved_tabs_json(std::string_view text) {
+    return core::json::read_json_document_as<std::vector<core::BrowserSavedTab>>(text);
 }
 
-core::json::JsonResult<BrowserCommandResult> read_browser_command_result_json(std::string_view text) {
-    return core::json::read_json_document_as<BrowserCommandResult>(text);
+core::json::JsonResult<core::BrowserCommandResult> read_browser_command_result_json(std::string_view text) {
+    return core::json::read_json_document_as<core::BrowserCommandResult>(text);
 }
 
 core::json::JsonResult<ShelfEntry> read_shelf_entry_json(std::string_view text) {
@@ -61,7 +61,7 @@ void write_shelf_entry_compact(const ShelfEntry& entry, core::json::JsonWriter& 
     w.end_array();
     w.key("source");
     if (entry.source)
-        w.string(browser_text(*entry.source));
+        w.string(core::name_of(*entry.source));
     else
         w.null();
     w.key("created_at").integer(entry.created_at);
@@ -85,7 +85,7 @@ bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) 
     return std::ranges::equal(a, b);
 }
 
-bool check_stash_tabs(std::span<const BrowserSavedTab> tabs) { return check_tab_links(tabs); }
+bool check_stash_tabs(std::span<const core::BrowserSavedTab> tabs) { return check_tab_links(tabs); }
 
 bool check_shelf_tabs(std::span<const ShelfTab> tabs) { return check_tab_links(tabs); }
 

@@ -10,7 +10,7 @@ namespace {
 
 using core::json::JsonResult;
 
-std::string outcome(const JsonResult<BrowserCommandResult>& read) {
+std::string outcome(const JsonResult<core::BrowserCommandResult>& read) {
     return read ? std::string("ok") : read.error().message;
 }
 
@@ -57,7 +57,7 @@ TEST(BrowserCommandResultJson, OptionalMembersAreThreeState) {
         R"( {"changed_count":1,"skipped_count":2,"errors":["e"],"message":"m","pinned":false,"tabs":[["https://a"],{"url":"https://b","title":null},{"url":"https://c","title":""}]}
 )");
     ASSERT_TRUE(read) << read.error().display();
-    BrowserCommandResult expected;
+    core::BrowserCommandResult expected;
     expected.changed_count = 1;
     expected.skipped_count = 2;
     expected.errors = {"e"};
@@ -91,12 +91,12 @@ TEST(BrowserSavedTabJson, UrlRequiredTitleOptional) {
 TEST(BrowserKindJson, NamesAndTheOneMemberObject) {
     struct Case {
         std::string json;
-        std::optional<BrowserKind> kind;
+        std::optional<core::BrowserKind> kind;
     };
     const Case cases[] = {
-        {R"("chrome")", BrowserKind::Chrome},
-        {R"("edge")", BrowserKind::Edge},
-        {R"({"edge":null})", BrowserKind::Edge},
+        {R"("chrome")", core::BrowserKind::Chrome},
+        {R"("edge")", core::BrowserKind::Edge},
+        {R"({"edge":null})", core::BrowserKind::Edge},
         {R"("Chrome")", std::nullopt},
         {"null", std::nullopt},
         {R"({"edge":1})", std::nullopt},
@@ -104,23 +104,23 @@ TEST(BrowserKindJson, NamesAndTheOneMemberObject) {
         {R"(["edge"])", std::nullopt},
     };
     for (const auto& c : cases) {
-        auto read = core::json::read_json_document_as<BrowserKind>(c.json);
-        EXPECT_EQ(read ? std::optional<BrowserKind>(*read) : std::nullopt, c.kind) << c.json;
+        auto read = core::json::read_json_document_as<core::BrowserKind>(c.json);
+        EXPECT_EQ(read ? std::optional<core::BrowserKind>(*read) : std::nullopt, c.kind) << c.json;
     }
 }
 
 TEST(StashTabs, OneToTwoHundredValidLinks) {
-    const BrowserSavedTab good{"https://a", "Title"};
+    const core::BrowserSavedTab good{"https://a", "Title"};
     struct Case {
         std::string name;
-        std::vector<BrowserSavedTab> tabs;
+        std::vector<core::BrowserSavedTab> tabs;
         bool ok;
     };
     const Case cases[] = {
         {"none", {}, false},
         {"one", {good}, true},
-        {"two hundred", std::vector<BrowserSavedTab>(200, good), true},
-        {"two hundred and one", std::vector<BrowserSavedTab>(201, good), false},
+        {"two hundred", std::vector<core::BrowserSavedTab>(200, good), true},
+        {"two hundred and one", std::vector<core::BrowserSavedTab>(201, good), false},
         {"no title", {{"https://a", std::nullopt}}, true},
         {"white space in the address", {{"https://a b", std::nullopt}}, false},
         {"not a web address", {{"file:///a", std::nullopt}}, false},
@@ -146,7 +146,7 @@ TEST(ShelfEntryJson, WritesEveryMemberInOrderAndReadsItBack) {
         R"({"url":"https://b","title":"B"}],"source":null,"created_at":-5,"last_opened_at":null})");
     EXPECT_EQ(read_shelf_entry_json(json), entry);
 
-    entry.source = BrowserKind::Edge;
+    entry.source = core::BrowserKind::Edge;
     entry.last_opened_at = 1'700'000'000'000;
     entry.note = "line\nbreak\ttab";
     const std::string opened = write_shelf_entry_json(entry);

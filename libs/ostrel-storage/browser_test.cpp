@@ -103,7 +103,7 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
         std::vector<Client> clients;
         int live = 0, expired = 0, cancelled = 0;
         core::BrowserCommand command = kCloseOthers;
-        std::optional<BrowserKind> preference;
+        std::optional<core::BrowserKind> preference;
         std::string outcome;
         std::int64_t rows_after;
     };
@@ -155,14 +155,14 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
          {},
          "b",
          1},
-        {"the preference filters", {chrome, edge}, 0, 0, 0, kCloseOthers, BrowserKind::Edge, "e", 1},
+        {"the preference filters", {chrome, edge}, 0, 0, 0, kCloseOthers, core::BrowserKind::Edge, "e", 1},
         {"no client of the preferred browser",
          {chrome},
          0,
          0,
          0,
          kCloseOthers,
-         BrowserKind::Edge,
+         core::BrowserKind::Edge,
          "BrowserUnavailable",
          0},
         {"a client of an unknown browser",
@@ -180,7 +180,7 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
          0,
          0,
          restore(stash, {2, 0}),
-         BrowserKind::Edge,
+         core::BrowserKind::Edge,
          "c",
          1},
         {"no client of the stash's browser",
@@ -189,7 +189,7 @@ TEST_F(BrowserQueue, WhoGetsACommandAndWhenItIsRefused) {
          0,
          0,
          restore(stash, {0}),
-         BrowserKind::Edge,
+         core::BrowserKind::Edge,
          "BrowserUnavailable",
          0},
         {"an index at the stash's tab count",
@@ -252,7 +252,7 @@ TEST_F(BrowserQueue, TheRowCarriesTheClientTheCommandTextAndTheTimes) {
         ASSERT_TRUE(queued) << c.json << ": " << queued.error().debug();
         EXPECT_TRUE(core::parse_uuid(queued->id)) << queued->id;
         EXPECT_EQ(queued->client_id, "client-1");
-        EXPECT_EQ(queued->browser, BrowserKind::Edge);
+        EXPECT_EQ(queued->browser, core::BrowserKind::Edge);
         EXPECT_EQ(queued->window_id, 77);
         EXPECT_EQ(queued->expires_at, kNow + 30'000);
         EXPECT_EQ(column(queued->id, "command_json"), c.json);
@@ -290,8 +290,8 @@ TEST_F(BrowserQueue, LivenessQueries) {
         EXPECT_EQ(testing::ok(is_browser_client_alive(db, c.id)), c.alive) << c.id;
 
     // The stale row was focused last but is not live; the boundary row comes next.
-    EXPECT_EQ(testing::ok(find_live_browser(db, std::nullopt)), BrowserKind::Chrome);
-    EXPECT_EQ(testing::ok(find_live_browser(db, BrowserKind::Edge)), BrowserKind::Edge);
+    EXPECT_EQ(testing::ok(find_live_browser(db, std::nullopt)), core::BrowserKind::Chrome);
+    EXPECT_EQ(testing::ok(find_live_browser(db, core::BrowserKind::Edge)), core::BrowserKind::Edge);
     EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow - 10'000, std::nullopt)),
               (LiveBrowserClient{"boundary", "chrome", 5}));
     EXPECT_EQ(testing::ok(find_live_browser_client(db, kNow - 10'000, "safari")),
@@ -317,7 +317,7 @@ TEST_F(BrowserQueue, TakeReturnsACompletedResultOnceAndTouchesNothingElse) {
         EXPECT_EQ(testing::ok(take_browser_command_result(db, id)), std::nullopt) << id;
     EXPECT_EQ(count(), 7);
 
-    BrowserCommandResult expected;
+    core::BrowserCommandResult expected;
     expected.changed_count = 2;
     expected.skipped_count = 1;
     expected.errors = {"e"};
@@ -425,9 +425,10 @@ TEST_F(BrowserQueue, ACommandGoesRoundThroughTheBridgeStatements) {
     EXPECT_EQ(testing::ok(take_browser_command_result(db, queued.id)), std::nullopt);
     EXPECT_TRUE(testing::ok(bridge.complete("c", queued.id, kDoneJson)));
     EXPECT_FALSE(testing::ok(cancel_browser_command(db, queued.id)));
-    EXPECT_EQ(
-        testing::ok(take_browser_command_result(db, queued.id)).value_or(BrowserCommandResult{}).message,
-        "done");
+    EXPECT_EQ(testing::ok(take_browser_command_result(db, queued.id))
+                  .value_or(core::BrowserCommandResult{})
+                  .message,
+              "done");
     EXPECT_EQ(count(), 0);
 }
 

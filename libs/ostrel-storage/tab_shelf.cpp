@@ -76,7 +76,7 @@ StorageResult<std::optional<ShelfEntry>> load_shelf_entry(Database& db, std::str
 
 StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, std::string_view name,
                                              std::string_view note, std::vector<ShelfTab> tabs,
-                                             std::optional<BrowserKind> source) {
+                                             std::optional<core::BrowserKind> source) {
     auto uuid = core::parse_uuid(id);
     if (!uuid || tabs.empty() || tabs.size() > kMaxStashTabs) return invalid_browser_data();
     if (!check_shelf_tabs(tabs)) return invalid_browser_data();

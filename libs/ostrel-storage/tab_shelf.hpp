@@ -30,7 +30,7 @@ bool check_shelf_texts(std::string_view name, std::string_view note);
 // is no UUID, 0 or more than 200 tabs, a bad tab, name or note, and an existing id with other content.
 StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, std::string_view name,
                                              std::string_view note, std::vector<ShelfTab> tabs,
-                                             std::optional<BrowserKind> source);
+                                             std::optional<core::BrowserKind> source);
 
 // Up to 50 entries after skipping `offset`, newest first (the later insert first on equal times).
 // Each entry's tabs are checked, its name and note are not; the first bad entry fails the page.

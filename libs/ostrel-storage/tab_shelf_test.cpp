@@ -120,7 +120,7 @@ TEST_F(TabShelf, SavingChecksEverythingAndWritesNothingOnRefusal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db.execute("DELETE FROM tab_shelf"));
-        auto saved = insert_shelf_entry(db, c.id, c.given_name, c.note, c.tabs, BrowserKind::Chrome);
+        auto saved = insert_shelf_entry(db, c.id, c.given_name, c.note, c.tabs, core::BrowserKind::Chrome);
         EXPECT_EQ(outcome(saved), c.outcome);
         EXPECT_EQ(rows(), c.outcome == "ok" ? 1 : 0);
         if (!saved) continue;
@@ -147,13 +147,13 @@ TEST_F(TabShelf, SavingTheSameAgainIsHarmlessAndOtherContentIsRefused) {
         std::string name;
         std::string given_name, note;
         std::vector<ShelfTab> tabs;
-        std::optional<BrowserKind> source;
+        std::optional<core::BrowserKind> source;
     };
     const Case changed[] = {
         {"another name", "Other", "note", tabs, std::nullopt},
         {"another note", "Name", "note!", tabs, std::nullopt},
         {"tabs in another order", "Name", "note", {tabs[1], tabs[0]}, std::nullopt},
-        {"a source", "Name", "note", tabs, BrowserKind::Edge},
+        {"a source", "Name", "note", tabs, core::BrowserKind::Edge},
     };
     for (const auto& c : changed) {
         auto again = insert_shelf_entry(db, kId, c.given_name, c.note, c.tabs, c.source);
@@ -169,7 +169,7 @@ TEST_F(TabShelf, PagesOfFiftyNewestFirst) {
         for (int i = 0; i < 120; ++i) {
             clock.set(kNow + i / 2);  // pairs share a time: the later insert comes first
             auto id = fmt::format("00000000-0000-4000-8000-{:012}", i);
-            ASSERT_TRUE(insert_shelf_entry(db, id, fmt::format("e{}", i), "", tabs, BrowserKind::Edge));
+            ASSERT_TRUE(insert_shelf_entry(db, id, fmt::format("e{}", i), "", tabs, core::BrowserKind::Edge));
         }
         ASSERT_TRUE(tx->commit());
     }
@@ -227,7 +227,7 @@ TEST_F(TabShelf, WhatEachReadingChecks) {
 }
 
 TEST_F(TabShelf, EditMarkAndDelete) {
-    auto saved = testing::ok(insert_shelf_entry(db, kId, "Name", "note", tabs, BrowserKind::Chrome));
+    auto saved = testing::ok(insert_shelf_entry(db, kId, "Name", "note", tabs, core::BrowserKind::Chrome));
 
     // The name is checked as given (a trailing line feed is refused) and stored trimmed.
     EXPECT_EQ(edit_shelf_entry(db, kId, "Renamed\n", "").error().kind(),

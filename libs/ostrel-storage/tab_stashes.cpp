@@ -24,7 +24,7 @@ StorageResult<TabStash> read_stash_row(const Statement& row, const StashColumns&
     OSTREL_TRY(last_restored_at, row.optional_int64_column(at.last_restored_at));
     OSTREL_TRY(name, row.text_column(at.name));
 
-    auto browser = browser_from_text(browser_text);
+    auto browser = core::enum_from_name<core::BrowserKind>(browser_text);
     if (!browser) return invalid_browser_data();
     auto tabs = read_saved_tabs_json(tabs_json);
     if (!tabs) return std::unexpected(StorageError::corrupt(std::move(tabs).error()));

@@ -49,7 +49,8 @@ TEST_F(TabStashes, LoadsByAnyFormOfItsId) {
           std::string("0a1b2c3d00004000800000000000000f")}) {
         auto stash = testing::ok(load_tab_stash(db, form));
         ASSERT_TRUE(stash) << form;
-        EXPECT_EQ(*stash, (TabStash{form, "n", BrowserKind::Edge, 7, {{"https://a", "A"}}, 5, std::nullopt}));
+        EXPECT_EQ(*stash,
+                  (TabStash{form, "n", core::BrowserKind::Edge, 7, {{"https://a", "A"}}, 5, std::nullopt}));
     }
     EXPECT_EQ(testing::ok(load_tab_stash(db, "absent")), std::nullopt);
 }
@@ -100,8 +101,9 @@ TEST_F(TabStashes, TheListIsTheNewest500AndOneBadRowFailsIt) {
     EXPECT_EQ(list[1].id, "s500");
     EXPECT_EQ(list[2].id, "s499");
     EXPECT_EQ(list.back().id, "s002");
-    EXPECT_EQ(list[0],
-              (TabStash{"s501", "n", BrowserKind::Chrome, 7, {{"https://a", "A"}}, 1250, std::nullopt}));
+    EXPECT_EQ(
+        list[0],
+        (TabStash{"s501", "n", core::BrowserKind::Chrome, 7, {{"https://a", "A"}}, 1250, std::nullopt}));
 
     insert("old-bad", "chrome", "[]", 1);  // older than the 500 shown: not read
     EXPECT_TRUE(load_recent_tab_stashes(db));
