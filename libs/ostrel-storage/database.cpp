@@ -44,7 +44,6 @@ std::string_view storage_class_name(int type) {
 // empty database to SQLite.
 void create_private_file(const std::filesystem::path& path) {
     const std::string& name = path.native();
-    if (name.starts_with("file:")) return;  // a URI name is SQLite's to interpret
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
     // Any failure (the file exists, the folder is missing) is left for sqlite3_open_v2 to report.
@@ -332,8 +331,12 @@ StorageResult<Database> open_database(const std::filesystem::path& path, const D
     create_private_file(path);
 #endif
     sqlite3* connection = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.string().c_str(), &connection, flags, nullptr);
+    // A name beginning with "file:" is that file, never a URI naming another one: SQLite may be built
+    // to read such names as URIs whatever the flags say, so a relative one is given as "./file:…".
+    std::string name = path.string();
+    if (name.starts_with("file:")) name.insert(0, "./");
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
     if (rc != SQLITE_OK) {
         StorageError error = error_of(connection, rc);
         sqlite3_close_v2(connection);

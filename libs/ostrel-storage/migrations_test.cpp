@@ -230,6 +230,22 @@ TEST(OpenDatabase, AFileThatCannotBeOpenedIsASqliteError) {
     EXPECT_EQ(db.error().display(), "the local database could not be used");
 }
 
+// A name that begins with "file:" names a file like any other: never a URI that SQLite would read
+// as another file, created without the private mode.
+TEST(OpenDatabase, ANameBeginningWithFileIsAPath) {
+    TempDir dir;
+    ManualClock clock;
+    struct WorkingFolder {
+        std::filesystem::path previous = std::filesystem::current_path();
+        ~WorkingFolder() { std::filesystem::current_path(previous); }
+    } restore;
+    std::filesystem::current_path(dir.path());
+    { Database db = testing::open_or_fail("file:ostrel.db", clock); }
+    EXPECT_TRUE(std::filesystem::exists(dir / "file:ostrel.db"));
+    EXPECT_EQ(permissions(dir / "file:ostrel.db"), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ostrel.db"));
+}
+
 TEST(Schema, ConstraintsRefuseBadRowsAndDeletesCascade) {
     TempDir dir;
     ManualClock clock;
