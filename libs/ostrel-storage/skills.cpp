@@ -160,6 +160,14 @@ StorageResult<std::vector<SkillSummary>> load_skill_summaries(Database& db) {
 
 StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::Uuid& id) {
     const std::string id_text = core::to_string(id);
+    // The row, its actions and its off actions are read from one state of the file, so that a save by
+    // the other program in between cannot mix two versions of the skill. Inside a caller's transaction
+    // that transaction is the one state.
+    std::optional<Transaction> read;
+    if (!db.in_transaction()) {
+        OSTREL_TRY(begun, db.begin());
+        read.emplace(std::move(begun));
+    }
     core::Skill skill;
     {
         OSTREL_TRY(
@@ -188,6 +196,7 @@ StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::U
         load_action_rows(
             db, "SELECT action_type, params_json FROM mode_off_actions WHERE skill_id = ?1 ORDER BY position",
             id_text));
+    if (read) OSTREL_TRY_VOID(read->commit());
     skill.actions = std::move(actions);
     skill.off_actions = std::move(off_actions);
     OSTREL_TRY_VOID(validated(skill));

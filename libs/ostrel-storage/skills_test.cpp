@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "ostrel-storage/skill_store_testing.hpp"
 
 namespace ostrel::storage {
@@ -295,6 +297,41 @@ TEST_F(Skills, OneUnreadableRowFailsTheWholeSummaryList) {
         ASSERT_FALSE(summaries) << c.change;
         EXPECT_EQ(summaries.error().kind(), c.kind) << c.change << ": " << summaries.error().debug();
     }
+}
+
+// A save by the other program between the reads of the skill row and of its actions cannot mix two
+// versions: the three reads see one state of the file.
+TEST_F(Skills, ALoadSeesOneVersionWhateverIsSavedMeanwhile) {
+    const Skill first = testing::skill_with(1, core::kMaxSchemaVersion, {ct::open_web()}, SkillKind::Skill);
+    Skill second = first;
+    second.name = "Second";
+    second.actions = {ct::copy_text("second")};
+    store(first);
+
+    Database other = testing::open_or_fail(dir / "ostrel.db", clock);
+    struct Hook {
+        Database* other;
+        const Skill* second;
+        bool saved = false;
+    } hook{&other, &second};
+    // Runs the other program's save when the load starts reading the actions.
+    sqlite3_trace_v2(
+        db.connection(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto& h = *static_cast<Hook*>(context);
+            const std::string_view sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (!h.saved && sql.find("FROM actions") != std::string_view::npos) {
+                h.saved = true;
+                EXPECT_TRUE(store_skill(*h.other, *h.second));
+            }
+            return 0;
+        },
+        &hook);
+    const auto loaded = load(1);
+    sqlite3_trace_v2(db.connection(), 0, nullptr, nullptr);
+    ASSERT_TRUE(hook.saved);
+    EXPECT_EQ(loaded, first);
+    EXPECT_EQ(load(1), second);
 }
 
 }  // namespace
