@@ -210,6 +210,19 @@ TEST_F(BridgeProgram, AZeroLengthMessageIsMalformedAndTheNextIsServed) {
               "ostrel-bridge: malformed request: EOF while parsing a value at line 1 column 0\n");
 }
 
+// A request cannot write lines of its own into the program's standard error.
+TEST_F(BridgeProgram, ARequestsTextStaysInsideItsOneErrorLine) {
+    auto db = create_library();
+    auto host = start();
+    EXPECT_EQ(reply_to(host, R"({"kind":"x\nostrel-bridge: forged \u001b[2J"})"), kMalformed);
+    auto exit = host.finish();
+    EXPECT_EQ(exit.error_output,
+              "ostrel-bridge: malformed request: unknown variant `x\\nostrel-bridge: forged \\u{1b}[2J`, "
+              "expected one of `ping`, `save_tab_set`, `list_tab_sets`, `delete_tab_set`, `connect_browser`, "
+              "`browser_focus`, `poll_browser_command`, `check_browser_command`, `complete_browser_command`, "
+              "`save_tab_stash`, `get_last_stash`, `mark_stash_restored` at line 1 column 44\n");
+}
+
 TEST_F(BridgeProgram, ABodyCutShortIsAReadFailureWithoutAReply) {
     auto db = create_library();
     auto host = start();
