@@ -1,0 +1,57 @@
+#pragma once
+// One running program per user: the first start holds the guard; a later start hands its command
+// line (program path first) and working folder to the running one over a Unix-domain socket in the
+// user's private run folder, and ends with exit code 0.
+//
+//     auto guard = SingleInstance::acquire(*default_run_folder(), config::kIdentifier, argv, cwd);
+//     if (!guard) fatal(guard.error().message);
+//     if (std::holds_alternative<SingleInstance::HandedOver>(*guard)) return 0;
+//     shell.adopt_single_instance(std::move(std::get<0>(*guard)));
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "shell/shell_types.hpp"
+
+namespace ostrel::desktop::shell {
+
+// $XDG_RUNTIME_DIR when set and absolute, else /tmp/ostrel-UID; none when neither can be named.
+std::optional<std::filesystem::path> default_run_folder();
+
+class SingleInstance {
+public:
+    struct HandedOver {};
+    using Notice = std::function<void(std::vector<std::string> argv, std::string cwd)>;
+
+    // The folder is made private to the user (0700), and refused when it is someone else's, a link,
+    // or open to others.
+    static ShellResult<std::variant<std::unique_ptr<SingleInstance>, HandedOver>> acquire(
+        const std::filesystem::path& run_folder, std::string_view identifier, const std::vector<std::string>& argv,
+        const std::string& cwd);
+
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    ~SingleInstance();
+
+    // Takes later starts' notices on a thread of its own, calling `notice` there for each. Only
+    // processes of the same user are heard.
+    void listen(Notice notice);
+    const std::filesystem::path& socket_path() const { return socket_path_; }
+
+private:
+    SingleInstance() = default;
+    void serve(Notice notice);
+
+    int lock_fd_ = -1;
+    int listen_fd_ = -1;
+    int stop_fd_ = -1;
+    std::filesystem::path socket_path_;
+    std::thread listener_;
+};
+
+}  // namespace ostrel::desktop::shell

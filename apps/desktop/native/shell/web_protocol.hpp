@@ -1,0 +1,37 @@
+#pragma once
+// The frames of the loopback channel between a page and the shell (the whole contract is written at
+// the top of web_shell.cpp):
+//     page → shell  {"id":N,"cmd":"NAME","args":{…}}   or   {"id":N,"cmd":"NAME","bytes":"<base64>"}
+//     shell → page  {"id":N,"ok":true,"value":V}       or   {"id":N,"ok":false,"error":E}
+//     shell → page  {"event":"NAME","payload":P}
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ostrel-core/json/error.hpp"
+#include "shell/command.hpp"
+
+namespace ostrel::desktop::shell {
+
+inline constexpr std::size_t kMaxFrameBytes = std::size_t{1} << 20;
+
+struct CommandFrame {
+    std::uint64_t id = 0;
+    std::string cmd;
+    CommandArguments arguments;
+};
+
+// One page frame: an object with a positive `id`, a `cmd` text and either `args` (an object) or
+// `bytes` (standard base64), nothing else. The error says why a frame is refused.
+core::json::JsonResult<CommandFrame> read_command_frame(std::string_view text);
+
+// `value_json` / `error_json` are JSON texts, written as they are.
+std::string reply_frame(std::uint64_t id, bool ok, std::string_view json);
+std::string event_frame(std::string_view event, std::string_view payload_json);
+
+// Standard base64 (with padding); none for anything else. Decodes at most `limit` bytes.
+std::optional<std::string> decode_base64(std::string_view text);
+std::string encode_base64(std::string_view bytes);
+
+}  // namespace ostrel::desktop::shell

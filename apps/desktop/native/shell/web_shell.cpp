@@ -1,0 +1,446 @@
+// The loopback shell's transport: HTTP and WebSocket on 127.0.0.1 (Boost.Beast over Asio).
+//
+// The wire contract between this server and the pages' transport (apps/desktop/src/lib/transport):
+//
+// Addresses and the token
+// - The server binds 127.0.0.1 on a free port (PORT) unless one is given, and makes a random token
+//   TOKEN per launch (256 bits, lower-case hex). A window LABEL (main, bar, panel, popup) is opened at
+//   http://127.0.0.1:PORT/index.html?label=LABEL&token=TOKEN.
+// - A request carrying a valid `token` query parameter gets, besides its answer, the cookie
+//   "ostrel_token=TOKEN; Path=/; HttpOnly; SameSite=Strict". Every other request (scripts, styles,
+//   fonts, the WebSocket upgrade) carries that cookie or the `token` parameter; otherwise nothing is
+//   served: 403 with an empty body. Tokens are compared in constant time.
+// - Host must be exactly "127.0.0.1:PORT"; an Origin header, where present, must be exactly
+//   "http://127.0.0.1:PORT", and the WebSocket upgrade must carry it (403 otherwise). A path is
+//   decoded once; one whose decoded form holds a ".." segment, a backslash or a NUL is refused with
+//   400. Only GET and HEAD are served (405 otherwise); a request with a body is refused.
+// - Assets come from the embedded table: "/" and "/index.html" serve "/index.html"; content types by
+//   extension (".js" is "text/javascript"); HTML carries the pages' content-security policy with
+//   "; connect-src 'self' ws://127.0.0.1:PORT" added, and nothing else. A missing file is 404.
+//
+// The channel
+// - The page opens ws://127.0.0.1:PORT/ipc?label=LABEL (same origin; the cookie rides along). The
+//   label must be one of the configured windows (403 otherwise); it is the window of every call made
+//   on that socket.
+// - Page → native, a command: {"id":N,"cmd":"NAME","args":{…}} (N a positive integer, unique per
+//   socket; `args` an object, {} when there are none), or {"id":N,"cmd":"NAME","bytes":"<base64>"}
+//   with a raw byte body in place of JSON arguments.
+// - Native → page, the one reply: {"id":N,"ok":true,"value":V} or {"id":N,"ok":false,"error":E}, V the
+//   command's JSON value (null for none), E the rejection as the command gives it: a UiError object
+//   {"message":…,"repairable":…[,"code":…]} or a JSON string.
+// - Native → page, an event: {"event":"NAME","payload":P} (P any JSON value, null for none), sent to the
+//   sockets of one window label or of all windows.
+// - Names beginning "plugin:" are the shell's own: the window's permission table is checked first and
+//   the shell answers them; every other name goes to the program's command handler.
+// - A frame that is not a text frame of valid JSON with exactly these members is dropped and the
+//   socket closed with a policy error; frames over 1 MiB are refused the same way.
+// - When a window is destroyed, the sockets of its label are closed.
+#include "shell/web_shell.hpp"
+
+#include <sys/random.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <thread>
+
+#include "config/app_config.hpp"
+#include "shell/single_instance.hpp"
+#include "shell/web_access.hpp"
+#include "shell/web_protocol.hpp"
+
+namespace ostrel::desktop::shell {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr std::size_t kTokenBytes = 32;
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+constexpr std::string_view kCookieName = "ostrel_token";
+constexpr std::string_view kChannelPath = "/ipc";
+// An idle HTTP connection is dropped after this long, so a silent client cannot hold a socket.
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+
+std::optional<std::string> random_token() {
+    unsigned char bytes[kTokenBytes];
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += kHex[b >> 4];
+        token += kHex[b & 15];
+    }
+    return token;
+}
+
+}  // namespace
+
+// ---- The server ----
+
+class ChannelSession;
+
+struct LoopbackServer {
+    WebShell& shell;
+    asio::io_context net;
+    tcp::acceptor acceptor{net};
+    std::vector<std::thread> threads;
+    std::string token;
+    std::uint16_t port = 0;
+    std::string host;    // "127.0.0.1:PORT"
+    std::string origin;  // "http://127.0.0.1:PORT"
+    std::string policy;  // the content-security policy of HTML responses
+    std::string cookie;
+
+    mutable std::mutex channels_mutex;
+    std::vector<std::pair<std::string, std::weak_ptr<ChannelSession>>> channels;
+
+    explicit LoopbackServer(WebShell& s) : shell(s) {}
+    void accept();
+    void add_channel(const std::string& label, const std::shared_ptr<ChannelSession>& channel);
+    void remove_channel(const ChannelSession* channel);
+    std::vector<std::shared_ptr<ChannelSession>> channels_of(const std::string* label) const;
+};
+
+// One WebSocket of a page: frames in, replies and events out, one write at a time.
+class ChannelSession : public std::enable_shared_from_this<ChannelSession> {
+public:
+    ChannelSession(LoopbackServer& server, tcp::socket&& socket, std::string label)
+        : server_(server), ws_(std::move(socket)), label_(std::move(label)) {}
+
+    void start(http::request<http::string_body> request) {
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.read_message_max(kMaxFrameBytes);
+        ws_.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& res) { res.set(http::field::server, "KESTOVAN"); }));
+        // Registered before the handshake completes, so an event sent once the page's socket is
+        // open reaches it; nothing is written before the accept below finishes.
+        server_.add_channel(label_, shared_from_this());
+        ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->finish();
+            self->open_ = true;
+            self->flush();
+            self->read();
+        });
+    }
+
+    // From any thread.
+    void send(std::string frame) {
+        asio::post(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+            if (self->closed_) return;
+            self->queue_.push_back(std::move(frame));
+            self->flush();
+        });
+    }
+
+    void close() {
+        asio::post(ws_.get_executor(), [self = shared_from_this()] { self->close_with(websocket::close_code::going_away); });
+    }
+
+    const std::string& label() const { return label_; }
+
+private:
+    void read() {
+        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) {
+                // A frame over the limit, or anything the protocol layer refused.
+                if (ec == websocket::error::message_too_big) return self->close_with(websocket::close_code::too_big);
+                return self->finish();
+            }
+            self->on_frame();
+        });
+    }
+
+    void on_frame() {
+        if (!ws_.got_text()) return close_with(websocket::close_code::policy_error);
+        const std::string text = beast::buffers_to_string(buffer_.data());
+        buffer_.consume(buffer_.size());
+        auto frame = read_command_frame(text);
+        if (!frame) return close_with(websocket::close_code::policy_error);
+        CommandCall call{std::move(frame->cmd), std::move(frame->arguments), label_, {}};
+        call.reply = CommandReply([weak = weak_from_this(), id = frame->id](bool ok, std::string json) {
+            if (auto self = weak.lock()) self->send(reply_frame(id, ok, json));
+        });
+        server_.shell.route_call(std::move(call), config::CallContext::Local);
+        read();
+    }
+
+    void flush() {
+        if (!open_ || writing_ || queue_.empty() || closed_) return;
+        writing_ = true;
+        ws_.text(true);
+        ws_.async_write(asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->writing_ = false;
+            self->queue_.pop_front();
+            if (ec) return self->finish();
+            self->flush();
+        });
+    }
+
+    void close_with(websocket::close_code code) {
+        if (closed_) return;
+        closed_ = true;
+        queue_.clear();
+        server_.remove_channel(this);
+        if (!open_) return;
+        ws_.async_close(code, [self = shared_from_this()](beast::error_code) {});
+    }
+
+    void finish() {
+        closed_ = true;
+        server_.remove_channel(this);
+    }
+
+    LoopbackServer& server_;
+    websocket::stream<beast::tcp_stream> ws_;
+    std::string label_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> queue_;
+    bool open_ = false;
+    bool writing_ = false;
+    bool closed_ = false;
+};
+
+void LoopbackServer::add_channel(const std::string& label, const std::shared_ptr<ChannelSession>& channel) {
+    std::lock_guard lock(channels_mutex);
+    channels.emplace_back(label, channel);
+}
+
+void LoopbackServer::remove_channel(const ChannelSession* channel) {
+    std::lock_guard lock(channels_mutex);
+    std::erase_if(channels, [&](const auto& entry) {
+        auto c = entry.second.lock();
+        return !c || c.get() == channel;
+    });
+}
+
+std::vector<std::shared_ptr<ChannelSession>> LoopbackServer::channels_of(const std::string* label) const {
+    std::lock_guard lock(channels_mutex);
+    std::vector<std::shared_ptr<ChannelSession>> out;
+    for (const auto& [l, weak] : channels)
+        if (!label || l == *label)
+            if (auto c = weak.lock()) out.push_back(std::move(c));
+    return out;
+}
+
+// One HTTP connection: requests one after the other, until the client closes or upgrades.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(LoopbackServer& server, tcp::socket&& socket) : server_(server), stream_(std::move(socket)) {}
+
+    void read() {
+        parser_.emplace();
+        parser_->header_limit(kMaxHeaderBytes);
+        parser_->body_limit(0);  // GET and HEAD carry no body
+        stream_.expires_after(kIdleTimeout);
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec == http::error::end_of_stream) return self->shutdown();
+            if (ec) {
+                if (ec == http::error::body_limit) return self->refuse(http::status::payload_too_large, false);
+                return self->shutdown();
+            }
+            self->handle(self->parser_->release());
+        });
+    }
+
+private:
+    using Request = http::request<http::string_body>;
+
+    void handle(Request request) {
+        const bool keep_alive = request.keep_alive();
+        if (request[http::field::host] != server_.host) return refuse(http::status::forbidden, keep_alive);
+        const bool has_origin = request.find(http::field::origin) != request.end();
+        if (has_origin && request[http::field::origin] != server_.origin)
+            return refuse(http::status::forbidden, keep_alive);
+
+        const std::string_view target = request.target();
+        const auto query = request_query(target);
+        const auto given = query_parameter(query, "token");
+        bool token_in_query = given && constant_time_equal(*given, server_.token);
+        bool authorised = token_in_query;
+        if (!authorised) {
+            auto cookie = cookie_value(request[http::field::cookie], kCookieName);
+            authorised = cookie && constant_time_equal(*cookie, server_.token);
+        }
+        if (!authorised) return refuse(http::status::forbidden, keep_alive);
+
+        auto path = decode_request_path(target);
+        if (!path) return refuse(http::status::bad_request, keep_alive);
+
+        if (*path == kChannelPath && websocket::is_upgrade(request)) {
+            // The upgrade must come from a page of ours.
+            const auto label = query_parameter(query, "label");
+            if (!has_origin || !label || !config::is_window_label(*label))
+                return refuse(http::status::forbidden, keep_alive);
+            stream_.expires_never();
+            std::make_shared<ChannelSession>(server_, stream_.release_socket(), *label)->start(std::move(request));
+            return;
+        }
+        if (request.method() != http::verb::get && request.method() != http::verb::head)
+            return refuse(http::status::method_not_allowed, keep_alive);
+        serve_asset(request, *path, token_in_query);
+    }
+
+    void serve_asset(const Request& request, const std::string& path, bool set_cookie) {
+        const std::string key = path == "/" ? "/index.html" : path;
+        auto bytes = server_.shell.context().assets.get(key);
+        if (!bytes) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
+        auto response = std::make_shared<http::response<http::string_body>>(http::status::ok, request.version());
+        response->set(http::field::server, "KESTOVAN");
+        response->set(http::field::content_type, config::content_type_for(key));
+        response->set(http::field::cache_control, "no-store");
+        response->set("X-Content-Type-Options", "nosniff");
+        if (key.ends_with(".html")) response->set("Content-Security-Policy", server_.policy);
+        if (set_cookie) response->set(http::field::set_cookie, server_.cookie);
+        response->keep_alive(request.keep_alive());
+        if (request.method() == http::verb::head) {
+            response->content_length(bytes->size());
+        } else {
+            response->body() = std::move(*bytes);
+            response->prepare_payload();
+        }
+        write(std::move(response), request.method() == http::verb::head);
+    }
+
+    // Nothing served: the status alone, with an empty body.
+    void refuse(http::status status, bool keep_alive, bool set_cookie = false) {
+        auto response = std::make_shared<http::response<http::string_body>>(status, 11);
+        response->set(http::field::server, "KESTOVAN");
+        if (set_cookie) response->set(http::field::set_cookie, server_.cookie);
+        response->keep_alive(keep_alive);
+        response->prepare_payload();
+        write(std::move(response), false);
+    }
+
+    void write(std::shared_ptr<http::response<http::string_body>> response, bool head) {
+        auto done = [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+            if (ec || !response->keep_alive()) return self->shutdown();
+            self->read();
+        };
+        if (head) {
+            auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*response);
+            http::async_write_header(stream_, *serializer,
+                                     [serializer, done = std::move(done)](beast::error_code ec, std::size_t n) mutable {
+                                         done(ec, n);
+                                     });
+            return;
+        }
+        http::async_write(stream_, *response, std::move(done));
+    }
+
+    void shutdown() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
+
+    LoopbackServer& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+};
+
+void LoopbackServer::accept() {
+    acceptor.async_accept(asio::make_strand(net), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (!ec) std::make_shared<HttpSession>(*this, std::move(socket))->read();
+        accept();
+    });
+}
+
+// ---- The shell ----
+
+WebShell::WebShell(const config::AppContext& context, WebShellOptions options)
+    : ShellCore(context, options.pools), server_(std::make_unique<LoopbackServer>(*this)) {}
+
+ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext& context, WebShellOptions options) {
+    std::string token = options.token;
+    if (token.empty()) {
+        auto fresh = random_token();
+        if (!fresh) return std::unexpected(ShellError{"no random token could be made"});
+        token = std::move(*fresh);
+    }
+    auto shell = std::unique_ptr<WebShell>(new WebShell(context, options));
+    LoopbackServer& server = *shell->server_;
+    server.token = std::move(token);
+    beast::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), options.port);
+    server.acceptor.open(endpoint.protocol(), ec);
+    if (!ec) server.acceptor.bind(endpoint, ec);
+    if (!ec) server.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) return std::unexpected(ShellError{"cannot listen on 127.0.0.1: " + ec.message()});
+    server.port = server.acceptor.local_endpoint().port();
+    server.host = "127.0.0.1:" + std::to_string(server.port);
+    server.origin = "http://" + server.host;
+    server.policy = std::string(context.content_security_policy) + "; connect-src 'self' ws://" + server.host;
+    server.cookie = std::string(kCookieName) + "=" + server.token + "; Path=/; HttpOnly; SameSite=Strict";
+    server.accept();
+    for (unsigned i = 0; i < std::max(1u, options.network_threads); ++i)
+        server.threads.emplace_back([&server] { server.net.run(); });
+    return shell;
+}
+
+WebShell::~WebShell() {
+    single_instance_.reset();
+    asio::post(server_->net, [this] {
+        beast::error_code ec;
+        server_->acceptor.close(ec);
+    });
+    for (auto& channel : server_->channels_of(nullptr)) channel->close();
+    server_->net.stop();
+    for (auto& t : server_->threads) t.join();
+}
+
+std::uint16_t WebShell::port() const { return server_->port; }
+const std::string& WebShell::token() const { return server_->token; }
+const std::string& WebShell::origin() const { return server_->origin; }
+
+std::string WebShell::window_url(std::string_view label) const {
+    return server_->origin + "/index.html?label=" + std::string(label) + "&token=" + server_->token;
+}
+
+std::size_t WebShell::channel_count(std::string_view label) const {
+    const std::string l(label);
+    return server_->channels_of(&l).size();
+}
+
+void WebShell::deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) {
+    const std::string frame = event_frame(event, payload_json);
+    for (auto& channel : server_->channels_of(label)) channel->send(frame);
+}
+
+void WebShell::window_destroyed(std::string_view label) {
+    const std::string l(label);
+    for (auto& channel : server_->channels_of(&l)) channel->close();
+}
+
+void WebShell::adopt_single_instance(std::unique_ptr<SingleInstance> guard) {
+    single_instance_ = std::move(guard);
+    single_instance_->listen([this](std::vector<std::string> argv, std::string cwd) {
+        notify_second_instance(std::move(argv), std::move(cwd));
+    });
+}
+
+int WebShell::run() {
+    start();
+    auto work = asio::make_work_guard(main_context());
+    main_context().run();
+    return exit_code().value_or(0);
+}
+
+}  // namespace ostrel::desktop::shell

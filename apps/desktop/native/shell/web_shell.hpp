@@ -1,0 +1,60 @@
+#pragma once
+// The shell that runs the program on this machine: its pages are served on 127.0.0.1 to a real
+// browser, each window being the page opened at window_url(label), and every call and event travels
+// over a WebSocket (the wire contract is at the top of web_shell.cpp). Nothing is served without the
+// per-launch token, from another Host, or to another Origin.
+//
+//     auto shell = WebShell::create(context);        // binds 127.0.0.1 on a free port
+//     shell.value()->set_command_handler(...);       // and the other handlers
+//     return shell.value()->run();                   // the main thread's loop, until exit(code)
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/shell_core.hpp"
+
+namespace ostrel::desktop::shell {
+
+class SingleInstance;
+struct LoopbackServer;
+
+struct WebShellOptions {
+    std::uint16_t port = 0;       // 0: a free one
+    std::string token;            // empty: a fresh random one (256 bits, hex)
+    unsigned network_threads = 1;
+    ShellCore::Options pools;
+};
+
+class WebShell final : public ShellCore {
+public:
+    static ShellResult<std::unique_ptr<WebShell>> create(const config::AppContext& context, WebShellOptions options = {});
+    ~WebShell() override;
+
+    std::uint16_t port() const;
+    const std::string& token() const;
+    // "http://127.0.0.1:PORT"
+    const std::string& origin() const;
+    // The address a window's page is opened at.
+    std::string window_url(std::string_view label) const;
+    // The number of open channels of a window's pages.
+    std::size_t channel_count(std::string_view label) const;
+
+    // Later starts hand their command lines over through this guard; the notices reach the
+    // second-start handler on the main thread. The guard lives as long as the shell.
+    void adopt_single_instance(std::unique_ptr<SingleInstance> guard);
+
+    // Creates the start windows, runs the setup routine and then the main loop on the calling thread
+    // until exit(); returns its code.
+    int run();
+
+private:
+    explicit WebShell(const config::AppContext& context, WebShellOptions options);
+
+    void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) override;
+    void window_destroyed(std::string_view label) override;
+
+    std::unique_ptr<LoopbackServer> server_;
+    std::unique_ptr<SingleInstance> single_instance_;
+};
+
+}  // namespace ostrel::desktop::shell
