@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
+#include "shell/local_socket.hpp"
 #include "shell/shell_types.hpp"
 
 namespace ostrel::desktop::shell {
@@ -41,17 +41,13 @@ public:
     // Takes later starts' notices on a thread of its own, calling `notice` there for each. Only
     // processes of the same user are heard.
     void listen(Notice notice);
-    const std::filesystem::path& socket_path() const { return socket_path_; }
+    const std::filesystem::path& socket_path() const { return server_->path(); }
 
 private:
     SingleInstance() = default;
-    void serve(Notice notice);
 
     int lock_fd_ = -1;
-    int listen_fd_ = -1;
-    int stop_fd_ = -1;
-    std::filesystem::path socket_path_;
-    std::thread listener_;
+    std::unique_ptr<LocalSocketServer> server_;
 };
 
 }  // namespace ostrel::desktop::shell

@@ -196,7 +196,9 @@ private:
     void close_with(websocket::close_code code) {
         if (closed_) return;
         closed_ = true;
-        queue_.clear();
+        // The frame being written stays until its write completes; the rest are dropped.
+        if (writing_) queue_.erase(queue_.begin() + 1, queue_.end());
+        else queue_.clear();
         server_.remove_channel(this);
         if (!open_) return;
         ws_.async_close(code, [self = shared_from_this()](beast::error_code) {});
@@ -358,7 +360,12 @@ private:
 void LoopbackServer::accept() {
     acceptor.async_accept(asio::make_strand(net), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-        if (!ec) std::make_shared<HttpSession>(*this, std::move(socket))->read();
+        if (!ec) {
+            // Frames are small and answered at once; waiting to batch them only adds latency.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<HttpSession>(*this, std::move(socket))->read();
+        }
         accept();
     });
 }

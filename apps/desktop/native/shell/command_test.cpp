@@ -1,0 +1,101 @@
+#include "shell/command.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/accelerator.hpp"
+
+namespace ostrel::desktop::shell {
+namespace {
+
+struct Outcome {
+    int count = 0;
+    bool ok = false;
+    std::string json;
+};
+
+CommandReply recording(Outcome& out) {
+    return CommandReply([&out](bool ok, std::string json) {
+        ++out.count;
+        out.ok = ok;
+        out.json = std::move(json);
+    });
+}
+
+TEST(CommandReply, SettledOnceWithTheFormsOfAReply) {
+    struct Case {
+        std::function<void(CommandReply&)> settle;
+        bool ok;
+        std::string json;
+    };
+    const Case cases[] = {
+        {[](CommandReply& r) { r.resolve_null(); }, true, "null"},
+        {[](CommandReply& r) { r.resolve_json(R"({"b":1,"a":2})"); }, true, R"({"b":1,"a":2})"},
+        {[](CommandReply& r) { r.reject_text("Command x not found"); }, false, R"("Command x not found")"},
+        {[](CommandReply& r) { r.reject_ui_error("작업을 끝내지 못했습니다", false); }, false,
+         R"({"message":"작업을 끝내지 못했습니다","repairable":false})"},
+        {[](CommandReply& r) { r.reject_ui_error("busy now", true, "busy"); }, false,
+         R"({"code":"busy","message":"busy now","repairable":true})"},
+    };
+    for (const auto& c : cases) {
+        Outcome out;
+        auto reply = recording(out);
+        auto copy = reply;
+        c.settle(reply);
+        copy.resolve_json("1");  // a second settlement, through a copy, is dropped
+        EXPECT_EQ(out.count, 1);
+        EXPECT_EQ(out.ok, c.ok);
+        EXPECT_EQ(out.json, c.json);
+        EXPECT_TRUE(copy.settled());
+    }
+}
+
+TEST(CommandReply, AnUnsettledReplyRejectsWhenItsLastCopyGoes) {
+    Outcome out;
+    {
+        auto reply = recording(out);
+        auto copy = reply;
+    }
+    EXPECT_EQ(out.count, 1);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.json, R"("the command ended without an answer")");
+}
+
+TEST(CommandCall, ArgumentsAsAValueTree) {
+    CommandCall call{"x", JsonArguments{R"({"b":1,"a":[true]})"}, "main", {}};
+    auto args = call.parse_arguments();
+    ASSERT_TRUE(args);
+    EXPECT_TRUE(args->find("a"));
+    EXPECT_FALSE(call.has_bytes());
+    CommandCall bytes{"x", BytesArguments{"\x01"}, "main", {}};
+    EXPECT_TRUE(bytes.has_bytes());
+    EXPECT_EQ(bytes.parse_arguments().value(), core::json::Value::empty_object());
+    CommandCall broken{"x", JsonArguments{"{"}, "main", {}};
+    EXPECT_FALSE(broken.parse_arguments());
+    EXPECT_EQ(command_not_found_text("get_Skill "), "Command get_Skill  not found");
+}
+
+TEST(Accelerator, CanonicalForms) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> canonical;
+    };
+    const Case cases[] = {
+        {"Alt+Shift+Space", "Alt+Shift+Space"},
+        {"shift+alt+space", "Alt+Shift+Space"},
+        {" Ctrl + Alt + k ", "Ctrl+Alt+K"},
+        {"Control+F5", "Ctrl+F5"},
+        {"Win+D", "Super+D"},
+        {"Alt+Space", "Alt+Space"},
+        {"Space", "Space"},
+        {"Alt", std::nullopt},
+        {"Alt+Alt+K", std::nullopt},
+        {"Alt+K+L", std::nullopt},
+        {"Alt++", std::nullopt},
+        {"", std::nullopt},
+        {"Alt+", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(canonical_accelerator(c.text), c.canonical) << c.text;
+}
+
+}  // namespace
+}  // namespace ostrel::desktop::shell

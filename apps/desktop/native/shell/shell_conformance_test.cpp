@@ -1,0 +1,224 @@
+// One table of shell behaviours, passed by FakeShell and by WebShell (through real WebSockets and the
+// control channel).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "ostrel-core/json/value.hpp"
+#include "ostrel-core/json/writer.hpp"
+#include "shell/shell_testing.hpp"
+
+namespace ostrel::desktop::shell::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace json = core::json;
+
+class ShellConformance : public ::testing::TestWithParam<ShellKind> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ostrel-shell-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        driver_ = make_driver(GetParam(), folder_);
+    }
+    void TearDown() override {
+        driver_.reset();
+        fs::remove_all(folder_);
+    }
+
+    // The window's state as the control channel reads it; null when there is no such window.
+    json::Value window(std::string_view label) {
+        auto all = driver_->control(R"({"op":"windows"})");
+        for (auto& w : all.as_array())
+            if (w.find("label")->as_string() == label) return w;
+        return json::Value::null();
+    }
+
+    fs::path folder_;
+    std::unique_ptr<ShellDriver> driver_;
+};
+
+Reply ok(std::string json) { return {true, std::move(json)}; }
+Reply refused(std::string json) { return {false, std::move(json)}; }
+
+TEST_P(ShellConformance, CommandsReachTheHandlerAndUnknownNamesAreNotFound) {
+    auto& d = *driver_;
+    EXPECT_EQ(d.call("bar", "echo", R"({"b":[1,2.5,null],"a":"텍스트"})"), ok(R"({"a":"텍스트","b":[1,2.5,null]})"));
+    EXPECT_EQ(d.call("popup", "later", R"({"x":true})"), ok(R"({"x":true})"));
+    EXPECT_EQ(d.call("main", "x"), refused(R"("Command x not found")"));
+    EXPECT_EQ(d.call("panel", "echo "), refused(R"("Command echo  not found")"));
+    EXPECT_EQ(d.call("panel", "Echo"), refused(R"("Command Echo not found")"));
+    EXPECT_EQ(d.call("bar", "fail"),
+              refused(R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"));
+    EXPECT_EQ(d.call_bytes("bar", "echo", std::string("\0\1\2", 3)), ok(R"({"bytes":3})"));
+    // Three calls reached the handler: echo, later, fail, echo (bytes); unknown names did not count.
+    EXPECT_EQ(d.call("main", "calls"), ok("4"));
+}
+
+TEST_P(ShellConformance, PluginCommandsPassThePermissionTableFirst) {
+    auto& d = *driver_;
+    for (std::string_view label : {"main", "bar", "panel", "popup"}) {
+        EXPECT_EQ(d.call(label, "plugin:dialog|message", R"({"message":"x"})"),
+                  refused("\"plugin:dialog|message not allowed on window " + std::string(label) + "\""));
+        EXPECT_EQ(d.call(label, "plugin:global-shortcut|register", R"({"shortcut":"Alt+K"})"),
+                  refused("\"plugin:global-shortcut|register not allowed on window " + std::string(label) + "\""));
+    }
+    for (std::string_view command : {"start_dragging", "set_position", "hide"})
+        EXPECT_EQ(d.call("bar", "plugin:window|" + std::string(command)),
+                  refused("\"plugin:window|" + std::string(command) + " not allowed on window bar\""));
+    // A refused plugin call never reaches the program's handler.
+    EXPECT_EQ(d.call("main", "calls"), ok("0"));
+
+    EXPECT_EQ(d.call("panel", "plugin:window|is_visible"), ok("false"));
+    EXPECT_EQ(d.call("bar", "show", R"({"label":"panel"})"), ok("null"));
+    EXPECT_EQ(d.call("panel", "plugin:window|is_visible"), ok("true"));
+    EXPECT_EQ(d.call("bar", "plugin:window|inner_size"), ok(R"({"width":560,"height":72})"));
+    EXPECT_EQ(d.call("bar", "plugin:window|title"), ok(R"("KESTOVAN Bar")"));
+    EXPECT_EQ(d.call("bar", "plugin:app|version"), ok(R"("1.3.2")"));
+    auto listener = d.call("popup", "plugin:event|listen", R"({"event":"ostrel://ui-locale-changed"})");
+    EXPECT_TRUE(listener.ok);
+    EXPECT_EQ(d.call("popup", "plugin:event|unlisten", "{\"eventId\":" + listener.json + "}"), ok("null"));
+    // Granted but not something this shell does.
+    EXPECT_EQ(d.call("main", "plugin:menu|new"), refused(R"("plugin:menu|new is not available in this shell")"));
+    EXPECT_EQ(d.call("main", "plugin:window|is_visible", R"({"label":"main"})"), refused(R"("window main not found")"));
+}
+
+TEST_P(ShellConformance, EventsReachOneWindowOrAll) {
+    auto& d = *driver_;
+    EXPECT_EQ(d.call("main", "emit_to", R"({"label":"bar","event":"only-bar","payload":{"n":1}})"), ok("null"));
+    EXPECT_EQ(d.call("main", "emit_all", R"({"event":"everyone","payload":null})"), ok("null"));
+    EXPECT_EQ(d.next_event("bar"), (Event{"only-bar", R"({"n":1})"}));
+    EXPECT_EQ(d.next_event("bar"), (Event{"everyone", "null"}));
+    EXPECT_EQ(d.next_event("panel"), (Event{"everyone", "null"}));
+    EXPECT_EQ(d.next_event("popup"), (Event{"everyone", "null"}));
+    // A page's own emit goes through the event plugin.
+    EXPECT_EQ(d.call("popup", "plugin:event|emit_to", R"({"target":{"label":"panel"},"event":"hello","payload":2})"),
+              ok("null"));
+    EXPECT_EQ(d.call("popup", "plugin:event|emit", R"({"event":"all","payload":"x"})"), ok("null"));
+    EXPECT_EQ(d.next_event("panel"), (Event{"hello", "2"}));
+    EXPECT_EQ(d.next_event("panel"), (Event{"all", "\"x\""}));
+    EXPECT_EQ(d.next_event("bar"), (Event{"all", "\"x\""}));
+}
+
+TEST_P(ShellConformance, StartWindowsExistHiddenAndTheHomeWindowIsBuiltOnDemand) {
+    auto& d = *driver_;
+    EXPECT_TRUE(window("main").is_null());
+    const auto bar = window("bar");
+    EXPECT_FALSE(bar.find("visible")->as_bool());
+    EXPECT_FALSE(bar.find("focused")->as_bool());
+    EXPECT_TRUE(bar.find("always_on_top")->as_bool());
+    EXPECT_FALSE(bar.find("decorated")->as_bool());
+    EXPECT_EQ(json::to_compact_json(*bar.find("inner")), R"({"height":72,"width":560})");
+    EXPECT_FALSE(window("panel").find("always_on_top")->as_bool());
+    EXPECT_FALSE(window("popup").find("visible")->as_bool());
+
+    EXPECT_EQ(d.call("bar", "open_main"), ok("null"));
+    EXPECT_EQ(d.next_event_named("bar", "window-event").payload, R"({"label":"main","kind":"focused","focused":true})");
+    const auto main = window("main");
+    EXPECT_TRUE(main.find("visible")->as_bool());
+    EXPECT_TRUE(main.find("focused")->as_bool());
+    // Centred in the 1920 × 1040 work area with its frame: (1920 − 1136) / 2, (1040 − 759) / 2.
+    EXPECT_EQ(json::to_compact_json(*main.find("position")), R"({"x":392,"y":140})");
+    EXPECT_EQ(json::to_compact_json(*main.find("outer")), R"({"height":759,"width":1136})");
+    EXPECT_EQ(d.call("bar", "open_main"), refused(R"("a window labelled main exists")"));
+}
+
+TEST_P(ShellConformance, CloseRequestsArePreventedByTheHandlerOrCloseTheWindow) {
+    auto& d = *driver_;
+    d.control(R"({"op":"request_close","label":"panel"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"panel","kind":"close-requested"})");
+    EXPECT_FALSE(window("panel").is_null());
+
+    d.control(R"({"op":"request_close","label":"bar"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"bar","kind":"close-requested"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"bar","kind":"destroyed"})");
+    EXPECT_TRUE(window("bar").is_null());
+}
+
+TEST_P(ShellConformance, FocusMovesToAnotherProgram) {
+    auto& d = *driver_;
+    EXPECT_EQ(d.call("bar", "open_main"), ok("null"));
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"main","kind":"focused","focused":true})");
+    const auto other = d.control(R"({"op":"focus_other_program","title":"Editor"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"main","kind":"focused","focused":false})");
+    EXPECT_FALSE(window("main").find("focused")->as_bool());
+    EXPECT_NE(other.as_number().as_unsigned(), window("main").find("handle")->as_number().as_unsigned());
+}
+
+TEST_P(ShellConformance, ShortcutsRunTheirHandlerOnThePress) {
+    auto& d = *driver_;
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shortcuts"})")), R"(["Alt+Shift+Space"])");
+    EXPECT_TRUE(d.control(R"({"op":"press_shortcut","accelerator":"shift+alt+space"})").as_bool());
+    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload, R"({"accelerator":"Alt+Shift+Space","pressed":true})");
+    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload, R"({"accelerator":"Alt+Shift+Space","pressed":false})");
+    EXPECT_FALSE(d.control(R"({"op":"press_shortcut","accelerator":"Alt+K"})").as_bool());
+    d.control(R"({"op":"take_shortcut_elsewhere","accelerator":"Ctrl+Alt+K"})");
+    auto& shell = d.shell();
+    EXPECT_EQ(shell.register_shortcut("ctrl+alt+k", [](std::string_view, ShortcutState) {}),
+              std::unexpected(ShellError{"Ctrl+Alt+K is in use by another program"}));
+    EXPECT_EQ(shell.register_shortcut("Alt+Shift+Space", [](std::string_view, ShortcutState) {}),
+              std::unexpected(ShellError{"Alt+Shift+Space is registered already"}));
+    EXPECT_TRUE(shell.unregister_shortcut("Alt+Shift+Space"));
+    EXPECT_FALSE(d.control(R"({"op":"press_shortcut","accelerator":"Alt+Shift+Space"})").as_bool());
+}
+
+TEST_P(ShellConformance, TrayClicksAndMenuItems) {
+    auto& d = *driver_;
+    const auto tray = d.control(R"({"op":"tray","id":"ostrel"})");
+    EXPECT_EQ(tray.find("tooltip")->as_string(), "KESTOVAN");
+    EXPECT_EQ(json::to_compact_json(*tray.find("menu")),
+              R"([{"id":"open","label":"열기"},{"id":"settings","label":"설정"},{"id":"pad","label":"임시 패드"},{"id":"quit","label":"종료"}])");
+    EXPECT_EQ(json::to_compact_json(*tray.find("icon")), R"({"height":16,"width":16})");
+
+    d.control(R"({"op":"click_tray","id":"ostrel","button":"left","state":"up"})");
+    EXPECT_EQ(d.next_event_named("bar", "tray-icon").payload, R"({"left":true,"up":true})");
+    // The menu stays closed on a left click, and opens on a right one.
+    EXPECT_FALSE(d.control(R"({"op":"tray","id":"ostrel"})").find("menu_open")->as_bool());
+    d.control(R"({"op":"click_tray","id":"ostrel","button":"right","state":"up"})");
+    EXPECT_EQ(d.next_event_named("bar", "tray-icon").payload, R"({"left":false,"up":true})");
+    EXPECT_TRUE(d.control(R"({"op":"tray","id":"ostrel"})").find("menu_open")->as_bool());
+    d.control(R"({"op":"choose_tray_item","id":"ostrel","item":"settings"})");
+    EXPECT_EQ(d.next_event_named("bar", "tray-item").payload, R"("settings")");
+
+    // The program relabels the menu in place.
+    auto& shell = d.shell();
+    EXPECT_TRUE(shell.set_tray_menu(kTrayId, {{"open", "Open"}, {"quit", "Quit"}}));
+    EXPECT_TRUE(shell.set_tray_tooltip(kTrayId, "KESTOVAN"));
+    EXPECT_EQ(json::to_compact_json(*d.control(R"({"op":"tray","id":"ostrel"})").find("menu")),
+              R"([{"id":"open","label":"Open"},{"id":"quit","label":"Quit"}])");
+    EXPECT_TRUE(shell.tray_rect(kTrayId));
+    EXPECT_FALSE(shell.tray_rect("other"));
+}
+
+TEST_P(ShellConformance, FileDialogsOpenedByPagesTakeThePersonsAnswer) {
+    auto& d = *driver_;
+    d.control(R"({"op":"answer_dialog","paths":["/home/me/report.pdf"]})");
+    EXPECT_EQ(d.call("bar", "plugin:dialog|open", R"({"options":{"filters":[{"name":"PDF","extensions":["pdf"]}]}})"),
+              ok(R"("/home/me/report.pdf")"));
+    d.control(R"({"op":"answer_dialog","paths":null})");
+    EXPECT_EQ(d.call("main", "plugin:dialog|open", R"({"options":{"directory":true}})"), ok("null"));
+    d.control(R"({"op":"answer_dialog","paths":["/a","/b"]})");
+    EXPECT_EQ(d.call("panel", "plugin:dialog|open", R"({"options":{"multiple":true}})"), ok(R"(["/a","/b"])"));
+    d.control(R"({"op":"answer_dialog","paths":["/out.json"]})");
+    EXPECT_EQ(d.call("popup", "plugin:dialog|save", "{}"), ok(R"("/out.json")"));
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"dialogs"})")), R"({"open":0,"opened":4})");
+    const auto history = d.shell().dialog_history();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0].open.filters, (std::vector<FileFilter>{{"PDF", {"pdf"}}}));
+    EXPECT_TRUE(history[1].open.directory);
+}
+
+TEST_P(ShellConformance, ASecondStartReachesItsHandlerOnTheMainThread) {
+    auto& d = *driver_;
+    d.shell().notify_second_instance({"/opt/ostrel-desktop", "--autostart"}, "/home/me");
+    EXPECT_EQ(d.next_event_named("bar", "second-instance").payload,
+              R"({"argv":["/opt/ostrel-desktop","--autostart"],"cwd":"/home/me"})");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, ShellConformance, ::testing::Values(ShellKind::Fake, ShellKind::Web),
+                         [](const auto& info) { return info.param == ShellKind::Fake ? "FakeShell" : "WebShell"; });
+
+}  // namespace
+}  // namespace ostrel::desktop::shell::testing

@@ -1,0 +1,259 @@
+#include "shell/shell_testing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/post.hpp>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include "ostrel-core/json/writer.hpp"
+#include "shell/fake_shell.hpp"
+#include "shell/testing/control_channel.hpp"
+#include "shell/testing/web_client.hpp"
+#include "shell/web_shell.hpp"
+
+namespace ostrel::desktop::shell::testing {
+
+namespace json = core::json;
+
+namespace {
+
+std::string text_of(const json::Value& args, std::string_view key) {
+    const json::Value* v = args.find(key);
+    return v && v->kind() == json::Value::Kind::String ? v->as_string() : std::string();
+}
+
+std::string payload_of(const json::Value& args) {
+    const json::Value* v = args.find("payload");
+    return v ? json::to_compact_json(*v) : "null";
+}
+
+std::string_view kind_name(WindowEventKind kind) {
+    switch (kind) {
+        case WindowEventKind::CloseRequested: return "close-requested";
+        case WindowEventKind::Destroyed: return "destroyed";
+        case WindowEventKind::Focused: return "focused";
+        case WindowEventKind::ScaleFactorChanged: return "scale-factor-changed";
+        case WindowEventKind::Moved: return "moved";
+        case WindowEventKind::Resized: return "resized";
+    }
+    return "";
+}
+
+}  // namespace
+
+void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> ready) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    shell.set_command_handler([&shell, calls](CommandCall& call) {
+        const int before = (*calls)++;
+        auto args = call.parse_arguments();
+        if (!args) {
+            call.reply.reject_text(args.error().display());
+            return true;
+        }
+        const auto& name = call.name;
+        if (name == "echo") {
+            if (const auto* bytes = std::get_if<BytesArguments>(&call.arguments))
+                call.reply.resolve_json("{\"bytes\":" + std::to_string(bytes->bytes.size()) + "}");
+            else call.reply.resolve(*args);
+        } else if (name == "fail") {
+            call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy");
+        } else if (name == "later") {
+            boost::asio::post(shell.blocking_executor(),
+                              [reply = std::move(call.reply), value = std::move(*args)]() mutable { reply.resolve(value); });
+        } else if (name == "calls") {
+            call.reply.resolve_json(std::to_string(before));
+        } else if (name == "emit_to") {
+            (void)shell.emit_to(text_of(*args, "label"), text_of(*args, "event"), payload_of(*args));
+            call.reply.resolve_null();
+        } else if (name == "emit_all") {
+            (void)shell.emit_all(text_of(*args, "event"), payload_of(*args));
+            call.reply.resolve_null();
+        } else if (name == "open_main") {
+            auto made = shell.create_window(*config::find_window_definition("main"));
+            if (made) call.reply.resolve_null();
+            else call.reply.reject_text(made.error().message);
+        } else if (name == "show") {
+            auto shown = shell.show(text_of(*args, "label"));
+            if (shown) call.reply.resolve_null();
+            else call.reply.reject_text(shown.error().message);
+        } else if (name == "quit") {
+            call.reply.resolve_null();
+            shell.exit(3);
+        } else {
+            --*calls;
+            return false;
+        }
+        return true;
+    });
+    shell.set_window_event_handler([&shell](std::string_view label, WindowEvent& event) {
+        if (event.kind() == WindowEventKind::CloseRequested && (label == "main" || label == "panel" || label == "popup"))
+            event.prevent_close();
+        json::JsonWriter w;
+        w.begin_object().key("label").string(label).key("kind").string(kind_name(event.kind()));
+        if (event.kind() == WindowEventKind::Focused) w.key("focused").boolean(event.gained_focus());
+        w.end_object();
+        (void)shell.emit_all("window-event", w.text());
+    });
+    shell.set_second_instance_handler([&shell](std::vector<std::string> argv, std::string cwd) {
+        json::JsonWriter w;
+        w.begin_object().key("argv").begin_array();
+        for (const auto& a : argv) w.string(a);
+        w.end_array().key("cwd").string(cwd).end_object();
+        (void)shell.emit_all("second-instance", w.text());
+    });
+    shell.set_setup_routine([&shell, ready]() -> ShellResult<void> {
+        TrayDefinition tray;
+        tray.id = kTrayId;
+        tray.tooltip = "KESTOVAN";
+        tray.icon = config::default_window_icon();
+        tray.menu = {{"open", "열기"}, {"settings", "설정"}, {"pad", "임시 패드"}, {"quit", "종료"}};
+        tray.show_menu_on_left_click = false;
+        tray.on_menu_item = [&shell](std::string_view id) {
+            (void)shell.emit_all("tray-item", "\"" + std::string(id) + "\"");
+        };
+        tray.on_icon_event = [&shell](const TrayIconEvent& e) {
+            json::JsonWriter w;
+            w.begin_object().key("left").boolean(e.button == MouseButton::Left);
+            w.key("up").boolean(e.state == ButtonState::Up).end_object();
+            (void)shell.emit_all("tray-icon", w.text());
+        };
+        if (auto made = shell.create_tray(std::move(tray)); !made) return made;
+        auto registered = shell.register_shortcut(kShortcut, [&shell](std::string_view accelerator, ShortcutState state) {
+            json::JsonWriter w;
+            w.begin_object().key("accelerator").string(accelerator);
+            w.key("pressed").boolean(state == ShortcutState::Pressed).end_object();
+            (void)shell.emit_all("shortcut", w.text());
+        });
+        if (!registered) return registered;
+        ready->set_value();
+        return {};
+    });
+}
+
+Event ShellDriver::next_event_named(std::string_view label, std::string_view name) {
+    while (true) {
+        auto event = next_event(label);
+        if (event.event == name) return event;
+    }
+}
+
+namespace {
+
+class FakeDriver final : public ShellDriver {
+public:
+    explicit FakeDriver(const std::filesystem::path& folder) {
+        install_test_program(shell_, std::make_shared<std::promise<void>>());
+        auto channel = ControlChannel::open(shell_, folder / "control.sock");
+        if (!channel) throw std::runtime_error(channel.error().message);
+        control_ = std::move(*channel);
+        shell_.start();
+        shell_.drain();
+    }
+
+    ShellCore& shell() override { return shell_; }
+
+    Reply call(std::string_view label, std::string_view cmd, std::string_view args) override {
+        auto reply = shell_.call(label, cmd, args);
+        shell_.drain();
+        if (!reply->settled) throw std::runtime_error("the call was not answered");
+        return {reply->ok, reply->json};
+    }
+
+    Reply call_bytes(std::string_view label, std::string_view cmd, std::string_view bytes) override {
+        auto reply = shell_.call_bytes(label, cmd, std::string(bytes));
+        shell_.drain();
+        return {reply->ok, reply->json};
+    }
+
+    Event next_event(std::string_view label) override {
+        shell_.drain();
+        const auto heard = shell_.events_for(label);
+        auto& cursor = cursors_[std::string(label)];
+        if (cursor >= heard.size()) throw std::runtime_error("no event for " + std::string(label));
+        const auto& e = heard[cursor++];
+        return {e.event, e.payload};
+    }
+
+    json::Value control(std::string_view request) override {
+        auto value = control_request(control_->path(), request);
+        shell_.drain();
+        if (!value) throw std::runtime_error(value.error().message);
+        return std::move(*value);
+    }
+
+private:
+    FakeShell shell_;
+    std::unique_ptr<ControlChannel> control_;
+    std::map<std::string, std::size_t> cursors_;
+};
+
+class WebDriver final : public ShellDriver {
+public:
+    explicit WebDriver(const std::filesystem::path& folder) : context_(*config::create_context()) {
+        auto shell = WebShell::create(context_);
+        if (!shell) throw std::runtime_error(shell.error().message);
+        shell_ = std::move(*shell);
+        auto ready = std::make_shared<std::promise<void>>();
+        auto setup_done = ready->get_future();
+        install_test_program(*shell_, ready);
+        auto channel = ControlChannel::open(*shell_, folder / "control.sock");
+        if (!channel) throw std::runtime_error(channel.error().message);
+        control_ = std::move(*channel);
+        loop_ = std::thread([this] { exit_code_ = shell_->run(); });
+        setup_done.wait();
+        for (const auto& def : config::window_definitions())
+            pages_.emplace(std::string(def.label), std::make_unique<PageChannel>(shell_->port(), def.label, shell_->token()));
+    }
+
+    ~WebDriver() override {
+        shell_->exit(0);
+        loop_.join();
+        pages_.clear();
+        control_.reset();
+    }
+
+    ShellCore& shell() override { return *shell_; }
+
+    Reply call(std::string_view label, std::string_view cmd, std::string_view args) override {
+        auto reply = page(label).call(cmd, args);
+        return {reply.ok, reply.json};
+    }
+
+    Reply call_bytes(std::string_view label, std::string_view cmd, std::string_view bytes) override {
+        auto reply = page(label).call_bytes(cmd, bytes);
+        return {reply.ok, reply.json};
+    }
+
+    Event next_event(std::string_view label) override {
+        auto e = page(label).next_event();
+        return {e.event, e.payload};
+    }
+
+    json::Value control(std::string_view request) override {
+        auto value = control_request(control_->path(), request);
+        if (!value) throw std::runtime_error(value.error().message);
+        return std::move(*value);
+    }
+
+private:
+    PageChannel& page(std::string_view label) { return *pages_.at(std::string(label)); }
+
+    config::AppContext context_;
+    std::unique_ptr<WebShell> shell_;
+    std::unique_ptr<ControlChannel> control_;
+    std::thread loop_;
+    int exit_code_ = -1;
+    std::map<std::string, std::unique_ptr<PageChannel>> pages_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellDriver> make_driver(ShellKind kind, const std::filesystem::path& folder) {
+    if (kind == ShellKind::Fake) return std::make_unique<FakeDriver>(folder);
+    return std::make_unique<WebDriver>(folder);
+}
+
+}  // namespace ostrel::desktop::shell::testing

@@ -1,0 +1,197 @@
+#include "shell/testing/control_channel.hpp"
+
+#include "ostrel-core/json/writer.hpp"
+#include "shell/web_shell.hpp"
+
+namespace ostrel::desktop::shell {
+
+namespace json = core::json;
+using json::Value;
+
+namespace {
+
+std::optional<std::string> text(const Value& v, std::string_view key) {
+    const Value* m = v.find(key);
+    if (!m || m->kind() != Value::Kind::String) return std::nullopt;
+    return m->as_string();
+}
+
+std::optional<std::int64_t> integer(const Value& v, std::string_view key) {
+    const Value* m = v.find(key);
+    if (!m || m->kind() != Value::Kind::Number) return std::nullopt;
+    auto n = json::number_to_integer<std::int32_t>(m->as_number(), "i32");
+    return n ? std::optional<std::int64_t>(*n) : std::nullopt;
+}
+
+void write_size(json::JsonWriter& w, std::optional<PhysicalSize> s) {
+    if (!s) return (void)w.null();
+    w.begin_object().key("width").integer(s->width).key("height").integer(s->height).end_object();
+}
+
+void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
+    w.begin_object();
+    w.key("label").string(s.label);
+    w.key("handle").integer(s.handle);
+    w.key("title").string(s.title);
+    w.key("visible").boolean(s.visible);
+    w.key("minimized").boolean(s.minimized);
+    w.key("focused").boolean(s.focused);
+    w.key("always_on_top").boolean(s.always_on_top);
+    w.key("decorated").boolean(s.decorated);
+    w.key("position").begin_object().key("x").integer(s.position.x).key("y").integer(s.position.y).end_object();
+    w.key("inner");
+    write_size(w, s.inner);
+    w.key("outer");
+    write_size(w, s.outer);
+    w.key("min_inner");
+    write_size(w, s.min_inner);
+    w.key("theme");
+    if (s.theme) w.string(*s.theme == Theme::Dark ? "dark" : "light");
+    else w.null();
+    w.key("scale_factor").f64(s.scale_factor);
+    w.key("small_icon").optional_integer(s.small_icon);
+    w.key("big_icon").optional_integer(s.big_icon);
+    w.end_object();
+}
+
+std::string ok(std::string_view value_json) { return "{\"ok\":true,\"value\":" + std::string(value_json) + "}"; }
+
+std::string failed(std::string_view message) {
+    json::JsonWriter w;
+    w.begin_object().key("ok").boolean(false).key("error").string(message).end_object();
+    return std::move(w).take();
+}
+
+std::string from(const ShellResult<void>& result) { return result ? ok("null") : failed(result.error().message); }
+
+}  // namespace
+
+ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell, const std::filesystem::path& socket_path) {
+    auto server = LocalSocketServer::bind(socket_path);
+    if (!server) return std::unexpected(server.error());
+    auto channel = std::unique_ptr<ControlChannel>(new ControlChannel(shell));
+    channel->server_ = std::move(*server);
+    channel->server_->serve([c = channel.get()](std::string request) { return c->answer(request); });
+    return channel;
+}
+
+std::string ControlChannel::answer(std::string_view request_text) {
+    auto request = json::parse_json_value(request_text);
+    if (!request || request->kind() != Value::Kind::Object) return failed("a request is one JSON object");
+    const Value& r = *request;
+    const std::string op = text(r, "op").value_or("");
+    auto* web = dynamic_cast<WebShell*>(&shell_);
+    json::JsonWriter w;
+
+    if (op == "address") {
+        if (!web) return failed("no address: this shell serves no pages");
+        w.begin_object().key("origin").string(web->origin()).key("token").string(web->token()).end_object();
+        return ok(w.text());
+    }
+    if (op == "window_url") {
+        if (!web) return failed("no address: this shell serves no pages");
+        w.string(web->window_url(text(r, "label").value_or("")));
+        return ok(w.text());
+    }
+    if (op == "windows") {
+        w.begin_array();
+        for (const auto& s : shell_.window_states()) write_window(w, s);
+        w.end_array();
+        return ok(w.text());
+    }
+    if (op == "request_close") return from(shell_.request_close(text(r, "label").value_or("")));
+    if (op == "focus_other_program") {
+        w.integer(shell_.focus_other_program(text(r, "title").value_or("")));
+        return ok(w.text());
+    }
+    if (op == "focus_desktop") {
+        shell_.focus_desktop();
+        return ok("null");
+    }
+    if (op == "set_cursor") {
+        shell_.set_cursor_position({static_cast<std::int32_t>(integer(r, "x").value_or(0)),
+                                    static_cast<std::int32_t>(integer(r, "y").value_or(0))});
+        return ok("null");
+    }
+    if (op == "press_shortcut") return ok(shell_.press_shortcut(text(r, "accelerator").value_or("")) ? "true" : "false");
+    if (op == "take_shortcut_elsewhere") {
+        shell_.take_shortcut_elsewhere(text(r, "accelerator").value_or(""));
+        return ok("null");
+    }
+    if (op == "shortcuts") {
+        w.begin_array();
+        for (const auto& s : shell_.registered_shortcuts()) w.string(s);
+        w.end_array();
+        return ok(w.text());
+    }
+    if (op == "click_tray") {
+        TrayIconEvent event;
+        const auto button = text(r, "button").value_or("left");
+        event.button = button == "right" ? MouseButton::Right : button == "middle" ? MouseButton::Middle : MouseButton::Left;
+        event.state = text(r, "state").value_or("up") == "down" ? ButtonState::Down : ButtonState::Up;
+        const auto kind = text(r, "kind").value_or("click");
+        event.kind = kind == "double_click" ? TrayEventKind::DoubleClick
+                     : kind == "enter"      ? TrayEventKind::Enter
+                     : kind == "move"       ? TrayEventKind::Move
+                     : kind == "leave"      ? TrayEventKind::Leave
+                                            : TrayEventKind::Click;
+        return from(shell_.click_tray(text(r, "id").value_or(""), event));
+    }
+    if (op == "choose_tray_item")
+        return from(shell_.choose_tray_item(text(r, "id").value_or(""), text(r, "item").value_or("")));
+    if (op == "tray") {
+        auto tray = shell_.tray_state(text(r, "id").value_or(""));
+        if (!tray) return ok("null");
+        w.begin_object();
+        w.key("id").string(tray->id).key("tooltip").string(tray->tooltip);
+        w.key("icon");
+        write_size(w, PhysicalSize{tray->icon_width, tray->icon_height});
+        w.key("menu").begin_array();
+        for (const auto& item : tray->menu) w.begin_object().key("id").string(item.id).key("label").string(item.label).end_object();
+        w.end_array();
+        w.key("menu_open").boolean(tray->menu_open);
+        w.key("rect").begin_object().key("left").integer(tray->rect.left).key("top").integer(tray->rect.top);
+        w.key("width").integer(tray->rect.width).key("height").integer(tray->rect.height).end_object();
+        w.end_object();
+        return ok(w.text());
+    }
+    if (op == "answer_dialog") {
+        DialogAnswer answer;
+        if (const Value* paths = r.find("paths"); paths && paths->kind() == Value::Kind::Array) {
+            answer.paths.emplace();
+            for (const auto& p : paths->as_array())
+                if (p.kind() == Value::Kind::String) answer.paths->push_back(p.as_string());
+        }
+        if (auto button = text(r, "button")) {
+            answer.button = *button == "yes"      ? MessageAnswer::Yes
+                            : *button == "no"     ? MessageAnswer::No
+                            : *button == "cancel" ? MessageAnswer::Cancel
+                                                  : MessageAnswer::Ok;
+        }
+        shell_.answer_dialog(std::move(answer));
+        return ok("null");
+    }
+    if (op == "dialogs") {
+        w.begin_object().key("open").integer(shell_.open_dialog_count());
+        w.key("opened").integer(shell_.dialog_history().size()).end_object();
+        return ok(w.text());
+    }
+    return failed("unknown operation " + op);
+}
+
+ShellResult<Value> control_request(const std::filesystem::path& socket_path, std::string_view request_json) {
+    auto answer = local_request(socket_path, request_json);
+    if (!answer) return std::unexpected(answer.error());
+    auto value = json::parse_json_value(*answer);
+    if (!value) return std::unexpected(ShellError{"the control channel's answer is not JSON: " + *answer});
+    const Value* ok = value->find("ok");
+    if (!ok || ok->kind() != Value::Kind::Bool) return std::unexpected(ShellError{"malformed answer: " + *answer});
+    if (!ok->as_bool()) {
+        const Value* error = value->find("error");
+        return std::unexpected(ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : *answer});
+    }
+    const Value* v = value->find("value");
+    return v ? *v : Value{};
+}
+
+}  // namespace ostrel::desktop::shell

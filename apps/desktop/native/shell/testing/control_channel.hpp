@@ -1,0 +1,56 @@
+#pragma once
+// The test-only control channel: a Unix-domain socket through which a test (C++ or a browser test
+// harness) plays the person at a running shell: presses a shortcut, clicks the tray or chooses one of
+// its items, answers a dialog, presses a window's close button, brings another program to the front,
+// and reads the windows' states. Linked only into test programs, never into the shipped one.
+//
+// One JSON request per connection, answered with {"ok":true,"value":V} or {"ok":false,"error":"…"}:
+//   {"op":"address"}                                  → {"origin":…,"token":…} (WebShell only)
+//   {"op":"window_url","label":"main"}                → the page address of that window (WebShell only)
+//   {"op":"windows"}                                  → [{label, handle, title, visible, minimized,
+//                                                        focused, position:{x,y}, inner:{width,height},
+//                                                        outer:{…}, min_inner, theme, scale_factor,
+//                                                        small_icon, big_icon, always_on_top}, …]
+//   {"op":"request_close","label":"main"}             → null
+//   {"op":"focus_other_program","title":"Editor"}     → the other window's handle
+//   {"op":"focus_desktop"}                            → null
+//   {"op":"set_cursor","x":10,"y":20}                 → null
+//   {"op":"press_shortcut","accelerator":"Alt+Space"} → whether one was registered
+//   {"op":"take_shortcut_elsewhere","accelerator":…}  → null
+//   {"op":"shortcuts"}                                → the registered accelerators
+//   {"op":"click_tray","id":"ostrel","button":"left"|"right"|"middle","state":"up"|"down",
+//    "kind":"click"|"double_click"|"enter"|"move"|"leave"} → null
+//   {"op":"choose_tray_item","id":"ostrel","item":"quit"} → null
+//   {"op":"tray","id":"ostrel"}                       → {id, tooltip, icon:{width,height}, menu:[{id,label}],
+//                                                        menu_open, rect:{left,top,width,height}} or null
+//   {"op":"answer_dialog","paths":["/a"]|null,"button":"ok"|"cancel"|"yes"|"no"} → null
+//   {"op":"dialogs"}                                  → {"open":N,"opened":M}
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ostrel-core/json/value.hpp"
+#include "shell/local_socket.hpp"
+#include "shell/shell_core.hpp"
+
+namespace ostrel::desktop::shell {
+
+class ControlChannel {
+public:
+    static ShellResult<std::unique_ptr<ControlChannel>> open(ShellCore& shell, const std::filesystem::path& socket_path);
+
+    const std::filesystem::path& path() const { return server_->path(); }
+    // One request, answered as the socket answers it (for in-process use).
+    std::string answer(std::string_view request);
+
+private:
+    explicit ControlChannel(ShellCore& shell) : shell_(shell) {}
+    ShellCore& shell_;
+    std::unique_ptr<LocalSocketServer> server_;
+};
+
+// A client's request: the value of a successful answer, or the error's text.
+ShellResult<core::json::Value> control_request(const std::filesystem::path& socket_path, std::string_view request_json);
+
+}  // namespace ostrel::desktop::shell

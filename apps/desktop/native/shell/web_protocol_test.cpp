@@ -1,0 +1,70 @@
+#include "shell/web_protocol.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrel::desktop::shell {
+namespace {
+
+TEST(WebProtocol, CommandFramesAccepted) {
+    auto frame = read_command_frame(R"({"id":7,"cmd":"get_skill","args":{"id":"a","id":"b"}})");
+    ASSERT_TRUE(frame) << frame.error().display();
+    EXPECT_EQ(frame->id, 7u);
+    EXPECT_EQ(frame->cmd, "get_skill");
+    // The argument text is kept as the page wrote it, repeated keys and all.
+    EXPECT_EQ(std::get<JsonArguments>(frame->arguments).text, R"({"id":"a","id":"b"})");
+
+    auto spaced = read_command_frame(" { \"args\" : { } , \"cmd\" : \"x\" , \"id\" : 1 } ");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(std::get<JsonArguments>(spaced->arguments).text, "{ }");
+
+    auto bytes = read_command_frame(R"({"id":2,"cmd":"upload","bytes":"AAEC/w=="})");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::get<BytesArguments>(bytes->arguments).bytes, std::string("\x00\x01\x02\xff", 4));
+}
+
+TEST(WebProtocol, MalformedFramesRefused) {
+    const std::string_view refused[] = {
+        "",
+        "not json",
+        "[]",
+        R"({"id":1,"cmd":"x"})",                          // neither args nor bytes
+        R"({"id":1,"cmd":"x","args":{},"bytes":""})",     // both
+        R"({"id":0,"cmd":"x","args":{}})",                // ids are positive
+        R"({"id":-1,"cmd":"x","args":{}})",
+        R"({"id":1.5,"cmd":"x","args":{}})",
+        R"({"id":"1","cmd":"x","args":{}})",
+        R"({"cmd":"x","args":{}})",
+        R"({"id":1,"args":{}})",
+        R"({"id":1,"cmd":"x","args":[]})",                // args is an object
+        R"({"id":1,"cmd":"x","args":"{}"})",
+        R"({"id":1,"cmd":"x","args":{},"extra":1})",
+        R"({"id":1,"cmd":"x","id":2,"args":{}})",
+        R"({"id":1,"cmd":"x","args":{"a":}})",
+        R"({"id":1,"cmd":"x","bytes":"AAE"})",            // not base64
+        R"({"id":1,"cmd":"x","bytes":"A*=="})",
+        R"({"id":1,"cmd":"x","args":{}} {})",
+    };
+    for (auto text : refused) EXPECT_FALSE(read_command_frame(text)) << text;
+    const std::string huge = R"({"id":1,"cmd":"x","args":{"a":")" + std::string(kMaxFrameBytes, 'a') + "\"}}";
+    EXPECT_FALSE(read_command_frame(huge));
+}
+
+TEST(WebProtocol, RepliesAndEvents) {
+    EXPECT_EQ(reply_frame(3, true, "null"), R"({"id":3,"ok":true,"value":null})");
+    EXPECT_EQ(reply_frame(4, false, R"("Command x not found")"), R"({"id":4,"ok":false,"error":"Command x not found"})");
+    EXPECT_EQ(event_frame("ostrel://open-editor", R"("5f0c")"), R"({"event":"ostrel://open-editor","payload":"5f0c"})");
+}
+
+TEST(WebProtocol, Base64RoundTrips) {
+    for (std::string_view bytes : {"", "a", "ab", "abc", "abcd", "\xff\x00\x10"}) {
+        const std::string b(bytes);
+        EXPECT_EQ(decode_base64(encode_base64(b)), b);
+    }
+    EXPECT_EQ(encode_base64("abc"), "YWJj");
+    EXPECT_EQ(encode_base64("ab"), "YWI=");
+    EXPECT_FALSE(decode_base64("YW=j"));
+    EXPECT_FALSE(decode_base64("Y==="));
+}
+
+}  // namespace
+}  // namespace ostrel::desktop::shell
