@@ -1,7 +1,6 @@
 // One table of shell behaviours, passed by FakeShell and by WebShell (through real WebSockets and the
 // control channel).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -17,16 +16,8 @@ namespace json = core::json;
 
 class ShellConformance : public ::testing::TestWithParam<ShellKind> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ostrel-shell-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        driver_ = make_driver(GetParam(), folder_);
-    }
-    void TearDown() override {
-        driver_.reset();
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { driver_ = make_driver(GetParam(), folder_.path()); }
+    void TearDown() override { driver_.reset(); }
 
     // The window's state as the control channel reads it; null when there is no such window.
     json::Value window(std::string_view label) {
@@ -36,7 +27,7 @@ protected:
         return json::Value::null();
     }
 
-    fs::path folder_;
+    TemporaryFolder folder_;
     std::unique_ptr<ShellDriver> driver_;
 };
 

@@ -6,6 +6,8 @@
 #include <boost/asio/post.hpp>
 #include <map>
 #include <stdexcept>
+#include <stdlib.h>
+
 #include <thread>
 
 #include "ostrel-core/json/writer.hpp"
@@ -79,6 +81,10 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
             auto shown = shell.show(text_of(*args, "label"));
             if (shown) call.reply.resolve_null();
             else call.reply.reject_text(shown.error().message);
+        } else if (name == "destroy") {
+            auto gone = shell.destroy(text_of(*args, "label"));
+            if (gone) call.reply.resolve_null();
+            else call.reply.reject_text(gone.error().message);
         } else if (name == "quit") {
             call.reply.resolve_null();
             shell.exit(3);
@@ -192,30 +198,20 @@ private:
 
 class WebDriver final : public ShellDriver {
 public:
-    explicit WebDriver(const std::filesystem::path& folder) : context_(*config::create_context()) {
-        auto shell = WebShell::create(context_);
-        if (!shell) throw std::runtime_error(shell.error().message);
-        shell_ = std::move(*shell);
-        auto ready = std::make_shared<std::promise<void>>();
-        auto setup_done = ready->get_future();
-        install_test_program(*shell_, ready);
-        auto channel = ControlChannel::open(*shell_, folder / "control.sock");
+    explicit WebDriver(const std::filesystem::path& folder) {
+        auto channel = ControlChannel::open(running_.shell(), folder / "control.sock");
         if (!channel) throw std::runtime_error(channel.error().message);
         control_ = std::move(*channel);
-        loop_ = std::thread([this] { exit_code_ = shell_->run(); });
-        setup_done.wait();
         for (const auto& def : config::window_definitions())
-            pages_.emplace(std::string(def.label), std::make_unique<PageChannel>(shell_->port(), def.label, shell_->token()));
+            pages_.emplace(std::string(def.label), std::make_unique<PageChannel>(running_.port(), def.label, running_.token()));
     }
 
     ~WebDriver() override {
-        shell_->exit(0);
-        loop_.join();
         pages_.clear();
         control_.reset();
     }
 
-    ShellCore& shell() override { return *shell_; }
+    ShellCore& shell() override { return running_.shell(); }
 
     Reply call(std::string_view label, std::string_view cmd, std::string_view args) override {
         auto reply = page(label).call(cmd, args);
@@ -241,15 +237,49 @@ public:
 private:
     PageChannel& page(std::string_view label) { return *pages_.at(std::string(label)); }
 
-    config::AppContext context_;
-    std::unique_ptr<WebShell> shell_;
+    RunningWebShell running_;
     std::unique_ptr<ControlChannel> control_;
-    std::thread loop_;
-    int exit_code_ = -1;
     std::map<std::string, std::unique_ptr<PageChannel>> pages_;
 };
 
 }  // namespace
+
+RunningWebShell::RunningWebShell() : context_(*config::create_context()) {
+    auto shell = WebShell::create(context_);
+    if (!shell) throw std::runtime_error(shell.error().message);
+    shell_ = std::move(*shell);
+    auto ready = std::make_shared<std::promise<void>>();
+    auto setup_done = ready->get_future();
+    install_test_program(*shell_, ready);
+    loop_ = std::thread([this] { exit_code_ = shell_->run(); });
+    setup_done.wait();
+}
+
+RunningWebShell::~RunningWebShell() {
+    if (loop_.joinable()) {
+        shell_->exit(0);
+        loop_.join();
+    }
+}
+
+std::uint16_t RunningWebShell::port() const { return shell_->port(); }
+const std::string& RunningWebShell::token() const { return shell_->token(); }
+
+int RunningWebShell::join() {
+    if (loop_.joinable()) loop_.join();
+    return exit_code_;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    char pattern[] = "/tmp/ostrel-shell-XXXXXX";
+    if (!::mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 std::unique_ptr<ShellDriver> make_driver(ShellKind kind, const std::filesystem::path& folder) {
     if (kind == ShellKind::Fake) return std::make_unique<FakeDriver>(folder);

@@ -5,7 +5,7 @@
 // The program's commands: "echo" (its arguments back; a bytes body as {"bytes":N}), "fail" (a UiError
 // with a code), "later" (its arguments back from the blocking pool), "calls" (how many calls reached
 // the handler before it), "emit_to" {label,event,payload}, "emit_all" {event,payload}, "open_main"
-// (builds the home window from its definition), "show" {label}, "quit" {code}. Window events, tray
+// (builds the home window from its definition), "show" {label}, "destroy" {label}, "quit" (exit code 3). Window events, tray
 // clicks and items, shortcuts and second starts are announced to every window as the events
 // "window-event" {label,kind[,focused]}, "tray-icon", "tray-item", "shortcut", "second-instance".
 #include <filesystem>
@@ -14,9 +14,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "ostrel-core/json/value.hpp"
 #include "shell/shell_core.hpp"
+#include "shell/web_shell.hpp"
 
 namespace ostrel::desktop::shell::testing {
 
@@ -51,6 +53,35 @@ public:
     virtual core::json::Value control(std::string_view request) = 0;
     // The next event of that name (others on the way are skipped).
     Event next_event_named(std::string_view label, std::string_view name);
+};
+
+// A WebShell running the test program, its main loop on a thread of its own.
+class RunningWebShell {
+public:
+    RunningWebShell();
+    ~RunningWebShell();
+    WebShell& shell() { return *shell_; }
+    std::uint16_t port() const;
+    const std::string& token() const;
+    // The exit code, once the loop has ended (after the program's "quit").
+    int join();
+
+private:
+    config::AppContext context_;
+    std::unique_ptr<WebShell> shell_;
+    std::thread loop_;
+    int exit_code_ = -1;
+};
+
+// A private temporary folder, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 enum class ShellKind { Fake, Web };
