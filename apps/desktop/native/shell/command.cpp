@@ -42,7 +42,8 @@ void CommandReply::reject_text(std::string_view text) {
     settle(false, std::move(out));
 }
 
-void CommandReply::reject_ui_error(std::string_view message, bool repairable, std::optional<std::string_view> code) {
+void CommandReply::reject_ui_error(std::string_view message, bool repairable,
+                                   std::optional<std::string_view> code) {
     json::JsonWriter w;
     w.begin_object();
     if (code) w.key("code").string(*code);

@@ -10,7 +10,8 @@
 //         auto args = call.parse_arguments();                   // "Command echo not found"
 //         if (!args) { call.reply.reject_text(args.error().display()); return true; }
 //         // Long work goes elsewhere; the reply may be settled later, from any thread.
-//         boost::asio::post(shell.task_executor(), [reply = std::move(call.reply), v = std::move(*args)]() mutable {
+//         boost::asio::post(shell.task_executor(), [reply = std::move(call.reply), v = std::move(*args)]()
+//         mutable {
 //             reply.resolve(v);
 //         });
 //         return true;                                          // known: the handler answers
@@ -60,7 +61,8 @@ public:
     // A plain text, sent as a JSON string.
     void reject_text(std::string_view text);
     // {"code":…,"message":…,"repairable":…}: the keys in ascending order, `code` only when given.
-    void reject_ui_error(std::string_view message, bool repairable, std::optional<std::string_view> code = {});
+    void reject_ui_error(std::string_view message, bool repairable,
+                         std::optional<std::string_view> code = {});
 
     bool settled() const;
     explicit operator bool() const { return state_ != nullptr; }

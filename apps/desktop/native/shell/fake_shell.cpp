@@ -14,7 +14,8 @@ config::AppContext context_of_this_build() {
 FakeShell::FakeShell() : FakeShell(context_of_this_build()) {}
 
 FakeShell::FakeShell(config::AppContext context)
-    : detail::OwnedContext{std::move(context)}, ShellCore(owned_context, Options{.pools_on_main_thread = true}) {}
+    : detail::OwnedContext{std::move(context)},
+      ShellCore(owned_context, Options{.pools_on_main_thread = true}) {}
 
 std::size_t FakeShell::drain() {
     auto& loop = main_context();
@@ -39,8 +40,10 @@ std::shared_ptr<const FakeShell::Reply> FakeShell::send(CommandCall call, config
 }
 
 std::shared_ptr<const FakeShell::Reply> FakeShell::call(std::string_view label, std::string_view name,
-                                                        std::string_view args_json, config::CallContext context) {
-    return send(CommandCall{std::string(name), JsonArguments{std::string(args_json)}, std::string(label), {}}, context);
+                                                        std::string_view args_json,
+                                                        config::CallContext context) {
+    return send(CommandCall{std::string(name), JsonArguments{std::string(args_json)}, std::string(label), {}},
+                context);
 }
 
 std::shared_ptr<const FakeShell::Reply> FakeShell::call_bytes(std::string_view label, std::string_view name,
@@ -49,8 +52,10 @@ std::shared_ptr<const FakeShell::Reply> FakeShell::call_bytes(std::string_view l
                 config::CallContext::Local);
 }
 
-void FakeShell::deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) {
-    Event e{label ? std::optional<std::string>(*label) : std::nullopt, std::string(event), std::string(payload_json)};
+void FakeShell::deliver_event(const std::string* label, std::string_view event,
+                              std::string_view payload_json) {
+    Event e{label ? std::optional<std::string>(*label) : std::nullopt, std::string(event),
+            std::string(payload_json)};
     const auto labels = window_labels();
     std::lock_guard lock(events_mutex_);
     for (const auto& l : labels)

@@ -42,7 +42,8 @@ public:
         std::string json;  // the value, or the rejection
     };
     // A page of window `label` calls `name`; the reply fills in when the call is settled.
-    std::shared_ptr<const Reply> call(std::string_view label, std::string_view name, std::string_view args_json = "{}",
+    std::shared_ptr<const Reply> call(std::string_view label, std::string_view name,
+                                      std::string_view args_json = "{}",
                                       config::CallContext context = config::CallContext::Local);
     std::shared_ptr<const Reply> call_bytes(std::string_view label, std::string_view name, std::string bytes);
 
@@ -60,7 +61,8 @@ public:
     void clear_events();
 
 private:
-    void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) override;
+    void deliver_event(const std::string* label, std::string_view event,
+                       std::string_view payload_json) override;
 
     std::shared_ptr<const Reply> send(CommandCall call, config::CallContext context);
 

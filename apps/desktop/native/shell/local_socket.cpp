@@ -20,7 +20,9 @@ namespace {
 // A peer that stalls cannot hold the server's thread for longer than this.
 constexpr timeval kPeerTimeout{5, 0};
 
-ShellError system_error(std::string_view what) { return ShellError{std::string(what) + ": " + std::strerror(errno)}; }
+ShellError system_error(std::string_view what) {
+    return ShellError{std::string(what) + ": " + std::strerror(errno)};
+}
 
 struct Fd {
     int fd = -1;
@@ -75,7 +77,8 @@ ShellResult<void> make_private_folder(const fs::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return std::unexpected(system_error("cannot create " + folder.string()));
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return std::unexpected(system_error("cannot read " + folder.string()));
+    if (::lstat(folder.c_str(), &st) != 0)
+        return std::unexpected(system_error("cannot read " + folder.string()));
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return std::unexpected(ShellError{folder.string() + " is not a folder private to this user"});
     return {};
@@ -83,7 +86,8 @@ ShellResult<void> make_private_folder(const fs::path& folder) {
 
 ShellResult<std::unique_ptr<LocalSocketServer>> LocalSocketServer::bind(const fs::path& path) {
     sockaddr_un address;
-    if (!fill_address(path, address)) return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
+    if (!fill_address(path, address))
+        return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
     ::unlink(path.c_str());
     Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (listener.fd < 0) return std::unexpected(system_error("cannot make a socket"));
@@ -128,7 +132,8 @@ void LocalSocketServer::loop(const Handler& handler) {
         if (peer.fd < 0) continue;
         ucred credentials{};
         socklen_t size = sizeof credentials;
-        if (::getsockopt(peer.fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != ::geteuid())
+        if (::getsockopt(peer.fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+            credentials.uid != ::geteuid())
             continue;
         ::setsockopt(peer.fd, SOL_SOCKET, SO_RCVTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
         ::setsockopt(peer.fd, SOL_SOCKET, SO_SNDTIMEO, &kPeerTimeout, sizeof kPeerTimeout);
@@ -140,7 +145,8 @@ void LocalSocketServer::loop(const Handler& handler) {
 
 ShellResult<std::string> local_request(const fs::path& path, std::string_view request, std::size_t limit) {
     sockaddr_un address;
-    if (!fill_address(path, address)) return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
+    if (!fill_address(path, address))
+        return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.fd < 0) return std::unexpected(system_error("cannot make a socket"));
     if (::connect(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)

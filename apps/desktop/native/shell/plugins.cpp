@@ -113,8 +113,10 @@ void ShellCore::run_plugin(CommandCall& call) {
         } else {
             const json::Value* target = member(args, "target");
             std::optional<std::string> to;
-            if (target && target->kind() == json::Value::Kind::String) to = target->as_string();
-            else if (target) to = text_member(*target, "label");
+            if (target && target->kind() == json::Value::Kind::String)
+                to = target->as_string();
+            else if (target)
+                to = text_member(*target, "label");
             if (!to) return call.reply.reject_text("an event sent to one window needs its label");
             (void)emit_to(*to, *event, payload_json);
         }
@@ -124,17 +126,21 @@ void ShellCore::run_plugin(CommandCall& call) {
     if (name == "window|is_visible") return answer(is_visible(label), [&](bool v) { out.boolean(v); });
     if (name == "window|is_focused") return answer(is_focused(label), [&](bool v) { out.boolean(v); });
     if (name == "window|is_minimized") return answer(is_minimized(label), [&](bool v) { out.boolean(v); });
-    if (name == "window|is_maximized" || name == "window|is_fullscreen") return flag([](const WindowSnapshot&) { return false; });
+    if (name == "window|is_maximized" || name == "window|is_fullscreen")
+        return flag([](const WindowSnapshot&) { return false; });
     if (name == "window|is_enabled") return flag([](const WindowSnapshot&) { return true; });
     if (name == "window|is_decorated") return flag([](const WindowSnapshot& w) { return w.decorated; });
     if (name == "window|is_resizable") return flag([](const WindowSnapshot& w) { return w.resizable; });
     if (name == "window|is_maximizable") return flag([](const WindowSnapshot& w) { return w.maximizable; });
     if (name == "window|is_minimizable") return flag([](const WindowSnapshot& w) { return w.minimizable; });
     if (name == "window|is_closable") return flag([](const WindowSnapshot& w) { return w.closable; });
-    if (name == "window|is_always_on_top") return flag([](const WindowSnapshot& w) { return w.always_on_top; });
+    if (name == "window|is_always_on_top")
+        return flag([](const WindowSnapshot& w) { return w.always_on_top; });
     if (name == "window|scale_factor") return answer(scale_factor(label), [&](double v) { out.f64(v); });
-    if (name == "window|inner_size") return answer(inner_size(label), [&](PhysicalSize v) { write_size(out, v); });
-    if (name == "window|outer_size") return answer(outer_size(label), [&](PhysicalSize v) { write_size(out, v); });
+    if (name == "window|inner_size")
+        return answer(inner_size(label), [&](PhysicalSize v) { write_size(out, v); });
+    if (name == "window|outer_size")
+        return answer(outer_size(label), [&](PhysicalSize v) { write_size(out, v); });
     if (name == "window|outer_position" || name == "window|inner_position") {
         auto state = window_state(label);
         if (!state) return call.reply.reject_text(no_window(label).message);
@@ -161,7 +167,8 @@ void ShellCore::run_plugin(CommandCall& call) {
         return call.reply.resolve_json(std::move(out).take());
     }
     if (name == "window|current_monitor")
-        return answer(current_monitor(label), [&](const std::optional<MonitorInfo>& m) { write_monitor(out, m); });
+        return answer(current_monitor(label),
+                      [&](const std::optional<MonitorInfo>& m) { write_monitor(out, m); });
     if (name == "window|primary_monitor") {
         write_monitor(out, primary_monitor());
         return call.reply.resolve_json(std::move(out).take());
@@ -202,24 +209,29 @@ void ShellCore::run_plugin(CommandCall& call) {
                                 bool_member(options, "multiple"), read_filters(options),
                                 text_member(options, "defaultPath")};
             const bool multiple = o.multiple;
-            return open_dialog(std::move(o), [reply, multiple](std::optional<std::vector<std::string>> paths) mutable {
-                json::JsonWriter w;
-                if (!paths || paths->empty()) w.null();
-                else if (!multiple) w.string(paths->front());
-                else {
-                    w.begin_array();
-                    for (const auto& p : *paths) w.string(p);
-                    w.end_array();
-                }
-                reply.resolve_json(std::move(w).take());
-            });
+            return open_dialog(std::move(o),
+                               [reply, multiple](std::optional<std::vector<std::string>> paths) mutable {
+                                   json::JsonWriter w;
+                                   if (!paths || paths->empty())
+                                       w.null();
+                                   else if (!multiple)
+                                       w.string(paths->front());
+                                   else {
+                                       w.begin_array();
+                                       for (const auto& p : *paths) w.string(p);
+                                       w.end_array();
+                                   }
+                                   reply.resolve_json(std::move(w).take());
+                               });
         }
         SaveDialogOptions o{text_member(options, "title").value_or(""), read_filters(options),
                             text_member(options, "defaultPath")};
         return save_dialog(std::move(o), [reply](std::optional<std::string> path) mutable {
             json::JsonWriter w;
-            if (path) w.string(*path);
-            else w.null();
+            if (path)
+                w.string(*path);
+            else
+                w.null();
             reply.resolve_json(std::move(w).take());
         });
     }

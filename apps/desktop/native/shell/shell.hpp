@@ -82,7 +82,8 @@ public:
     virtual ShellResult<PhysicalSize> inner_size(std::string_view label) const = 0;
     virtual ShellResult<PhysicalSize> outer_size(std::string_view label) const = 0;
     virtual ShellResult<PhysicalPosition> outer_position(std::string_view label) const = 0;
-    virtual ShellResult<void> set_min_inner_size(std::string_view label, std::optional<PhysicalSize> size) = 0;
+    virtual ShellResult<void> set_min_inner_size(std::string_view label,
+                                                 std::optional<PhysicalSize> size) = 0;
     virtual ShellResult<void> set_inner_size(std::string_view label, PhysicalSize size) = 0;
     virtual ShellResult<void> set_outer_position(std::string_view label, PhysicalPosition position) = 0;
     // None follows the system.

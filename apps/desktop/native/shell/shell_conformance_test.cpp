@@ -36,13 +36,16 @@ Reply refused(std::string json) { return {false, std::move(json)}; }
 
 TEST_P(ShellConformance, CommandsReachTheHandlerAndUnknownNamesAreNotFound) {
     auto& d = *driver_;
-    EXPECT_EQ(d.call("bar", "echo", R"({"b":[1,2.5,null],"a":"텍스트"})"), ok(R"({"a":"텍스트","b":[1,2.5,null]})"));
+    EXPECT_EQ(d.call("bar", "echo", R"({"b":[1,2.5,null],"a":"텍스트"})"),
+              ok(R"({"a":"텍스트","b":[1,2.5,null]})"));
     EXPECT_EQ(d.call("popup", "later", R"({"x":true})"), ok(R"({"x":true})"));
     EXPECT_EQ(d.call("main", "x"), refused(R"("Command x not found")"));
     EXPECT_EQ(d.call("panel", "echo "), refused(R"("Command echo  not found")"));
     EXPECT_EQ(d.call("panel", "Echo"), refused(R"("Command Echo not found")"));
-    EXPECT_EQ(d.call("bar", "fail"),
-              refused(R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"));
+    EXPECT_EQ(
+        d.call("bar", "fail"),
+        refused(
+            R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"));
     EXPECT_EQ(d.call_bytes("bar", "echo", std::string("\0\1\2", 3)), ok(R"({"bytes":3})"));
     // Three calls reached the handler: echo, later, fail, echo (bytes); unknown names did not count.
     EXPECT_EQ(d.call("main", "calls"), ok("4"));
@@ -53,8 +56,9 @@ TEST_P(ShellConformance, PluginCommandsPassThePermissionTableFirst) {
     for (std::string_view label : {"main", "bar", "panel", "popup"}) {
         EXPECT_EQ(d.call(label, "plugin:dialog|message", R"({"message":"x"})"),
                   refused("\"plugin:dialog|message not allowed on window " + std::string(label) + "\""));
-        EXPECT_EQ(d.call(label, "plugin:global-shortcut|register", R"({"shortcut":"Alt+K"})"),
-                  refused("\"plugin:global-shortcut|register not allowed on window " + std::string(label) + "\""));
+        EXPECT_EQ(
+            d.call(label, "plugin:global-shortcut|register", R"({"shortcut":"Alt+K"})"),
+            refused("\"plugin:global-shortcut|register not allowed on window " + std::string(label) + "\""));
     }
     for (std::string_view command : {"start_dragging", "set_position", "hide"})
         EXPECT_EQ(d.call("bar", "plugin:window|" + std::string(command)),
@@ -72,20 +76,24 @@ TEST_P(ShellConformance, PluginCommandsPassThePermissionTableFirst) {
     EXPECT_TRUE(listener.ok);
     EXPECT_EQ(d.call("popup", "plugin:event|unlisten", "{\"eventId\":" + listener.json + "}"), ok("null"));
     // Granted but not something this shell does.
-    EXPECT_EQ(d.call("main", "plugin:menu|new"), refused(R"("plugin:menu|new is not available in this shell")"));
-    EXPECT_EQ(d.call("main", "plugin:window|is_visible", R"({"label":"main"})"), refused(R"("window main not found")"));
+    EXPECT_EQ(d.call("main", "plugin:menu|new"),
+              refused(R"("plugin:menu|new is not available in this shell")"));
+    EXPECT_EQ(d.call("main", "plugin:window|is_visible", R"({"label":"main"})"),
+              refused(R"("window main not found")"));
 }
 
 TEST_P(ShellConformance, EventsReachOneWindowOrAll) {
     auto& d = *driver_;
-    EXPECT_EQ(d.call("main", "emit_to", R"({"label":"bar","event":"only-bar","payload":{"n":1}})"), ok("null"));
+    EXPECT_EQ(d.call("main", "emit_to", R"({"label":"bar","event":"only-bar","payload":{"n":1}})"),
+              ok("null"));
     EXPECT_EQ(d.call("main", "emit_all", R"({"event":"everyone","payload":null})"), ok("null"));
     EXPECT_EQ(d.next_event("bar"), (Event{"only-bar", R"({"n":1})"}));
     EXPECT_EQ(d.next_event("bar"), (Event{"everyone", "null"}));
     EXPECT_EQ(d.next_event("panel"), (Event{"everyone", "null"}));
     EXPECT_EQ(d.next_event("popup"), (Event{"everyone", "null"}));
     // A page's own emit goes through the event plugin.
-    EXPECT_EQ(d.call("popup", "plugin:event|emit_to", R"({"target":{"label":"panel"},"event":"hello","payload":2})"),
+    EXPECT_EQ(d.call("popup", "plugin:event|emit_to",
+                     R"({"target":{"label":"panel"},"event":"hello","payload":2})"),
               ok("null"));
     EXPECT_EQ(d.call("popup", "plugin:event|emit", R"({"event":"all","payload":"x"})"), ok("null"));
     EXPECT_EQ(d.next_event("panel"), (Event{"hello", "2"}));
@@ -106,7 +114,8 @@ TEST_P(ShellConformance, StartWindowsExistHiddenAndTheHomeWindowIsBuiltOnDemand)
     EXPECT_FALSE(window("popup").find("visible")->as_bool());
 
     EXPECT_EQ(d.call("bar", "open_main"), ok("null"));
-    EXPECT_EQ(d.next_event_named("bar", "window-event").payload, R"({"label":"main","kind":"focused","focused":true})");
+    EXPECT_EQ(d.next_event_named("bar", "window-event").payload,
+              R"({"label":"main","kind":"focused","focused":true})");
     const auto main = window("main");
     EXPECT_TRUE(main.find("visible")->as_bool());
     EXPECT_TRUE(main.find("focused")->as_bool());
@@ -119,11 +128,13 @@ TEST_P(ShellConformance, StartWindowsExistHiddenAndTheHomeWindowIsBuiltOnDemand)
 TEST_P(ShellConformance, CloseRequestsArePreventedByTheHandlerOrCloseTheWindow) {
     auto& d = *driver_;
     d.control(R"({"op":"request_close","label":"panel"})");
-    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"panel","kind":"close-requested"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload,
+              R"({"label":"panel","kind":"close-requested"})");
     EXPECT_FALSE(window("panel").is_null());
 
     d.control(R"({"op":"request_close","label":"bar"})");
-    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"bar","kind":"close-requested"})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload,
+              R"({"label":"bar","kind":"close-requested"})");
     EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"bar","kind":"destroyed"})");
     EXPECT_TRUE(window("bar").is_null());
 }
@@ -131,9 +142,11 @@ TEST_P(ShellConformance, CloseRequestsArePreventedByTheHandlerOrCloseTheWindow) 
 TEST_P(ShellConformance, FocusMovesToAnotherProgram) {
     auto& d = *driver_;
     EXPECT_EQ(d.call("bar", "open_main"), ok("null"));
-    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"main","kind":"focused","focused":true})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload,
+              R"({"label":"main","kind":"focused","focused":true})");
     const auto other = d.control(R"({"op":"focus_other_program","title":"Editor"})");
-    EXPECT_EQ(d.next_event_named("popup", "window-event").payload, R"({"label":"main","kind":"focused","focused":false})");
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload,
+              R"({"label":"main","kind":"focused","focused":false})");
     EXPECT_FALSE(window("main").find("focused")->as_bool());
     EXPECT_NE(other.as_number().as_unsigned(), window("main").find("handle")->as_number().as_unsigned());
 }
@@ -142,8 +155,10 @@ TEST_P(ShellConformance, ShortcutsRunTheirHandlerOnThePress) {
     auto& d = *driver_;
     EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shortcuts"})")), R"(["Alt+Shift+Space"])");
     EXPECT_TRUE(d.control(R"({"op":"press_shortcut","accelerator":"shift+alt+space"})").as_bool());
-    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload, R"({"accelerator":"Alt+Shift+Space","pressed":true})");
-    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload, R"({"accelerator":"Alt+Shift+Space","pressed":false})");
+    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload,
+              R"({"accelerator":"Alt+Shift+Space","pressed":true})");
+    EXPECT_EQ(d.next_event_named("bar", "shortcut").payload,
+              R"({"accelerator":"Alt+Shift+Space","pressed":false})");
     EXPECT_FALSE(d.control(R"({"op":"press_shortcut","accelerator":"Alt+K"})").as_bool());
     d.control(R"({"op":"take_shortcut_elsewhere","accelerator":"Ctrl+Alt+K"})");
     auto& shell = d.shell();
@@ -159,8 +174,9 @@ TEST_P(ShellConformance, TrayClicksAndMenuItems) {
     auto& d = *driver_;
     const auto tray = d.control(R"({"op":"tray","id":"ostrel"})");
     EXPECT_EQ(tray.find("tooltip")->as_string(), "KESTOVAN");
-    EXPECT_EQ(json::to_compact_json(*tray.find("menu")),
-              R"([{"id":"open","label":"열기"},{"id":"settings","label":"설정"},{"id":"pad","label":"임시 패드"},{"id":"quit","label":"종료"}])");
+    EXPECT_EQ(
+        json::to_compact_json(*tray.find("menu")),
+        R"([{"id":"open","label":"열기"},{"id":"settings","label":"설정"},{"id":"pad","label":"임시 패드"},{"id":"quit","label":"종료"}])");
     EXPECT_EQ(json::to_compact_json(*tray.find("icon")), R"({"height":16,"width":16})");
 
     d.control(R"({"op":"click_tray","id":"ostrel","button":"left","state":"up"})");
@@ -186,12 +202,14 @@ TEST_P(ShellConformance, TrayClicksAndMenuItems) {
 TEST_P(ShellConformance, FileDialogsOpenedByPagesTakeThePersonsAnswer) {
     auto& d = *driver_;
     d.control(R"({"op":"answer_dialog","paths":["/home/me/report.pdf"]})");
-    EXPECT_EQ(d.call("bar", "plugin:dialog|open", R"({"options":{"filters":[{"name":"PDF","extensions":["pdf"]}]}})"),
+    EXPECT_EQ(d.call("bar", "plugin:dialog|open",
+                     R"({"options":{"filters":[{"name":"PDF","extensions":["pdf"]}]}})"),
               ok(R"("/home/me/report.pdf")"));
     d.control(R"({"op":"answer_dialog","paths":null})");
     EXPECT_EQ(d.call("main", "plugin:dialog|open", R"({"options":{"directory":true}})"), ok("null"));
     d.control(R"({"op":"answer_dialog","paths":["/a","/b"]})");
-    EXPECT_EQ(d.call("panel", "plugin:dialog|open", R"({"options":{"multiple":true}})"), ok(R"(["/a","/b"])"));
+    EXPECT_EQ(d.call("panel", "plugin:dialog|open", R"({"options":{"multiple":true}})"),
+              ok(R"(["/a","/b"])"));
     d.control(R"({"op":"answer_dialog","paths":["/out.json"]})");
     EXPECT_EQ(d.call("popup", "plugin:dialog|save", "{}"), ok(R"("/out.json")"));
     EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"dialogs"})")), R"({"open":0,"opened":4})");
@@ -209,7 +227,9 @@ TEST_P(ShellConformance, ASecondStartReachesItsHandlerOnTheMainThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellConformance, ::testing::Values(ShellKind::Fake, ShellKind::Web),
-                         [](const auto& info) { return info.param == ShellKind::Fake ? "FakeShell" : "WebShell"; });
+                         [](const auto& info) {
+                             return info.param == ShellKind::Fake ? "FakeShell" : "WebShell";
+                         });
 
 }  // namespace
 }  // namespace ostrel::desktop::shell::testing

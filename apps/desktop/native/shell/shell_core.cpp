@@ -1,7 +1,7 @@
 #include "shell/shell_core.hpp"
 
-#include <boost/asio/post.hpp>
 #include <algorithm>
+#include <boost/asio/post.hpp>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -173,9 +173,8 @@ const ShellCore::Window* ShellCore::find(std::string_view label) const {
 
 const MonitorInfo* ShellCore::monitor_of(const Window& w) const {
     const auto outer = w.outer();
-    const PhysicalPosition middle{
-        static_cast<std::int32_t>(std::int64_t{w.position.x} + outer.width / 2),
-        static_cast<std::int32_t>(std::int64_t{w.position.y} + outer.height / 2)};
+    const PhysicalPosition middle{static_cast<std::int32_t>(std::int64_t{w.position.x} + outer.width / 2),
+                                  static_cast<std::int32_t>(std::int64_t{w.position.y} + outer.height / 2)};
     for (const auto& m : monitors_)
         if (m.bounds.contains(middle)) return &m;
     return nullptr;
@@ -213,7 +212,8 @@ WindowSnapshot ShellCore::snapshot(const Window& w) const {
     };
 }
 
-void ShellCore::move_focus(const std::string* label, std::optional<NativeHandle> foreground, WindowEvents& events) {
+void ShellCore::move_focus(const std::string* label, std::optional<NativeHandle> foreground,
+                           WindowEvents& events) {
     if (foreground_ == foreground) return;
     for (const auto& [l, w] : windows_)
         if (foreground_ == w->handle) events.emplace_back(l, WindowEvent::focused(false));
@@ -250,7 +250,8 @@ ShellResult<void> ShellCore::create_window(const config::WindowDefinition& def) 
     WindowEvents events;
     {
         std::lock_guard lock(mutex_);
-        if (find(def.label)) return std::unexpected(ShellError{"a window labelled " + std::string(def.label) + " exists"});
+        if (find(def.label))
+            return std::unexpected(ShellError{"a window labelled " + std::string(def.label) + " exists"});
         auto w = std::make_unique<Window>();
         const MonitorInfo& monitor = monitors_.front();
         const double s = monitor.scale_factor;
@@ -268,8 +269,10 @@ ShellResult<void> ShellCore::create_window(const config::WindowDefinition& def) 
         w->skip_taskbar = def.skip_taskbar;
         w->frame = def.decorations ? kFrame : PhysicalSize{};
         w->inner = {scaled(def.size.width, s), scaled(def.size.height, s)};
-        if (def.min_size) w->min_inner = PhysicalSize{scaled(def.min_size->width, s), scaled(def.min_size->height, s)};
-        if (def.max_size) w->max_inner = PhysicalSize{scaled(def.max_size->width, s), scaled(def.max_size->height, s)};
+        if (def.min_size)
+            w->min_inner = PhysicalSize{scaled(def.min_size->width, s), scaled(def.min_size->height, s)};
+        if (def.max_size)
+            w->max_inner = PhysicalSize{scaled(def.max_size->width, s), scaled(def.max_size->height, s)};
         w->scale = s;
         const auto outer = w->outer();
         const auto& area = monitor.work_area;
@@ -344,20 +347,30 @@ ShellResult<void> ShellCore::destroy(std::string_view label) {
     return {};
 }
 
-#define OSTREL_WINDOW_QUERY(label, expr)                         \
-    std::lock_guard lock(mutex_);                                \
-    const Window* w = find(label);                               \
-    if (!w) return std::unexpected(no_window(label));            \
+#define OSTREL_WINDOW_QUERY(label, expr)              \
+    std::lock_guard lock(mutex_);                     \
+    const Window* w = find(label);                    \
+    if (!w) return std::unexpected(no_window(label)); \
     return expr
 
-ShellResult<bool> ShellCore::is_visible(std::string_view label) const { OSTREL_WINDOW_QUERY(label, w->visible); }
-ShellResult<bool> ShellCore::is_minimized(std::string_view label) const { OSTREL_WINDOW_QUERY(label, w->minimized); }
+ShellResult<bool> ShellCore::is_visible(std::string_view label) const {
+    OSTREL_WINDOW_QUERY(label, w->visible);
+}
+ShellResult<bool> ShellCore::is_minimized(std::string_view label) const {
+    OSTREL_WINDOW_QUERY(label, w->minimized);
+}
 ShellResult<bool> ShellCore::is_focused(std::string_view label) const {
     OSTREL_WINDOW_QUERY(label, foreground_ == w->handle);
 }
-ShellResult<double> ShellCore::scale_factor(std::string_view label) const { OSTREL_WINDOW_QUERY(label, scale_of(*w)); }
-ShellResult<PhysicalSize> ShellCore::inner_size(std::string_view label) const { OSTREL_WINDOW_QUERY(label, w->inner); }
-ShellResult<PhysicalSize> ShellCore::outer_size(std::string_view label) const { OSTREL_WINDOW_QUERY(label, w->outer()); }
+ShellResult<double> ShellCore::scale_factor(std::string_view label) const {
+    OSTREL_WINDOW_QUERY(label, scale_of(*w));
+}
+ShellResult<PhysicalSize> ShellCore::inner_size(std::string_view label) const {
+    OSTREL_WINDOW_QUERY(label, w->inner);
+}
+ShellResult<PhysicalSize> ShellCore::outer_size(std::string_view label) const {
+    OSTREL_WINDOW_QUERY(label, w->outer());
+}
 ShellResult<PhysicalPosition> ShellCore::outer_position(std::string_view label) const {
     OSTREL_WINDOW_QUERY(label, w->position);
 }
@@ -410,8 +423,10 @@ ShellResult<void> ShellCore::set_inner_size(std::string_view label, PhysicalSize
         Window* w = find(label);
         if (!w) return std::unexpected(no_window(label));
         // The system keeps a window inside its size limits, whoever asks.
-        if (w->max_inner) size = {std::min(size.width, w->max_inner->width), std::min(size.height, w->max_inner->height)};
-        if (w->min_inner) size = {std::max(size.width, w->min_inner->width), std::max(size.height, w->min_inner->height)};
+        if (w->max_inner)
+            size = {std::min(size.width, w->max_inner->width), std::min(size.height, w->max_inner->height)};
+        if (w->min_inner)
+            size = {std::max(size.width, w->min_inner->width), std::max(size.height, w->min_inner->height)};
         if (w->inner != size) {
             w->inner = size;
             events.emplace_back(w->label, WindowEvent::resized());
@@ -448,7 +463,8 @@ ShellResult<void> ShellCore::set_theme(std::string_view label, std::optional<The
     return {};
 }
 
-ShellResult<void> ShellCore::set_icons(std::string_view label, const RgbaImage& small_icon, const RgbaImage& big_icon) {
+ShellResult<void> ShellCore::set_icons(std::string_view label, const RgbaImage& small_icon,
+                                       const RgbaImage& big_icon) {
     for (const auto* icon : {&small_icon, &big_icon})
         if (icon->width == 0 || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4)
             return std::unexpected(ShellError{"the icon's pixels do not match its size"});
@@ -477,7 +493,8 @@ ShellResult<void> ShellCore::emit_all(std::string_view event, std::string_view p
     return {};
 }
 
-ShellResult<void> ShellCore::emit_to(std::string_view label, std::string_view event, std::string_view payload_json) {
+ShellResult<void> ShellCore::emit_to(std::string_view label, std::string_view event,
+                                     std::string_view payload_json) {
     const std::string target(label);
     deliver_event(&target, event, payload_json);
     return {};
@@ -526,9 +543,10 @@ std::optional<ScreenRect> ShellCore::tray_rect(std::string_view id) const {
     // The notification area sits at the bottom right of the primary monitor, in the taskbar.
     const MonitorInfo& m = monitors_.front();
     const std::uint32_t size = scaled(24, m.scale_factor);
-    return ScreenRect{static_cast<std::int32_t>(std::int64_t{m.bounds.left} + m.bounds.width - scaled(120, m.scale_factor)),
-                      static_cast<std::int32_t>(std::int64_t{m.bounds.top} + m.bounds.height - scaled(32, m.scale_factor)),
-                      size, size};
+    return ScreenRect{
+        static_cast<std::int32_t>(std::int64_t{m.bounds.left} + m.bounds.width - scaled(120, m.scale_factor)),
+        static_cast<std::int32_t>(std::int64_t{m.bounds.top} + m.bounds.height - scaled(32, m.scale_factor)),
+        size, size};
 }
 
 std::optional<TraySnapshot> ShellCore::tray_state(std::string_view id) const {
@@ -537,8 +555,14 @@ std::optional<TraySnapshot> ShellCore::tray_state(std::string_view id) const {
     auto it = trays_.find(id);
     if (it == trays_.end() || !rect) return std::nullopt;
     const auto& d = it->second->definition;
-    return TraySnapshot{d.id, d.tooltip, d.icon.width, d.icon.height, d.menu, d.show_menu_on_left_click,
-                        it->second->menu_open, *rect};
+    return TraySnapshot{d.id,
+                        d.tooltip,
+                        d.icon.width,
+                        d.icon.height,
+                        d.menu,
+                        d.show_menu_on_left_click,
+                        it->second->menu_open,
+                        *rect};
 }
 
 ShellResult<void> ShellCore::click_tray(std::string_view id, TrayIconEvent event) {
@@ -546,7 +570,8 @@ ShellResult<void> ShellCore::click_tray(std::string_view id, TrayIconEvent event
     {
         std::lock_guard lock(mutex_);
         auto it = trays_.find(id);
-        if (it == trays_.end()) return std::unexpected(ShellError{"tray icon " + std::string(id) + " not found"});
+        if (it == trays_.end())
+            return std::unexpected(ShellError{"tray icon " + std::string(id) + " not found"});
         auto& tray = *it->second;
         handler = tray.definition.on_icon_event;
         if (event.kind == TrayEventKind::Click && event.state == ButtonState::Up &&
@@ -563,7 +588,8 @@ ShellResult<void> ShellCore::choose_tray_item(std::string_view id, std::string_v
     {
         std::lock_guard lock(mutex_);
         auto it = trays_.find(id);
-        if (it == trays_.end()) return std::unexpected(ShellError{"tray icon " + std::string(id) + " not found"});
+        if (it == trays_.end())
+            return std::unexpected(ShellError{"tray icon " + std::string(id) + " not found"});
         auto& tray = *it->second;
         const auto& menu = tray.definition.menu;
         if (std::ranges::find(menu, item_id, &TrayMenuItem::id) == menu.end())
@@ -571,7 +597,8 @@ ShellResult<void> ShellCore::choose_tray_item(std::string_view id, std::string_v
         tray.menu_open = false;
         handler = tray.definition.on_menu_item;
     }
-    if (handler) asio::post(main_, [handler = std::move(handler), item = std::string(item_id)] { handler(item); });
+    if (handler)
+        asio::post(main_, [handler = std::move(handler), item = std::string(item_id)] { handler(item); });
     return {};
 }
 
@@ -582,7 +609,8 @@ ShellResult<void> ShellCore::register_shortcut(std::string_view accelerator, Sho
     if (!key) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
     std::lock_guard lock(mutex_);
     if (shortcuts_.contains(*key)) return std::unexpected(ShellError{*key + " is registered already"});
-    if (shortcuts_elsewhere_.contains(*key)) return std::unexpected(ShellError{*key + " is in use by another program"});
+    if (shortcuts_elsewhere_.contains(*key))
+        return std::unexpected(ShellError{*key + " is in use by another program"});
     shortcuts_.emplace(std::move(*key), std::make_shared<ShortcutHandler>(std::move(handler)));
     return {};
 }
@@ -642,14 +670,17 @@ void ShellCore::settle_dialog(PendingDialog dialog, DialogAnswer answer) {
                 break;
             case DialogKind::Save:
                 if (!dialog.save) break;
-                if (answer.paths && !answer.paths->empty()) dialog.save(std::move(answer.paths->front()));
-                else dialog.save(std::nullopt);
+                if (answer.paths && !answer.paths->empty())
+                    dialog.save(std::move(answer.paths->front()));
+                else
+                    dialog.save(std::nullopt);
                 break;
             case DialogKind::Message: {
                 if (!dialog.message) break;
-                const MessageAnswer fallback = dialog.buttons == MessageButtons::Ok       ? MessageAnswer::Ok
-                                               : dialog.buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                                                         : MessageAnswer::Cancel;
+                const MessageAnswer fallback = dialog.buttons == MessageButtons::Ok ? MessageAnswer::Ok
+                                               : dialog.buttons == MessageButtons::YesNo
+                                                   ? MessageAnswer::No
+                                                   : MessageAnswer::Cancel;
                 dialog.message(answer.button.value_or(fallback));
                 break;
             }
@@ -658,9 +689,14 @@ void ShellCore::settle_dialog(PendingDialog dialog, DialogAnswer answer) {
 }
 
 void ShellCore::open_dialog(OpenDialogOptions options, OpenDialogDone done) {
-    PendingDialog dialog{.kind = DialogKind::Open, .buttons = MessageButtons::Ok, .open = std::move(done), .save = {}, .message = {}};
+    PendingDialog dialog{.kind = DialogKind::Open,
+                         .buttons = MessageButtons::Ok,
+                         .open = std::move(done),
+                         .save = {},
+                         .message = {}};
     std::unique_lock lock(mutex_);
-    dialog_history_.push_back(DialogRecord{.kind = DialogKind::Open, .open = std::move(options), .save = {}, .message = {}});
+    dialog_history_.push_back(
+        DialogRecord{.kind = DialogKind::Open, .open = std::move(options), .save = {}, .message = {}});
     if (queued_answers_.empty()) return open_dialogs_.push_back(std::move(dialog));
     auto answer = std::move(queued_answers_.front());
     queued_answers_.pop_front();
@@ -669,9 +705,14 @@ void ShellCore::open_dialog(OpenDialogOptions options, OpenDialogDone done) {
 }
 
 void ShellCore::save_dialog(SaveDialogOptions options, SaveDialogDone done) {
-    PendingDialog dialog{.kind = DialogKind::Save, .buttons = MessageButtons::Ok, .open = {}, .save = std::move(done), .message = {}};
+    PendingDialog dialog{.kind = DialogKind::Save,
+                         .buttons = MessageButtons::Ok,
+                         .open = {},
+                         .save = std::move(done),
+                         .message = {}};
     std::unique_lock lock(mutex_);
-    dialog_history_.push_back(DialogRecord{.kind = DialogKind::Save, .open = {}, .save = std::move(options), .message = {}});
+    dialog_history_.push_back(
+        DialogRecord{.kind = DialogKind::Save, .open = {}, .save = std::move(options), .message = {}});
     if (queued_answers_.empty()) return open_dialogs_.push_back(std::move(dialog));
     auto answer = std::move(queued_answers_.front());
     queued_answers_.pop_front();
@@ -680,9 +721,14 @@ void ShellCore::save_dialog(SaveDialogOptions options, SaveDialogDone done) {
 }
 
 void ShellCore::message_dialog(MessageDialogOptions options, MessageDialogDone done) {
-    PendingDialog dialog{.kind = DialogKind::Message, .buttons = options.buttons, .open = {}, .save = {}, .message = std::move(done)};
+    PendingDialog dialog{.kind = DialogKind::Message,
+                         .buttons = options.buttons,
+                         .open = {},
+                         .save = {},
+                         .message = std::move(done)};
     std::unique_lock lock(mutex_);
-    dialog_history_.push_back(DialogRecord{.kind = DialogKind::Message, .open = {}, .save = {}, .message = std::move(options)});
+    dialog_history_.push_back(
+        DialogRecord{.kind = DialogKind::Message, .open = {}, .save = {}, .message = std::move(options)});
     if (queued_answers_.empty()) return open_dialogs_.push_back(std::move(dialog));
     auto answer = std::move(queued_answers_.front());
     queued_answers_.pop_front();

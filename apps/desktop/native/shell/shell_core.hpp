@@ -130,7 +130,8 @@ public:
     PhysicalPosition cursor_position() const override;
 
     ShellResult<void> emit_all(std::string_view event, std::string_view payload_json) override;
-    ShellResult<void> emit_to(std::string_view label, std::string_view event, std::string_view payload_json) override;
+    ShellResult<void> emit_to(std::string_view label, std::string_view event,
+                              std::string_view payload_json) override;
 
     ShellResult<void> create_tray(TrayDefinition tray) override;
     bool has_tray(std::string_view id) const override;
@@ -191,7 +192,8 @@ public:
 
 protected:
     // How an event frame reaches the pages: of one window, or of all (no label).
-    virtual void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) = 0;
+    virtual void deliver_event(const std::string* label, std::string_view event,
+                               std::string_view payload_json) = 0;
     // A window's page goes away with its window.
     virtual void window_destroyed(std::string_view /*label*/) {}
     virtual void exit_requested(int /*code*/) {}

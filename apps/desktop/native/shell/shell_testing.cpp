@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <atomic>
 #include <boost/asio/post.hpp>
 #include <map>
 #include <stdexcept>
-#include <stdlib.h>
 
 #include <thread>
 
@@ -34,12 +34,18 @@ std::string payload_of(const json::Value& args) {
 
 std::string_view kind_name(WindowEventKind kind) {
     switch (kind) {
-        case WindowEventKind::CloseRequested: return "close-requested";
-        case WindowEventKind::Destroyed: return "destroyed";
-        case WindowEventKind::Focused: return "focused";
-        case WindowEventKind::ScaleFactorChanged: return "scale-factor-changed";
-        case WindowEventKind::Moved: return "moved";
-        case WindowEventKind::Resized: return "resized";
+        case WindowEventKind::CloseRequested:
+            return "close-requested";
+        case WindowEventKind::Destroyed:
+            return "destroyed";
+        case WindowEventKind::Focused:
+            return "focused";
+        case WindowEventKind::ScaleFactorChanged:
+            return "scale-factor-changed";
+        case WindowEventKind::Moved:
+            return "moved";
+        case WindowEventKind::Resized:
+            return "resized";
     }
     return "";
 }
@@ -59,12 +65,15 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
         if (name == "echo") {
             if (const auto* bytes = std::get_if<BytesArguments>(&call.arguments))
                 call.reply.resolve_json("{\"bytes\":" + std::to_string(bytes->bytes.size()) + "}");
-            else call.reply.resolve(*args);
+            else
+                call.reply.resolve(*args);
         } else if (name == "fail") {
             call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy");
         } else if (name == "later") {
             boost::asio::post(shell.blocking_executor(),
-                              [reply = std::move(call.reply), value = std::move(*args)]() mutable { reply.resolve(value); });
+                              [reply = std::move(call.reply), value = std::move(*args)]() mutable {
+                                  reply.resolve(value);
+                              });
         } else if (name == "calls") {
             call.reply.resolve_json(std::to_string(before));
         } else if (name == "emit_to") {
@@ -75,16 +84,22 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
             call.reply.resolve_null();
         } else if (name == "open_main") {
             auto made = shell.create_window(*config::find_window_definition("main"));
-            if (made) call.reply.resolve_null();
-            else call.reply.reject_text(made.error().message);
+            if (made)
+                call.reply.resolve_null();
+            else
+                call.reply.reject_text(made.error().message);
         } else if (name == "show") {
             auto shown = shell.show(text_of(*args, "label"));
-            if (shown) call.reply.resolve_null();
-            else call.reply.reject_text(shown.error().message);
+            if (shown)
+                call.reply.resolve_null();
+            else
+                call.reply.reject_text(shown.error().message);
         } else if (name == "destroy") {
             auto gone = shell.destroy(text_of(*args, "label"));
-            if (gone) call.reply.resolve_null();
-            else call.reply.reject_text(gone.error().message);
+            if (gone)
+                call.reply.resolve_null();
+            else
+                call.reply.reject_text(gone.error().message);
         } else if (name == "quit") {
             call.reply.resolve_null();
             shell.exit(3);
@@ -95,7 +110,8 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
         return true;
     });
     shell.set_window_event_handler([&shell](std::string_view label, WindowEvent& event) {
-        if (event.kind() == WindowEventKind::CloseRequested && (label == "main" || label == "panel" || label == "popup"))
+        if (event.kind() == WindowEventKind::CloseRequested &&
+            (label == "main" || label == "panel" || label == "popup"))
             event.prevent_close();
         json::JsonWriter w;
         w.begin_object().key("label").string(label).key("kind").string(kind_name(event.kind()));
@@ -127,12 +143,13 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
             (void)shell.emit_all("tray-icon", w.text());
         };
         if (auto made = shell.create_tray(std::move(tray)); !made) return made;
-        auto registered = shell.register_shortcut(kShortcut, [&shell](std::string_view accelerator, ShortcutState state) {
-            json::JsonWriter w;
-            w.begin_object().key("accelerator").string(accelerator);
-            w.key("pressed").boolean(state == ShortcutState::Pressed).end_object();
-            (void)shell.emit_all("shortcut", w.text());
-        });
+        auto registered =
+            shell.register_shortcut(kShortcut, [&shell](std::string_view accelerator, ShortcutState state) {
+                json::JsonWriter w;
+                w.begin_object().key("accelerator").string(accelerator);
+                w.key("pressed").boolean(state == ShortcutState::Pressed).end_object();
+                (void)shell.emit_all("shortcut", w.text());
+            });
         if (!registered) return registered;
         ready->set_value();
         return {};
@@ -203,7 +220,8 @@ public:
         if (!channel) throw std::runtime_error(channel.error().message);
         control_ = std::move(*channel);
         for (const auto& def : config::window_definitions())
-            pages_.emplace(std::string(def.label), std::make_unique<PageChannel>(running_.port(), def.label, running_.token()));
+            pages_.emplace(std::string(def.label),
+                           std::make_unique<PageChannel>(running_.port(), def.label, running_.token()));
     }
 
     ~WebDriver() override {

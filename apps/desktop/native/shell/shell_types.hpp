@@ -62,7 +62,14 @@ using NativeHandle = std::uint64_t;
 
 // ---- Window events, delivered on the main thread ----
 
-enum class WindowEventKind : std::uint8_t { CloseRequested, Destroyed, Focused, ScaleFactorChanged, Moved, Resized };
+enum class WindowEventKind : std::uint8_t {
+    CloseRequested,
+    Destroyed,
+    Focused,
+    ScaleFactorChanged,
+    Moved,
+    Resized
+};
 
 class WindowEvent {
 public:
@@ -82,7 +89,7 @@ public:
     static WindowEvent resized() { return WindowEvent(WindowEventKind::Resized); }
 
     WindowEventKind kind() const { return kind_; }
-    bool gained_focus() const { return focused_; }  // Focused
+    bool gained_focus() const { return focused_; }         // Focused
     double scale_factor() const { return scale_factor_; }  // ScaleFactorChanged
     // Only for CloseRequested: keeps the window; the shell then destroys nothing.
     void prevent_close() { close_prevented_ = true; }

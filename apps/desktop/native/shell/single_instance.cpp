@@ -24,12 +24,15 @@ struct HandOverMessage {
     std::string cwd;
 };
 
-inline constexpr auto kHandOverJson = json::record<HandOverMessage>(
-    "struct HandOver", json::field<&HandOverMessage::argv>("argv"), json::field<&HandOverMessage::cwd>("cwd"));
+inline constexpr auto kHandOverJson =
+    json::record<HandOverMessage>("struct HandOver", json::field<&HandOverMessage::argv>("argv"),
+                                  json::field<&HandOverMessage::cwd>("cwd"));
 
 constexpr std::string_view kAcknowledgement = "ok\n";
 
-ShellError system_error(std::string_view what) { return ShellError{std::string(what) + ": " + std::strerror(errno)}; }
+ShellError system_error(std::string_view what) {
+    return ShellError{std::string(what) + ": " + std::strerror(errno)};
+}
 
 std::string hand_over_text(const std::vector<std::string>& argv, const std::string& cwd) {
     json::JsonWriter w;
@@ -72,13 +75,14 @@ struct JsonCodec<desktop::shell::HandOverMessage> : RecordCodec<desktop::shell::
 namespace ostrel::desktop::shell {
 
 std::optional<fs::path> default_run_folder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') return fs::path(runtime);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        return fs::path(runtime);
     return fs::path("/tmp") / ("ostrel-" + std::to_string(::geteuid()));
 }
 
-ShellResult<std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver>> SingleInstance::acquire(
-    const fs::path& run_folder, std::string_view identifier, const std::vector<std::string>& argv,
-    const std::string& cwd) {
+ShellResult<std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver>>
+SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
+                        const std::vector<std::string>& argv, const std::string& cwd) {
     if (auto ok = make_private_folder(run_folder); !ok) return std::unexpected(ok.error());
     const fs::path folder = run_folder / std::string(identifier);
     if (auto ok = make_private_folder(folder); !ok) return std::unexpected(ok.error());
@@ -86,7 +90,8 @@ ShellResult<std::variant<std::unique_ptr<SingleInstance>, SingleInstance::Handed
     // Starting is one at a time: whoever holds "starting" either becomes the running program, and
     // listens before it lets go, or finds one that is listening.
     LockFile starting(folder / "starting.lock");
-    if (!starting.is_open() || !starting.lock()) return std::unexpected(system_error("cannot take the start lock"));
+    if (!starting.is_open() || !starting.lock())
+        return std::unexpected(system_error("cannot take the start lock"));
     LockFile instance(folder / "instance.lock");
     if (!instance.is_open()) return std::unexpected(system_error("cannot open the instance lock"));
     const fs::path socket_path = folder / "instance.sock";
@@ -95,7 +100,8 @@ ShellResult<std::variant<std::unique_ptr<SingleInstance>, SingleInstance::Handed
         if (errno != EWOULDBLOCK) return std::unexpected(system_error("cannot take the instance lock"));
         auto ack = local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size());
         if (!ack) return std::unexpected(ack.error());
-        if (*ack != kAcknowledgement) return std::unexpected(ShellError{"the running program did not take the command line"});
+        if (*ack != kAcknowledgement)
+            return std::unexpected(ShellError{"the running program did not take the command line"});
         return HandedOver{};
     }
     // We hold the instance lock, so a socket file left there is from a program that has ended.

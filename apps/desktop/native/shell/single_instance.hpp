@@ -31,8 +31,8 @@ public:
     // The folder is made private to the user (0700), and refused when it is someone else's, a link,
     // or open to others.
     static ShellResult<std::variant<std::unique_ptr<SingleInstance>, HandedOver>> acquire(
-        const std::filesystem::path& run_folder, std::string_view identifier, const std::vector<std::string>& argv,
-        const std::string& cwd);
+        const std::filesystem::path& run_folder, std::string_view identifier,
+        const std::vector<std::string>& argv, const std::string& cwd);
 
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

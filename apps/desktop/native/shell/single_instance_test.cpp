@@ -39,7 +39,8 @@ TEST(SingleInstance, TheFirstHoldsTheGuardALaterOneHandsOver) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A second guard in this process competes like another process would (flock is per open file).
-    auto second = SingleInstance::acquire(run.path(), "com.ostrel.desktop", {"/opt/ostrel", "--autostart"}, "/work");
+    auto second =
+        SingleInstance::acquire(run.path(), "com.ostrel.desktop", {"/opt/ostrel", "--autostart"}, "/work");
     ASSERT_TRUE(second) << second.error().message;
     EXPECT_EQ(second->index(), 1u);
     std::unique_lock lock(mutex);

@@ -23,7 +23,8 @@ struct RawJson {
 struct RawJsonCodec {
     using value_type = RawJson;
     static json::JsonResult<RawJson> from_text(json::TextReader& reader) {
-        if (reader.peek() != json::Peek::Object) return std::unexpected(reader.invalid_type_here("an object"));
+        if (reader.peek() != json::Peek::Object)
+            return std::unexpected(reader.invalid_type_here("an object"));
         reader.skip_white_space();
         const std::size_t start = reader.offset();
         if (auto skipped = reader.skip_value(); !skipped) return std::unexpected(std::move(skipped.error()));
@@ -80,7 +81,14 @@ json::JsonResult<CommandFrame> read_command_frame(std::string_view text) {
 
 std::string reply_frame(std::uint64_t id, bool ok, std::string_view json_text) {
     json::JsonWriter w;
-    w.begin_object().key("id").integer(id).key("ok").boolean(ok).key(ok ? "value" : "error").raw(json_text).end_object();
+    w.begin_object()
+        .key("id")
+        .integer(id)
+        .key("ok")
+        .boolean(ok)
+        .key(ok ? "value" : "error")
+        .raw(json_text)
+        .end_object();
     return std::move(w).take();
 }
 
@@ -96,7 +104,8 @@ constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn
 constexpr std::array<std::int8_t, 256> kDecode = [] {
     std::array<std::int8_t, 256> table{};
     table.fill(-1);
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return table;
 }();
 }  // namespace

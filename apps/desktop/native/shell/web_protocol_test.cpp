@@ -27,20 +27,20 @@ TEST(WebProtocol, MalformedFramesRefused) {
         "",
         "not json",
         "[]",
-        R"({"id":1,"cmd":"x"})",                          // neither args nor bytes
-        R"({"id":1,"cmd":"x","args":{},"bytes":""})",     // both
-        R"({"id":0,"cmd":"x","args":{}})",                // ids are positive
+        R"({"id":1,"cmd":"x"})",                       // neither args nor bytes
+        R"({"id":1,"cmd":"x","args":{},"bytes":""})",  // both
+        R"({"id":0,"cmd":"x","args":{}})",             // ids are positive
         R"({"id":-1,"cmd":"x","args":{}})",
         R"({"id":1.5,"cmd":"x","args":{}})",
         R"({"id":"1","cmd":"x","args":{}})",
         R"({"cmd":"x","args":{}})",
         R"({"id":1,"args":{}})",
-        R"({"id":1,"cmd":"x","args":[]})",                // args is an object
+        R"({"id":1,"cmd":"x","args":[]})",  // args is an object
         R"({"id":1,"cmd":"x","args":"{}"})",
         R"({"id":1,"cmd":"x","args":{},"extra":1})",
         R"({"id":1,"cmd":"x","id":2,"args":{}})",
         R"({"id":1,"cmd":"x","args":{"a":}})",
-        R"({"id":1,"cmd":"x","bytes":"AAE"})",            // not base64
+        R"({"id":1,"cmd":"x","bytes":"AAE"})",  // not base64
         R"({"id":1,"cmd":"x","bytes":"A*=="})",
         R"({"id":1,"cmd":"x","args":{}} {})",
     };
@@ -51,8 +51,10 @@ TEST(WebProtocol, MalformedFramesRefused) {
 
 TEST(WebProtocol, RepliesAndEvents) {
     EXPECT_EQ(reply_frame(3, true, "null"), R"({"id":3,"ok":true,"value":null})");
-    EXPECT_EQ(reply_frame(4, false, R"("Command x not found")"), R"({"id":4,"ok":false,"error":"Command x not found"})");
-    EXPECT_EQ(event_frame("ostrel://open-editor", R"("5f0c")"), R"({"event":"ostrel://open-editor","payload":"5f0c"})");
+    EXPECT_EQ(reply_frame(4, false, R"("Command x not found")"),
+              R"({"id":4,"ok":false,"error":"Command x not found"})");
+    EXPECT_EQ(event_frame("ostrel://open-editor", R"("5f0c")"),
+              R"({"event":"ostrel://open-editor","payload":"5f0c"})");
 }
 
 TEST(WebProtocol, Base64RoundTrips) {

@@ -150,7 +150,8 @@ public:
     }
 
     void close() {
-        asio::post(ws_.get_executor(), [self = shared_from_this()] { self->close_with(websocket::close_code::going_away); });
+        asio::post(ws_.get_executor(),
+                   [self = shared_from_this()] { self->close_with(websocket::close_code::going_away); });
     }
 
     const std::string& label() const { return label_; }
@@ -160,7 +161,8 @@ private:
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec) {
                 // A frame over the limit, or anything the protocol layer refused.
-                if (ec == websocket::error::message_too_big) return self->close_with(websocket::close_code::too_big);
+                if (ec == websocket::error::message_too_big)
+                    return self->close_with(websocket::close_code::too_big);
                 return self->finish();
             }
             self->on_frame();
@@ -185,20 +187,23 @@ private:
         if (!open_ || writing_ || queue_.empty() || closed_) return;
         writing_ = true;
         ws_.text(true);
-        ws_.async_write(asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->writing_ = false;
-            self->queue_.pop_front();
-            if (ec) return self->finish();
-            self->flush();
-        });
+        ws_.async_write(asio::buffer(queue_.front()),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->writing_ = false;
+                            self->queue_.pop_front();
+                            if (ec) return self->finish();
+                            self->flush();
+                        });
     }
 
     void close_with(websocket::close_code code) {
         if (closed_) return;
         closed_ = true;
         // The frame being written stays until its write completes; the rest are dropped.
-        if (writing_) queue_.erase(queue_.begin() + 1, queue_.end());
-        else queue_.clear();
+        if (writing_)
+            queue_.erase(queue_.begin() + 1, queue_.end());
+        else
+            queue_.clear();
         server_.remove_channel(this);
         if (!open_) return;
         ws_.async_close(code, [self = shared_from_this()](beast::error_code) {});
@@ -251,14 +256,16 @@ public:
         parser_->header_limit(kMaxHeaderBytes);
         parser_->body_limit(0);  // GET and HEAD carry no body
         stream_.expires_after(kIdleTimeout);
-        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec == http::error::end_of_stream) return self->shutdown();
-            if (ec) {
-                if (ec == http::error::body_limit) return self->refuse(http::status::payload_too_large, false);
-                return self->shutdown();
-            }
-            self->handle(self->parser_->release());
-        });
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec == http::error::end_of_stream) return self->shutdown();
+                             if (ec) {
+                                 if (ec == http::error::body_limit)
+                                     return self->refuse(http::status::payload_too_large, false);
+                                 return self->shutdown();
+                             }
+                             self->handle(self->parser_->release());
+                         });
     }
 
 private:
@@ -291,7 +298,8 @@ private:
             if (!has_origin || !label || !config::is_window_label(*label))
                 return refuse(http::status::forbidden, keep_alive);
             stream_.expires_never();
-            std::make_shared<ChannelSession>(server_, stream_.release_socket(), *label)->start(std::move(request));
+            std::make_shared<ChannelSession>(server_, stream_.release_socket(), *label)
+                ->start(std::move(request));
             return;
         }
         if (request.method() != http::verb::get && request.method() != http::verb::head)
@@ -303,7 +311,8 @@ private:
         const std::string key = path == "/" ? "/index.html" : path;
         auto bytes = server_.shell.context().assets.get(key);
         if (!bytes) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
-        auto response = std::make_shared<http::response<http::string_body>>(http::status::ok, request.version());
+        auto response =
+            std::make_shared<http::response<http::string_body>>(http::status::ok, request.version());
         response->set(http::field::server, "KESTOVAN");
         response->set(http::field::content_type, config::content_type_for(key));
         response->set(http::field::cache_control, "no-store");
@@ -338,9 +347,8 @@ private:
         if (head) {
             auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*response);
             http::async_write_header(stream_, *serializer,
-                                     [serializer, done = std::move(done)](beast::error_code ec, std::size_t n) mutable {
-                                         done(ec, n);
-                                     });
+                                     [serializer, done = std::move(done)](
+                                         beast::error_code ec, std::size_t n) mutable { done(ec, n); });
             return;
         }
         http::async_write(stream_, *response, std::move(done));
@@ -375,7 +383,8 @@ void LoopbackServer::accept() {
 WebShell::WebShell(const config::AppContext& context, WebShellOptions options)
     : ShellCore(context, options.pools), server_(std::make_unique<LoopbackServer>(*this)) {}
 
-ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext& context, WebShellOptions options) {
+ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext& context,
+                                                        WebShellOptions options) {
     std::string token = options.token;
     if (token.empty()) {
         auto fresh = random_token();
@@ -426,7 +435,8 @@ std::size_t WebShell::channel_count(std::string_view label) const {
     return server_->channels_of(&l).size();
 }
 
-void WebShell::deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) {
+void WebShell::deliver_event(const std::string* label, std::string_view event,
+                             std::string_view payload_json) {
     const std::string frame = event_frame(event, payload_json);
     for (auto& channel : server_->channels_of(label)) channel->send(frame);
 }

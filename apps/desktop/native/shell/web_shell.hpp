@@ -19,15 +19,16 @@ class SingleInstance;
 struct LoopbackServer;
 
 struct WebShellOptions {
-    std::uint16_t port = 0;       // 0: a free one
-    std::string token;            // empty: a fresh random one (256 bits, hex)
+    std::uint16_t port = 0;  // 0: a free one
+    std::string token;       // empty: a fresh random one (256 bits, hex)
     unsigned network_threads = 1;
     ShellCore::Options pools;
 };
 
 class WebShell final : public ShellCore {
 public:
-    static ShellResult<std::unique_ptr<WebShell>> create(const config::AppContext& context, WebShellOptions options = {});
+    static ShellResult<std::unique_ptr<WebShell>> create(const config::AppContext& context,
+                                                         WebShellOptions options = {});
     ~WebShell() override;
 
     std::uint16_t port() const;
@@ -50,7 +51,8 @@ public:
 private:
     explicit WebShell(const config::AppContext& context, WebShellOptions options);
 
-    void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json) override;
+    void deliver_event(const std::string* label, std::string_view event,
+                       std::string_view payload_json) override;
     void window_destroyed(std::string_view label) override;
 
     std::unique_ptr<LoopbackServer> server_;

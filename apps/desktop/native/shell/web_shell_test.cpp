@@ -23,8 +23,12 @@ protected:
     std::string host() const { return "127.0.0.1:" + std::to_string(running_.port()); }
     std::string origin() const { return "http://" + host(); }
     std::string cookie() const { return "ostrel_token=" + running_.token(); }
-    std::string with_token(std::string_view path) const { return std::string(path) + "?token=" + running_.token(); }
-    HttpAnswer get(std::string_view target, Headers headers) { return http_request(running_.port(), target, headers); }
+    std::string with_token(std::string_view path) const {
+        return std::string(path) + "?token=" + running_.token();
+    }
+    HttpAnswer get(std::string_view target, Headers headers) {
+        return http_request(running_.port(), target, headers);
+    }
     // How many calls reached the program's handler.
     std::string handled_calls() {
         PageChannel page(running_.port(), "main", running_.token());
@@ -46,7 +50,8 @@ TEST_F(WebShellServer, ThePageAndItsFilesWithTheirHeaders) {
     EXPECT_EQ(page.headers["content-type"], "text/html; charset=utf-8");
     EXPECT_EQ(page.headers["content-security-policy"],
               "default-src 'self'; img-src 'self' asset: http://asset.localhost data:; style-src 'self' "
-              "'unsafe-inline'; script-src 'self'; connect-src 'self' ws://" + host());
+              "'unsafe-inline'; script-src 'self'; connect-src 'self' ws://" +
+                  host());
     EXPECT_EQ(page.headers["set-cookie"], cookie() + "; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_EQ(page.headers["x-content-type-options"], "nosniff");
 
@@ -69,7 +74,8 @@ TEST_F(WebShellServer, ThePageAndItsFilesWithTheirHeaders) {
         }
     }
 
-    auto head = http_request(running_.port(), "/index.html", {{"Host", host()}, {"Cookie", cookie()}}, "HEAD");
+    auto head =
+        http_request(running_.port(), "/index.html", {{"Host", host()}, {"Cookie", cookie()}}, "HEAD");
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.headers["content-length"], std::to_string(index->size()));
     EXPECT_EQ(head.body, "");
@@ -92,12 +98,22 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
         {"no token", "/index.html", {{"Host", host()}}, 403},
         {"no token for a file", "/version.json", {{"Host", host()}}, 403},
         {"a wrong token", "/index.html?token=" + std::string(64, '0'), {{"Host", host()}}, 403},
-        {"a token one byte short", with_token("/index.html").substr(0, with_token("/index.html").size() - 1),
-         {{"Host", host()}}, 403},
-        {"a wrong cookie", "/version.json", {{"Host", host()}, {"Cookie", "ostrel_token=" + std::string(64, 'f')}}, 403},
-        {"a foreign Origin", with_token("/index.html"), {{"Host", host()}, {"Origin", "http://evil.example"}}, 403},
-        {"the Origin of another port", with_token("/index.html"),
-         {{"Host", host()}, {"Origin", "http://127.0.0.1:" + std::to_string(running_.port() + 1)}}, 403},
+        {"a token one byte short",
+         with_token("/index.html").substr(0, with_token("/index.html").size() - 1),
+         {{"Host", host()}},
+         403},
+        {"a wrong cookie",
+         "/version.json",
+         {{"Host", host()}, {"Cookie", "ostrel_token=" + std::string(64, 'f')}},
+         403},
+        {"a foreign Origin",
+         with_token("/index.html"),
+         {{"Host", host()}, {"Origin", "http://evil.example"}},
+         403},
+        {"the Origin of another port",
+         with_token("/index.html"),
+         {{"Host", host()}, {"Origin", "http://127.0.0.1:" + std::to_string(running_.port() + 1)}},
+         403},
         {"a null Origin", with_token("/index.html"), {{"Host", host()}, {"Origin", "null"}}, 403},
         {"Host localhost", with_token("/index.html"), {{"Host", "localhost:" + port}}, 403},
         {"a rebinding name", with_token("/index.html"), {{"Host", "attacker.example:" + port}}, 403},
@@ -105,7 +121,10 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
         {"no Host", with_token("/index.html"), {}, 403},
         {"a climbing path", with_token("/../index.html"), {{"Host", host()}}, 400},
         {"an encoded climbing path", with_token("/%2e%2e/index.html"), {{"Host", host()}}, 400},
-        {"an encoded climb in a folder", with_token("/assets/%2E%2E/%2e%2e/etc/passwd"), {{"Host", host()}}, 400},
+        {"an encoded climb in a folder",
+         with_token("/assets/%2E%2E/%2e%2e/etc/passwd"),
+         {{"Host", host()}},
+         400},
         {"a backslash", with_token("/assets%5c..%5cindex.html"), {{"Host", host()}}, 400},
         {"a NUL", with_token("/index.html%00.js"), {{"Host", host()}}, 400},
     };
@@ -115,7 +134,8 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
         EXPECT_EQ(answer.body, "") << c.what;
         EXPECT_FALSE(answer.headers.contains("set-cookie")) << c.what;
     }
-    EXPECT_EQ(http_request(running_.port(), with_token("/index.html"), {{"Host", host()}}, "POST").status, 405);
+    EXPECT_EQ(http_request(running_.port(), with_token("/index.html"), {{"Host", host()}}, "POST").status,
+              405);
 
     // The channel: only from a page of ours, with the token, for one of the four windows.
     struct Upgrade {
@@ -130,8 +150,11 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
         {"a wrong token", "/ipc?label=main&token=x", {{"Origin", origin()}}},
         {"an unknown window", "/ipc?label=settings", {{"Origin", origin()}, {"Cookie", cookie()}}},
         {"no window", "/ipc", {{"Origin", origin()}, {"Cookie", cookie()}}},
-        {"a rebinding name", "/ipc?label=main",
-         {{"Host", "attacker.example:" + port}, {"Origin", "http://attacker.example:" + port}, {"Cookie", cookie()}}},
+        {"a rebinding name",
+         "/ipc?label=main",
+         {{"Host", "attacker.example:" + port},
+          {"Origin", "http://attacker.example:" + port},
+          {"Cookie", cookie()}}},
         {"a climbing path", "/x/../ipc?label=main", {{"Origin", origin()}, {"Cookie", cookie()}}},
     };
     for (const auto& u : upgrades) {
@@ -139,7 +162,8 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
         EXPECT_FALSE(answer.accepted) << u.what;
         EXPECT_TRUE(answer.status == 403 || answer.status == 400) << u.what << " " << answer.status;
     }
-    EXPECT_TRUE(try_upgrade(running_.port(), "/ipc?label=popup", {{"Origin", origin()}, {"Cookie", cookie()}}).accepted);
+    EXPECT_TRUE(try_upgrade(running_.port(), "/ipc?label=popup", {{"Origin", origin()}, {"Cookie", cookie()}})
+                    .accepted);
 
     // None of it ran a command.
     EXPECT_EQ(handled_calls(), "0");
@@ -157,7 +181,8 @@ TEST_F(WebShellServer, FramesOutsideTheProtocolCloseTheChannel) {
         {"no arguments", R"({"id":1,"cmd":"echo"})", false, 1008},
         {"an unknown member", R"({"id":1,"cmd":"echo","args":{},"window":"main"})", false, 1008},
         {"a binary frame", R"({"id":1,"cmd":"echo","args":{}})", true, 1008},
-        {"over 1 MiB", R"({"id":1,"cmd":"echo","args":{"a":")" + std::string(1 << 20, 'a') + "\"}}", false, 1009},
+        {"over 1 MiB", R"({"id":1,"cmd":"echo","args":{"a":")" + std::string(1 << 20, 'a') + "\"}}", false,
+         1009},
     };
     for (const auto& c : cases) {
         PageChannel page(running_.port(), "bar", running_.token());
@@ -211,7 +236,8 @@ TEST_F(WebShellServer, ASecondProcessHandsItsCommandLineToTheRunningOneAndEnds) 
     EXPECT_EQ(spawn_and_wait({probe, run.path().string(), "--autostart", "a b"}, run.path()), 0);
     auto event = bar.next_event();
     EXPECT_EQ(event.event, "second-instance");
-    EXPECT_EQ(event.payload, "{\"argv\":[\"" + probe + "\",\"--autostart\",\"a b\"],\"cwd\":\"" + run.path().string() + "\"}");
+    EXPECT_EQ(event.payload, "{\"argv\":[\"" + probe + "\",\"--autostart\",\"a b\"],\"cwd\":\"" +
+                                 run.path().string() + "\"}");
 }
 
 }  // namespace

@@ -38,7 +38,13 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.key("focused").boolean(s.focused);
     w.key("always_on_top").boolean(s.always_on_top);
     w.key("decorated").boolean(s.decorated);
-    w.key("position").begin_object().key("x").integer(s.position.x).key("y").integer(s.position.y).end_object();
+    w.key("position")
+        .begin_object()
+        .key("x")
+        .integer(s.position.x)
+        .key("y")
+        .integer(s.position.y)
+        .end_object();
     w.key("inner");
     write_size(w, s.inner);
     w.key("outer");
@@ -46,15 +52,19 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.key("min_inner");
     write_size(w, s.min_inner);
     w.key("theme");
-    if (s.theme) w.string(*s.theme == Theme::Dark ? "dark" : "light");
-    else w.null();
+    if (s.theme)
+        w.string(*s.theme == Theme::Dark ? "dark" : "light");
+    else
+        w.null();
     w.key("scale_factor").f64(s.scale_factor);
     w.key("small_icon").optional_integer(s.small_icon);
     w.key("big_icon").optional_integer(s.big_icon);
     w.end_object();
 }
 
-std::string ok(std::string_view value_json) { return "{\"ok\":true,\"value\":" + std::string(value_json) + "}"; }
+std::string ok(std::string_view value_json) {
+    return "{\"ok\":true,\"value\":" + std::string(value_json) + "}";
+}
 
 std::string failed(std::string_view message) {
     json::JsonWriter w;
@@ -62,11 +72,14 @@ std::string failed(std::string_view message) {
     return std::move(w).take();
 }
 
-std::string from(const ShellResult<void>& result) { return result ? ok("null") : failed(result.error().message); }
+std::string from(const ShellResult<void>& result) {
+    return result ? ok("null") : failed(result.error().message);
+}
 
 }  // namespace
 
-ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell, const std::filesystem::path& socket_path) {
+ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell,
+                                                                  const std::filesystem::path& socket_path) {
     auto server = LocalSocketServer::bind(socket_path);
     if (!server) return std::unexpected(server.error());
     auto channel = std::unique_ptr<ControlChannel>(new ControlChannel(shell));
@@ -113,7 +126,8 @@ std::string ControlChannel::answer(std::string_view request_text) {
                                     static_cast<std::int32_t>(integer(r, "y").value_or(0))});
         return ok("null");
     }
-    if (op == "press_shortcut") return ok(shell_.press_shortcut(text(r, "accelerator").value_or("")) ? "true" : "false");
+    if (op == "press_shortcut")
+        return ok(shell_.press_shortcut(text(r, "accelerator").value_or("")) ? "true" : "false");
     if (op == "take_shortcut_elsewhere") {
         shell_.take_shortcut_elsewhere(text(r, "accelerator").value_or(""));
         return ok("null");
@@ -127,7 +141,9 @@ std::string ControlChannel::answer(std::string_view request_text) {
     if (op == "click_tray") {
         TrayIconEvent event;
         const auto button = text(r, "button").value_or("left");
-        event.button = button == "right" ? MouseButton::Right : button == "middle" ? MouseButton::Middle : MouseButton::Left;
+        event.button = button == "right"    ? MouseButton::Right
+                       : button == "middle" ? MouseButton::Middle
+                                            : MouseButton::Left;
         event.state = text(r, "state").value_or("up") == "down" ? ButtonState::Down : ButtonState::Up;
         const auto kind = text(r, "kind").value_or("click");
         event.kind = kind == "double_click" ? TrayEventKind::DoubleClick
@@ -147,7 +163,8 @@ std::string ControlChannel::answer(std::string_view request_text) {
         w.key("icon");
         write_size(w, PhysicalSize{tray->icon_width, tray->icon_height});
         w.key("menu").begin_array();
-        for (const auto& item : tray->menu) w.begin_object().key("id").string(item.id).key("label").string(item.label).end_object();
+        for (const auto& item : tray->menu)
+            w.begin_object().key("id").string(item.id).key("label").string(item.label).end_object();
         w.end_array();
         w.key("menu_open").boolean(tray->menu_open);
         w.key("rect").begin_object().key("left").integer(tray->rect.left).key("top").integer(tray->rect.top);
@@ -185,10 +202,12 @@ ShellResult<Value> control_request(const std::filesystem::path& socket_path, std
     auto value = json::parse_json_value(*answer);
     if (!value) return std::unexpected(ShellError{"the control channel's answer is not JSON: " + *answer});
     const Value* ok = value->find("ok");
-    if (!ok || ok->kind() != Value::Kind::Bool) return std::unexpected(ShellError{"malformed answer: " + *answer});
+    if (!ok || ok->kind() != Value::Kind::Bool)
+        return std::unexpected(ShellError{"malformed answer: " + *answer});
     if (!ok->as_bool()) {
         const Value* error = value->find("error");
-        return std::unexpected(ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : *answer});
+        return std::unexpected(
+            ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : *answer});
     }
     const Value* v = value->find("value");
     return v ? *v : Value{};

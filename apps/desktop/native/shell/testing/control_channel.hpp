@@ -38,7 +38,8 @@ namespace ostrel::desktop::shell {
 
 class ControlChannel {
 public:
-    static ShellResult<std::unique_ptr<ControlChannel>> open(ShellCore& shell, const std::filesystem::path& socket_path);
+    static ShellResult<std::unique_ptr<ControlChannel>> open(ShellCore& shell,
+                                                             const std::filesystem::path& socket_path);
 
     const std::filesystem::path& path() const { return server_->path(); }
     // One request, answered as the socket answers it (for in-process use).
@@ -51,6 +52,7 @@ private:
 };
 
 // A client's request: the value of a successful answer, or the error's text.
-ShellResult<core::json::Value> control_request(const std::filesystem::path& socket_path, std::string_view request_json);
+ShellResult<core::json::Value> control_request(const std::filesystem::path& socket_path,
+                                               std::string_view request_json);
 
 }  // namespace ostrel::desktop::shell

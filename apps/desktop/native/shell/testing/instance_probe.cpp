@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args{argv[0]};
     for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
     std::error_code ec;
-    auto guard = shell::SingleInstance::acquire(argv[1], config::kIdentifier, args, std::filesystem::current_path(ec).string());
+    auto guard = shell::SingleInstance::acquire(argv[1], config::kIdentifier, args,
+                                                std::filesystem::current_path(ec).string());
     if (!guard) {
         std::fprintf(stderr, "%s\n", guard.error().message.c_str());
         return 1;

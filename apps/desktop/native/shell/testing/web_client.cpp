@@ -7,8 +7,8 @@
 #include <boost/beast/websocket.hpp>
 #include <stdexcept>
 
-#include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/json/text_reader.hpp"
+#include "ostrel-core/json/writer.hpp"
 #include "shell/web_protocol.hpp"
 
 namespace ostrel::desktop::shell {
@@ -34,7 +34,8 @@ tcp::endpoint loopback(std::uint16_t port) { return {asio::ip::make_address_v4("
 }  // namespace
 
 HttpAnswer http_request(std::uint16_t port, std::string_view target,
-                        const std::vector<std::pair<std::string, std::string>>& headers, std::string_view method) {
+                        const std::vector<std::pair<std::string, std::string>>& headers,
+                        std::string_view method) {
     asio::io_context io;
     tcp::socket socket(io);
     socket.connect(loopback(port));
@@ -121,8 +122,10 @@ struct PageChannel::Impl {
                 body = text.substr(start, reader.offset() - start);
             }
         }
-        if (!event.empty()) events.push_back({std::move(event), std::move(body)});
-        else replies[id] = Reply{ok, std::move(body)};
+        if (!event.empty())
+            events.push_back({std::move(event), std::move(body)});
+        else
+            replies[id] = Reply{ok, std::move(body)};
     }
 };
 
@@ -169,7 +172,14 @@ PageChannel::Reply PageChannel::call(std::string_view cmd, std::string_view args
 PageChannel::Reply PageChannel::call_bytes(std::string_view cmd, std::string_view bytes) {
     const std::uint64_t id = impl_->next_id++;
     json::JsonWriter w;
-    w.begin_object().key("id").integer(id).key("cmd").string(cmd).key("bytes").string(encode_base64(bytes)).end_object();
+    w.begin_object()
+        .key("id")
+        .integer(id)
+        .key("cmd")
+        .string(cmd)
+        .key("bytes")
+        .string(encode_base64(bytes))
+        .end_object();
     impl_->ws.text(true);
     impl_->ws.write(asio::buffer(w.text()));
     return wait_reply(id);

@@ -22,7 +22,8 @@ struct HttpAnswer {
 
 // One GET (or `method`) to 127.0.0.1:port with exactly these headers (Host included when wanted).
 HttpAnswer http_request(std::uint16_t port, std::string_view target,
-                        const std::vector<std::pair<std::string, std::string>>& headers, std::string_view method = "GET");
+                        const std::vector<std::pair<std::string, std::string>>& headers,
+                        std::string_view method = "GET");
 
 // Whether a WebSocket upgrade with these headers is accepted; the refusal's status otherwise.
 struct UpgradeAnswer {
