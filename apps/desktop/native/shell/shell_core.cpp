@@ -83,7 +83,9 @@ ShellCore::ShellCore(const config::AppContext& context, Options options)
                static_cast<std::int32_t>(kDefaultMonitor.bounds.height / 2)};
 }
 
-ShellCore::~ShellCore() {
+ShellCore::~ShellCore() { stop_pools(); }
+
+void ShellCore::stop_pools() {
     // Work still queued on the pools may reach back into the shell: end it before the shell goes.
     for (auto* pool : {tasks_.get(), blocking_.get()}) {
         if (!pool) continue;

@@ -191,6 +191,9 @@ public:
     void notify_second_instance(std::vector<std::string> argv, std::string cwd);
 
 protected:
+    // Ends the pools' work; a transport calls it first thing in its destructor, so no task reaches a
+    // transport that is going away.
+    void stop_pools();
     // How an event frame reaches the pages: of one window, or of all (no label).
     virtual void deliver_event(const std::string* label, std::string_view event,
                                std::string_view payload_json) = 0;

@@ -412,6 +412,7 @@ ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext
 }
 
 WebShell::~WebShell() {
+    stop_pools();
     single_instance_.reset();
     asio::post(server_->net, [this] {
         beast::error_code ec;
