@@ -1,0 +1,82 @@
+// The shared entry of every window. It prepares the document once, then mounts the root that the
+// window's label asks for: the quick-access bar for `bar`, the pad for `panel` and `popup`, and the
+// home for every other label.
+import './styles/tokens.css';
+import './styles/base.css';
+import './styles/classes.css';
+import './styles/kit.css';
+import './styles/components.css';
+import './lib/transport/web-socket';
+
+import { createRoot } from 'react-dom/client';
+import { App } from './App';
+import { Pad } from './Pad';
+import { Pill } from './Pill';
+import { reportFailure } from './lib/failure';
+import { initializeLocale, t } from './lib/i18n';
+import { installMotionTokens } from './lib/motion';
+import { currentLabel } from './lib/transport';
+
+const MODIFIER_KEYS = new Set(['Control', 'Shift', 'Alt', 'Meta']);
+
+function isEditable(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  if (target.closest('input, textarea')) return true;
+  return target instanceof HTMLElement && target.isContentEditable;
+}
+
+function rootFor(label: string) {
+  if (label === 'bar') return <Pill />;
+  if (label === 'panel' || label === 'popup') return <Pad />;
+  return <App />;
+}
+
+async function start(): Promise<void> {
+  const root = document.documentElement;
+  installMotionTokens(root);
+
+  window.addEventListener('error', (event) =>
+    reportFailure(t('화면을 그리는', 'drawing the screen'), event.error ?? event.message),
+  );
+  window.addEventListener('unhandledrejection', (event) =>
+    reportFailure(t('작업을 처리하는', 'handling the task'), event.reason),
+  );
+
+  // The focus ring shows only for keyboard use; modifier keys alone change nothing, so Shift after a
+  // click keeps the pointer look. Seen in the capture phase, before the page's own handlers.
+  root.dataset.input = 'pointer';
+  window.addEventListener('pointerdown', () => (root.dataset.input = 'pointer'), true);
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (!MODIFIER_KEYS.has(event.key)) root.dataset.input = 'keyboard';
+    },
+    true,
+  );
+
+  // The webview's own menu is for text fields only (cut, copy, paste).
+  window.addEventListener('contextmenu', (event) => {
+    if (!isEditable(event.target)) event.preventDefault();
+  });
+
+  const stopLocale = await initializeLocale();
+  window.addEventListener('pagehide', (event) => {
+    if (!event.persisted) stopLocale();
+  });
+
+  const preparing = t('화면을 준비하는', 'preparing the screen');
+  const target = document.getElementById('app');
+  if (!target) {
+    reportFailure(preparing, new Error('mount target #app is missing from index.html'));
+    return;
+  }
+  const label = currentLabel();
+  root.dataset.window = label;
+  try {
+    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(rootFor(label));
+  } catch (error) {
+    reportFailure(preparing, error);
+  }
+}
+
+void start();
