@@ -1,4 +1,5 @@
-# The front door: `make run` and `make test` work on a fresh machine.
+# The front door: `make run` and `make test` work on a fresh machine. `make test` runs ctest, then the
+# page tests.
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
@@ -17,6 +18,7 @@ build: configure
 
 test: format-check build
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@scripts/run-page-tests $(PRESET)
 
 # Rewrites the tracked C++ files into the .clang-format layout; `make test` fails while any has drifted.
 format: deps

@@ -1,0 +1,108 @@
+#!/usr/bin/env node
+// The page benchmark: the size of the page build (raw, gzip and Brotli, source maps left out) and the
+// time to first render of the home window in headless Chromium, each beside a bare React page built
+// the same way. Run by scripts/run-benchmarks; never a test.
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, relative, resolve } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import react from '@vitejs/plugin-react';
+import { build } from 'vite';
+import { launchBrowser } from '../tests/e2e/support/browser.mjs';
+import { startStandInHost } from '../tests/e2e/support/stand-in-host.mjs';
+
+const here = new URL('.', import.meta.url).pathname;
+const DIST = resolve(here, '../dist');
+const RUNS = Number(process.env.OSTREL_BENCH_RUNS ?? 20);
+
+function files(dir) {
+  return readdirSync(dir, { recursive: true })
+    .map((name) => join(dir, name))
+    .filter((path) => statSync(path).isFile() && !path.endsWith('.map'));
+}
+
+function sizes(dir) {
+  const rows = files(dir).map((path) => {
+    const bytes = readFileSync(path);
+    return {
+      file: relative(dir, path),
+      raw: bytes.length,
+      gzip: gzipSync(bytes, { level: 9 }).length,
+      brotli: brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+    };
+  });
+  const sum = (rs, key) => rs.reduce((n, r) => n + r[key], 0);
+  const code = rows.filter((r) => /\.(js|css|html)$/.test(r.file));
+  return { rows, total: ['raw', 'gzip', 'brotli'].map((k) => sum(rows, k)), code: ['raw', 'gzip', 'brotli'].map((k) => sum(code, k)) };
+}
+
+const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Milliseconds from the start of navigation to the first contentful paint and to the moment the
+// home page's element is in the document, on a fresh page with the HTTP cache off.
+async function firstRender(context, url) {
+  const fcp = [];
+  const mounted = [];
+  for (let i = 0; i < RUNS; i++) {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await page.addInitScript(() => {
+      new MutationObserver((_, observer) => {
+        if (document.querySelector('[data-page="home"]')) {
+          performance.mark('home-mounted');
+          observer.disconnect();
+        }
+      }).observe(document, { childList: true, subtree: true });
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const [paint, mark] = await page.evaluate(() => [
+      performance.getEntriesByName('first-contentful-paint')[0].startTime,
+      performance.getEntriesByName('home-mounted')[0].startTime,
+    ]);
+    fcp.push(paint);
+    mounted.push(mark);
+    await page.close();
+  }
+  return { fcp: median(fcp), mounted: median(mounted) };
+}
+
+const bareOut = mkdtempSync(join(tmpdir(), 'ostrel-bare-'));
+await build({
+  root: resolve(here, 'bare'),
+  configFile: false,
+  logLevel: 'warn',
+  plugins: [react()],
+  build: { outDir: bareOut, emptyOutDir: true, target: 'chrome120', modulePreload: { polyfill: false } },
+});
+
+const ours = sizes(DIST);
+const bare = sizes(bareOut);
+console.log('== page build size (source maps left out)');
+console.log('file'.padEnd(44), 'raw'.padStart(12), 'gzip'.padStart(12), 'brotli'.padStart(12));
+for (const r of ours.rows) console.log(r.file.padEnd(44), kb(r.raw).padStart(12), kb(r.gzip).padStart(12), kb(r.brotli).padStart(12));
+const line = (name, [raw, gzip, brotli]) => console.log(name.padEnd(44), kb(raw).padStart(12), kb(gzip).padStart(12), kb(brotli).padStart(12));
+line('pages, all files', ours.total);
+line('pages, code (html, js, css)', ours.code);
+line('bare React page, all files', bare.total);
+console.log(`pages code / bare page, Brotli: ${(ours.code[2] / bare.code[2]).toFixed(2)}x`);
+
+const browser = await launchBrowser();
+const pagesHost = await startStandInHost({ root: DIST });
+const bareHost = await startStandInHost({ root: bareOut });
+try {
+  const pages = await firstRender(browser.context, pagesHost.url('main'));
+  const reference = await firstRender(browser.context, bareHost.url('main'));
+  console.log(`== time to first render of the home window, median of ${RUNS} loads (loopback, cache off)`);
+  console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
+  console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
+  console.log(`home window / bare page, first contentful paint: ${(pages.fcp / reference.fcp).toFixed(2)}x`);
+} finally {
+  await pagesHost.close();
+  await bareHost.close();
+  await browser.close();
+  rmSync(bareOut, { recursive: true, force: true });
+}
