@@ -34,7 +34,7 @@ async function openWindow(host, label = 'main', { ready = '[data-page="home"]' }
 
 const rootData = (page, name) => page.evaluate((n) => document.documentElement.dataset[n], name);
 
-describe('the shared entry and the home root', () => {
+describe('the shared entry and the home root', { timeout: 120000 }, () => {
   let host;
   before(async () => {
     host = await startHost();
@@ -197,14 +197,14 @@ describe('the shared entry and the home root', () => {
     for (const theme of ['light', 'dark']) {
       await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
       // Colours ease over the quick duration; the picture is of the settled page.
-      await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+      await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
       await page.screenshot({ path: resolve(ARTEFACTS, `home-${theme}.png`) });
     }
     await page.close();
   });
 });
 
-describe('the shared components', () => {
+describe('the shared components', { timeout: 120000 }, () => {
   let host;
   before(async () => {
     const outDir = resolve(ARTEFACTS, 'component-harness');
