@@ -67,7 +67,8 @@ export async function startStandInHost({ root, commands = {}, locale = 'ko' }) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 1 << 20 });
   server.on('upgrade', (req, socket, head) => {
     const url = new URL(req.url, origin);
-    if (url.pathname !== '/ipc' || req.headers.origin !== origin || !sameToken(cookieToken(req), token)) {
+    const known = ['main', 'bar', 'panel', 'popup'].includes(url.searchParams.get('label'));
+    if (url.pathname !== '/ipc' || !known || req.headers.origin !== origin || !sameToken(cookieToken(req), token)) {
       socket.destroy();
       return;
     }
