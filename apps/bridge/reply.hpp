@@ -1,12 +1,14 @@
 #pragma once
 // The bridge's replies to the extension: one JSON object per reply, `kind` first, then the
-// variant's members in their declared order, compact.
+// variant's members in their declared order, compact; written by field tables.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "ostrel-core/json/error.hpp"
 #include "ostrel-core/model/browser_capture.hpp"
 #include "ostrel-storage/browser_records.hpp"
 
@@ -97,6 +99,8 @@ inline BridgeReply error_reply(std::string message) { return reply::Error{std::m
 // Appends the reply's compact JSON text to `out`.
 void encode_reply(const BridgeReply& reply, std::string& out);
 std::string encode_reply(const BridgeReply& reply);
+// A reply's text read back by the tables that wrote it, as the extension reads it.
+[[nodiscard]] core::json::JsonResult<BridgeReply> read_reply(std::string_view text);
 
 }  // namespace ostrel::bridge
 

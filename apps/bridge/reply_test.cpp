@@ -46,7 +46,11 @@ TEST(BridgeReplyText, EveryKindByteForByte) {
         {reply::Error{std::string("a/b\x7f\\\"\b\t\n\f\r\x01\x1f\0", 14)},
          "{\"kind\":\"error\",\"message\":\"a/b\x7f\\\\\\\"\\b\\t\\n\\f\\r\\u0001\\u001f\\u0000\"}"},
     };
-    for (const auto& c : cases) EXPECT_EQ(encode_reply(c.reply), c.text) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(encode_reply(c.reply), c.text) << c.text;
+        // The tables that write a reply read it back as the same reply.
+        EXPECT_EQ(read_reply(c.text), c.reply) << c.text;
+    }
 }
 
 TEST(StoredBrowserJson, ResultsLeaveOutWhatIsUnset) {

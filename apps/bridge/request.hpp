@@ -1,6 +1,7 @@
 #pragma once
 // What the extension may ask: the request envelope {"kind":K,"data":D} (or ["K",D]) and the records
-// its data carries. Reading checks the form only; the handlers check counts, addresses and ids.
+// its data carries, read by one adjacently tagged table. Reading checks the form only; the handlers
+// check counts, addresses and ids.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "ostrel-core/json/error.hpp"
+#include "ostrel-core/model/browser_records.hpp"
 #include "ostrel-core/model/names.hpp"
-#include "ostrel-storage/browser_records.hpp"
 
 namespace ostrel::bridge {
 
@@ -96,7 +97,7 @@ inline constexpr auto kRequestKinds = std::to_array<std::string_view>(
 
 // Reads one message body as a request: the whole body is one value with only white space after it.
 // The error's display text is what the standard-error line shows.
-core::json::JsonResult<Request> read_request(std::string_view body);
+[[nodiscard]] core::json::JsonResult<Request> read_request(std::string_view body);
 
 }  // namespace ostrel::bridge
 

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "ostrel-core/json/document.hpp"
-#include "ostrel-core/model/model_writer.hpp"
 #include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/text/web_address.hpp"
 
 namespace ostrel::storage {
 namespace {
-
-// Column texts start with this much room; every entry but a long one fits without growing.
-constexpr std::size_t kInitialJsonBytes = 128;
 
 std::optional<std::string_view> title_of(const core::BrowserSavedTab& tab) {
     if (tab.title) return std::string_view{*tab.title};
@@ -45,40 +41,19 @@ core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text) 
 }
 
 void write_shelf_tab_json(const ShelfTab& tab, core::json::JsonWriter& w) {
-    w.begin_object();
-    w.key("url").string(tab.url);
-    w.key("title").string(tab.title);
-    w.end_object();
+    core::json::JsonCodec<ShelfTab>::write(w, tab);
 }
 
 void write_shelf_entry_compact(const ShelfEntry& entry, core::json::JsonWriter& w) {
-    w.begin_object();
-    w.key("id").string(entry.id);
-    w.key("name").string(entry.name);
-    w.key("note").string(entry.note);
-    w.key("tabs").begin_array();
-    for (const auto& tab : entry.tabs) write_shelf_tab_json(tab, w);
-    w.end_array();
-    w.key("source");
-    if (entry.source)
-        w.string(core::name_of(*entry.source));
-    else
-        w.null();
-    w.key("created_at").integer(entry.created_at);
-    w.key("last_opened_at").optional_integer(entry.last_opened_at);
-    w.end_object();
+    core::json::JsonCodec<ShelfEntry>::write(w, entry);
 }
 
 std::string write_shelf_entry_json(const ShelfEntry& entry) {
-    std::string text;
-    text.reserve(kInitialJsonBytes);
-    core::json::JsonWriter writer(text);
-    write_shelf_entry_compact(entry, writer);
-    return text;
+    return core::json::write_json_document_as(entry);
 }
 
 void write_icon_ref_json(const core::IconRef& icon, core::json::JsonWriter& w) {
-    core::ModelWriter{w}.put(icon);
+    core::json::JsonCodec<core::IconRef>::write(w, icon);
 }
 
 bool shelf_tabs_equal(std::span<const ShelfTab> a, std::span<const ShelfTab> b) {

@@ -21,14 +21,15 @@
 namespace ostrel::core::json {
 
 // An absent title, or one left off the end of the array form, is the empty title; a null one is
-// refused. The pages' link lists are read with the same codec.
+// refused. The pages' link lists are read with the same codec. Both members are always written.
 inline constexpr auto kShelfTabJson =
     record<storage::ShelfTab>("struct ShelfTab", field<&storage::ShelfTab::url>("url"),
                               defaulted_field<&storage::ShelfTab::title>("title"));
 template <>
 struct JsonCodec<storage::ShelfTab> : RecordCodec<kShelfTabJson> {};
 
-// `source` and `last_opened_at` are none when absent or null; the array form needs all seven.
+// `source` and `last_opened_at` are none when absent or null; the array form needs all seven. All
+// seven are written, none as null.
 inline constexpr auto kShelfEntryJson = record<storage::ShelfEntry>(
     "struct ShelfEntry", field<&storage::ShelfEntry::id>("id"), field<&storage::ShelfEntry::name>("name"),
     field<&storage::ShelfEntry::note>("note"), field<&storage::ShelfEntry::tabs>("tabs"),

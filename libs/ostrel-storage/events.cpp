@@ -2,7 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/json/names.hpp"
+#include "ostrel-core/json/record.hpp"
 #include "ostrel-core/support/try.hpp"
+
+namespace ostrel::core::json {
+
+template <>
+struct JsonCodec<storage::ExecutionEventType>
+    : PlainNameCodec<storage::ExecutionEventType, storage::kExecutionEventTypeNames> {};
+
+// The export's record: every member written, none as null.
+inline constexpr auto kExecutionEventJson = record<storage::ExecutionEvent>(
+    "struct ExecutionEvent", field<&storage::ExecutionEvent::id>("id"),
+    optional_field<&storage::ExecutionEvent::skill_id>("skill_id"),
+    field<&storage::ExecutionEvent::event_type>("event_type"), field<&storage::ExecutionEvent::at>("at"),
+    optional_field<&storage::ExecutionEvent::payload_json>("payload_json"));
+template <>
+struct JsonCodec<storage::ExecutionEvent> : RecordCodec<kExecutionEventJson> {};
+
+}  // namespace ostrel::core::json
 
 namespace ostrel::storage {
 namespace {
@@ -106,22 +125,11 @@ std::string escape_csv_field(std::string_view text) {
 }
 
 void write_execution_event_type_json(core::json::JsonWriter& writer, ExecutionEventType event_type) {
-    writer.string(core::name_of(event_type));
+    core::json::JsonCodec<ExecutionEventType>::write(writer, event_type);
 }
 
 void write_execution_event_json(core::json::JsonWriter& writer, const ExecutionEvent& event) {
-    writer.begin_object();
-    writer.key("id").integer(event.id);
-    writer.key("skill_id");
-    if (event.skill_id)
-        writer.uuid(*event.skill_id);
-    else
-        writer.null();
-    writer.key("event_type");
-    write_execution_event_type_json(writer, event.event_type);
-    writer.key("at").integer(event.at);
-    writer.key("payload_json").optional_string(event.payload_json);
-    writer.end_object();
+    core::json::JsonCodec<ExecutionEvent>::write(writer, event);
 }
 
 }  // namespace ostrel::storage

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
-#include "ostrel-core/model/skill_writer.hpp"
+#include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/flow_validation.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -13,11 +13,7 @@
 namespace ostrel::storage {
 
 std::string write_skill_compact_json(const core::Skill& skill) {
-    std::string text;
-    text.reserve(core::json::kInitialOutputCapacity);
-    core::json::JsonWriter writer(text);
-    core::write_skill_json(writer, skill);
-    return text;
+    return core::json::write_json_document_as(skill);
 }
 
 std::optional<core::Skill> converted_legacy_setup(const core::Skill& skill) {

@@ -3,7 +3,8 @@
 #include <set>
 #include <utility>
 
-#include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -36,11 +37,7 @@ StorageResult<void> check_entry(Database& db, const QuickDeckBinding& entry, std
 
 std::optional<std::string> icon_json(const std::optional<core::IconRef>& icon) {
     if (!icon) return std::nullopt;
-    std::string text;
-    text.reserve(core::json::kInitialOutputCapacity);
-    core::json::JsonWriter writer(text);
-    write_icon_ref_json(*icon, writer);
-    return text;
+    return core::json::write_json_document_as(*icon);
 }
 
 }  // namespace

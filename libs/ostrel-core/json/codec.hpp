@@ -2,13 +2,17 @@
 // How a type is read from each of the three JSON sources, and the codecs of the scalars, lists,
 // optional values and text-keyed maps that every record is built of.
 //
-// A codec is a type with a `value_type` and three static readers:
+// A codec is a type with a `value_type`, three static readers and a writer:
 //
 //     static JsonResult<T> from_text(TextReader&);        // at the value (white space before it
 //                                                         // skipped); leaves the reader after it;
 //                                                         // positions the errors it makes
 //     static JsonResult<T> from_content(BufferedValue&&); // consumes the node; unpositioned errors
 //     static JsonResult<T> from_value(Value&&);           // consumes the node; unpositioned errors
+//     template <class Sink>                               // one value at the sink's place: a
+//     static void write(Sink&, const T&);                 // JsonWriter or a ValueBuilder
+//
+// What a codec writes, its readers read back as the same value.
 //
 // `JsonCodec<T>` names the codec a field of type T gets unless its table names another. Records,
 // unions and plain-name enumerations specialise it with the codecs of record.hpp, tagged.hpp and
@@ -30,6 +34,7 @@
 #include "ostrel-core/json/number.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 
 namespace ostrel::core::json {
@@ -84,6 +89,10 @@ struct StringCodec {
             return detail::fail<std::string>(invalid_type(value.unexpected(), "a string"));
         return std::move(value.as_string());
     }
+    template <class Sink>
+    static void write(Sink& out, const std::string& text) {
+        out.string(text);
+    }
 };
 
 struct BoolCodec {
@@ -98,6 +107,10 @@ struct BoolCodec {
         if (value.kind() != Value::Kind::Bool)
             return detail::fail<bool>(invalid_type(value.unexpected(), "a boolean"));
         return value.as_bool();
+    }
+    template <class Sink>
+    static void write(Sink& out, bool value) {
+        out.boolean(value);
     }
 };
 
@@ -143,6 +156,10 @@ struct BasicIntegerCodec {
             return detail::fail<T>(invalid_type(value.unexpected(), Word::word));
         return number_to_integer<T>(value.as_number(), Word::word);
     }
+    template <class Sink>
+    static void write(Sink& out, T value) {
+        out.integer(value);
+    }
 };
 
 namespace detail {
@@ -184,6 +201,13 @@ struct FloatCodec {
             return detail::fail<T>(invalid_type(value.unexpected(), word));
         return static_cast<T>(value.as_number().to_f64());
     }
+    template <class Sink>
+    static void write(Sink& out, T value) {
+        if constexpr (sizeof(T) == 4)
+            out.f32(value);
+        else
+            out.f64(value);
+    }
 };
 
 // A UUID in one of its four text forms. Not a string: an invalid type against the expected text; a
@@ -195,6 +219,10 @@ struct UuidCodec {
     static JsonResult<Uuid> from_text(TextReader& reader);
     static JsonResult<Uuid> from_content(BufferedValue&& content);
     static JsonResult<Uuid> from_value(Value&& value);
+    template <class Sink>
+    static void write(Sink& out, const Uuid& id) {
+        out.uuid(id);
+    }
 };
 
 // A value of a type with no data: only null ("unit").
@@ -212,6 +240,10 @@ struct UnitCodec {
     static JsonResult<std::monostate> from_value(Value&& value) {
         if (!value.is_null()) return detail::fail<std::monostate>(invalid_type(value.unexpected(), "unit"));
         return std::monostate{};
+    }
+    template <class Sink>
+    static void write(Sink& out, std::monostate) {
+        out.null();
     }
 };
 
@@ -261,6 +293,12 @@ struct ListCodec {
         }
         return list;
     }
+    template <class Sink>
+    static void write(Sink& out, const value_type& list) {
+        out.begin_array();
+        for (const element_type& element : list) Element::write(out, element);
+        out.end_array();
+    }
 
 private:
     static JsonResult<void> read_elements(TextReader& reader, value_type& list) {
@@ -297,6 +335,13 @@ struct OptionalCodec {
     static JsonResult<value_type> from_value(Value&& value) {
         if (value.is_null()) return value_type{};
         return wrap(Inner::from_value(std::move(value)));
+    }
+    template <class Sink>
+    static void write(Sink& out, const value_type& value) {
+        if (value)
+            Inner::write(out, *value);
+        else
+            out.null();
     }
 
 private:
@@ -349,6 +394,15 @@ struct TextMapCodec {
         }
         return map;
     }
+    template <class Sink>
+    static void write(Sink& out, const value_type& map) {
+        out.begin_object();
+        for (const auto& [key, item] : map) {
+            out.key(key);
+            Inner::write(out, item);
+        }
+        out.end_object();
+    }
 
 private:
     static JsonResult<void> read_members(TextReader& reader, value_type& map) {
@@ -397,6 +451,13 @@ public:
         Inner::from_borrowed(content);
     }
     { return convert(Inner::from_borrowed(content)); }
+    // A conversion that checks or canonicalises a value and keeps its type writes it as the inner
+    // codec does.
+    template <class Sink>
+    static void write(
+        Sink& out, const value_type& value) requires std::is_same_v<typename Inner::value_type, value_type> {
+        Inner::write(out, value);
+    }
 
 private:
     static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {

@@ -58,6 +58,11 @@ struct PlainNameCodec {
     static JsonResult<E> from_value(Value&& value) {
         return as_enum(read_plain_name_from_value(std::move(value), names()));
     }
+    // The name as a string.
+    template <class Sink>
+    static void write(Sink& out, E value) {
+        out.string(Names[static_cast<std::size_t>(value)]);
+    }
 
 private:
     static JsonResult<E> as_enum(JsonResult<std::size_t> index) {

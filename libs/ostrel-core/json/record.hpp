@@ -1,7 +1,8 @@
 #pragma once
-// Records read from JSON by their field tables. A table lists the fields in declaration order, each
-// with its JSON name, the member it sets, whether it is required, optional or defaulted, and (when
-// the member's type does not say it) the codec that reads it from each source:
+// Records read from JSON and written as JSON by their field tables. A table lists the fields in
+// declaration order, one row per key: its JSON name, the member it sets, whether it is required,
+// optional or defaulted, whether the writer leaves it out, and (when the member's type does not say
+// it) the codec that reads and writes it:
 //
 //     inline constexpr auto kAppRefJson = record<AppRef>("struct AppRef",
 //         field<&AppRef::binding_id>("binding_id"),
@@ -12,6 +13,11 @@
 // when absent or null but needed (as null) in the array form; defaulted_field<&R::m, Default>(name)
 // taking Default (value-initialised unless named) when absent or left off the array's end;
 // defaulted_optional_field<&R::m>(name) both. A codec named after the member replaces its type's.
+// A row that may be absent can be left out of the written object: `.omit_if_none()` (a none optional)
+// or `.omit_if_empty()` (an empty list or text); every other row is always written, none as null.
+//
+// Writing gives an object with the rows in table order, over any sink with the calls of JsonWriter
+// (a JsonWriter, or a ValueBuilder for the value tree). What is written reads back as the same record.
 //
 // One engine reads every record from the three sources by the same rules:
 // - object form: keys matched byte for byte; an unknown key fails at once, listing the field names
@@ -37,6 +43,7 @@
 #include <utility>
 
 #include "ostrel-core/json/codec.hpp"
+#include "ostrel-core/support/unreachable.hpp"
 
 namespace ostrel::core::json {
 
@@ -47,6 +54,13 @@ enum class Presence : std::uint8_t {
 };
 
 enum class UnknownKeys : std::uint8_t { refuse, skip };
+
+// When the writer leaves a row out of the object.
+enum class Omit : std::uint8_t {
+    never,       // always written (a none optional as null)
+    when_none,   // a none optional is left out
+    when_empty,  // an empty list, map or text is left out
+};
 
 namespace detail {
 template <class M>
@@ -82,7 +96,20 @@ struct Field {
                   "the codec must read the member's type");
 
     std::string_view name;
+    Omit omit = Omit::never;
 
+    // Left out of the written object when none; it reads back as none only if it may be absent.
+    constexpr Field omit_if_none() const
+        requires(P != Presence::required && detail::IsOptional<member_type>::value) {
+        return {name, Omit::when_none};
+    }
+    // Left out of the written object when empty; it reads back as empty only if it defaults to that.
+    constexpr Field omit_if_empty() const
+        requires(P == Presence::defaulted && requires(const member_type& m) { m.empty(); }) {
+        return {name, Omit::when_empty};
+    }
+
+    static const member_type& get(const record_type& record) { return record.*Member; }
     static void set(record_type& record, member_type&& value) { record.*Member = std::move(value); }
     static void set_default(record_type& record) {
         using D = std::remove_cvref_t<decltype(Default)>;
@@ -133,6 +160,7 @@ struct RecordSpec {
 
     std::string_view expected;  // "struct R", or "struct variant U::V" for a variant's body
     std::array<std::string_view, sizeof...(F)> names;
+    std::array<Omit, sizeof...(F)> omits;
     UnknownKeys unknown_keys = UnknownKeys::refuse;
 
     // For the few records whose Part says unknown keys are skipped (their values still checked in text).
@@ -145,7 +173,7 @@ struct RecordSpec {
 
 template <class R, class... F>
 constexpr RecordSpec<R, F...> record(std::string_view expected, F... fields) {
-    return {expected, {fields.name...}, UnknownKeys::refuse};
+    return {expected, {fields.name...}, {fields.omit...}, UnknownKeys::refuse};
 }
 
 template <const auto& Table>
@@ -250,7 +278,33 @@ public:
         return out;
     }
 
+    // {…members…}
+    template <class Sink>
+    static void write(Sink& out, const value_type& record) {
+        out.begin_object();
+        write_members(out, record);
+        out.end_object();
+    }
+    // The members alone, for a body written inside another object (a union's variant beside its tag).
+    template <class Sink>
+    static void write_members(Sink& out, const value_type& record) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (write_member<I>(out, record), ...); }
+        (Indexes{});
+    }
+
 private:
+    template <std::size_t I, class Sink>
+    static void write_member(Sink& out, const value_type& record) {
+        const auto& member = FieldAt<I>::get(record);
+        if constexpr (Table.omits[I] == Omit::when_none) {
+            if (!member) return;
+        } else if constexpr (Table.omits[I] == Omit::when_empty) {
+            if (member.empty()) return;
+        }
+        out.key(Table.names[I]);
+        FieldAt<I>::codec::write(out, member);
+    }
+
     template <std::size_t I>
     static JsonResult<typename FieldAt<I>::member_type> borrowed_field(const BufferedValue& value) {
         using C = typename FieldAt<I>::codec;
@@ -273,15 +327,13 @@ private:
             return unknown_field(key, std::span<const std::string_view>(Table.names));
     }
 
-    // Calls fn(Index<i>) for the runtime field index i.
+    // Calls fn(Index<i>) for the runtime field index i, one that find_field gave.
     template <class Fn>
     static JsonResult<void> with_field(std::size_t i, Fn&& fn) {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            JsonResult<void> result;
-            ((i == I ? (void)(result = fn(Index<I>{})) : void()), ...);
-            return result;
-        }
-        (Indexes{});
+        if constexpr (N == 0)
+            OSTREL_UNREACHABLE("a field index of a record without fields");
+        else
+            return with_index<N>(i, fn);
     }
 
     template <std::size_t I>

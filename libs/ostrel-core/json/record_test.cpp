@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-core/json/reader_testing.hpp"
+#include "ostrel-core/json/value_builder.hpp"
+#include "ostrel-core/json/writer.hpp"
 
 namespace ostrel::core::json {
 namespace {
@@ -239,6 +241,61 @@ TEST(JsonRecord, NestedRecordsAndTheNestingBudget) {
     EXPECT_EQ(refused.error().display(), "recursion limit exceeded at line 1 column 11");
     TextReader enough(R"({"target":["b","P"],"preset":"full"})", 3);
     EXPECT_TRUE(JsonCodec<ArrangeWindowParams>::from_text(enough));
+}
+
+// A record made up for the writer: one row of each writing kind.
+struct Label {
+    std::string name;
+    std::optional<std::uint8_t> limit;  // left out when none
+    std::vector<std::string> tags;      // left out when empty
+    std::optional<std::string> note;    // written as null when none
+    Policy policy = Policy::Stop;
+    bool operator==(const Label&) const = default;
+};
+inline constexpr auto kLabelJson = record<Label>(
+    "struct Label",  //
+    field<&Label::name>("name"), defaulted_optional_field<&Label::limit>("limit").omit_if_none(),
+    defaulted_field<&Label::tags>("tags").omit_if_empty(), optional_field<&Label::note>("note"),
+    field<&Label::policy>("policy"));
+using LabelCodec = RecordCodec<kLabelJson>;
+
+template <class Codec>
+std::string written(const typename Codec::value_type& value,
+                    JsonWriter::Layout layout = JsonWriter::Layout::Compact) {
+    return write_json_document<Codec>(value, layout);
+}
+
+// The rows in table order, what may be left out left out, and every text read back as the record.
+TEST(JsonRecordWriting, RowsInOrderAndWhatIsLeftOut) {
+    struct Row {
+        Label label;
+        std::string text;
+    };
+    const Row rows[] = {
+        {{"a", std::nullopt, {}, std::nullopt, Policy::Stop}, R"({"name":"a","note":null,"policy":"stop"})"},
+        {{"a", 0, {""}, "", Policy::Continue},
+         R"({"name":"a","limit":0,"tags":[""],"note":"","policy":"continue"})"},
+        {{"é\n", 255, {"x", "y"}, "n", Policy::Stop},
+         R"({"name":"é\n","limit":255,"tags":["x","y"],"note":"n","policy":"stop"})"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(written<LabelCodec>(row.label), row.text);
+        for (Road road : {Road::Text, Road::Buffered, Road::Value})
+            EXPECT_EQ(read_by<LabelCodec>(road, row.text), row.label) << road_name(road) << ": " << row.text;
+    }
+    EXPECT_EQ(written<LabelCodec>(rows[1].label, JsonWriter::Layout::Pretty),
+              "{\n  \"name\": \"a\",\n  \"limit\": 0,\n  \"tags\": [\n    \"\"\n  ],\n  \"note\": \"\",\n"
+              "  \"policy\": \"continue\"\n}");
+    // The value tree of the same rows keeps its keys in byte order.
+    ValueBuilder tree;
+    LabelCodec::write(tree, rows[2].label);
+    EXPECT_EQ(to_compact_json(std::move(tree).take()),
+              R"({"limit":255,"name":"é\n","note":"n","policy":"stop","tags":["x","y"]})");
+    // Records inside records and lists of them.
+    EXPECT_EQ(written<JsonCodec<Steps>>(Steps{{{"b", "B"}}, {"s"}}),
+              R"({"targets":[{"binding_id":"b","display_name":"B"}],"steps":["s"]})");
+    EXPECT_EQ(written<ListCodec<JsonCodec<Probe>>>({Probe{1, "s", true}, Probe{}}),
+              R"([{"n":1,"s":"s","b":true},{"n":0,"s":"","b":false}])");
 }
 
 }  // namespace

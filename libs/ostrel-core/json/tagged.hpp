@@ -11,6 +11,9 @@
 // unpositioned and take the place of the enclosing text reader (after its closing check), or none when
 // the union is the whole document.
 //
+// Writing gives the object form: the tag key first, then the variant's members (internally tagged) or
+// the content under its key (adjacently tagged; left out for a variant without content).
+//
 // Declaring a union (std::variant of its variants' types, in declaration order):
 //     inline constexpr auto kDocumentSourceJson = internally_tagged<DocumentSource>(
 //         "mode", "internally tagged enum DocumentSource",
@@ -28,6 +31,7 @@
 
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/names.hpp"
+#include "ostrel-core/support/unreachable.hpp"
 #include "ostrel-core/support/variant_of.hpp"
 
 namespace ostrel::core::json {
@@ -59,6 +63,21 @@ JsonResult<TagSplit> split_tagged_content(BufferedValue&& content, const UnionTa
 JsonResult<TagSplit> split_borrowed_tagged_content(const BufferedValue& content, const UnionTag& tag);
 // A parsed value, consumed; the tag must be a string, the rest is buffered in key order.
 JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag);
+
+// The object form of a tagged union as written: {"tag": name, …}, the tag first, then what
+// `rest(std::integral_constant<std::size_t, I>, alternative)` writes for the variant the value holds.
+template <std::size_t N, class Sink, class U, class Rest>
+void write_tagged_object(Sink& out, std::string_view tag_key, const std::array<std::string_view, N>& names,
+                         const U& value, Rest&& rest) {
+    const auto& variant = static_cast<const union_variant_t<U>&>(value);
+    out.begin_object();
+    out.key(tag_key);
+    out.string(names[variant.index()]);
+    with_index<N>(variant.index(), [&]<std::size_t I>(std::integral_constant<std::size_t, I> index) {
+        rest(index, std::get<I>(variant));
+    });
+    out.end_object();
+}
 
 // The rest of a variant that has no fields and ignores the keys beside the tag: a map is dropped
 // unread; a sequence must be empty ("invalid length n, expected 0 elements in sequence"); any other
@@ -128,12 +147,21 @@ struct InternallyTaggedCodec {
     // The variant named by the split's tag, read from its rest.
     static JsonResult<value_type> body(JsonResult<TagSplit>&& split) {
         if (!split) return std::unexpected(std::move(split.error()));
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            JsonResult<value_type> result = std::unexpected(JsonReadError{});
-            ((split->tag == I ? (void)(result = read_variant<I>(std::move(split->rest))) : void()), ...);
-            return result;
-        }
-        (std::make_index_sequence<TableType::size>{});
+        return with_index<TableType::size>(split->tag,
+                                           [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+                                               return read_variant<I>(std::move(split->rest));
+                                           });
+    }
+
+    // {"tag": name, …the variant's members…}
+    template <class Sink>
+    static void write(Sink& out, const value_type& value) {
+        write_tagged_object(out, Table.tag_key, Table.names, value,
+                            [&]<std::size_t I>(std::integral_constant<std::size_t, I>, const auto& variant) {
+                                using Body = std::tuple_element_t<I, typename TableType::body_types>;
+                                if constexpr (!std::is_same_v<Body, UnitVariantBody>)
+                                    Body::write_members(out, variant);
+                            });
     }
 
 private:
@@ -165,6 +193,11 @@ template <class Content>
 constexpr ContentSpec<Content> content_variant(std::string_view name) {
     return {name};
 }
+
+// The content of a variant that carries none: the content key may be left out, or hold null; the
+// alternative is built empty. Written with the tag alone.
+struct UnitContent : UnitCodec {};
+constexpr ContentSpec<UnitContent> unit_content_variant(std::string_view name) { return {name}; }
 
 template <class U, class... Contents>
 struct AdjacentlyTaggedSpec {
@@ -233,11 +266,12 @@ public:
                 [](BufferedEntry& entry) { return std::move(entry.value); });
         }
         if (content.is_sequence()) {
+            // The tag is read before the length is checked, as on the text road.
             auto& elements = content.as_sequence();
-            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Table.expected));
-            auto tag = read_buffered_variant_tag(std::move(elements[0]), Table.name_list());
-            if (!tag) return std::unexpected(std::move(tag.error()));
-            auto read = read_content(*tag, std::move(elements[1]));
+            if (elements.empty()) return std::unexpected(invalid_length(0, Table.expected));
+            OSTREL_TRY(tag, read_buffered_variant_tag(std::move(elements[0]), Table.name_list()));
+            if (elements.size() < 2) return std::unexpected(invalid_length(1, Table.expected));
+            auto read = read_content(tag, std::move(elements[1]));
             if (read && elements.size() > 2)
                 return std::unexpected(invalid_length(elements.size(), elements_in_sequence(2)));
             return read;
@@ -263,10 +297,10 @@ public:
         }
         if (value.kind() == Value::Kind::Array) {
             auto& elements = value.as_array();
-            if (elements.size() < 2) return std::unexpected(invalid_length(elements.size(), Table.expected));
-            auto tag = read_variant_name_from_value(std::move(elements[0]), Table.name_list());
-            if (!tag) return std::unexpected(std::move(tag.error()));
-            auto read = with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+            if (elements.empty()) return std::unexpected(invalid_length(0, Table.expected));
+            OSTREL_TRY(tag, read_variant_name_from_value(std::move(elements[0]), Table.name_list()));
+            if (elements.size() < 2) return std::unexpected(invalid_length(1, Table.expected));
+            auto read = with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
                 return wrap<I>(ContentAt<I>::from_value(std::move(elements[1])));
             });
             if (read && elements.size() > 2)
@@ -276,22 +310,57 @@ public:
         return std::unexpected(invalid_type(value.unexpected(), Table.expected));
     }
 
+    // {"tag": name, "content": …}; a variant without content writes its tag alone.
+    template <class Sink>
+    static void write(Sink& out, const value_type& value) {
+        write_tagged_object(out, Table.tag_key, Table.names, value,
+                            [&]<std::size_t I>(std::integral_constant<std::size_t, I>, const auto& variant) {
+                                if constexpr (!std::is_same_v<ContentAt<I>, UnitContent>) {
+                                    out.key(Table.content_key);
+                                    ContentAt<I>::write(out, content_of<I>(variant));
+                                }
+                            });
+    }
+
 private:
+    template <std::size_t I>
+    using AlternativeAt = std::variant_alternative_t<I, union_variant_t<value_type>>;
+
     template <std::size_t I, class T>
     static JsonResult<value_type> wrap(JsonResult<T>&& read) {
         if (!read) return std::unexpected(std::move(read.error()));
-        using Alternative = std::variant_alternative_t<I, union_variant_t<value_type>>;
-        return value_type(std::in_place_index<I>, Alternative{std::move(*read)});
+        if constexpr (std::is_same_v<ContentAt<I>, UnitContent>)
+            return value_type(std::in_place_index<I>);
+        else
+            return value_type(std::in_place_index<I>, AlternativeAt<I>{std::move(*read)});
+    }
+
+    // The content an alternative holds: the alternative itself, or the one member of its wrapper.
+    template <std::size_t I>
+    static const auto& content_of(const AlternativeAt<I>& alternative) {
+        if constexpr (std::is_same_v<AlternativeAt<I>, typename ContentAt<I>::value_type>) {
+            return alternative;
+        } else {
+            const auto& [content] = alternative;
+            return content;
+        }
     }
 
     template <class Fn>
     static JsonResult<value_type> with_content(std::size_t tag, Fn&& fn) {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            JsonResult<value_type> result = std::unexpected(JsonReadError{});
-            ((tag == I ? (void)(result = fn(std::integral_constant<std::size_t, I>{})) : void()), ...);
-            return result;
-        }
-        (std::make_index_sequence<N>{});
+        return with_index<N>(tag, fn);
+    }
+
+    // The object form ended without the content key: an empty alternative for a variant without
+    // content, a missing field for any other.
+    static JsonResult<value_type> without_content(std::size_t tag) {
+        return with_content(
+            tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) -> JsonResult<value_type> {
+                if constexpr (std::is_same_v<ContentAt<I>, UnitContent>)
+                    return value_type(std::in_place_index<I>);
+                else
+                    return std::unexpected(missing_field(Table.content_key));
+            });
     }
 
     static JsonResult<value_type> read_content(std::size_t tag, BufferedValue&& content) {
@@ -337,7 +406,7 @@ private:
             }
         }
         if (!tag) return std::unexpected(missing_field(Table.tag_key));
-        if (!content_seen) return std::unexpected(missing_field(Table.content_key));
+        if (!content_seen) return without_content(*tag);
         return std::move(*result);
     }
 
@@ -413,7 +482,7 @@ private:
             }
         }
         if (!tag) return std::unexpected(missing_field(Table.tag_key));
-        if (!content_seen) return std::unexpected(missing_field(Table.content_key));
+        if (!content_seen) return without_content(*tag);
         return std::move(*result);
     }
 

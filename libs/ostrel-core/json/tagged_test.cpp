@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-core/json/reader_testing.hpp"
+#include "ostrel-core/json/value_builder.hpp"
+#include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/model_json/action.hpp"
+#include "ostrel-core/model_json/flow.hpp"
 
 namespace ostrel::core::json {
 namespace {
@@ -274,6 +278,102 @@ TEST(JsonAdjacentlyTagged, TagAndContentInEitherOrder) {
          "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue",
          "invalid type: string \"percent\", expected adjacently tagged enum DeviceValue"},
     });
+}
+
+// The array form reads its tag before it counts its elements, on every road: a wrong tag is refused as
+// a wrong tag, never as a short array.
+TEST(JsonAdjacentlyTagged, TheArrayFormReadsItsTagFirst) {
+    expect_cases<JsonCodec<DeviceValue>>({
+        {R"(["volume"])",
+         "unknown variant `volume`, expected one of `percent`, `toggle`, `output_roles` at line 1 column 9",
+         "unknown variant `volume`, expected one of `percent`, `toggle`, `output_roles`",
+         "unknown variant `volume`, expected one of `percent`, `toggle`, `output_roles`"},
+        {"[7]", "invalid type: integer `7`, expected variant identifier at line 1 column 2",
+         "invalid value: integer `7`, expected variant index 0 <= i < 3",
+         "invalid type: integer `7`, expected variant identifier"},
+        {"[1]", "invalid type: integer `1`, expected variant identifier at line 1 column 2",
+         "invalid length 1, expected adjacently tagged enum DeviceValue",
+         "invalid type: integer `1`, expected variant identifier"},
+    });
+    // An action of a parallel step is read from the step's buffered rest.
+    EXPECT_EQ(
+        outcome_by<JsonCodec<FlowStep>>(Road::Text, R"({"kind":"parallel","actions":[["Notify"]]})"),
+        outcome_by<JsonCodec<FlowStep>>(Road::Text, R"({"kind":"parallel","actions":[["Notify",{}]]})"));
+    EXPECT_EQ(outcome_by<JsonCodec<FlowStep>>(Road::Buffered, R"({"kind":"parallel","actions":[[23]]})"),
+              "invalid value: integer `23`, expected variant index 0 <= i < 23");
+}
+
+// A union made up for the tests: two variants without content beside one with.
+namespace signal {
+struct Ping {
+    bool operator==(const Ping&) const = default;
+};
+struct Echo {
+    std::string text;
+    bool operator==(const Echo&) const = default;
+};
+struct Stop {
+    bool operator==(const Stop&) const = default;
+};
+}  // namespace signal
+using Signal = std::variant<signal::Ping, signal::Echo, signal::Stop>;
+inline constexpr auto kEchoJson = record<signal::Echo>("struct Echo", field<&signal::Echo::text>("text"));
+inline constexpr auto kSignalJson =
+    adjacently_tagged<Signal>("kind", "data", "adjacently tagged enum Signal", unit_content_variant("ping"),
+                              content_variant<RecordCodec<kEchoJson>>("echo"), unit_content_variant("stop"));
+using SignalCodec = AdjacentlyTaggedCodec<kSignalJson>;
+
+TEST(JsonAdjacentlyTagged, AVariantWithoutContentMayLeaveItOut) {
+    for (Road road : {Road::Text, Road::Buffered, Road::Value}) {
+        const std::pair<std::string, Signal> cases[] = {
+            {R"({"kind":"ping"})", signal::Ping{}},
+            {R"({"kind":"stop","data":null})", signal::Stop{}},
+            {R"({"data":null,"kind":"ping"})", signal::Ping{}},
+            {R"(["stop",null])", signal::Stop{}},
+            {R"({"kind":"echo","data":{"text":"hi"}})", signal::Echo{"hi"}},
+        };
+        for (const auto& [text, expected] : cases) {
+            auto read = read_by<SignalCodec>(road, text);
+            ASSERT_TRUE(read) << road_name(road) << ": " << text << ": " << read.error().display();
+            EXPECT_EQ(*read, expected) << road_name(road) << ": " << text;
+        }
+    }
+    expect_cases<SignalCodec>({
+        {R"({"kind":"echo"})", "missing field `data` at line 1 column 15", "missing field `data`",
+         "missing field `data`"},
+        {R"({"kind":"ping","data":{}})", "invalid type: map, expected unit at line 1 column 22",
+         "invalid type: map, expected unit", "invalid type: map, expected unit"},
+        {R"(["ping"])", "invalid length 1, expected adjacently tagged enum Signal at line 1 column 8",
+         "invalid length 1, expected adjacently tagged enum Signal",
+         "invalid length 1, expected adjacently tagged enum Signal"},
+        {R"({"data":null})", "missing field `kind` at line 1 column 13", "missing field `kind`",
+         "missing field `kind`"},
+    });
+}
+
+// Written: the tag first, then the content; a variant without content writes its tag alone. The
+// text reads back as the same value on every road.
+TEST(JsonTaggedWriting, TagFirstAndEveryFormReadsBack) {
+    EXPECT_EQ(write_json_document<SignalCodec>(Signal(signal::Ping{})), R"({"kind":"ping"})");
+    EXPECT_EQ(write_json_document<SignalCodec>(Signal(signal::Echo{"a\"b"})),
+              R"({"kind":"echo","data":{"text":"a\"b"}})");
+    EXPECT_EQ(write_json_document<LevelCodec>(Level(level::Set{7})), R"({"kind":"set","percent":7})");
+    EXPECT_EQ(write_json_document<LevelCodec>(Level(level::Off{})), R"({"kind":"off"})");
+    EXPECT_EQ(write_json_document<SourceCodec>(DocumentSource(document_source::Input{})),
+              R"({"mode":"input"})");
+    EXPECT_EQ(
+        write_json_document<JsonCodec<DeviceValue>>(DeviceValue(device_value::OutputRoles{{"a", "b", "c"}})),
+        R"({"kind":"output_roles","value":["a","b","c"]})");
+
+    for (const Signal& value : {Signal(signal::Ping{}), Signal(signal::Echo{"x"}), Signal(signal::Stop{})})
+        for (Road road : {Road::Text, Road::Buffered, Road::Value})
+            EXPECT_EQ(read_by<SignalCodec>(road, write_json_document<SignalCodec>(value)), value)
+                << road_name(road);
+
+    // The value tree of the same writer keeps its keys in byte order.
+    ValueBuilder tree;
+    SignalCodec::write(tree, Signal(signal::Echo{"x"}));
+    EXPECT_EQ(to_compact_json(std::move(tree).take()), R"({"data":{"text":"x"},"kind":"echo"})");
 }
 
 }  // namespace

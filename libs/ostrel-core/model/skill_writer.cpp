@@ -1,33 +1,27 @@
 #include "ostrel-core/model/skill_writer.hpp"
 
-#include "ostrel-core/model/model_writer.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-core/model_json/action.hpp"
+#include "ostrel-core/model_json/browser_capture.hpp"
+#include "ostrel-core/model_json/device_params.hpp"
+#include "ostrel-core/model_json/skill.hpp"
 
 namespace ostrel::core {
 
+using json::JsonCodec;
 using json::JsonWriter;
 
 std::string write_skill_pretty_json(const Skill& skill) {
-    JsonWriter w(JsonWriter::Layout::Pretty);
-    ModelWriter{w}.put(skill);
-    return std::move(w).take();
+    return json::write_json_document_as(skill, JsonWriter::Layout::Pretty);
 }
 
-void write_skill_json(JsonWriter& out, const Skill& skill) { ModelWriter{out}.put(skill); }
-void write_action_json(JsonWriter& out, const Action& action) { ModelWriter{out}.put(action); }
-void write_flow_json(JsonWriter& out, const Flow& flow) { ModelWriter{out}.put(flow); }
-void write_flow_step_json(JsonWriter& out, const FlowStep& step) { ModelWriter{out}.put(step); }
-void write_target_value_json(JsonWriter& out, const TargetValue& value) { ModelWriter{out}.put(value); }
+void write_skill_json(JsonWriter& out, const Skill& skill) { JsonCodec<Skill>::write(out, skill); }
+void write_action_json(JsonWriter& out, const Action& action) { JsonCodec<Action>::write(out, action); }
 void write_browser_command_json(JsonWriter& out, const BrowserCommand& command) {
-    ModelWriter{out}.put(command);
+    JsonCodec<BrowserCommand>::write(out, command);
 }
-void write_device_setting_json(JsonWriter& out, const DeviceSetting& setting) {
-    ModelWriter{out}.put(setting);
+void write_device_value_json(JsonWriter& out, const DeviceValue& value) {
+    JsonCodec<DeviceValue>::write(out, value);
 }
-void write_device_value_json(JsonWriter& out, const DeviceValue& value) { ModelWriter{out}.put(value); }
-void write_set_device_json(JsonWriter& out, const SetDevice& params) { ModelWriter{out}.put(params); }
-void write_window_placement_json(JsonWriter& out, const WindowPlacement& placement) {
-    ModelWriter{out}.put(placement);
-}
-void write_app_ref_json(JsonWriter& out, const AppRef& app) { ModelWriter{out}.put(app); }
 
 }  // namespace ostrel::core

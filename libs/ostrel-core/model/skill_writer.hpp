@@ -1,7 +1,7 @@
 #pragma once
-// The JSON form of the skill model. The pretty skill document is what a skill file holds; the record
-// writers serve any layout, so the compact forms that storage and the desktop keep for the same
-// records come out with the same keys in the same order.
+// The JSON form of the skill model, written by the same field tables that read it (model_json/). The
+// pretty skill document is what a skill file holds; the compact forms that storage and the desktop keep
+// for the same records come out with the same keys in the same order.
 #include <string>
 
 #include "ostrel-core/json/writer.hpp"
@@ -17,15 +17,8 @@ std::string write_skill_pretty_json(const Skill& skill);
 void write_skill_json(json::JsonWriter& out, const Skill& skill);
 // {"type": name, "params": parameters}.
 void write_action_json(json::JsonWriter& out, const Action& action);
-void write_flow_json(json::JsonWriter& out, const Flow& flow);
-void write_flow_step_json(json::JsonWriter& out, const FlowStep& step);
-void write_target_value_json(json::JsonWriter& out, const TargetValue& value);
 void write_browser_command_json(json::JsonWriter& out, const BrowserCommand& command);
-void write_device_setting_json(json::JsonWriter& out, const DeviceSetting& setting);
 // {"kind": name, "value": content}.
 void write_device_value_json(json::JsonWriter& out, const DeviceValue& value);
-void write_set_device_json(json::JsonWriter& out, const SetDevice& params);
-void write_window_placement_json(json::JsonWriter& out, const WindowPlacement& placement);
-void write_app_ref_json(json::JsonWriter& out, const AppRef& app);
 
 }  // namespace ostrel::core

@@ -21,11 +21,12 @@ constexpr auto kWindowPlacement = record<WindowPlacement>(
 constexpr auto kSendHotkeyParams =
     record<SendHotkeyParams>("struct SendHotkeyParams", field<&SendHotkeyParams::chord>("chord"));
 
-// `monitor` may be absent, null, or left off the end of the array form: not chosen.
+// `monitor` may be absent, null, or left off the end of the array form: not chosen, and then not
+// written.
 constexpr auto kArrangeWindowParams = record<ArrangeWindowParams>(
     "struct ArrangeWindowParams",  //
     field<&ArrangeWindowParams::target>("target"), field<&ArrangeWindowParams::preset>("preset"),
-    defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor"));
+    defaulted_optional_field<&ArrangeWindowParams::monitor>("monitor").omit_if_none());
 
 constexpr auto kArrangeWindowsParams = record<ArrangeWindowsParams>(
     "struct ArrangeWindowsParams", field<&ArrangeWindowsParams::windows>("windows"));
@@ -51,8 +52,19 @@ constexpr auto kSourcedText =
 TypeTextParams from_legacy(LegacyText&& legacy) { return {text_source::Fixed{std::move(legacy.text)}}; }
 TypeTextParams from_sourced(SourcedText&& sourced) { return {std::move(sourced.source)}; }
 constexpr std::string_view kNoFormMatched = "data did not match any variant of untagged enum Wire";
-using TypeTextCodec = UntaggedCodec<kNoFormMatched, ConvertedCodec<RecordCodec<kLegacyText>, &from_legacy>,
-                                    ConvertedCodec<RecordCodec<kSourcedText>, &from_sourced>>;
+
+// Written by hand: the record keeps a source, but a fixed text goes out in the older short form that
+// every reader takes, and only the run's input in the source form.
+struct TypeTextCodec : UntaggedCodec<kNoFormMatched, ConvertedCodec<RecordCodec<kLegacyText>, &from_legacy>,
+                                     ConvertedCodec<RecordCodec<kSourcedText>, &from_sourced>> {
+    template <class Sink>
+    static void write(Sink& out, const TypeTextParams& params) {
+        if (const auto* fixed = std::get_if<text_source::Fixed>(&params.source))
+            RecordCodec<kLegacyText>::write(out, LegacyText{fixed->text});
+        else
+            RecordCodec<kSourcedText>::write(out, SourcedText{params.source});
+    }
+};
 
 }  // namespace
 

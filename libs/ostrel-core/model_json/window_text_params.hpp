@@ -1,5 +1,5 @@
 #pragma once
-// Reading the parameters of the key, window, text and notice actions from JSON.
+// The JSON forms of the parameters of the key, window, text and notice actions.
 #include <string>
 
 #include "ostrel-core/model/window_text_params.hpp"
@@ -34,20 +34,23 @@ OSTREL_DECLARE_JSON_CODEC(NotifyParams);
 template <>
 struct JsonCodec<TextSource> {
     using value_type = TextSource;
-    static JsonResult<TextSource> from_text(TextReader& reader);
-    static JsonResult<TextSource> from_content(BufferedValue&& content);
-    static JsonResult<TextSource> from_borrowed(const BufferedValue& content);
-    static JsonResult<TextSource> from_value(Value&& value);
+    [[nodiscard]] static JsonResult<TextSource> from_text(TextReader& reader);
+    [[nodiscard]] static JsonResult<TextSource> from_content(BufferedValue&& content);
+    [[nodiscard]] static JsonResult<TextSource> from_borrowed(const BufferedValue& content);
+    [[nodiscard]] static JsonResult<TextSource> from_value(Value&& value);
+    static void write(JsonWriter& out, const TextSource& value);
+    static void write(ValueBuilder& out, const TextSource& value);
 };
 
 // The `type_text` parameters have no tag: the value is taken in whole, the form with `text` is tried
 // on it, then the form with `source`; when neither reads, "data did not match any variant of untagged
 // enum Wire" (the two forms' own messages are dropped). Always read from a buffered value, also when
-// the parameters stand in the text.
+// the parameters stand in the text. A fixed text is written in the short form {"text": …}, only the
+// run's input in the source form.
 OSTREL_DECLARE_JSON_CODEC(TypeTextParams);
 
 // The two tries, on a buffered value they leave whole.
-JsonResult<LegacyText> read_legacy_text(const BufferedValue& content);
-JsonResult<SourcedText> read_sourced_text(const BufferedValue& content);
+[[nodiscard]] JsonResult<LegacyText> read_legacy_text(const BufferedValue& content);
+[[nodiscard]] JsonResult<SourcedText> read_sourced_text(const BufferedValue& content);
 
 }  // namespace ostrel::core::json

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "ostrel-core/json/value_builder.hpp"
-#include "ostrel-core/model/model_writer.hpp"
+#include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model_json/browser_capture.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
 
@@ -17,21 +16,17 @@ using core::json::Value;
 
 template <class T>
 Value to_value(const T& record) {
-    core::json::ValueBuilder tree;
-    core::ModelWriter{tree}.put(record);
-    return std::move(tree).take();
+    return core::json::to_json_value(record);
 }
 
 }  // namespace
 
 std::string write_browser_command_json(const core::BrowserCommand& command) {
-    core::json::JsonWriter writer;  // starts with room for 128 bytes
-    core::ModelWriter{writer}.put(command);
-    return std::move(writer).take();
+    return core::json::write_json_document_as(command);
 }
 
 void write_browser_command_compact(const core::BrowserCommand& command, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(command);
+    JsonCodec<core::BrowserCommand>::write(writer, command);
 }
 
 Value browser_command_to_value(const core::BrowserCommand& command) { return to_value(command); }
@@ -51,15 +46,15 @@ JsonResult<core::BrowserCommand> read_browser_command_json(std::string_view text
 }
 
 void write_file_operation_json(const core::FileOperation& operation, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(operation);
+    JsonCodec<core::FileOperation>::write(writer, operation);
 }
 
 void write_capture_command_json(const core::CaptureCommand& command, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(command);
+    JsonCodec<core::CaptureCommand>::write(writer, command);
 }
 
 void write_capture_output_json(const core::CaptureOutput& output, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(output);
+    JsonCodec<core::CaptureOutput>::write(writer, output);
 }
 
 Value file_operation_to_value(const core::FileOperation& operation) { return to_value(operation); }
@@ -83,15 +78,15 @@ JsonResult<core::CaptureCommand> read_capture_command_from_content(BufferedValue
 }
 
 void write_windows_utility_json(const core::WindowsUtility& utility, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(utility);
+    JsonCodec<core::WindowsUtility>::write(writer, utility);
 }
 
 void write_program_schedule_json(const core::ProgramSchedule& schedule, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(schedule);
+    JsonCodec<core::ProgramSchedule>::write(writer, schedule);
 }
 
 void write_study_command_json(const core::StudyCommand& command, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(command);
+    JsonCodec<core::StudyCommand>::write(writer, command);
 }
 
 Value windows_utility_to_value(const core::WindowsUtility& utility) { return to_value(utility); }

@@ -4,10 +4,15 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/json/document.hpp"
 #include "ostrel-core/json/value_builder.hpp"
-#include "ostrel-core/model/model_writer.hpp"
 #include "ostrel-core/model_json/action.hpp"
+#include "ostrel-core/model_json/browser_capture.hpp"
+#include "ostrel-core/model_json/device_params.hpp"
 #include "ostrel-core/model_json/flow.hpp"
+#include "ostrel-core/model_json/open_params.hpp"
+#include "ostrel-core/model_json/utility_params.hpp"
+#include "ostrel-core/model_json/window_text_params.hpp"
 
 namespace ostrel::storage {
 
@@ -19,7 +24,7 @@ using core::json::ValueBuilder;
 
 ActionRow encode_action_row(const core::Action& action) {
     ValueBuilder params;
-    std::visit([&](const auto& kind) { core::ModelWriter{params}.put(kind.params); },
+    std::visit([&](const auto& kind) { JsonCodec<decltype(kind.params)>::write(params, kind.params); },
                static_cast<const core::Action::Variant&>(action));
     return ActionRow{std::string(core::name_of(action)),
                      core::json::to_compact_json(std::move(params).take())};
@@ -37,11 +42,7 @@ StorageResult<core::Action> decode_action_row(std::string_view action_type, std:
     return std::move(*action);
 }
 
-Value action_to_json_value(const core::Action& action) {
-    ValueBuilder tree;
-    core::ModelWriter{tree}.put(action);
-    return std::move(tree).take();
-}
+Value action_to_json_value(const core::Action& action) { return core::json::to_json_value(action); }
 
 JsonResult<core::Action> read_action_from_json_value(Value&& value) {
     return JsonCodec<core::Action>::from_value(std::move(value));
@@ -57,21 +58,17 @@ JsonResult<core::Action> read_action_params(core::ActionKind kind, BufferedValue
 
 void write_action_compact_json(const core::Action& action, std::string& out) {
     core::json::JsonWriter writer(out);
-    core::ModelWriter{writer}.put(action);
+    JsonCodec<core::Action>::write(writer, action);
 }
 
 void write_action_compact_json(const core::Action& action, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(action);
+    JsonCodec<core::Action>::write(writer, action);
 }
 
-Value flow_to_json_value(const core::Flow& flow) {
-    ValueBuilder tree;
-    core::ModelWriter{tree}.put(flow);
-    return std::move(tree).take();
-}
+Value flow_to_json_value(const core::Flow& flow) { return core::json::to_json_value(flow); }
 
 void write_flow_compact_json(const core::Flow& flow, core::json::JsonWriter& writer) {
-    core::ModelWriter{writer}.put(flow);
+    JsonCodec<core::Flow>::write(writer, flow);
 }
 
 JsonResult<core::Flow> read_flow_from_value(Value&& value) {
