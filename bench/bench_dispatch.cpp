@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -59,13 +60,14 @@ const Names& names() {
         n.rows.reserve(n.names.size());
         for (const std::string& name : n.names)
             n.rows.push_back(CommandRow{name, CommandKind::Async, FailureStyle::Never, {}, nullptr});
+        const std::set<std::string> known(n.names.begin(), n.names.end());
         for (const std::string& name : n.names) {
             std::string capital = name;
             capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
-            n.near_misses.push_back(capital);
-            n.near_misses.push_back(name + " ");
-            n.near_misses.push_back(name.substr(0, name.size() - 1));
-            n.near_misses.push_back(name + "_and_then_some_more_text");
+            // A name cut short can be another name (list_basic_pack): only misses are kept.
+            for (std::string miss :
+                 {capital, name + " ", name.substr(0, name.size() - 1), name + "_and_then_some_more_text"})
+                if (!known.contains(miss)) n.near_misses.push_back(std::move(miss));
         }
         return n;
     }();
@@ -103,7 +105,7 @@ const CommandRow* through_map(const std::string& name) {
 enum class Keys { EveryName, NearMisses };
 
 template <const CommandRow* (*Find)(const std::string&)>
-void BM_Lookup(benchmark::State& state, Keys which) {
+void lookups(benchmark::State& state, Keys which) {
     const std::vector<std::string>& keys = which == Keys::EveryName ? names().names : names().near_misses;
     Find(keys.front());  // builds the structure before anything is counted
     std::size_t found = 0;
@@ -121,10 +123,14 @@ void BM_Lookup(benchmark::State& state, Keys which) {
     state.SetItemsProcessed(static_cast<std::int64_t>(lookups));
 }
 
-BENCHMARK_CAPTURE(BM_Lookup<through_index>, index_every_name, Keys::EveryName);
-BENCHMARK_CAPTURE(BM_Lookup<through_map>, unordered_map_every_name, Keys::EveryName);
-BENCHMARK_CAPTURE(BM_Lookup<through_index>, index_near_misses, Keys::NearMisses);
-BENCHMARK_CAPTURE(BM_Lookup<through_map>, unordered_map_near_misses, Keys::NearMisses);
+void BM_IndexEveryName(benchmark::State& state) { lookups<through_index>(state, Keys::EveryName); }
+void BM_UnorderedMapEveryName(benchmark::State& state) { lookups<through_map>(state, Keys::EveryName); }
+void BM_IndexNearMisses(benchmark::State& state) { lookups<through_index>(state, Keys::NearMisses); }
+void BM_UnorderedMapNearMisses(benchmark::State& state) { lookups<through_map>(state, Keys::NearMisses); }
+BENCHMARK(BM_IndexEveryName);
+BENCHMARK(BM_UnorderedMapEveryName);
+BENCHMARK(BM_IndexNearMisses);
+BENCHMARK(BM_UnorderedMapNearMisses);
 
 }  // namespace
 

@@ -10,6 +10,16 @@
 namespace ostrel::desktop::commands {
 namespace {
 
+constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+
+// The first eight bytes (zeros past the end of a shorter name), most significant first.
+std::uint64_t head_of(std::string_view name) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i)
+        head = (head << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return head;
+}
+
 bool name_before(const CommandRow* a, const CommandRow* b) {
     if (a->name.size() != b->name.size()) return a->name.size() < b->name.size();
     return a->name < b->name;
@@ -38,6 +48,7 @@ std::expected<CommandIndex, std::string> CommandIndex::build(std::span<const Com
                                                    family_of[i], family_of[j]));
 
     std::sort(index.rows_.begin(), index.rows_.begin() + index.size_, name_before);
+    for (std::size_t i = 0; i < index.size_; ++i) index.heads_[i] = head_of(index.rows_[i]->name);
     std::size_t at = 0;
     for (std::size_t length = 0; length <= kLongestCommandName + 1; ++length) {
         index.start_[length] = static_cast<std::uint8_t>(at);
@@ -49,11 +60,16 @@ std::expected<CommandIndex, std::string> CommandIndex::build(std::span<const Com
 const CommandRow* CommandIndex::find(std::string_view name) const noexcept {
     const std::size_t length = name.size();
     if (length < kShortestCommandName || length > kLongestCommandName) return nullptr;
+    const std::uint64_t head = head_of(name);
     std::size_t low = start_[length];
     std::size_t high = start_[length + 1];
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const int order = std::memcmp(name.data(), rows_[middle]->name.data(), length);
+        int order = head < heads_[middle] ? -1 : head > heads_[middle] ? 1 : 0;
+        // A name of eight bytes or fewer is its head; a longer one's rest decides between equal heads.
+        if (order == 0 && length > kHeadBytes)
+            order = std::memcmp(name.data() + kHeadBytes, rows_[middle]->name.data() + kHeadBytes,
+                                length - kHeadBytes);
         if (order == 0) return rows_[middle];
         if (order < 0)
             high = middle;

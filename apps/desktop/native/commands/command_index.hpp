@@ -44,6 +44,9 @@ private:
     CommandIndex() = default;
 
     std::array<const CommandRow*, kCapacity> rows_{};
+    // Each row's first eight bytes as one number whose order is the bytes' order, so most steps of
+    // the search are one integer compare.
+    std::array<std::uint64_t, kCapacity> heads_{};
     // The rows of length n are rows_[start_[n]] up to rows_[start_[n + 1]].
     std::array<std::uint8_t, kLongestCommandName + 2> start_{};
     std::size_t size_ = 0;
