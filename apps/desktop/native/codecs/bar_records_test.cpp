@@ -26,7 +26,8 @@ TEST(QuickbarOptions, ReadsFromItsSettingsTextWithDefaults) {
         // The reader takes any u8; the bar refuses sizes other than 32, 40 and 48 itself.
         {R"({"size":36})", QuickbarOptions{36, false}},
         {R"({"size":300})", std::nullopt, "invalid value: integer `300`, expected u8 at line 1 column 11"},
-        {R"({"size":40.0})", std::nullopt, "invalid type: floating point `40.0`, expected u8 at line 1 column 12"},
+        {R"({"size":40.0})", std::nullopt,
+         "invalid type: floating point `40.0`, expected u8 at line 1 column 12"},
         {R"({"size":40,"position_locked":null})", std::nullopt,
          "invalid type: null, expected a boolean at line 1 column 33"},
         {R"({"size":40,"size":48})", std::nullopt, "duplicate field `size` at line 1 column 17"},
@@ -55,6 +56,16 @@ TEST(QuickbarOptions, AnArgumentObjectKeepsTheLaterOfTwoKeys) {
     ASSERT_TRUE(too_long);
     EXPECT_EQ(Codec::from_value(std::move(*too_long)).error().display(),
               "invalid length 3, expected fewer elements in array");
+}
+
+TEST(BarRecords, WriteEveryMemberInTableOrder) {
+    EXPECT_EQ(json::write_json_document_as(QuickbarOptions{40, true}),
+              R"({"size":40,"position_locked":true})");
+    EXPECT_EQ(json::write_json_document_as(QuickbarOptions{}), R"({"size":40,"position_locked":false})");
+    EXPECT_EQ(json::write_json_document_as(HotkeyState{}), R"({"keys":null,"error":null})");
+    EXPECT_EQ(
+        json::write_json_document_as(HotkeyState{"Alt+Space", "다른 프로그램이 이미 이 키를 쓰고 있습니다."}),
+        R"({"keys":"Alt+Space","error":"다른 프로그램이 이미 이 키를 쓰고 있습니다."})");
 }
 
 }  // namespace

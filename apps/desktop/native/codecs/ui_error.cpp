@@ -103,9 +103,4 @@ UiError pad_frame_conflict_error() {
     return UiError{std::string(texts::kPadFrameConflict), false, UiErrorCode::PadFrameConflict};
 }
 
-std::string_view ui_error_code_name(UiErrorCode code) {
-    static constexpr std::string_view kNames[] = {"busy", "pad_layout_conflict", "pad_frame_conflict"};
-    return kNames[static_cast<std::size_t>(code)];
-}
-
 }  // namespace ostrel::desktop

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "codecs/log_sink.hpp"
+#include "ostrel-core/json/names.hpp"
+#include "ostrel-core/json/record.hpp"
 #include "ostrel-core/validation/validation_error.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-storage/error.hpp"
@@ -26,6 +28,8 @@ enum class UiErrorCode : std::uint8_t {
     PadLayoutConflict,  // the stored pad layout is not the one the page expected
     PadFrameConflict,   // the stored pad frame is not the one the page expected
 };
+inline constexpr std::array<std::string_view, 3> kUiErrorCodeNames{"busy", "pad_layout_conflict",
+                                                                   "pad_frame_conflict"};
 
 struct UiError {
     std::string message;  // never empty
@@ -56,7 +60,19 @@ UiError busy_error();
 UiError pad_layout_conflict_error();
 UiError pad_frame_conflict_error();
 
-// The code as written: "busy", "pad_layout_conflict", "pad_frame_conflict".
-std::string_view ui_error_code_name(UiErrorCode code);
-
 }  // namespace ostrel::desktop
+
+namespace ostrel::core::json {
+
+template <>
+struct JsonCodec<desktop::UiErrorCode> : PlainNameCodec<desktop::UiErrorCode, desktop::kUiErrorCodeNames> {};
+
+// Never read back: the program only writes it. `code` is left out when there is none.
+inline constexpr auto kUiErrorJson =
+    record<desktop::UiError>("struct UiError", field<&desktop::UiError::message>("message"),
+                             field<&desktop::UiError::repairable>("repairable"),
+                             optional_field<&desktop::UiError::code>("code").omit_if_none());
+template <>
+struct JsonCodec<desktop::UiError> : RecordCodec<kUiErrorJson> {};
+
+}  // namespace ostrel::core::json

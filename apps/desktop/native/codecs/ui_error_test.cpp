@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "codecs/memory_log.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-core/json/writer.hpp"
 
 namespace ostrel::desktop {
 namespace {
 
 namespace ve = core::validation_error;
 namespace pe = engine::platform_error;
+namespace json = core::json;
 
 TEST(ValidationErrorMessage, EveryVariantHasItsSentence) {
     struct Case {
@@ -120,9 +123,37 @@ TEST(UiErrorCodes, OnlyTheThreeCodedErrorsCarryOne) {
               (UiError{"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, UiErrorCode::Busy}));
     EXPECT_EQ(pad_layout_conflict_error().code, UiErrorCode::PadLayoutConflict);
     EXPECT_EQ(pad_frame_conflict_error().code, UiErrorCode::PadFrameConflict);
-    EXPECT_EQ(ui_error_code_name(UiErrorCode::Busy), "busy");
-    EXPECT_EQ(ui_error_code_name(UiErrorCode::PadLayoutConflict), "pad_layout_conflict");
-    EXPECT_EQ(ui_error_code_name(UiErrorCode::PadFrameConflict), "pad_frame_conflict");
+}
+
+TEST(UiErrorJson, CodeOnlyWhenSetLastAsAPayloadFirstAsARejection) {
+    struct Case {
+        UiError error;
+        std::string payload;    // declaration order
+        std::string rejection;  // through the value tree: keys sorted
+    };
+    const Case cases[] = {
+        {skill_not_found_error(), R"({"message":"찾을 수 없는 Skill입니다","repairable":false})",
+         R"({"message":"찾을 수 없는 Skill입니다","repairable":false})"},
+        {UiError{"'a.txt'이(가) 이미 있어서 덮어쓰지 않았습니다", true, std::nullopt},
+         R"({"message":"'a.txt'이(가) 이미 있어서 덮어쓰지 않았습니다","repairable":true})",
+         R"({"message":"'a.txt'이(가) 이미 있어서 덮어쓰지 않았습니다","repairable":true})"},
+        {busy_error(),
+         R"({"message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false,"code":"busy"})",
+         R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"},
+        {pad_layout_conflict_error(),
+         R"({"message":"다른 창에서 배치가 바뀌었습니다. 최신 배치에서 다시 시도하세요.","repairable":false,"code":"pad_layout_conflict"})",
+         R"({"code":"pad_layout_conflict","message":"다른 창에서 배치가 바뀌었습니다. 최신 배치에서 다시 시도하세요.","repairable":false})"},
+        {pad_frame_conflict_error(),
+         R"({"message":"다른 창에서 패드 크기가 바뀌었습니다. 다시 시도하세요.","repairable":false,"code":"pad_frame_conflict"})",
+         R"({"code":"pad_frame_conflict","message":"다른 창에서 패드 크기가 바뀌었습니다. 다시 시도하세요.","repairable":false})"},
+        // Texts are escaped by the one writer.
+        {UiError{"a\"b\n", false, std::nullopt}, R"({"message":"a\"b\n","repairable":false})",
+         R"({"message":"a\"b\n","repairable":false})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(json::write_json_document_as(c.error), c.payload);
+        EXPECT_EQ(json::to_compact_json(json::to_json_value(c.error)), c.rejection);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 namespace ostrel::desktop::commands {
 
+// Through the value tree, as every rejection goes: its keys come out in ascending order.
 void reject_with(shell::CommandReply& reply, const UiError& error) {
-    std::optional<std::string_view> code;
-    if (error.code) code = ui_error_code_name(*error.code);
-    reply.reject_ui_error(error.message, error.repairable, code);
+    reply.reject(core::json::to_json_value(error));
 }
 
 }  // namespace ostrel::desktop::commands

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "codecs/ui_error.hpp"
-#include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/json/document.hpp"
 #include "shell/command.hpp"
 
 namespace ostrel::desktop::commands {
@@ -32,26 +32,11 @@ template <class T, class E>
 struct IsExpected<std::expected<T, E>> : std::true_type {};
 }  // namespace detail
 
-// The JSON text of a result.
+// The JSON text of a result, by its type's codec: a record's table, a list, null for an absent
+// optional value.
 template <class T>
 std::string reply_json(const T& value) {
-    core::json::JsonWriter out;
-    if constexpr (std::is_same_v<T, std::string>) {
-        out.string(value);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        out.boolean(value);
-    } else if constexpr (std::is_integral_v<T>) {
-        out.integer(value);
-    } else if constexpr (requires {
-                             typename T::value_type;
-                             value.has_value();
-                         }) {
-        if (!value) return "null";
-        return reply_json(*value);
-    } else {
-        static_assert(sizeof(T) == 0, "no writer for this result");
-    }
-    return std::move(out).take();
+    return core::json::write_json_document_as(value);
 }
 
 void reject_with(shell::CommandReply& reply, const UiError& error);
