@@ -1,5 +1,7 @@
 #include "ostrel-platform-windows/sim/desktop_state.hpp"
 
+#include "ostrel-platform-windows/sim/specs.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -19,6 +21,24 @@ std::int64_t gap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t
 
 Rect inflate(const Rect& r, const Insets& by) {
     return Rect{r.left - by.left, r.top - by.top, r.right + by.right, r.bottom + by.bottom};
+}
+
+SimWindow window_from_spec(const WindowSpec& spec) {
+    SimWindow w;
+    w.class_name = spec.class_name;
+    w.title = spec.title;
+    w.pid = spec.pid;
+    w.ex_style = spec.ex_style;
+    w.visible = spec.visible;
+    w.rect = spec.rect;
+    w.normal_rect = spec.rect;
+    w.frame = spec.frame;
+    w.cloaked = spec.cloaked;
+    w.owner = spec.owner;
+    w.child_classes = spec.child_classes;
+    w.foreground_rule = spec.foreground_rule;
+    w.foreground_delay = spec.foreground_delay;
+    return w;
 }
 
 }  // namespace
@@ -70,6 +90,17 @@ Hwnd DesktopState::add_window(SimWindow window, bool at_bottom) {
         });
         z_order.insert(at, handle);
     }
+    return handle;
+}
+
+Hwnd DesktopState::open_window(const WindowSpec& spec) {
+    // A new window has no history to tell: what it took to put it in its state is not an event.
+    const std::size_t told_before = pending_events.size();
+    const Hwnd handle = add_window(window_from_spec(spec), spec.at_bottom);
+    if (spec.maximized) show(handle, win::ShowCommand::Maximize);
+    if (spec.minimized) show(handle, win::ShowCommand::Minimize);
+    pending_events.resize(told_before);
+    if (spec.activate) set_foreground(handle);
     return handle;
 }
 

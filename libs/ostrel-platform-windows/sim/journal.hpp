@@ -3,16 +3,23 @@
 // foreground request, a key batch) are written as one line each, in order; every call, reads
 // included, is counted by its Windows function name.
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ostrel::platform::sim {
 
+// Looks names up without making a string of them.
+struct CallNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Journal {
     std::vector<std::string> lines;
-    std::map<std::string, std::uint64_t, std::less<>> counts;
+    std::unordered_map<std::string, std::uint64_t, CallNameHash, std::equal_to<>> counts;
 
     void count(std::string_view call) {
         auto it = counts.find(call);

@@ -9,24 +9,6 @@ namespace {
 
 constexpr std::int32_t kTaskbarHeight = 40;
 
-SimWindow window_from_spec(const WindowSpec& spec) {
-    SimWindow w;
-    w.class_name = spec.class_name;
-    w.title = spec.title;
-    w.pid = spec.pid;
-    w.ex_style = spec.ex_style;
-    w.visible = spec.visible;
-    w.rect = spec.rect;
-    w.normal_rect = spec.rect;
-    w.frame = spec.frame;
-    w.cloaked = spec.cloaked;
-    w.owner = spec.owner;
-    w.child_classes = spec.child_classes;
-    w.foreground_rule = spec.foreground_rule;
-    w.foreground_delay = spec.foreground_delay;
-    return w;
-}
-
 }  // namespace
 
 SimDesktop::SimDesktop(const core::Clock& clock, Identity own) : clock_(clock) {
@@ -82,17 +64,7 @@ void SimDesktop::end_process(std::uint32_t pid) {
 }
 
 Hwnd SimDesktop::add_window(const WindowSpec& spec) {
-    return access([&](SimModel& m) {
-        DesktopState& d = m.desktop;
-        // A new window has no history to tell: what it took to put it in its state is not an event.
-        const std::size_t told_before = d.pending_events.size();
-        const Hwnd handle = d.add_window(window_from_spec(spec), spec.at_bottom);
-        if (spec.maximized) d.show(handle, win::ShowCommand::Maximize);
-        if (spec.minimized) d.show(handle, win::ShowCommand::Minimize);
-        d.pending_events.resize(told_before);
-        if (spec.activate) d.set_foreground(handle);
-        return handle;
-    });
+    return access([&](SimModel& m) { return m.desktop.open_window(spec); });
 }
 
 Hwnd SimDesktop::add_app_window(const ProcessSpec& process, WindowSpec window) {
@@ -329,11 +301,9 @@ void SimDesktop::apply_due_changes() const {
     }
 }
 
-void SimDesktop::deliver_events() const {
-    std::unique_lock lock(mutex_);
+void SimDesktop::deliver_events(std::unique_lock<std::mutex> lock) const {
     // One thread tells the events at a time, so listeners hear them in the order they happened; a
     // thread that finds a delivery under way leaves its events to it.
-    if (delivering_ || model_.desktop.pending_events.empty()) return;
     delivering_ = true;
     delivering_thread_ = std::this_thread::get_id();
     struct Done {

@@ -22,52 +22,15 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-platform-windows/sim/sim_model.hpp"
+#include "ostrel-platform-windows/sim/specs.hpp"
 
 namespace ostrel::platform::sim {
-
-// The program's own process.
-struct Identity {
-    std::uint32_t pid = 4242;
-    std::u16string image_path = u"C:\\Program Files\\KESTOVAN\\ostrel-desktop.exe";
-};
-
-struct MonitorSpec {
-    Rect bounds{0, 0, 1920, 1080};
-    std::optional<Rect> work{};  // none: the bounds without a 40-pixel taskbar at the bottom
-    bool primary = false;
-    std::u16string device{};  // none: \\.\DISPLAYn in the order added
-    double scale = 1.0;
-};
-
-struct ProcessSpec {
-    std::u16string image_path{};
-    std::u16string app_user_model_id{};
-    bool openable = true;
-};
-
-struct WindowSpec {
-    std::u16string class_name = u"SimWindow";
-    std::u16string title{};
-    std::uint32_t pid = 0;  // 0: no process can be told; `create_window` uses the program's own
-    std::uint32_t ex_style = 0;
-    bool visible = true;
-    Rect rect{100, 100, 900, 700};  // the outer rectangle when shown normally
-    Insets frame{};
-    bool minimized = false;
-    bool maximized = false;
-    std::uint32_t cloaked = 0;
-    std::optional<Hwnd> owner{};
-    std::vector<std::u16string> child_classes{};
-    bool activate = false;   // becomes the foreground window
-    bool at_bottom = false;  // put below every other window instead of on top of its band
-    ForegroundRule foreground_rule = ForegroundRule::Accept;
-    std::chrono::milliseconds foreground_delay{0};
-};
 
 // What a window looks like now.
 struct WindowState {
@@ -176,21 +139,27 @@ public:
     // listeners of the events it caused once the lock is let go. For the families of this folder;
     // `work` must not call out of the desktop.
     template <class F>
-    decltype(auto) access(F&& work) const {
-        const EventDelivery delivery{*this};
+    auto access(F&& work) const {
         std::unique_lock lock(mutex_);
         apply_due_changes();
-        return std::forward<F>(work)(model_);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, SimModel&>>) {
+            work(model_);
+            finish(std::move(lock));
+        } else {
+            auto result = work(model_);
+            finish(std::move(lock));
+            return result;
+        }
     }
 
 private:
-    struct EventDelivery {
-        const SimDesktop& desktop;
-        ~EventDelivery() { desktop.deliver_events(); }
-    };
-
+    // Lets the lock go, and tells the listeners of the events waiting, unless a delivery is under way.
+    void finish(std::unique_lock<std::mutex> lock) const {
+        if (model_.desktop.pending_events.empty() || delivering_) return;
+        deliver_events(std::move(lock));
+    }
     void apply_due_changes() const;
-    void deliver_events() const;
+    void deliver_events(std::unique_lock<std::mutex> lock) const;
     WindowState state_of(const SimWindow& window) const;
 
     const core::Clock& clock_;

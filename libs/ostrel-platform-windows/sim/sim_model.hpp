@@ -6,9 +6,13 @@
 #include <functional>
 #include <map>
 
+#include "ostrel-platform-windows/sim/clipboard_state.hpp"
+#include "ostrel-platform-windows/sim/com_state.hpp"
 #include "ostrel-platform-windows/sim/desktop_state.hpp"
 #include "ostrel-platform-windows/sim/faults.hpp"
 #include "ostrel-platform-windows/sim/journal.hpp"
+#include "ostrel-platform-windows/sim/shell_state.hpp"
+#include "ostrel-platform-windows/sim/toast_state.hpp"
 
 namespace ostrel::platform::sim {
 
@@ -17,6 +21,10 @@ using ScheduledChange = std::function<void(SimModel&)>;
 
 struct SimModel {
     DesktopState desktop;
+    ShellState shell;
+    ComState com;
+    ClipboardState clipboard;
+    ToastState toasts;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

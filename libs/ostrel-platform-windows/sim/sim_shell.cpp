@@ -1,0 +1,231 @@
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "ostrel-platform-windows/utf16.hpp"
+
+namespace ostrel::platform::sim {
+namespace {
+
+constexpr std::intptr_t kShellSuccess = 42;  // any value above 32
+constexpr std::u16string_view kAppsFolder = u"shell:AppsFolder";
+constexpr std::u16string_view kAppsFolderPrefix = u"shell:AppsFolder\\";
+constexpr std::u16string_view kFileDescription = u"System.FileDescription";
+const win::Hresult kFileNotFound = win::hresult_from_win32(win::kErrorFileNotFound);
+constexpr win::Hresult kNoInterface = static_cast<win::Hresult>(0x80004002u);
+constexpr win::Hresult kElementNotFound = static_cast<win::Hresult>(0x80070490u);
+
+char16_t ascii_lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Windows compares file paths without regard to ASCII case.
+bool same_path(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return ascii_lower(x) == ascii_lower(y);
+           });
+}
+
+const AppsFolderItem* find_item(const ShellState& shell, std::u16string_view id) {
+    for (const AppsFolderItem& item : shell.apps_folder)
+        if (item.parsing_name == id) return &item;
+    return nullptr;
+}
+
+const SimApp* find_program_file(const ShellState& shell, std::u16string_view path) {
+    for (const SimApp& app : shell.apps)
+        if (!app.exe_path.empty() && same_path(app.exe_path, path)) return &app;
+    return nullptr;
+}
+
+// A process for the app now, and its window once its delay has passed.
+std::uint32_t start(SimModel& m, const SimApp& app, std::chrono::steady_clock::time_point now) {
+    const std::uint32_t pid = m.desktop.add_process(
+        SimProcess{.image_path = app.exe_path, .app_user_model_id = app.app_user_model_id});
+    if (!app.opens_window) return pid;
+    WindowSpec window = app.window;
+    window.pid = pid;
+    m.schedule.emplace(now + app.window_delay, [window](SimModel& later) {
+        if (later.desktop.find_process(window.pid)) later.desktop.open_window(window);
+    });
+    return pid;
+}
+
+// What a shell item stands for.
+struct ItemData {
+    enum class Kind { AppsFolder, AppsFolderEntry, ProgramFile } kind = Kind::AppsFolder;
+    std::u16string display_name;
+    std::u16string parsing_name;
+    std::optional<std::u16string> file_description;
+};
+
+// COM objects count themselves, so a test can see every one released.
+class LiveObject {
+public:
+    explicit LiveObject(const SimDesktop& desktop) : desktop_(desktop) {
+        desktop_.access([](SimModel& m) { ++m.shell.live_objects; });
+    }
+    LiveObject(const LiveObject&) = delete;
+    LiveObject& operator=(const LiveObject&) = delete;
+    ~LiveObject() {
+        desktop_.access([](SimModel& m) { --m.shell.live_objects; });
+    }
+
+protected:
+    const SimDesktop& desktop_;
+};
+
+class SimShellItem final : public win::ShellItem, LiveObject {
+public:
+    SimShellItem(const SimDesktop& desktop, ItemData data) : LiveObject(desktop), data_(std::move(data)) {}
+
+    std::expected<std::u16string, win::Hresult> get_display_name(win::Sigdn form) const override {
+        return desktop_.access([&](SimModel& m) -> std::expected<std::u16string, win::Hresult> {
+            m.journal.count(call::kGetDisplayName);
+            if (auto fault = m.faults.take(call::kGetDisplayName, std::nullopt, data_.parsing_name))
+                return std::unexpected(static_cast<win::Hresult>(fault->code));
+            return form == win::Sigdn::NormalDisplay ? data_.display_name : data_.parsing_name;
+        });
+    }
+
+    std::expected<std::unique_ptr<win::ShellItemEnumerator>, win::Hresult> bind_to_enum_items()
+        const override;
+
+    std::expected<std::u16string, win::Hresult> get_string(const win::PropertyKey& key) const override {
+        return desktop_.access([&](SimModel& m) -> std::expected<std::u16string, win::Hresult> {
+            m.journal.count(call::kGetString);
+            if (auto fault = m.faults.take(call::kGetString, std::nullopt, data_.parsing_name))
+                return std::unexpected(static_cast<win::Hresult>(fault->code));
+            if (key.canonical_name == kFileDescription && data_.file_description)
+                return *data_.file_description;
+            return std::unexpected(kElementNotFound);
+        });
+    }
+
+private:
+    ItemData data_;
+};
+
+class SimItemEnumerator final : public win::ShellItemEnumerator, LiveObject {
+public:
+    SimItemEnumerator(const SimDesktop& desktop, std::vector<AppsFolderItem> items)
+        : LiveObject(desktop), items_(std::move(items)) {}
+
+    std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> next() override {
+        const auto failed = desktop_.access([](SimModel& m) -> std::optional<win::Hresult> {
+            m.journal.count(call::kEnumNext);
+            if (auto fault = m.faults.take(call::kEnumNext)) return static_cast<win::Hresult>(fault->code);
+            return std::nullopt;
+        });
+        if (failed) return std::unexpected(*failed);
+        if (next_ == items_.size()) return nullptr;
+        const AppsFolderItem& item = items_[next_++];
+        return std::make_unique<SimShellItem>(
+            desktop_,
+            ItemData{ItemData::Kind::AppsFolderEntry, item.display_name, item.parsing_name, std::nullopt});
+    }
+
+private:
+    std::vector<AppsFolderItem> items_;  // the folder as it was when the enumerator was made
+    std::size_t next_ = 0;
+};
+
+std::expected<std::unique_ptr<win::ShellItemEnumerator>, win::Hresult> SimShellItem::bind_to_enum_items()
+    const {
+    const auto items =
+        desktop_.access([&](SimModel& m) -> std::expected<std::vector<AppsFolderItem>, win::Hresult> {
+            m.journal.count(call::kBindToHandler);
+            if (auto fault = m.faults.take(call::kBindToHandler))
+                return std::unexpected(static_cast<win::Hresult>(fault->code));
+            if (data_.kind != ItemData::Kind::AppsFolder) return std::unexpected(kNoInterface);
+            return m.shell.apps_folder;
+        });
+    if (!items) return std::unexpected(items.error());
+    return std::make_unique<SimItemEnumerator>(desktop_, *items);
+}
+
+}  // namespace
+
+void SimShell::install_app(SimApp app) {
+    desktop_.access([&](SimModel& m) {
+        if (!app.apps_folder_id.empty())
+            m.shell.apps_folder.push_back({app.display_name, app.apps_folder_id});
+        m.shell.apps.push_back(std::move(app));
+    });
+}
+
+void SimShell::add_apps_folder_item(AppsFolderItem item) {
+    desktop_.access([&](SimModel& m) { m.shell.apps_folder.push_back(std::move(item)); });
+}
+
+std::vector<ShellLaunch> SimShell::launches() const {
+    return desktop_.access([](SimModel& m) { return m.shell.launches; });
+}
+
+std::int64_t SimShell::live_objects() const {
+    return desktop_.access([](SimModel& m) { return m.shell.live_objects; });
+}
+
+std::intptr_t SimShell::shell_execute(std::u16string_view file) const {
+    return desktop_.access([&](SimModel& m) -> std::intptr_t {
+        m.journal.count(call::kShellExecute);
+        m.journal.write(fmt::format("ShellExecuteW({})", from_utf16(file)));
+        if (auto fault = m.faults.take(call::kShellExecute, std::nullopt, file))
+            return static_cast<std::intptr_t>(fault->code);
+        const auto now = desktop_.clock().now();
+        std::uint32_t pid = 0;
+        if (file.starts_with(kAppsFolderPrefix)) {
+            const std::u16string_view id = file.substr(kAppsFolderPrefix.size());
+            if (!find_item(m.shell, id)) return win::kErrorFileNotFound;
+            for (const SimApp& app : m.shell.apps)
+                if (app.apps_folder_id == id) pid = start(m, app, now);
+        } else if (const SimApp* app = find_program_file(m.shell, file)) {
+            pid = start(m, *app, now);
+        }
+        m.shell.launches.push_back(ShellLaunch{std::u16string(file), now, pid});
+        return kShellSuccess;
+    });
+}
+
+std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> SimShell::create_item_from_parsing_name(
+    std::u16string_view name) const {
+    const auto data =
+        desktop_.access([&](SimModel& m) -> std::expected<std::optional<ItemData>, win::Hresult> {
+            m.journal.count(call::kCreateItemFromParsingName);
+            if (auto fault = m.faults.take(call::kCreateItemFromParsingName, std::nullopt, name)) {
+                if (fault->code == 0) return std::optional<ItemData>{};
+                return std::unexpected(static_cast<win::Hresult>(fault->code));
+            }
+            if (name == kAppsFolder)
+                return ItemData{ItemData::Kind::AppsFolder, u"Applications", std::u16string(kAppsFolder),
+                                std::nullopt};
+            if (name.starts_with(kAppsFolderPrefix)) {
+                const AppsFolderItem* item = find_item(m.shell, name.substr(kAppsFolderPrefix.size()));
+                if (!item) return std::unexpected(kFileNotFound);
+                return ItemData{ItemData::Kind::AppsFolderEntry, item->display_name, item->parsing_name,
+                                std::nullopt};
+            }
+            if (const SimApp* app = find_program_file(m.shell, name)) {
+                const std::u16string file_name = app->exe_path.substr(app->exe_path.find_last_of(u"\\/") + 1);
+                return ItemData{ItemData::Kind::ProgramFile, file_name, app->exe_path, app->file_description};
+            }
+            return std::unexpected(kFileNotFound);
+        });
+    if (!data) return std::unexpected(data.error());
+    if (!*data) return nullptr;
+    return std::make_unique<SimShellItem>(desktop_, **data);
+}
+
+std::expected<win::PropertyKey, win::Hresult> SimShell::property_key_from_name(
+    std::u16string_view name) const {
+    return desktop_.access([&](SimModel& m) -> std::expected<win::PropertyKey, win::Hresult> {
+        m.journal.count(call::kPropertyKeyFromName);
+        if (auto fault = m.faults.take(call::kPropertyKeyFromName))
+            return std::unexpected(static_cast<win::Hresult>(fault->code));
+        return win::PropertyKey{std::u16string(name)};
+    });
+}
+
+}  // namespace ostrel::platform::sim

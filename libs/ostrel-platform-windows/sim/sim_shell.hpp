@@ -1,0 +1,50 @@
+#pragma once
+// The shell over the simulated desktop. ShellExecuteW starts a known program (by its Apps-folder name
+// or its program file): a process at once, its window once its delay has passed on the injected clock.
+// Anything else (a document, a folder, a web address) opens by its association and starts nothing the
+// desktop models. An Apps-folder name that the folder does not hold answers "file not found".
+#include <string_view>
+#include <vector>
+
+#include "ostrel-platform-windows/sim/sim_desktop.hpp"
+#include "ostrel-platform-windows/win/shell_system.hpp"
+
+namespace ostrel::platform::sim {
+
+namespace call {
+inline constexpr std::string_view kShellExecute = "ShellExecuteW";  // argument: the file
+inline constexpr std::string_view kCreateItemFromParsingName =
+    "SHCreateItemFromParsingName";                                     // argument: the name
+inline constexpr std::string_view kGetDisplayName = "GetDisplayName";  // argument: the item's parsing name
+inline constexpr std::string_view kBindToHandler = "BindToHandler";
+inline constexpr std::string_view kEnumNext = "IEnumShellItems::Next";
+inline constexpr std::string_view kGetString = "GetString";  // argument: the item's parsing name
+inline constexpr std::string_view kPropertyKeyFromName = "PSGetPropertyKeyFromName";
+}  // namespace call
+
+// A fault of SHCreateItemFromParsingName with code 0 is a success that returns no item.
+class SimShell final : public win::ShellSystem {
+public:
+    explicit SimShell(const SimDesktop& desktop) : desktop_(desktop) {}
+
+    // --- scripting ---
+    // A program that can be started; listed in the Apps folder when it has an id there.
+    void install_app(SimApp app);
+    // An Apps-folder item with no program behind it the desktop models.
+    void add_apps_folder_item(AppsFolderItem item);
+    std::vector<ShellLaunch> launches() const;
+    // Shell items and enumerators made and not yet released.
+    std::int64_t live_objects() const;
+
+    // --- the shell ---
+    std::intptr_t shell_execute(std::u16string_view file) const override;
+    std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> create_item_from_parsing_name(
+        std::u16string_view name) const override;
+    std::expected<win::PropertyKey, win::Hresult> property_key_from_name(
+        std::u16string_view name) const override;
+
+private:
+    const SimDesktop& desktop_;
+};
+
+}  // namespace ostrel::platform::sim

@@ -1,0 +1,41 @@
+#pragma once
+// Every family of the simulated desktop over one SimDesktop, ready to hand to the platform logic.
+#include "ostrel-platform-windows/sim/sim_clipboard.hpp"
+#include "ostrel-platform-windows/sim/sim_com.hpp"
+#include "ostrel-platform-windows/sim/sim_desktop.hpp"
+#include "ostrel-platform-windows/sim/sim_input.hpp"
+#include "ostrel-platform-windows/sim/sim_process_system.hpp"
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/sim/sim_toasts.hpp"
+#include "ostrel-platform-windows/sim/sim_window_system.hpp"
+#include "ostrel-platform-windows/systems.hpp"
+
+namespace ostrel::platform::sim {
+
+struct SimSystems {
+    explicit SimSystems(const SimDesktop& desktop)
+        : windows(desktop),
+          processes(desktop),
+          input(desktop),
+          shell(desktop),
+          com(desktop),
+          clipboard(desktop),
+          toasts(desktop) {}
+    SimSystems(const SimSystems&) = delete;
+    SimSystems& operator=(const SimSystems&) = delete;
+
+    // The families, with this machine's file system and the sleeper that waits by the desktop's clock.
+    Systems systems(const win::FileSystem& files, const core::Clock& clock, core::Sleeper& sleeper) const {
+        return Systems{windows, processes, input, shell, com, clipboard, toasts, files, clock, sleeper};
+    }
+
+    SimWindowSystem windows;
+    SimProcessSystem processes;
+    SimInput input;
+    SimShell shell;
+    SimCom com;
+    SimClipboard clipboard;
+    SimToasts toasts;
+};
+
+}  // namespace ostrel::platform::sim
