@@ -1,0 +1,32 @@
+#pragma once
+// The Windows families the platform logic is written against, one interface each, with the clock it
+// waits by. On Windows they are the system itself; here they are the simulated desktop (sim/) and, for
+// files, this machine's own file system. Later families (audio endpoints, brightness, the registry,
+// capture, power, HTTP) join as members of their own.
+#include "ostrel-core/support/clock.hpp"
+#include "ostrel-platform-windows/win/clipboard_system.hpp"
+#include "ostrel-platform-windows/win/com_runtime.hpp"
+#include "ostrel-platform-windows/win/file_system.hpp"
+#include "ostrel-platform-windows/win/input_system.hpp"
+#include "ostrel-platform-windows/win/process_system.hpp"
+#include "ostrel-platform-windows/win/shell_system.hpp"
+#include "ostrel-platform-windows/win/toast_system.hpp"
+#include "ostrel-platform-windows/win/window_system.hpp"
+
+namespace ostrel::platform {
+
+// Borrowed: whoever builds the platform keeps the families alive as long as it.
+struct Systems {
+    const win::WindowSystem& windows;
+    const win::ProcessSystem& processes;
+    const win::InputSystem& input;
+    const win::ShellSystem& shell;
+    const win::ComRuntime& com;
+    const win::ClipboardSystem& clipboard;
+    const win::ToastSystem& toasts;
+    const win::FileSystem& files;
+    const core::Clock& clock;
+    core::Sleeper& sleeper;
+};
+
+}  // namespace ostrel::platform

@@ -1,0 +1,258 @@
+#include "ostrel-platform-windows/windows_platform.hpp"
+
+#include <fmt/format.h>
+
+#include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
+#include "ostrel-platform-windows/apps.hpp"
+#include "ostrel-platform-windows/handoff.hpp"
+#include "ostrel-platform-windows/layout.hpp"
+#include "ostrel-platform-windows/text.hpp"
+#include "ostrel-platform-windows/utf16.hpp"
+#include "ostrel-platform-windows/window.hpp"
+
+namespace ostrel::platform {
+namespace {
+
+namespace pe = engine::platform_error;
+namespace op = engine::operation_text;
+
+// The answer of an operation whose Windows family is not built yet.
+std::unexpected<engine::PlatformError> not_yet(std::string_view operation) {
+    return std::unexpected(engine::PlatformError(pe::NotSupported{std::string(operation)}));
+}
+
+std::string_view utility_operation(const core::WindowsUtility& utility) {
+    namespace wu = core::windows_utility;
+    return std::visit(core::Overloaded{
+                          [](const wu::Notepad&) { return op::kOpenProgram; },
+                          [](const wu::Calculator&) { return op::kOpenProgram; },
+                          [](const wu::TaskManager&) { return op::kOpenProgram; },
+                          [](const wu::ToggleTheme&) { return op::kChangeTheme; },
+                          [](const wu::Sleep&) { return op::kSleep; },
+                          [](const wu::ColorPicker&) { return op::kPickColor; },
+                          [](const wu::CurrentWindow&) { return op::kCurrentWindowLayout; },
+                          [](const wu::Wallpaper&) { return op::kChangeWallpaper; },
+                          [](const wu::LockScreen&) { return op::kLockScreen; },
+                          [](const wu::ShutdownTimer&) { return op::kScheduleShutdown; },
+                          [](const wu::CancelShutdown&) { return op::kCancelShutdown; },
+                      },
+                      utility);
+}
+
+std::string_view device_command_operation(const core::DeviceCommand& command) {
+    namespace dc = core::device_command;
+    return std::visit(core::Overloaded{
+                          [](const dc::PlayPause&) { return op::kPlayPause; },
+                          [](const dc::NextTrack&) { return op::kNextTrack; },
+                          [](const dc::PreviousTrack&) { return op::kPreviousTrack; },
+                          [](const dc::ToggleMute&) { return op::kToggleMute; },
+                          [](const dc::VolumeUp&) { return op::kVolumeUp; },
+                          [](const dc::VolumeDown&) { return op::kVolumeDown; },
+                          [](const dc::OpenSettings&) { return op::kOpenSettings; },
+                      },
+                      command);
+}
+
+std::string_view file_operation_text(const core::FileOperation& operation) {
+    return std::holds_alternative<core::file_operation::Copy>(operation) ? op::kCopyFile : op::kMoveFile;
+}
+
+}  // namespace
+
+WindowsPlatform::WindowsPlatform(Systems systems, engine::AppLookup app_lookup)
+    : systems_(systems), app_lookup_(std::move(app_lookup)) {}
+
+engine::PlatformResult<std::string> WindowsPlatform::own_exe_path(std::string_view operation) const {
+    auto path = systems_.processes.own_module_file_name();
+    if (!path)
+        return std::unexpected(engine::PlatformError(pe::Unexpected{
+            std::string(operation), fmt::format("GetModuleFileNameW failed: win32 error {}", path.error())}));
+    return from_utf16(*path);
+}
+
+std::optional<std::string> WindowsPlatform::read_app_file_description(std::string_view path) const {
+    return platform::read_app_file_description(systems_, path);
+}
+
+void WindowsPlatform::place_above_desktop(win::Hwnd window) const {
+    platform::place_above_desktop(systems_.windows, window);
+}
+
+bool WindowsPlatform::read_foreground_window() const {
+    return platform::read_foreground_window(systems_.windows);
+}
+
+// --- windows, open apps and monitors ---
+
+engine::PlatformResult<std::vector<engine::MonitorRect>> WindowsPlatform::enumerate_monitors() const {
+    return platform::enumerate_monitors(systems_.windows);
+}
+
+engine::PlatformResult<std::vector<engine::OpenWindow>> WindowsPlatform::enumerate_open_windows() const {
+    OSTREL_TRY(own, own_exe_path(op::kReadOpenWindows));
+    return platform::enumerate_open_windows(systems_, own);
+}
+
+engine::PlatformResult<std::vector<engine::OpenApp>> WindowsPlatform::enumerate_open_apps() const {
+    OSTREL_TRY(own, own_exe_path(op::kReadOpenApps));
+    return platform::enumerate_open_apps(systems_, own);
+}
+
+engine::PlatformResult<bool> WindowsPlatform::is_app_running(const core::AppRef& app) const {
+    return engine::app_has_window(*this, app);
+}
+
+engine::PlatformResult<std::optional<engine::WindowHandle>> WindowsPlatform::find_window(
+    const engine::ResolvedApp& app) const {
+    return platform::find_window(systems_, app);
+}
+
+engine::PlatformResult<engine::WindowHandle> WindowsPlatform::wait_for_window(
+    const engine::ResolvedApp& app, std::chrono::nanoseconds limit) const {
+    return platform::wait_for_window(systems_, app, limit);
+}
+
+// --- placing windows ---
+
+engine::PlatformResult<engine::PlacementCounts> WindowsPlatform::place_window(
+    const engine::ResolvedApp& app, std::span<const core::WindowPlacement> placements) const {
+    return platform::place_window(systems_, app, placements);
+}
+
+engine::PlatformResult<void> WindowsPlatform::bring_window_to_front(engine::WindowHandle window) const {
+    return platform::bring_window_to_front(systems_.windows, window);
+}
+
+engine::PlatformResult<void> WindowsPlatform::apply_window_preset(engine::WindowHandle window,
+                                                                  core::WindowPreset preset,
+                                                                  std::optional<std::uint8_t> monitor) const {
+    return platform::apply_window_preset(systems_.windows, window, preset, monitor);
+}
+
+// --- apps ---
+
+engine::PlatformResult<std::vector<engine::InstalledApp>> WindowsPlatform::list_installed_apps() const {
+    return platform::list_installed_apps(systems_);
+}
+
+engine::PlatformResult<engine::ResolvedApp> WindowsPlatform::resolve_app(const core::AppRef& app) const {
+    return platform::resolve_app(systems_, app_lookup_, app);
+}
+
+engine::PlatformResult<void> WindowsPlatform::launch_app(const engine::ResolvedApp& app) const {
+    return platform::launch_app(systems_.shell, app);
+}
+
+// --- files, folders, web sites, notifications, the clipboard ---
+
+engine::PlatformResult<std::string> WindowsPlatform::resolve_local_path(const core::LocalPath& path) const {
+    return platform::resolve_local_path(systems_.files, path);
+}
+
+engine::PlatformResult<void> WindowsPlatform::open_path(std::string_view path, bool is_folder) const {
+    return platform::open_path(systems_, path, is_folder);
+}
+
+engine::PlatformResult<void> WindowsPlatform::open_websites(std::span<const std::string> addresses) const {
+    return platform::open_websites(systems_.shell, addresses);
+}
+
+engine::PlatformResult<void> WindowsPlatform::copy_text_to_clipboard(std::string_view text) const {
+    return platform::copy_text_to_clipboard(systems_.clipboard, text);
+}
+
+engine::PlatformResult<void> WindowsPlatform::show_notification(std::string_view title,
+                                                                std::string_view message) const {
+    return platform::show_notification(systems_.toasts, title, message);
+}
+
+// --- typing ---
+
+engine::PlatformResult<void> WindowsPlatform::send_text_input(std::string_view text) const {
+    return platform::send_text_input(systems_, text);
+}
+
+engine::PlatformResult<void> WindowsPlatform::press_key_chord(const core::KeyChord& chord) const {
+    return platform::press_key_chord(systems_, chord);
+}
+
+engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(systems_.clock); }
+
+// --- operations whose families are still to come ---
+// Each answers NotSupported with its operation text until its module is built; the module named
+// beside it is where its logic goes.
+
+// capture (app icons through the shell's image factory)
+std::optional<engine::PngBytes> WindowsPlatform::render_app_icon(const engine::AppTarget&,
+                                                                 std::uint32_t) const {
+    return std::nullopt;  // "no icon", the answer of every failure here
+}
+
+// site_icon (HTTP, image decoding)
+engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_site_icon(
+    std::string_view, std::uint32_t) const {
+    return not_yet(op::kFetchSiteIcon);
+}
+
+// device_settings (audio endpoints, panel and monitor brightness)
+engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices() const {
+    return not_yet(op::kDeviceSettings);
+}
+engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices_of_kind(
+    std::string_view) const {
+    return not_yet(op::kDeviceSettings);
+}
+engine::PlatformResult<core::DeviceValue> WindowsPlatform::read_device_settings(
+    const core::DeviceSetting&) const {
+    return not_yet(op::kThisDeviceSetting);
+}
+engine::PlatformResult<void> WindowsPlatform::apply_device_settings(const core::SetDevice&) const {
+    return not_yet(op::kThisDeviceSetting);
+}
+engine::PlatformResult<bool> WindowsPlatform::is_device_connected(std::string_view) const {
+    return not_yet(op::kDeviceSettings);
+}
+
+// audio (default-endpoint switching)
+engine::PlatformResult<void> WindowsPlatform::switch_audio_device(const core::ToggleAudioDevice&) const {
+    return not_yet(op::kSwitchAudioDevice);
+}
+
+// utilities (system programs, theme, power, wallpaper, shutdown; the colour picker in color_picker)
+engine::PlatformResult<void> WindowsPlatform::run_windows_utility(const core::WindowsUtility& utility) const {
+    return not_yet(utility_operation(utility));
+}
+engine::PlatformResult<void> WindowsPlatform::close_program(const engine::ResolvedApp&) const {
+    return not_yet(op::kCloseProgram);
+}
+
+// study (the keep-awake thread and the execution state)
+engine::PlatformResult<void> WindowsPlatform::start_study_mode(const core::StudyCommand&) const {
+    return not_yet(op::kStudyMode);
+}
+engine::StudyStatus WindowsPlatform::read_study_status() const {
+    return engine::StudyStatus{};  // never fails: no study run is active
+}
+
+// files (copy, move and rename without overwriting)
+engine::PlatformResult<void> WindowsPlatform::run_file_operation(const core::FileOperation& operation) const {
+    return not_yet(file_operation_text(operation));
+}
+engine::PlatformResult<void> WindowsPlatform::run_batch_file_operation(
+    std::span<const core::FileOperation> operations) const {
+    if (operations.empty()) return {};
+    return not_yet(file_operation_text(operations.front()));
+}
+
+// capture (screen copies, the region chord, the clipboard image)
+engine::PlatformResult<void> WindowsPlatform::capture_screen(const core::CaptureCommand&) const {
+    return not_yet(op::kCaptureScreen);
+}
+
+// media_keys (media and volume keys, settings pages)
+engine::PlatformResult<void> WindowsPlatform::run_device_command(const core::DeviceCommand& command) const {
+    return not_yet(device_command_operation(command));
+}
+
+}  // namespace ostrel::platform

@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ostrel-engine/skill_run.hpp"
+#include "ostrel-platform-windows/testing/sim_platform.hpp"
+
+namespace ostrel::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+namespace act = core::action;
+namespace at = engine::app_target;
+using engine::testing::FakeBrowser;
+using engine::testing::FakeTabSets;
+using engine::testing::RecordingSink;
+
+// A run of the engine on the simulated desktop: the platform and the run share one fake clock.
+struct DesktopRun {
+    testing::SimPlatform s;
+    FakeTabSets tab_sets;
+    RecordingSink sink;
+    FakeBrowser browser;
+
+    engine::ExecutionSummary run(const core::Skill& skill) {
+        const engine::RunContext context{.platform = s.platform,
+                                         .tab_set_lookup = tab_sets,
+                                         .events = sink,
+                                         .cancel = engine::CancelToken{},
+                                         .browser = browser,
+                                         .clock = s.clock,
+                                         .sleeper = s.sleeper};
+        auto prepared = engine::preflight_skill(skill, std::nullopt, s.platform);
+        EXPECT_TRUE(prepared) << prepared.error().display();
+        return engine::run_skill_actions(*prepared, context);
+    }
+};
+
+TEST(WindowsPlatformRun, OpensAnAppWaitsForItsWindowPlacesItAndTypesIntoIt) {
+    DesktopRun r;
+    r.s.standard_desktop();
+    r.s.write_file("C:\\Windows\\notepad.exe");
+    r.s.bind("b-notepad", "메모장", at::Path{"C:\\Windows\\notepad.exe"});
+    r.s.sims.shell.install_app(
+        {.display_name = u"Notepad",
+         .exe_path = u"C:\\Windows\\notepad.exe",
+         .window = {.class_name = u"Notepad", .title = u"제목 없음 - 메모장", .activate = true},
+         .window_delay = 300ms});
+    // The person has just clicked the button on the pad.
+    r.s.desktop.create_window({.title = u"pad", .ex_style = win::ex_style::kNoActivate, .activate = true});
+    r.s.desktop.clear_journal();
+
+    const core::AppRef notepad{"b-notepad", "메모장"};
+    const core::Skill skill = engine::testing::plain_skill({
+        act::OpenApp{{notepad}},
+        act::ArrangeWindow{{notepad, core::WindowPreset::LeftHalf, std::nullopt}},
+        act::TypeText{{core::text_source::Fixed{"안녕\nhi"}}},
+    });
+    const engine::ExecutionSummary summary = r.run(skill);
+
+    EXPECT_THAT(r.sink.events,
+                ElementsAre("start 0 open_app", "finish 0 open_app succeeded", "start 1 arrange_window",
+                            "finish 1 arrange_window succeeded", "start 2 type_text",
+                            "finish 2 type_text succeeded", "summary 3/0/0/0 total=3 cancelled=no"));
+    const win::Hwnd window = r.s.desktop.foreground().value();
+    EXPECT_EQ(r.s.desktop.window(window)->class_name, u"Notepad");
+    EXPECT_THAT(
+        r.s.desktop.journal(),
+        ElementsAre("ShellExecuteW(C:\\Windows\\notepad.exe)",
+                    fmt::format("SetForegroundWindow({:#x})", window),
+                    fmt::format("SetWindowPos({:#x}, HWND_TOP, 0, 0, 960, 1040, SWP_NOZORDER|SWP_NOACTIVATE)",
+                                window),
+                    "SendInput(10 events)"));
+    // The window came 300 ms after the start: four looks 80 ms apart found nothing, the fifth found it.
+    EXPECT_EQ(r.s.sleeper.sleeps, std::vector<std::chrono::milliseconds>(4, 80ms));
+    EXPECT_EQ(r.s.desktop.window(window)->outer, (win::Rect{0, 0, 960, 1040}));
+    EXPECT_EQ(r.s.desktop.received_text(window), u"안녕\nhi");
+}
+
+TEST(WindowsPlatformRun, AnAppThatNeverOpensAWindowFailsAfterFiveSecondsOfFakeTime) {
+    DesktopRun r;
+    r.s.standard_desktop();
+    r.s.sims.shell.install_app({.apps_folder_id = u"Slow!App",
+                                .display_name = u"Slow",
+                                .exe_path = u"C:\\Apps\\slow.exe",
+                                .app_user_model_id = u"Slow!App",
+                                .opens_window = false});
+    r.s.bind("b-slow", "느린 앱", at::AppsFolder{"Slow!App"});
+    const core::AppRef slow{"b-slow", "느린 앱"};
+    const engine::ExecutionSummary summary = r.run(engine::testing::plain_skill({
+        act::OpenApp{{slow}},
+        act::ArrangeWindow{{slow, core::WindowPreset::Full, std::nullopt}},
+    }));
+    EXPECT_EQ(summary.succeeded, 1u);
+    EXPECT_EQ(r.sink.events[3], "finish 1 arrange_window failed('느린 앱' 창을 찾지 못했습니다)");
+    EXPECT_EQ(r.s.clock.since_start(), 5040ms);
+    EXPECT_THAT(r.s.desktop.journal(), ElementsAre("ShellExecuteW(shell:AppsFolder\\Slow!App)"));
+}
+
+TEST(WindowsPlatformRun, ADocumentOnADriveIsCheckedAndOpenedThroughTheShell) {
+    DesktopRun r;
+    const auto native = r.s.write_file("C:\\Docs\\report.PDF", "%PDF-1.7 ...");
+    r.s.write_file("C:\\Docs\\notes.pdf", "plain text");
+    const engine::ExecutionSummary summary = r.run(engine::testing::plain_skill({
+        engine::testing::open_document("C:\\Docs\\report.PDF"),
+    }));
+    EXPECT_EQ(summary.succeeded, 1u);
+    EXPECT_THAT(r.s.desktop.journal(), ElementsAre("ShellExecuteW(" + native.string() + ")"));
+    EXPECT_EQ(r.s.platform.check_document("C:\\Docs\\notes.pdf").error().debug(), "InvalidDocument");
+    EXPECT_EQ(r.s.platform.check_document("C:\\Docs\\gone.pdf").error().debug(),
+              R"(PathNotFound { path: "C:\\Docs\\gone.pdf" })");
+}
+
+TEST(WindowsPlatform, IsAppRunningAsksForTheAppsWindow) {
+    testing::SimPlatform s;
+    s.standard_desktop();
+    s.write_file("C:\\Windows\\notepad.exe");
+    s.bind("n", "notepad", at::Path{"C:\\Windows\\notepad.exe"});
+    s.bind("b", "mail", at::AppsFolder{"Mail!App"});
+    s.sims.shell.add_apps_folder_item({u"Mail", u"Mail!App"});
+    const auto running = [&](const char* id) {
+        auto answer = s.platform.is_app_running({id, "버튼 이름"});
+        return answer ? (*answer ? "yes" : "no") : answer.error().debug();
+    };
+    EXPECT_EQ(running("n"), "no");
+    EXPECT_EQ(running("gone"), R"(AppNotFound { display_name: "버튼 이름" })");
+    s.desktop.add_app_window({.image_path = u"C:\\WINDOWS\\notepad.exe"}, {.title = u"a.txt"});
+    EXPECT_EQ(running("n"), "yes");
+    s.desktop.add_app_window({.image_path = u"C:\\Browser\\browser.exe"}, {.title = u"Mail - Work"});
+    s.desktop.add_app_window({.image_path = u"C:\\Browser\\browser.exe"}, {.title = u"Mail - Home"});
+    EXPECT_EQ(running("b"), R"(WindowAmbiguous { display_name: "mail" })");
+}
+
+TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOperationText) {
+    testing::SimPlatform s;
+    const engine::PlatformOps& p = s.platform;
+    const engine::ResolvedApp app{"a", "앱", at::Path{"C:\\a.exe"}};
+    const auto text = [](const auto& result) { return result ? std::string("ok") : result.error().debug(); };
+    namespace wu = core::windows_utility;
+    namespace dc = core::device_command;
+    const std::vector<core::FileOperation> batch = {core::file_operation::Copy{"C:\\a", "C:\\b"}};
+    struct Case {
+        std::string name;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"fetch_site_icon", text(p.fetch_site_icon("https://a.example", 32))},
+        {"enumerate_devices", text(p.enumerate_devices())},
+        {"enumerate_devices_of_kind", text(p.enumerate_devices_of_kind("output"))},
+        {"read_device_settings", text(p.read_device_settings(core::device_setting::Volume{"spk"}))},
+        {"apply_device_settings", text(p.apply_device_settings({core::device_setting::Volume{"spk"},
+                                                                core::device_value::Percent{10}}))},
+        {"switch_audio_device", text(p.switch_audio_device({core::AudioDirection::Output, "a", "b"}))},
+        {"is_device_connected", text(p.is_device_connected("spk"))},
+        {"notepad", text(p.run_windows_utility(wu::Notepad{}))},
+        {"toggle_theme", text(p.run_windows_utility(wu::ToggleTheme{}))},
+        {"color_picker", text(p.run_windows_utility(wu::ColorPicker{}))},
+        {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
+        {"close_program", text(p.close_program(app))},
+        {"start_study_mode", text(p.start_study_mode(core::study_command::Start{25, false}))},
+        {"copy", text(p.run_file_operation(core::file_operation::Copy{"C:\\a", "C:\\b"}))},
+        {"rename", text(p.run_file_operation(core::file_operation::Rename{"C:\\a", "b"}))},
+        {"batch", text(p.run_batch_file_operation(batch))},
+        {"capture_screen", text(p.capture_screen(core::capture_command::FullScreen{}))},
+        {"play_pause", text(p.run_device_command(dc::PlayPause{}))},
+        {"open_settings", text(p.run_device_command(dc::OpenSettings{}))},
+    };
+    std::vector<std::string> answers;
+    for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
+    EXPECT_THAT(answers, ElementsAre(R"(fetch_site_icon: NotSupported { operation: "사이트 아이콘 받기" })",
+                                     R"(enumerate_devices: NotSupported { operation: "기기 설정" })",
+                                     R"(enumerate_devices_of_kind: NotSupported { operation: "기기 설정" })",
+                                     R"(read_device_settings: NotSupported { operation: "이 기기의 설정" })",
+                                     R"(apply_device_settings: NotSupported { operation: "이 기기의 설정" })",
+                                     R"(switch_audio_device: NotSupported { operation: "소리 장치 전환" })",
+                                     R"(is_device_connected: NotSupported { operation: "기기 설정" })",
+                                     R"(notepad: NotSupported { operation: "프로그램 열기" })",
+                                     R"(toggle_theme: NotSupported { operation: "테마 변경" })",
+                                     R"(color_picker: NotSupported { operation: "색 고르기" })",
+                                     R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
+                                     R"(close_program: NotSupported { operation: "프로그램 닫기" })",
+                                     R"(start_study_mode: NotSupported { operation: "공부 모드" })",
+                                     R"(copy: NotSupported { operation: "파일 복사" })",
+                                     R"(rename: NotSupported { operation: "파일 옮기기" })",
+                                     R"(batch: NotSupported { operation: "파일 복사" })",
+                                     R"(capture_screen: NotSupported { operation: "화면 캡처" })",
+                                     R"(play_pause: NotSupported { operation: "재생 / 일시정지" })",
+                                     R"(open_settings: NotSupported { operation: "설정 열기" })"));
+    EXPECT_EQ(p.render_app_icon(at::Path{"C:\\a.exe"}, 32), std::nullopt);
+    EXPECT_EQ(p.read_study_status(), engine::StudyStatus{});
+}
+
+}  // namespace
+}  // namespace ostrel::platform
