@@ -1,0 +1,38 @@
+#pragma once
+// The application handle: what the setup routine, the window and tray handlers, the commands and the
+// background threads are given. It reaches the shell (windows, events, the main thread), the state,
+// the home window's intent, the program's threads, the services of the neighbouring subsystems and
+// the command line. Everything it names lives until the program's threads have ended; a copy is what
+// a thread takes with it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.hpp"
+#include "app/background.hpp"
+#include "shell/shell.hpp"
+
+namespace ostrel::desktop {
+
+class HomeWindow;
+struct NeighbourServices;
+
+inline constexpr std::string_view kAutostartArgument = "--autostart";
+
+// True when one of the arguments is exactly "--autostart" (the program path included).
+bool has_autostart_argument(const std::vector<std::string>& args);
+
+struct App {
+    shell::Shell& shell;
+    AppState& state;
+    HomeWindow& home_window;
+    BackgroundThreads& threads;
+    const NeighbourServices& neighbours;
+    // The command line, the program path first.
+    const std::vector<std::string>& args;
+
+    // The configured application identifier.
+    std::string_view identifier() const { return shell.context().identifier; }
+};
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,162 @@
+#include "app/app_state.hpp"
+
+#include <algorithm>
+
+namespace ostrel::desktop {
+namespace {
+
+using StorageLock = core::NamedLock<storage::Database>;
+
+engine::ResolvedApp resolved(storage::AppBindingRecord binding) {
+    engine::AppTarget target;
+    if (binding.kind == storage::AppBindingKind::AppsFolder) {
+        target = engine::app_target::AppsFolder{std::move(binding.target)};
+    } else {
+        target = engine::app_target::Path{std::move(binding.target)};
+    }
+    return {std::move(binding.binding_id), std::move(binding.display_name), std::move(target)};
+}
+
+SurfaceEntry* find_surface(std::vector<SurfaceEntry>& surfaces, std::string_view label) {
+    auto it = std::ranges::find(surfaces, label, &SurfaceEntry::label);
+    return it == surfaces.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+AppState::AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock)
+    : tab_capture(std::make_shared<core::NamedLock<std::shared_ptr<TabCaptureConnection>>>("capture lock")),
+      storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
+      installed_apps(std::make_shared<OnceCell<std::vector<engine::InstalledApp>>>()),
+      icon_cache(std::make_shared<core::NamedLock<IconCache>>("icon lock")),
+      active_run(std::make_shared<ExclusiveActionGuard::Slot>("cancel lock")),
+      modes(std::make_shared<ModeSlots>()),
+      clock(clock) {
+    // The lookup holds its own reference to the storage, so the platform object may outlive a command.
+    engine::AppLookup lookup =
+        [storage = storage](std::string_view binding_id) -> std::optional<engine::ResolvedApp> {
+        auto binding = find_app_binding(*storage, binding_id);
+        if (!binding) return std::nullopt;
+        return resolved(std::move(*binding));
+    };
+    if (make_platform) platform = make_platform(std::move(lookup));
+}
+
+std::unique_ptr<AppState> new_app_state(storage::Database database, const PlatformFactory& make_platform,
+                                        const core::Clock& clock) {
+    return std::make_unique<AppState>(std::move(database), make_platform, clock);
+}
+
+std::optional<storage::AppBindingRecord> find_app_binding(StorageLock& storage, std::string_view binding_id) {
+    auto db = storage.lock();
+    if (!db) return std::nullopt;
+    auto binding = storage::load_app_binding(**db, binding_id);
+    if (!binding) return std::nullopt;
+    return std::move(*binding);
+}
+
+// ---- The shortcut capture ----
+
+std::optional<ShortcutCapture> AppState::begin_shortcut_capture(std::string_view window,
+                                                                std::string_view session) {
+    auto capture = take_lock(shortcut_capture);
+    if (capture->pending_capture && capture->pending_capture->window == window &&
+        capture->pending_capture->session == session)
+        return std::nullopt;
+    auto replaced =
+        std::exchange(capture->pending_capture, ShortcutCapture{std::string(window), std::string(session)});
+    capture->quiet_until.reset();
+    return replaced;
+}
+
+void AppState::finish_shortcut_capture(std::string_view window, std::string_view session) {
+    auto capture = take_lock(shortcut_capture);
+    if (!capture->pending_capture || capture->pending_capture->window != window ||
+        capture->pending_capture->session != session)
+        return;
+    capture->pending_capture.reset();
+    capture->quiet_until = clock.now() + kShortcutQuietPeriod;
+}
+
+std::optional<ShortcutCapture> AppState::take_shortcut_capture(std::string_view window) {
+    auto capture = take_lock(shortcut_capture);
+    if (!capture->pending_capture || capture->pending_capture->window != window) return std::nullopt;
+    capture->quiet_until = clock.now() + kShortcutQuietPeriod;
+    return std::exchange(capture->pending_capture, std::nullopt);
+}
+
+std::optional<ShortcutCapture> AppState::current_shortcut_capture() {
+    return take_lock(shortcut_capture)->pending_capture;
+}
+
+bool AppState::is_shortcut_capture_active() {
+    auto capture = take_lock(shortcut_capture);
+    if (capture->pending_capture) return true;
+    // No timer ends the quiet period: it simply lapses.
+    return capture->quiet_until && clock.now() < *capture->quiet_until;
+}
+
+// ---- The surface registry ----
+
+bool AppState::is_surface_held(std::string_view label) {
+    auto registry = take_lock(surfaces);
+    const SurfaceEntry* entry = find_surface(*registry, label);
+    return entry && entry->held;
+}
+
+bool AppState::record_surface_hit_rect(std::string_view label, HitRect rect) {
+    auto registry = take_lock(surfaces);
+    SurfaceEntry* entry = find_surface(*registry, label);
+    if (!entry) return false;
+    // Only the desktop pad is placed by its reported rectangle; the others just keep theirs.
+    const bool place_again = label == "panel" && !entry->held && entry->hit_rect != rect && !rect.is_empty();
+    entry->hit_rect = rect;
+    return place_again;
+}
+
+void AppState::grab_surface(std::string_view label, GrabOrigin origin) {
+    auto registry = take_lock(surfaces);
+    if (SurfaceEntry* entry = find_surface(*registry, label)) {
+        entry->held = true;
+        entry->grab_origin = origin;
+    }
+}
+
+void AppState::mark_surface_held(std::string_view label) {
+    auto registry = take_lock(surfaces);
+    if (SurfaceEntry* entry = find_surface(*registry, label)) entry->held = true;
+}
+
+void AppState::release_surface(std::string_view label) {
+    auto registry = take_lock(surfaces);
+    if (SurfaceEntry* entry = find_surface(*registry, label)) {
+        entry->held = false;
+        entry->grab_origin.reset();
+    }
+}
+
+// ---- The exclusive-action slot ----
+
+std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+    std::shared_ptr<ExclusiveActionGuard::Slot> active_run) {
+    engine::CancelToken token = engine::new_cancel_token();
+    {
+        auto slot = take_lock(*active_run);
+        if (slot->has_value()) return std::unexpected(ExclusiveActionBusy{});
+        *slot = token;
+    }
+    return ExclusiveActionGuard(std::move(active_run), std::move(token));
+}
+
+ExclusiveActionGuard::~ExclusiveActionGuard() {
+    if (!slot_) return;  // moved from
+    // Whatever token the slot holds goes: the slot is the guard's for as long as the guard lives.
+    take_lock(*slot_)->reset();
+}
+
+void cancel_exclusive_action(ExclusiveActionGuard::Slot& active_run) {
+    auto slot = take_lock(active_run);
+    if (*slot) (*slot)->cancel();
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,252 @@
+#pragma once
+// The desktop program's one shared state. Start-up makes it once from the opened library; every
+// command, the setup routine, the window handlers and the background threads reach it through the
+// application handle (app.hpp) for the rest of the process.
+//
+// Each lock guards one field and carries that field's name; every operation here takes one lock for
+// its own short section and calls nothing while holding it. Where two locks nest, the outer one is
+// always the same:
+//   "shortcut registration lock" before "storage lock", "app key lock" and "shortcut status lock";
+//   "app key lock" before "storage lock";
+//   "capture lock" before "storage lock".
+//
+// A holder that ends abnormally breaks its lock; the next `take_lock` of it ends the program with the
+// lock's name (`find_app_binding` alone treats a broken storage lock as "no binding"):
+//
+//     auto db = take_lock(*state.storage);            // "storage lock"
+//     auto value = storage::read_setting(*db, "theme");
+//
+// A shared field is a reference-counted handle that a command may clone into a task or thread that
+// outlives the command; the last three fields live in the state itself.
+#include <atomic>
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/fatal.hpp"
+#include "ostrel-core/support/clock.hpp"
+#include "ostrel-core/support/named_lock.hpp"
+#include "ostrel-engine/cancel_token.hpp"
+#include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-storage/bindings.hpp"
+#include "ostrel-storage/database.hpp"
+#include "shell/shell_types.hpp"
+
+namespace ostrel::desktop {
+
+// Takes a lock of the program's state; a broken lock ends the program with the lock's name.
+template <class T>
+typename core::NamedLock<T>::Guard take_lock(core::NamedLock<T>& lock) {
+    auto guard = lock.lock();
+    if (!guard) fatal_error(guard.error().name);
+    return std::move(*guard);
+}
+
+// ---- Records the state holds ----
+
+// The tab shelf's DevTools-protocol connection; defined where the tab shelf connects.
+struct TabCaptureConnection;
+
+// The mode that is on. What it will put back when it is turned off joins with mode switching.
+enum class ActiveModeState : std::uint8_t { Active, NeedsAttention };
+struct ActiveMode {
+    std::string id;
+    std::string name;
+    ActiveModeState state = ActiveModeState::Active;
+    std::optional<std::string> error;
+    friend bool operator==(const ActiveMode&, const ActiveMode&) = default;
+};
+
+// A mode being turned on (applying) or off (restoring).
+enum class ModeTransitionPhase : std::uint8_t { Applying, Restoring };
+struct ModeTransition {
+    std::string id;
+    std::string name;
+    ModeTransitionPhase phase = ModeTransitionPhase::Applying;
+    bool finished = false;
+    std::optional<std::string> error;
+    friend bool operator==(const ModeTransition&, const ModeTransition&) = default;
+};
+
+struct ModeSlots {
+    core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
+    core::NamedLock<std::optional<ModeTransition>> mode_transition{"mode transition lock"};
+};
+
+// A key capture a settings page runs: the window that asked, and the page's label for the session.
+struct ShortcutCapture {
+    std::string window;
+    std::string session;
+    friend bool operator==(const ShortcutCapture&, const ShortcutCapture&) = default;
+};
+
+struct ShortcutCaptureState {
+    std::optional<ShortcutCapture> pending_capture;
+    // Start shortcuts stay ignored until this monotonic instant, right after a capture ended.
+    std::optional<std::chrono::steady_clock::time_point> quiet_until;
+};
+
+// How long start shortcuts stay ignored after a capture ends.
+inline constexpr std::chrono::milliseconds kShortcutQuietPeriod{200};
+
+// A clickable rectangle in physical screen pixels: left, top, right, bottom.
+struct HitRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    bool is_empty() const { return left >= right || top >= bottom; }
+    friend bool operator==(const HitRect&, const HitRect&) = default;
+};
+
+// Where the pointer grabbed a window, as fractions (0 to 1) of its width and height.
+struct GrabOrigin {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const GrabOrigin&, const GrabOrigin&) = default;
+};
+
+// One floating window: "bar", "panel" or "popup".
+struct SurfaceEntry {
+    std::optional<GrabOrigin> grab_origin;
+    std::string label;
+    shell::NativeHandle window_handle = 0;
+    std::optional<HitRect> hit_rect;  // as the page last reported it
+    bool held = false;                // being dragged
+    friend bool operator==(const SurfaceEntry&, const SurfaceEntry&) = default;
+};
+
+// A value set at most once, read without a lock: the first value stored wins, later ones are dropped.
+template <class T>
+class OnceCell {
+public:
+    // True when this call stored the value. A call that races the storing one waits for it to finish.
+    bool set(T value) {
+        bool stored = false;
+        std::call_once(once_, [&] {
+            value_.emplace(std::move(value));
+            ready_.store(true, std::memory_order_release);
+            stored = true;
+        });
+        return stored;
+    }
+    // The value, once set.
+    const T* get() const { return ready_.load(std::memory_order_acquire) ? &*value_ : nullptr; }
+
+private:
+    std::once_flag once_;
+    std::atomic<bool> ready_{false};
+    std::optional<T> value_;
+};
+
+// The icon cache: data URLs by the key the icon commands make.
+using IconCache = std::unordered_map<std::string, std::string>;
+
+// ---- The state ----
+
+// Builds the platform object around the lookup that resolves app bindings from storage.
+using PlatformFactory = std::function<std::shared_ptr<const engine::PlatformOps>(engine::AppLookup)>;
+
+class AppState {
+public:
+    // Fields 1 to 10, in their order.
+    std::shared_ptr<core::NamedLock<std::shared_ptr<TabCaptureConnection>>> tab_capture;
+    std::shared_ptr<core::NamedLock<storage::Database>> storage;
+    std::shared_ptr<const engine::PlatformOps> platform;
+    std::shared_ptr<OnceCell<std::vector<engine::InstalledApp>>> installed_apps;
+    std::shared_ptr<core::NamedLock<IconCache>> icon_cache;
+    // The exclusive-action slot: the cancel token of the action under way, if any.
+    std::shared_ptr<core::NamedLock<std::optional<engine::CancelToken>>> active_run;
+    std::shared_ptr<ModeSlots> modes;
+    core::NamedLock<ShortcutCaptureState> shortcut_capture{"shortcut capture lock"};
+    // The skills whose start shortcut failed to register, by skill id, with the reason.
+    core::NamedLock<std::map<std::string, std::string>> shortcut_status{"shortcut status lock"};
+    core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
+
+    // The monotonic clock of the quiet period.
+    const core::Clock& clock;
+
+    AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock);
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // ---- The shortcut capture; each takes "shortcut capture lock" ----
+    // The capture it replaced, whose window the caller tells; none when there was none or the same
+    // capture was pending already.
+    std::optional<ShortcutCapture> begin_shortcut_capture(std::string_view window, std::string_view session);
+    // Ends the pending capture when both labels match, starting the quiet period.
+    void finish_shortcut_capture(std::string_view window, std::string_view session);
+    // Takes the window's pending capture, whatever its session, starting the quiet period.
+    std::optional<ShortcutCapture> take_shortcut_capture(std::string_view window);
+    std::optional<ShortcutCapture> current_shortcut_capture();
+    // True while a capture is pending or its quiet period runs.
+    bool is_shortcut_capture_active();
+
+    // ---- The surface registry; each takes "surface lock" and finds the entry by its exact label ----
+    bool is_surface_held(std::string_view label);
+    // Stores the rectangle; true only for a first or changed, non-empty rectangle of a panel that is not
+    // held: the caller places the panel again.
+    bool record_surface_hit_rect(std::string_view label, HitRect rect);
+    void grab_surface(std::string_view label, GrabOrigin origin);
+    void mark_surface_held(std::string_view label);
+    void release_surface(std::string_view label);
+};
+
+// The state around the library start-up opened; the platform object is built with a lookup that holds
+// a second reference to the storage.
+std::unique_ptr<AppState> new_app_state(storage::Database database, const PlatformFactory& make_platform,
+                                        const core::Clock& clock = core::system_clock());
+
+// The binding the platform asks for by id, read under "storage lock". A missing binding, a failed
+// read and a broken lock all give none: an action must not end the program over a lookup.
+std::optional<storage::AppBindingRecord> find_app_binding(core::NamedLock<storage::Database>& storage,
+                                                          std::string_view binding_id);
+
+// ---- The exclusive-action slot ----
+
+// The refusal of a claim while another action holds the slot; the page sees it as the UI error
+// {message, repairable false, code "busy"}.
+struct ExclusiveActionBusy {
+    static constexpr std::string_view kMessage = "다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요";
+    static constexpr std::string_view kCode = "busy";
+};
+
+// A claim of the slot; its end empties the slot.
+class ExclusiveActionGuard {
+public:
+    using Slot = core::NamedLock<std::optional<engine::CancelToken>>;
+    ExclusiveActionGuard(ExclusiveActionGuard&& other) noexcept
+        : slot_(std::move(other.slot_)), token_(std::move(other.token_)) {}
+    ExclusiveActionGuard& operator=(ExclusiveActionGuard&&) = delete;
+    ~ExclusiveActionGuard();
+
+    // The action's token, the one `cancel_run` reaches through the slot.
+    const engine::CancelToken& token() const { return token_; }
+
+private:
+    friend std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+        std::shared_ptr<Slot> active_run);
+    ExclusiveActionGuard(std::shared_ptr<Slot> slot, engine::CancelToken token)
+        : slot_(std::move(slot)), token_(std::move(token)) {}
+    std::shared_ptr<Slot> slot_;
+    engine::CancelToken token_;
+};
+
+// Claims the slot with a new cancel token, or refuses at once while another action holds it. The check
+// and the claim happen under one "cancel lock", so two claims never both succeed.
+std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+    std::shared_ptr<ExclusiveActionGuard::Slot> active_run);
+
+// Sets the cancel flag of the action holding the slot, if any.
+void cancel_exclusive_action(ExclusiveActionGuard::Slot& active_run);
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,203 @@
+// The application state: the exclusive-action slot under contention, the shortcut capture and its
+// quiet period on a set clock, the surface registry, app bindings, and what a broken lock does.
+#include "app/app_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+#include "app/app_testing.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AppHarness;
+
+TEST(ExclusiveAction, OneOfManySimultaneousClaimsWinsTheOthersAreBusy) {
+    AppHarness h(false);
+    constexpr int kClaims = 16;
+    std::barrier start(kClaims);
+    std::atomic<int> won{0};
+    std::atomic<int> busy{0};
+    std::vector<std::optional<ExclusiveActionGuard>> guards(kClaims);
+    std::vector<std::thread> claims;
+    for (int i = 0; i < kClaims; ++i) {
+        claims.emplace_back([&, i] {
+            start.arrive_and_wait();
+            auto claim = begin_exclusive_action(h.state->active_run);
+            if (claim) {
+                ++won;
+                guards[i].emplace(std::move(*claim));  // held until the end of the test's count
+            } else {
+                ++busy;
+            }
+        });
+    }
+    for (auto& c : claims) c.join();
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(busy, kClaims - 1);
+    EXPECT_EQ(ExclusiveActionBusy::kMessage, "다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요");
+    EXPECT_EQ(ExclusiveActionBusy::kCode, "busy");
+
+    // The slot's token is the winner's: cancelling through the slot reaches it.
+    auto& winner = *std::ranges::find_if(guards, [](const auto& g) { return g.has_value(); });
+    cancel_exclusive_action(*h.state->active_run);
+    EXPECT_TRUE(winner->token().is_cancelled());
+
+    winner.reset();  // given up: the slot is empty again
+    auto next = begin_exclusive_action(h.state->active_run);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->token().is_cancelled());  // a new action gets a new token
+    EXPECT_FALSE(begin_exclusive_action(h.state->active_run));
+}
+
+TEST(ShortcutCapture, BeginFinishTakeAndTheQuietPeriod) {
+    AppHarness h(false);
+    AppState& s = *h.state;
+    EXPECT_FALSE(s.is_shortcut_capture_active());
+
+    EXPECT_EQ(s.begin_shortcut_capture("main", "s1"), std::nullopt);
+    EXPECT_EQ(s.begin_shortcut_capture("main", "s1"), std::nullopt);  // the same again: kept
+    EXPECT_EQ(s.current_shortcut_capture(), (ShortcutCapture{"main", "s1"}));
+    // Another session replaces it, and the caller learns which one to tell.
+    EXPECT_EQ(s.begin_shortcut_capture("main", "s2"), (ShortcutCapture{"main", "s1"}));
+    EXPECT_EQ(s.begin_shortcut_capture("panel", "s2"), (ShortcutCapture{"main", "s2"}));
+
+    // The right window with another session finishes nothing.
+    s.finish_shortcut_capture("panel", "s1");
+    EXPECT_EQ(s.current_shortcut_capture(), (ShortcutCapture{"panel", "s2"}));
+    EXPECT_TRUE(s.is_shortcut_capture_active());
+
+    s.finish_shortcut_capture("panel", "s2");
+    EXPECT_EQ(s.current_shortcut_capture(), std::nullopt);
+    EXPECT_TRUE(s.is_shortcut_capture_active());  // quiet for 200 ms
+    h.clock.advance(199ms);
+    EXPECT_TRUE(s.is_shortcut_capture_active());
+    h.clock.advance(1ms);
+    EXPECT_FALSE(s.is_shortcut_capture_active());
+
+    // Taking goes by window alone, whatever the session, and starts the quiet period too.
+    EXPECT_EQ(s.begin_shortcut_capture("popup", "x"), std::nullopt);
+    EXPECT_EQ(s.take_shortcut_capture("main"), std::nullopt);
+    EXPECT_EQ(s.take_shortcut_capture("popup"), (ShortcutCapture{"popup", "x"}));
+    EXPECT_EQ(s.take_shortcut_capture("popup"), std::nullopt);
+    h.clock.advance(100ms);
+    EXPECT_TRUE(s.is_shortcut_capture_active());
+
+    // A capture begun inside the quiet period ends it: once that one is taken the period starts anew.
+    EXPECT_EQ(s.begin_shortcut_capture("main", "y"), std::nullopt);
+    h.clock.advance(150ms);
+    EXPECT_TRUE(s.is_shortcut_capture_active());  // pending
+    s.finish_shortcut_capture("main", "y");
+    h.clock.advance(199ms);
+    EXPECT_TRUE(s.is_shortcut_capture_active());
+    h.clock.advance(1ms);
+    EXPECT_FALSE(s.is_shortcut_capture_active());
+}
+
+TEST(SurfaceRegistry, HitRectanglesHoldsAndUnknownLabels) {
+    AppHarness h(false);
+    AppState& s = *h.state;
+    {
+        auto registry = take_lock(s.surfaces);
+        for (std::string_view label : {"bar", "panel", "popup"})
+            registry->push_back(SurfaceEntry{std::nullopt, std::string(label), 7, std::nullopt, false});
+    }
+    const HitRect r{10, 20, 110, 220};
+    struct Step {
+        std::string_view label;
+        HitRect rect;
+        bool place_again;
+    };
+    const Step steps[] = {
+        {"panel", r, true},                   // the first rectangle
+        {"panel", r, false},                  // the same again
+        {"panel", {10, 20, 110, 221}, true},  // changed
+        {"panel", {50, 20, 50, 300}, false},  // empty: left equal to right
+        {"panel", {10, 20, 110, 220}, true},  // changed back from the empty one
+        {"bar", r, false},                    // only the panel is placed by its rectangle
+        {"popup", r, false},
+        {"Panel", r, false},  // labels compare exactly
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(s.record_surface_hit_rect(step.label, step.rect), step.place_again) << step.label;
+    {
+        auto registry = take_lock(s.surfaces);
+        EXPECT_EQ((*registry)[0].hit_rect, r);  // stored in every case
+        EXPECT_EQ((*registry)[2].hit_rect, r);
+    }
+
+    s.grab_surface("panel", {0.25, 0.5});
+    EXPECT_TRUE(s.is_surface_held("panel"));
+    EXPECT_FALSE(s.record_surface_hit_rect("panel", {0, 0, 5, 5}));  // held: not placed
+    s.release_surface("panel");
+    EXPECT_FALSE(s.is_surface_held("panel"));
+    s.mark_surface_held("bar");
+    {
+        auto registry = take_lock(s.surfaces);
+        EXPECT_TRUE((*registry)[0].held);
+        EXPECT_EQ((*registry)[0].grab_origin, std::nullopt);
+        EXPECT_EQ((*registry)[1].grab_origin, std::nullopt);  // released
+    }
+    s.grab_surface("bar", {0.1, 0.9});
+    EXPECT_EQ(take_lock(s.surfaces)->front().grab_origin, (GrabOrigin{0.1, 0.9}));
+
+    // A label not in the list changes nothing.
+    const auto before = *take_lock(s.surfaces);
+    s.grab_surface("main", {1, 1});
+    s.mark_surface_held("main");
+    s.release_surface("bar ");
+    EXPECT_FALSE(s.is_surface_held("main"));
+    EXPECT_EQ(*take_lock(s.surfaces), before);
+}
+
+TEST(AppBindings, ThePlatformFindsStoredBindingsThroughTheState) {
+    AppHarness h(false);
+    ASSERT_TRUE(storage::upsert_app_binding(
+        *take_lock(*h.state->storage), {"b-1", "Notepad", storage::AppBindingKind::Path, "C:\\notepad.exe"}));
+    EXPECT_EQ(find_app_binding(*h.state->storage, "b-1")->display_name, "Notepad");
+    EXPECT_EQ(find_app_binding(*h.state->storage, "b-2"), std::nullopt);
+
+    // The state hands its platform a lookup that reaches the same storage.
+    engine::AppLookup lookup;
+    auto state = new_app_state(
+        std::move(*storage::open_database(h.data_folder / "ostrel.db")),
+        [&](engine::AppLookup l) {
+            lookup = std::move(l);
+            return std::make_shared<engine::testing::NoopPlatform>();
+        },
+        h.clock);
+    ASSERT_TRUE(state->platform);
+    ASSERT_TRUE(lookup);
+    const auto app = lookup("b-1");
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->target, (engine::AppTarget{engine::app_target::Path{"C:\\notepad.exe"}}));
+    EXPECT_EQ(lookup("b-2"), std::nullopt);
+
+    // A broken storage lock is "no binding" here, never the end of the program.
+    state->storage->mark_broken();
+    EXPECT_EQ(lookup("b-1"), std::nullopt);
+}
+
+TEST(BrokenLock, EndsTheProgramWithTheLockName) {
+    AppHarness h(false);
+    h.state->storage->mark_broken();
+    EXPECT_EXIT((void)take_lock(*h.state->storage), ::testing::ExitedWithCode(101), "^storage lock\n$");
+    h.state->surfaces.mark_broken();
+    EXPECT_EXIT((void)h.state->is_surface_held("bar"), ::testing::ExitedWithCode(101), "^surface lock\n$");
+}
+
+TEST(InstalledApps, TheFirstListStoredWins) {
+    OnceCell<std::vector<engine::InstalledApp>> cell;
+    EXPECT_EQ(cell.get(), nullptr);
+    EXPECT_TRUE(cell.set({{"Notepad", engine::app_target::Path{"n.exe"}}}));
+    EXPECT_FALSE(cell.set({}));
+    ASSERT_NE(cell.get(), nullptr);
+    EXPECT_EQ(cell.get()->size(), 1u);
+}
+
+}  // namespace
+}  // namespace ostrel::desktop

@@ -1,0 +1,183 @@
+#include "app/home_window.hpp"
+
+#include <algorithm>
+#include <boost/asio/dispatch.hpp>
+#include <cmath>
+#include <limits>
+
+#include "app/log.hpp"
+#include "app/neighbours.hpp"
+#include "app/theme.hpp"
+#include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/overloaded.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr std::string_view kMainLabel = "main";
+
+struct IntentName {
+    std::string_view kind;
+    std::string_view event;
+};
+// By variant index.
+constexpr IntentName kIntentNames[] = {
+    {"home", "ostrel://open-home"},
+    {"settings", "ostrel://open-settings"},
+    {"pad-editor", "ostrel://open-pad-editor"},
+    {"create", "ostrel://open-create"},
+    {"editor", "ostrel://open-editor"},
+    {"quickbar", "ostrel://open-quickbar"},
+};
+static_assert(std::size(kIntentNames) == std::variant_size_v<MainIntent>);
+
+// round(value × scale), halves away from zero, kept within 0 .. 2^32 − 1.
+std::uint32_t scaled(double value, double scale) {
+    const double r = std::round(value * scale);
+    if (!(r > 0)) return 0;  // also NaN
+    if (r >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
+        return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(r);
+}
+
+std::uint64_t minus_to_zero(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
+
+std::int32_t clamp_to_i32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+const config::WindowDefinition* main_definition(const App& app) {
+    const auto& windows = app.shell.context().windows;
+    auto it = std::ranges::find(windows, kMainLabel, &config::WindowDefinition::label);
+    return it == windows.end() ? nullptr : &*it;
+}
+
+void fit_to_screen(const App& app, const config::WindowDefinition& definition) {
+    auto monitor = app.shell.current_monitor(kMainLabel);
+    auto inner = app.shell.inner_size(kMainLabel);
+    auto outer = app.shell.outer_size(kMainLabel);
+    // Without them the window keeps its configured size and place.
+    if (!monitor || !*monitor || !inner || !outer) return;
+    const HomeWindowFit fit = fit_home_window(definition, **monitor, *inner, *outer);
+    (void)app.shell.set_min_inner_size(kMainLabel, fit.min_inner);
+    (void)app.shell.set_inner_size(kMainLabel, fit.inner);
+    (void)app.shell.set_outer_position(kMainLabel, fit.position);
+}
+
+void open_on_main_thread(const App& app, std::optional<MainIntent> intent) {
+    if (!app.shell.has_window(kMainLabel)) {
+        const config::WindowDefinition* definition = main_definition(app);
+        if (!definition) return;
+        {
+            // A new page takes its start intent afresh; one kept for a former window goes.
+            auto home = take_lock(app.home_window.state);
+            home->ready = false;
+            home->pending.reset();
+        }
+        if (auto made = app.shell.create_window(*definition); !made) {
+            write_log_line("home", "not made: " + made.error().message);
+            return;
+        }
+        fit_to_screen(app, *definition);
+        apply_theme_to_windows(app, read_stored_theme(app));
+        apply_window_icons(app, kMainLabel);
+    }
+    // An existing window keeps its size and place.
+    (void)app.shell.show(kMainLabel);
+    (void)app.shell.unminimize(kMainLabel);
+    (void)app.shell.set_focus(kMainLabel);
+    if (!intent) return;
+    {
+        auto home = take_lock(app.home_window.state);
+        if (!home->ready) {
+            home->pending = std::move(intent);
+            return;
+        }
+    }
+    (void)app.shell.emit_all(main_intent_event(*intent), main_intent_payload_json(*intent));
+}
+
+}  // namespace
+
+std::string_view main_intent_kind(const MainIntent& intent) { return kIntentNames[intent.index()].kind; }
+
+std::string_view main_intent_event(const MainIntent& intent) { return kIntentNames[intent.index()].event; }
+
+std::string main_intent_payload_json(const MainIntent& intent) {
+    return std::visit(core::Overloaded{
+                          [](const intent::Create& c) { return std::string(c.open ? "\"open\"" : "null"); },
+                          [](const intent::Editor& e) {
+                              std::string out;
+                              core::json::append_json_string(out, e.id);
+                              return out;
+                          },
+                          [](const auto&) { return std::string("null"); },
+                      },
+                      intent);
+}
+
+std::string main_intent_json(const std::optional<MainIntent>& intent) {
+    if (!intent) return "null";
+    core::json::JsonWriter w;
+    w.begin_object();
+    w.key("kind").string(main_intent_kind(*intent));
+    if (const auto* create = std::get_if<intent::Create>(&*intent)) w.key("value").boolean(create->open);
+    if (const auto* editor = std::get_if<intent::Editor>(&*intent)) w.key("value").string(editor->id);
+    w.end_object();
+    return std::move(w).take();
+}
+
+HomeWindowFit fit_home_window(const config::WindowDefinition& definition, const shell::MonitorInfo& monitor,
+                              shell::PhysicalSize inner, shell::PhysicalSize outer) {
+    const double s = monitor.scale_factor;
+    const shell::ScreenRect& work = monitor.work_area;
+    const std::uint64_t frame_w = minus_to_zero(outer.width, inner.width);
+    const std::uint64_t frame_h = minus_to_zero(outer.height, inner.height);
+    const std::uint64_t avail_w = std::max<std::uint64_t>(minus_to_zero(work.width, frame_w), 1);
+    const std::uint64_t avail_h = std::max<std::uint64_t>(minus_to_zero(work.height, frame_h), 1);
+    const double min_width = definition.min_size ? definition.min_size->width : definition.size.width;
+    const auto w =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled(definition.size.width, s), avail_w));
+    const auto h =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled(definition.size.height, s), avail_h));
+    const auto mw = static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled(min_width, s), avail_w));
+    const std::int64_t x =
+        std::int64_t{work.left} + static_cast<std::int64_t>(minus_to_zero(work.width, w + frame_w) / 2);
+    const std::int64_t y =
+        std::int64_t{work.top} + static_cast<std::int64_t>(minus_to_zero(work.height, h + frame_h) / 2);
+    return {{mw, h}, {w, h}, {clamp_to_i32(x), clamp_to_i32(y)}};
+}
+
+void open_main_window_with_intent(const App& app, std::optional<MainIntent> intent) {
+    boost::asio::dispatch(app.shell.main_context(), [app, intent = std::move(intent)]() mutable {
+        open_on_main_thread(app, std::move(intent));
+    });
+}
+
+std::optional<MainIntent> take_pending_main_intent(HomeWindow& home) {
+    auto state = take_lock(home.state);
+    state->ready = true;
+    return std::exchange(state->pending, std::nullopt);
+}
+
+void dismiss_main_window(const App& app) {
+    boost::asio::dispatch(app.shell.main_context(), [app] {
+        if (!app.shell.has_window(kMainLabel)) return;
+        take_lock(app.home_window.state)->ready = false;
+        (void)app.shell.destroy(kMainLabel);
+    });
+}
+
+void apply_window_icons(const App& app, std::string_view label) {
+    if (!app.shell.native_handle(label)) return;
+    const double scale = app.shell.scale_factor(label).value_or(1.0);
+    app.neighbours.set_window_icons(app, label, scale);
+}
+
+void on_second_instance(const App& app, const std::vector<std::string>& argv, const std::string& /*cwd*/) {
+    if (has_autostart_argument(argv)) return;  // a start at sign-in while the program runs
+    open_main_window_with_intent(app);
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,121 @@
+#include "app/neighbours.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+
+#include "ostrel-core/support/app_folders.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+// Windows language ids for the two languages the program speaks.
+constexpr std::uint16_t kKoreanLanguageId = 0x0412;
+constexpr std::uint16_t kEnglishLanguageId = 0x0409;
+
+std::atomic<bool> platform_english_texts{false};
+
+// The system's UI language as the simulated desktop reports it: from LANG ("ko_KR.UTF-8" is Korean).
+std::uint16_t language_from_environment() {
+    auto lang = core::process_environment("LC_ALL");
+    if (!lang || lang->empty()) lang = core::process_environment("LANG");
+    if (lang && lang->starts_with("ko")) return kKoreanLanguageId;
+    return kEnglishLanguageId;
+}
+
+std::optional<std::string> own_executable() {
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return std::nullopt;
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+// A scale below 1 or not finite counts as 1; each icon is the program's icon at round(16 × s) and
+// round(32 × s) pixels.
+void set_icons_for_scale(const App& app, std::string_view label, double scale) {
+    if (!std::isfinite(scale) || scale < 1) scale = 1;
+    const auto small_icon = config::program_icon_at(static_cast<std::uint32_t>(std::lround(16 * scale)));
+    const auto big_icon = config::program_icon_at(static_cast<std::uint32_t>(std::lround(32 * scale)));
+    if (small_icon && big_icon) (void)app.shell.set_icons(label, *small_icon, *big_icon);
+}
+
+std::expected<void, std::string> show_popup_pad(const App& app, bool /*corner*/) {
+    if (!app.shell.has_window("popup")) return std::unexpected(std::string("패드를 찾지 못했습니다"));
+    (void)app.shell.show("popup");
+    (void)app.shell.set_focus("popup");
+    return {};
+}
+
+// The outside-click test in its simplest form: a registered surface whose window the pointer is not on.
+bool pointer_outside_window(const App& app, std::string_view label) {
+    {
+        auto registry = take_lock(app.state.surfaces);
+        if (std::ranges::find(*registry, label, &SurfaceEntry::label) == registry->end()) return false;
+    }
+    const auto position = app.shell.outer_position(label);
+    const auto size = app.shell.outer_size(label);
+    if (!position || !size) return false;
+    const shell::ScreenRect rect{position->x, position->y, size->width, size->height};
+    return !rect.contains(app.shell.cursor_position());
+}
+
+void prefetch_installed_apps(const App& app, std::stop_token) {
+    if (!app.state.platform || app.state.installed_apps->get()) return;
+    auto apps = app.state.platform->list_installed_apps();
+    if (apps) app.state.installed_apps->set(std::move(*apps));  // a failure is dropped
+}
+
+NeighbourServices make_services() {
+    NeighbourServices s;
+    // ---- The platform layer ----
+    // This build has no package identity, so the WebView2 check never runs.
+    s.is_packaged_app = [] { return false; };
+    s.webview2_version = [] { return std::expected<std::string, std::string>("loopback shell"); };
+    // Placeholder: no message box before the shell exists on this machine.
+    s.prompt_webview2_install = [] { return engine::PlatformResult<void>{}; };
+    s.user_default_ui_language = language_from_environment;
+    s.set_platform_english_texts = [](bool english) {
+        platform_english_texts.store(english, std::memory_order_relaxed);
+    };
+    // Placeholder until the platform layer's WindowsPlatform arrives: no platform object.
+    s.make_platform = [](engine::AppLookup) { return std::shared_ptr<const engine::PlatformOps>{}; };
+    s.current_exe_path = own_executable;
+    // Placeholders: the sign-in start registration joins with the platform layer's registry family.
+    s.migrate_legacy_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
+    s.is_autostart_enabled = [] { return false; };
+    s.enable_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
+    s.load_program_icon_rgba = [](std::uint32_t size) { return config::program_icon_at(size); };
+    s.set_window_icons = set_icons_for_scale;
+
+    // ---- Pad, quickbar and floating surfaces: placeholders until they arrive ----
+    s.init_pad_entry_defaults = [](storage::Database&) { return storage::StorageResult<void>{}; };
+    s.register_app_hotkey = [](const App&, AppKey) {};
+    s.apply_panel_visibility = [](const App&) {};
+    s.update_edge_handle = [](const App&) {};
+    s.watch_surfaces = [](const App&, std::stop_token) {};
+    s.watch_fullscreen_front = [](const App&, std::stop_token) {};
+    s.remember_outside_foreground = [](const App&, std::string_view) {};
+    s.pointer_outside_surface = pointer_outside_window;
+    s.open_popup_pad = show_popup_pad;
+
+    // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----
+    s.watch_reservations = [](const App&, std::stop_token) {};
+    s.register_start_shortcuts = [](const App&, std::stop_token) {};
+
+    // ---- Devices, apps and windows ----
+    s.run_installed_apps_prefetch = prefetch_installed_apps;
+    return s;
+}
+
+}  // namespace
+
+const NeighbourServices& neighbour_services() {
+    static const NeighbourServices services = make_services();
+    return services;
+}
+
+}  // namespace ostrel::desktop

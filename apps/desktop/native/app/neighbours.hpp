@@ -1,0 +1,84 @@
+#pragma once
+// The services of the neighbouring subsystems that start-up, the setup routine, the tray and the
+// window events call: the platform layer's package, WebView2, language, sign-in start and icon
+// operations; the pad's first-run defaults, app hotkeys, panel, edge handle, drawer and surface
+// watchers; the reservation watcher and the start shortcuts; the installed-apps prefetch.
+//
+// `neighbour_services()` gives the program's own set. Where a subsystem has not arrived yet its entry
+// is a placeholder in neighbours.cpp, marked there, that does the least the caller relies on; the
+// subsystem replaces its own entries. Tests build a set of their own to watch the calls.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "app/app.hpp"
+#include "config/icons.hpp"
+#include "ostrel-engine/platform_error.hpp"
+#include "ostrel-storage/database.hpp"
+
+namespace ostrel::desktop {
+
+// The two app keys: the quick-access bar's and the pad's.
+enum class AppKey : std::uint8_t { Bar, Pad };
+
+// Windows' primary language id of Korean (the low 10 bits of a language id).
+inline constexpr std::uint16_t kKoreanPrimaryLanguage = 0x12;
+inline constexpr std::uint16_t kPrimaryLanguageMask = 0x3ff;
+
+struct NeighbourServices {
+    using Thread = std::function<void(const App&, std::stop_token)>;
+
+    // ---- The platform layer ----
+    // Whether the process runs with a package identity.
+    std::function<bool()> is_packaged_app;
+    // The installed WebView2 runtime's version, or the loader's error text.
+    std::function<std::expected<std::string, std::string>()> webview2_version;
+    // The Yes/No prompt to install the runtime, in the Windows UI language; fails when "Yes" could not
+    // open the page.
+    std::function<engine::PlatformResult<void>()> prompt_webview2_install;
+    // The user's default UI language id.
+    std::function<std::uint16_t()> user_default_ui_language;
+    // Chooses the language of the texts the platform layer draws itself.
+    std::function<void(bool english)> set_platform_english_texts;
+    PlatformFactory make_platform;
+    // The program's own executable; none when it cannot be found.
+    std::function<std::optional<std::string>()> current_exe_path;
+    std::function<engine::PlatformResult<void>(std::string_view exe)> migrate_legacy_autostart;
+    std::function<bool()> is_autostart_enabled;
+    std::function<engine::PlatformResult<void>(std::string_view exe)> enable_autostart;
+    // The program's icon at `size` × `size` pixels, or none.
+    std::function<std::optional<config::RgbaImage>(std::uint32_t size)> load_program_icon_rgba;
+    // Sets a window's small and big icons for its scale factor.
+    std::function<void(const App&, std::string_view label, double scale)> set_window_icons;
+
+    // ---- Pad, quickbar and floating surfaces ----
+    // The start-up step "pad-entry".
+    std::function<storage::StorageResult<void>(storage::Database&)> init_pad_entry_defaults;
+    std::function<void(const App&, AppKey)> register_app_hotkey;
+    std::function<void(const App&)> apply_panel_visibility;
+    std::function<void(const App&)> update_edge_handle;
+    Thread watch_surfaces;
+    Thread watch_fullscreen_front;
+    // Notes the window that took the focus from `label`, for the drawer's actions to go back to.
+    std::function<void(const App&, std::string_view label)> remember_outside_foreground;
+    // Whether the press or the window under the pointer lies outside the surface `label`.
+    std::function<bool(const App&, std::string_view label)> pointer_outside_surface;
+    // Shows the pad drawer; fails with its text when there is no drawer.
+    std::function<std::expected<void, std::string>(const App&, bool corner)> open_popup_pad;
+
+    // ---- Runs, modes, starts and shortcuts ----
+    Thread watch_reservations;
+    Thread register_start_shortcuts;
+
+    // ---- Devices, apps and windows ----
+    Thread run_installed_apps_prefetch;
+};
+
+// The program's own services.
+const NeighbourServices& neighbour_services();
+
+}  // namespace ostrel::desktop

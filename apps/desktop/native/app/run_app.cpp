@@ -1,0 +1,206 @@
+#include "app/run_app.hpp"
+
+#include <pthread.h>
+#include <sqlite3.h>
+
+#include <boost/asio/signal_set.hpp>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "app/home_window.hpp"
+#include "app/log.hpp"
+#include "app/setup.hpp"
+#include "app/ui_locale.hpp"
+#include "app/whats_new.hpp"
+#include "app/window_events.hpp"
+#include "config/app_context.hpp"
+#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-storage/data_folder.hpp"
+#include "ostrel-storage/settings.hpp"
+#include "shell/single_instance.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The configuration is built where a large stack is sure to hold it.
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+
+#ifdef _WIN32
+constexpr std::string_view kNoDataFolder = "APPDATA must be set on Windows";
+#else
+constexpr std::string_view kNoDataFolder = "APPDATA, XDG_DATA_HOME or HOME must be set";
+#endif
+constexpr std::string_view kShellFailed = "error while running KESTOVAN: ";
+
+// Fatal start-up errors go to the log as well, the one place a person may find them.
+[[noreturn]] void fatal_logged(const std::string& message) {
+    write_log_line("startup", message);
+    fatal_error(message);
+}
+
+// The WebView2 check of a packaged install: false when start-up gives up (exit 0).
+bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args) {
+    if (!neighbours.is_packaged_app()) return true;
+    auto version = neighbours.webview2_version();
+    if (version) return true;
+    write_log_line("startup", "WebView2 unavailable: " + version.error());
+    if (has_autostart_argument(args)) return false;
+    if (auto prompted = neighbours.prompt_webview2_install(); !prompted)
+        write_log_line("startup", prompted.error());
+    return false;
+}
+
+storage::StorageResult<storage::Database> open_library(const fs::path& data_folder) {
+    const fs::path path = storage::database_path(data_folder);
+    const std::string& name = path.native();
+    if (!core::is_valid_utf8(name) || name.find('\0') != std::string::npos)
+        return std::unexpected(
+            storage::StorageError::sqlite(SQLITE_CANTOPEN, "the library's path is not Unicode text"));
+    return storage::open_database(path);
+}
+
+struct ContextJob {
+    std::optional<config::AppContext> context;
+};
+
+void* create_context_on_thread(void* job) {
+    static_cast<ContextJob*>(job)->context = config::create_context();
+    return nullptr;
+}
+
+config::AppContext build_context() {
+    ContextJob job;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    if (pthread_attr_init(&attributes) != 0) fatal_error("unable to create thread with 8MiB stack");
+    const bool started = pthread_attr_setstacksize(&attributes, kContextStackBytes) == 0 &&
+                         pthread_create(&thread, &attributes, &create_context_on_thread, &job) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) fatal_error("unable to create thread with 8MiB stack");
+    pthread_join(thread, nullptr);
+    if (!job.context) fatal_error("the generated context failed during its creation");
+    return std::move(*job.context);
+}
+
+void print_line(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Where to find the pages: the home window's address, then each window shown now with its size.
+void announce_windows(shell::WebShell& web) {
+    print_line("ready " + web.window_url("main") + "\n");
+    for (const std::string& label : web.window_labels()) {
+        if (!web.is_visible(label).value_or(false)) continue;
+        const auto size = web.inner_size(label);
+        if (!size) continue;
+        print_line("shown " + label + " " + std::to_string(size->width) + " " + std::to_string(size->height) +
+                   " " + web.window_url(label) + "\n");
+    }
+}
+
+}  // namespace
+
+void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours) {
+    struct Step {
+        std::string_view target;
+        std::function<storage::StorageResult<void>()> run;
+    };
+    const Step steps[] = {
+        {"locale",
+         [&] {
+             return init_ui_locale(db, neighbours.user_default_ui_language(),
+                                   neighbours.set_platform_english_texts);
+         }},
+        {"whats-new", [&] { return init_whats_new(db); }},
+        {"pad-entry", [&] { return neighbours.init_pad_entry_defaults(db); }},
+        {"basic-pack", [&] { return storage::mark_browser_basics_initialized(db); }},
+    };
+    for (const Step& step : steps) {
+        if (auto done = step.run(); !done) write_log_line(step.target, done.error());
+    }
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+int run_app(const RunOptions& options) {
+    const NeighbourServices& neighbours = *options.neighbours;
+    const std::vector<std::string>& args = options.args;
+    // A page or script that goes away must not end the program through a write to it.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (!webview2_present(neighbours, args)) return kExitNormal;
+
+    const auto data_folder = storage::data_folder_path();
+    if (!data_folder) fatal_error(kNoDataFolder);  // nothing to log into
+    if (auto error = storage::create_data_folder(*data_folder))
+        write_log_line("startup", "cannot create " + data_folder->string() + ": " + error.message());
+
+    // A later start hands over here, before it opens the library the running program is using.
+    const auto run_folder = shell::default_run_folder();
+    if (!run_folder) fatal_logged(std::string(kShellFailed) + "no folder for the single-instance guard");
+    std::error_code cwd_error;
+    auto guard = shell::SingleInstance::acquire(*run_folder, config::kIdentifier, args,
+                                                fs::current_path(cwd_error).string());
+    if (!guard) fatal_logged(std::string(kShellFailed) + guard.error().message);
+    if (std::holds_alternative<shell::SingleInstance::HandedOver>(*guard)) return kExitNormal;
+
+    auto library = open_library(*data_folder);
+    if (!library) {
+        const std::string cause = library.error().display();
+        write_log_line("startup", "cannot open the library: " + cause);
+        fatal_error("KESTOVAN could not open its library: " + cause);
+    }
+    run_startup_steps(*library, neighbours);
+
+    std::unique_ptr<AppState> state = new_app_state(std::move(*library), neighbours.make_platform);
+    const config::AppContext context = build_context();
+    auto made = shell::WebShell::create(context);
+    if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
+    std::unique_ptr<shell::WebShell> web_shell = std::move(*made);
+
+    HomeWindow home_window;
+    BackgroundThreads threads;
+    const App app{*web_shell, *state, home_window, threads, neighbours, args};
+
+    web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
+    web_shell->set_second_instance_handler(
+        [app](std::vector<std::string> argv, std::string cwd) { on_second_instance(app, argv, cwd); });
+    web_shell->set_setup_routine([app, &web_shell]() -> shell::ShellResult<void> {
+        auto done = setup_app(app);
+        if (!done) {
+            write_log_line("startup", std::string(kShellFailed) + done.error().message);
+            return done;
+        }
+        announce_windows(*web_shell);
+        return done;
+    });
+    web_shell->set_window_event_handler(
+        [app](std::string_view label, shell::WindowEvent& event) { on_window_event(app, label, event); });
+    web_shell->set_command_handler(options.command_handler
+                                       ? options.command_handler(app)
+                                       : shell::CommandHandler([](shell::CommandCall&) { return false; }));
+
+    int code = kExitNormal;
+    {
+        // Ctrl-C and a request to terminate end the loop as "quit" does, so the library closes cleanly.
+        boost::asio::signal_set signals(web_shell->main_context(), SIGINT, SIGTERM);
+        signals.async_wait([&web_shell](const boost::system::error_code& error, int) {
+            if (!error) web_shell->exit(kExitNormal);
+        });
+        std::shared_ptr<void> attached =
+            options.on_shell_built ? options.on_shell_built(*web_shell) : nullptr;
+        code = web_shell->run();
+    }
+    // The threads and the shell's pools reach the state: they end first, then the library closes.
+    threads.stop_all();
+    web_shell.reset();
+    state.reset();
+    return code;
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,48 @@
+#pragma once
+// The desktop program from its start to the end of its event loop.
+//
+//     RunOptions options;
+//     options.args = program_arguments(argc, argv);
+//     options.command_handler = make_command_handler;   // the command dispatcher
+//     return run_app(options);
+//
+// In order: the WebView2 check (packaged installs only); the data folder; the single-instance guard
+// (a later start hands its command line to the running program and ends with 0 before it touches the
+// library); the library; the four start-up steps; the application state; the configuration on a thread
+// with an 8 MiB stack; the shell with the second-start notice, the setup routine, the window-event
+// handler and the command handler; the event loop. Once setup has run, the home window's address goes
+// to standard output. SIGINT and SIGTERM end the loop like "quit"; the program's threads are stopped and
+// the library closed before run_app returns the loop's exit code.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/neighbours.hpp"
+#include "shell/web_shell.hpp"
+
+namespace ostrel::desktop {
+
+// The start-up steps, in their order: "locale", "whats-new", "pad-entry", "basic-pack". A failed step is
+// logged under its name and the next one runs.
+void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours);
+
+struct RunOptions {
+    // The command line, the program path first.
+    std::vector<std::string> args;
+    // The program's command handler, made once the state exists: the command dispatcher.
+    std::function<shell::CommandHandler(const App&)> command_handler;
+    // Test builds only: called when the shell is built, before its loop runs; what it returns is kept
+    // until the loop has ended and goes before the shell does.
+    std::function<std::shared_ptr<void>(shell::WebShell&)> on_shell_built;
+    const NeighbourServices* neighbours = &neighbour_services();
+};
+
+// The exit code: 0 after quit, a signal or a hand-over to the running program, 101 when setup failed.
+// Other fatal errors end the process inside.
+int run_app(const RunOptions& options);
+
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,80 @@
+#include "app/setup.hpp"
+
+#include "app/home_window.hpp"
+#include "app/log.hpp"
+#include "app/neighbours.hpp"
+#include "app/surfaces.hpp"
+#include "app/theme.hpp"
+#include "app/tray.hpp"
+#include "config/app_config.hpp"
+#include "ostrel-storage/legacy_archive.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+// The threads live as long as the process; one that cannot start leaves the program without a part
+// it relies on.
+void start_thread(const App& app, const NeighbourServices::Thread& body) {
+    if (!app.threads.start([app, body](std::stop_token stop) { body(app, std::move(stop)); }))
+        fatal_error("failed to spawn thread");
+}
+
+// A moved program still starts at sign-in: a registration in force is written again for this
+// executable.
+void keep_sign_in_start(const App& app) {
+    const auto exe = app.neighbours.current_exe_path();
+    if (!exe) return;
+    if (auto adopted = app.neighbours.migrate_legacy_autostart(*exe); !adopted)
+        write_log_line("autostart", "legacy entry not adopted: " + adopted.error().display());
+    if (app.neighbours.is_autostart_enabled()) {
+        if (auto repaired = app.neighbours.enable_autostart(*exe); !repaired)
+            write_log_line("autostart", "not repaired: " + repaired.error().display());
+    }
+}
+
+}  // namespace
+
+bool shortcuts_enabled(std::string_view identifier, const core::EnvironmentLookup& env) {
+    if (identifier != config::kQaIdentifier) return true;
+    return env(kQaShortcutsVariable) == "1";
+}
+
+shell::ShellResult<void> setup_app(const App& app, const core::EnvironmentLookup& env) {
+    const bool qa = app.identifier() == config::kQaIdentifier;
+
+    if (auto tray = build_tray(app); !tray) return tray;
+
+    {
+        auto migrated = storage::migrate_legacy_compose_skills(*take_lock(*app.state.storage));
+        if (!migrated) return std::unexpected(shell::ShellError{migrated.error().display()});
+    }
+
+    start_thread(app, app.neighbours.watch_reservations);
+
+    if (!qa && !app.neighbours.is_packaged_app()) keep_sign_in_start(app);
+
+    write_log_line("startup", kReadyLine);
+
+    if (shortcuts_enabled(app.identifier(), env)) {
+        app.neighbours.register_app_hotkey(app, AppKey::Bar);
+        app.neighbours.register_app_hotkey(app, AppKey::Pad);
+        start_thread(app, app.neighbours.register_start_shortcuts);
+    }
+
+    apply_theme_to_windows(app, read_stored_theme(app));
+
+    if (!has_autostart_argument(app.args)) open_main_window_with_intent(app);
+
+    start_thread(app, app.neighbours.run_installed_apps_prefetch);
+
+    app.neighbours.apply_panel_visibility(app);
+    app.neighbours.update_edge_handle(app);
+    register_surface_windows(app);
+
+    // After the registry is filled.
+    start_thread(app, app.neighbours.watch_surfaces);
+    start_thread(app, app.neighbours.watch_fullscreen_front);
+    return {};
+}
+
+}  // namespace ostrel::desktop

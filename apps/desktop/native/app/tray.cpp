@@ -1,0 +1,91 @@
+#include "app/tray.hpp"
+
+#include <cmath>
+
+#include "app/home_window.hpp"
+#include "app/neighbours.hpp"
+#include "app/ui_locale.hpp"
+#include "app/window_events.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr std::uint32_t kTrayIconBase = 16;
+
+struct TrayItem {
+    std::string_view id;
+    std::string_view english;
+    std::string_view korean;
+};
+constexpr TrayItem kTrayItems[] = {
+    {"open", "Open", "열기"},
+    {"settings", "Settings", "설정"},
+    {"pad", "Temporary pad", "임시 패드"},
+    {"quit", "Quit", "종료"},
+};
+
+// Asks the drawer to close, then brings up the home.
+void open_home(const App& app) {
+    (void)app.shell.emit_to("popup", kSurfaceCloseRequestedEvent, "null");
+    open_main_window_with_intent(app, intent::Home{});
+}
+
+}  // namespace
+
+std::uint32_t tray_icon_size(const std::optional<shell::MonitorInfo>& primary) {
+    if (!primary || !std::isfinite(primary->scale_factor)) return kTrayIconBase;
+    return static_cast<std::uint32_t>(std::lround(std::max(primary->scale_factor, 1.0) * kTrayIconBase));
+}
+
+std::vector<shell::TrayMenuItem> build_tray_menu(const App& app) {
+    std::vector<shell::TrayMenuItem> menu;
+    for (const TrayItem& item : kTrayItems) {
+        const bool english = read_ui_locale(app) == "en";
+        menu.push_back({std::string(item.id), std::string(english ? item.english : item.korean)});
+    }
+    return menu;
+}
+
+shell::ShellResult<void> build_tray(const App& app) {
+    shell::TrayDefinition tray;
+    tray.id = kTrayId;
+    tray.tooltip = kTrayTooltip;
+    auto icon = app.neighbours.load_program_icon_rgba(tray_icon_size(app.shell.primary_monitor()));
+    if (icon) {
+        tray.icon = std::move(*icon);
+    } else {
+        const config::RgbaImage* fallback = app.shell.context().default_window_icon;
+        tray.icon = fallback ? *fallback : config::default_window_icon();
+    }
+    tray.menu = build_tray_menu(app);
+    tray.show_menu_on_left_click = false;
+    tray.on_menu_item = [app](std::string_view id) { on_tray_menu_event(app, id); };
+    tray.on_icon_event = [app](const shell::TrayIconEvent& event) { on_tray_icon_event(app, event); };
+    return app.shell.create_tray(std::move(tray));
+}
+
+shell::ShellResult<void> relabel_tray(const App& app) {
+    if (!app.shell.has_tray(kTrayId)) return {};
+    if (auto set = app.shell.set_tray_menu(kTrayId, build_tray_menu(app)); !set) return set;
+    return app.shell.set_tray_tooltip(kTrayId, std::string(kTrayTooltip));
+}
+
+void on_tray_menu_event(const App& app, std::string_view item_id) {
+    if (item_id == "open") {
+        open_home(app);
+    } else if (item_id == "settings") {
+        open_main_window_with_intent(app, intent::Settings{});
+    } else if (item_id == "pad") {
+        (void)app.neighbours.open_popup_pad(app, false);
+    } else if (item_id == "quit") {
+        app.shell.exit(kExitNormal);
+    }
+}
+
+void on_tray_icon_event(const App& app, const shell::TrayIconEvent& event) {
+    if (event.kind == shell::TrayEventKind::Click && event.button == shell::MouseButton::Left &&
+        event.state == shell::ButtonState::Up)
+        open_home(app);
+}
+
+}  // namespace ostrel::desktop

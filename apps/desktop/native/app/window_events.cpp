@@ -1,0 +1,63 @@
+#include "app/window_events.hpp"
+
+#include "app/home_window.hpp"
+#include "app/neighbours.hpp"
+#include "app/shortcut_capture.hpp"
+#include "app/surfaces.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+using shell::WindowEventKind;
+
+// A focus loss after which the window is no longer in front (or whose handle cannot be read). A
+// window that cannot be found by its label has lost nothing.
+bool lost_attention(const App& app, std::string_view label, const shell::WindowEvent& event) {
+    if (event.kind() != WindowEventKind::Focused || event.gained_focus()) return false;
+    if (!app.shell.has_window(label)) return false;
+    const auto handle = app.shell.native_handle(label);
+    return !handle || app.shell.foreground_window() != handle;
+}
+
+bool visible(const App& app, std::string_view label) { return app.shell.is_visible(label).value_or(false); }
+
+}  // namespace
+
+void on_window_event(const App& app, std::string_view label, shell::WindowEvent& event) {
+    if (label == "main" && event.kind() == WindowEventKind::ScaleFactorChanged) {
+        if (app.shell.has_window("main")) apply_window_icons(app, "main");
+        return;
+    }
+    const bool lost = lost_attention(app, label, event);
+
+    if (label == "bar" && lost && visible(app, "bar") && !load_quickbar_pinned(app))
+        (void)app.shell.emit_to("bar", kSurfaceDismissEvent, "null");
+
+    if (label == "popup" && lost && visible(app, "popup")) {
+        app.neighbours.remember_outside_foreground(app, "popup");
+        // The click on the tray icon that took the focus away closes the drawer itself.
+        if (cursor_on_tray_icon(app)) return;
+        if (app.neighbours.pointer_outside_surface(app, "popup"))
+            (void)app.shell.emit_to("popup", kSurfaceDismissEvent, "null");
+    }
+
+    if (label == "panel" && lost && visible(app, "panel"))
+        (void)app.shell.emit_to("panel", kSurfaceDismissEvent, "null");
+
+    const bool close = event.kind() == WindowEventKind::CloseRequested;
+    if ((label == "main" || label == "panel" || label == "popup") &&
+        (lost || close || event.kind() == WindowEventKind::Destroyed))
+        cancel_shortcut_capture(app, label);
+
+    if (!close) return;
+    if (label == "popup" || label == "panel") {
+        event.prevent_close();
+        (void)app.shell.emit_to(label, kSurfaceCloseRequestedEvent, "null");
+    } else if (label == "main") {
+        event.prevent_close();
+        (void)app.shell.emit_to("main", kMainCloseRequestedEvent, "null");
+    }
+    // Any other window, the bar among them, closes.
+}
+
+}  // namespace ostrel::desktop
