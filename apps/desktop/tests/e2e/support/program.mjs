@@ -22,7 +22,14 @@ const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/[^\s?]*\?[^\s]*token=([A-Za-z0-9_-
 export async function startProgram(program, { timeoutMs = 20000 } = {}) {
   const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
   const child = spawn(program, [], {
-    env: { ...process.env, APPDATA: join(data, 'roaming'), LOCALAPPDATA: join(data, 'local'), LANG: 'ko_KR.UTF-8' },
+    // A run folder of its own, so that the single-instance guard never meets another running program.
+    env: {
+      ...process.env,
+      APPDATA: join(data, 'roaming'),
+      LOCALAPPDATA: join(data, 'local'),
+      XDG_RUNTIME_DIR: join(data, 'run'),
+      LANG: 'ko_KR.UTF-8',
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
