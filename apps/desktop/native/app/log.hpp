@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "codecs/log_sink.hpp"
 #include "ostrel-core/support/app_folders.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-engine/platform_error.hpp"
@@ -42,5 +43,13 @@ void write_log_line(std::string_view target, const shell::ShellError& error);
 // The same entry in the log that `env` names, at `clock`'s time.
 void write_log_line(const core::EnvironmentLookup& env, const core::Clock& clock, std::string_view target,
                     std::string_view message);
+
+// The program's log as the commands see it.
+class FileLog final : public LogSink {
+public:
+    void write_log_line(std::string_view target, std::string_view message) override {
+        desktop::write_log_line(target, message);
+    }
+};
 
 }  // namespace ostrel::desktop
