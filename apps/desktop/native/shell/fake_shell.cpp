@@ -11,11 +11,13 @@ config::AppContext context_of_this_build() {
 }
 }  // namespace
 
-FakeShell::FakeShell() : FakeShell(context_of_this_build()) {}
+FakeShell::FakeShell() : FakeShell(context_of_this_build(), nullptr) {}
 
-FakeShell::FakeShell(config::AppContext context)
+FakeShell::FakeShell(platform::sim::SimDesktop& desktop) : FakeShell(context_of_this_build(), &desktop) {}
+
+FakeShell::FakeShell(config::AppContext context, platform::sim::SimDesktop* desktop)
     : detail::OwnedContext{std::move(context)},
-      ShellCore(owned_context, Options{.pools_on_main_thread = true}) {}
+      ShellCore(owned_context, Options{.pools_on_main_thread = true}, desktop) {}
 
 std::size_t FakeShell::drain() {
     auto& loop = main_context();

@@ -29,9 +29,10 @@ struct OwnedContext {
 
 class FakeShell final : private detail::OwnedContext, public ShellCore {
 public:
-    // The context of this build; or any.
+    // The context of this build, on a desktop of its own (one 1920 × 1080 monitor); or on `desktop`.
     FakeShell();
-    explicit FakeShell(config::AppContext context);
+    explicit FakeShell(platform::sim::SimDesktop& desktop);
+    FakeShell(config::AppContext context, platform::sim::SimDesktop* desktop);
 
     // Runs the main thread's ready work, including work queued meanwhile; the number of handlers run.
     std::size_t drain();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "ostrel-core/support/clock.hpp"
+
 namespace ostrel::desktop::shell {
 namespace {
 
@@ -22,14 +26,21 @@ protected:
         });
     }
     const config::WindowDefinition& main_definition() { return *config::find_window_definition("main"); }
+    void add_monitor(platform::sim::MonitorSpec spec) { desktop_.add_monitor(spec); }
+    // One 1920 × 1080 monitor, its work area above a 40-pixel taskbar.
+    void add_plain_monitor() { add_monitor({.primary = true}); }
 
-    FakeShell shell_;
+    platform::sim::SimDesktop desktop_{core::system_clock()};
+    FakeShell shell_{desktop_};
     std::vector<Recorded> events_;
 };
 
 TEST_F(FakeShellTest, TheHomeWindowFittedToAScaledWorkArea) {
     // The worked case: scale 1.5, a 1920 × 1032 work area, a frame of 16 × 39.
-    shell_.set_monitors({{"one", {0, 0, 1920, 1080}, {0, 0, 1920, 1032}, 1.5}});
+    add_monitor({.bounds = {0, 0, 1920, 1080},
+                 .work = platform::sim::Rect{0, 0, 1920, 1032},
+                 .primary = true,
+                 .scale = 1.5});
     ASSERT_TRUE(shell_.create_window(main_definition()));
     EXPECT_EQ(shell_.inner_size("main"), (PhysicalSize{1680, 1080}));
     EXPECT_EQ(shell_.outer_size("main"), (PhysicalSize{1696, 1119}));
@@ -44,7 +55,7 @@ TEST_F(FakeShellTest, TheHomeWindowFittedToAScaledWorkArea) {
     const auto state = shell_.window_state("main");
     ASSERT_TRUE(state);
     EXPECT_EQ(state->inner, (PhysicalSize{1680, 993}));
-    EXPECT_EQ(state->min_inner, (PhysicalSize{1590, 993}));
+    EXPECT_EQ(state->settings.min_inner, (PhysicalSize{1590, 993}));
     EXPECT_EQ(state->position, (PhysicalPosition{112, 0}));
     EXPECT_TRUE(state->visible);
     EXPECT_TRUE(state->focused);
@@ -56,8 +67,8 @@ TEST_F(FakeShellTest, TheHomeWindowFittedToAScaledWorkArea) {
 }
 
 TEST_F(FakeShellTest, MovingToAMonitorOfAnotherScaleRaisesTheScaleChange) {
-    shell_.set_monitors({{"left", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0},
-                         {"right", {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 2.0}});
+    add_monitor({.bounds = {0, 0, 1920, 1080}, .primary = true, .device = u"left", .scale = 1.0});
+    add_monitor({.bounds = {1920, 0, 4480, 1440}, .device = u"right", .scale = 2.0});
     shell_.start();
     shell_.drain();
     events_.clear();
@@ -69,13 +80,14 @@ TEST_F(FakeShellTest, MovingToAMonitorOfAnotherScaleRaisesTheScaleChange) {
     EXPECT_EQ(events_[1].scale, 2.0);
     EXPECT_EQ(shell_.scale_factor("bar"), 2.0);
     EXPECT_EQ((*shell_.current_monitor("bar"))->name, "right");
-    // Off every monitor: no current monitor, and the last scale stays.
+    // Off every monitor, a window belongs to the nearest one.
     ASSERT_TRUE(shell_.set_outer_position("bar", {-10000, -10000}));
-    EXPECT_EQ(shell_.current_monitor("bar").value(), std::nullopt);
-    EXPECT_EQ(shell_.scale_factor("bar"), 2.0);
+    EXPECT_EQ((*shell_.current_monitor("bar"))->name, "left");
+    EXPECT_EQ(shell_.scale_factor("bar"), 1.0);
 }
 
 TEST_F(FakeShellTest, FocusFollowsVisibilityAndTheForeground) {
+    add_plain_monitor();
     shell_.start();
     shell_.drain();
     EXPECT_EQ(shell_.foreground_window(), std::nullopt);
@@ -86,9 +98,10 @@ TEST_F(FakeShellTest, FocusFollowsVisibilityAndTheForeground) {
     EXPECT_EQ(shell_.foreground_window(), shell_.native_handle("popup"));
     ASSERT_TRUE(shell_.show("bar"));
     ASSERT_TRUE(shell_.set_focus("bar"));
+    // Hidden, the bar gives the foreground to the next window that can take it.
     ASSERT_TRUE(shell_.hide("bar"));
     shell_.drain();
-    ASSERT_EQ(events_.size(), 4u);
+    ASSERT_EQ(events_.size(), 5u);
     EXPECT_EQ(events_[0].label, "popup");
     EXPECT_TRUE(events_[0].focused);
     EXPECT_EQ(events_[1].label, "popup");
@@ -97,6 +110,10 @@ TEST_F(FakeShellTest, FocusFollowsVisibilityAndTheForeground) {
     EXPECT_TRUE(events_[2].focused);
     EXPECT_EQ(events_[3].label, "bar");
     EXPECT_FALSE(events_[3].focused);
+    EXPECT_EQ(events_[4].label, "popup");
+    EXPECT_TRUE(events_[4].focused);
+    EXPECT_EQ(shell_.foreground_window(), shell_.native_handle("popup"));
+    shell_.focus_desktop();
     EXPECT_EQ(shell_.foreground_window(), std::nullopt);
 }
 
@@ -109,19 +126,20 @@ TEST_F(FakeShellTest, WindowOperationsOnAMissingWindowAndOddValues) {
     EXPECT_EQ(shell_.native_handle("main"), std::nullopt);
     EXPECT_EQ(shell_.request_close("main"), std::unexpected(missing));
 
+    add_plain_monitor();
     ASSERT_TRUE(shell_.create_window(main_definition()));
     const RgbaImage small_icon = *config::program_icon(24);
     const RgbaImage big_icon = *config::program_icon(48);
     ASSERT_TRUE(shell_.set_icons("main", small_icon, big_icon));
-    EXPECT_EQ(shell_.window_state("main")->small_icon, 24u);
-    EXPECT_EQ(shell_.window_state("main")->big_icon, 48u);
+    EXPECT_EQ(shell_.window_state("main")->settings.small_icon, 24u);
+    EXPECT_EQ(shell_.window_state("main")->settings.big_icon, 48u);
     RgbaImage broken = small_icon;
     broken.rgba.pop_back();
     EXPECT_FALSE(shell_.set_icons("main", broken, big_icon));
     ASSERT_TRUE(shell_.set_theme("main", Theme::Dark));
-    EXPECT_EQ(shell_.window_state("main")->theme, Theme::Dark);
+    EXPECT_EQ(shell_.window_state("main")->settings.theme, Theme::Dark);
     ASSERT_TRUE(shell_.set_theme("main", std::nullopt));
-    EXPECT_EQ(shell_.window_state("main")->theme, std::nullopt);
+    EXPECT_EQ(shell_.window_state("main")->settings.theme, std::nullopt);
     ASSERT_TRUE(shell_.destroy("main"));
     shell_.drain();
     EXPECT_EQ(events_.back().kind, WindowEventKind::Destroyed);
@@ -216,8 +234,51 @@ TEST_F(FakeShellTest, TrayRefusals) {
               std::unexpected(ShellError{"the tray menu has no item open"}));
     EXPECT_EQ(shell_.set_tray_menu("other", {}), std::unexpected(ShellError{"tray icon other not found"}));
     // The icon sits in the taskbar at the bottom right of the primary monitor, sized by its scale.
-    shell_.set_monitors({{"one", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.25}});
+    add_monitor({.primary = true, .scale = 1.25});
     EXPECT_EQ(shell_.tray_rect("ostrel"), (ScreenRect{1770, 1040, 30, 30}));
+}
+
+}  // namespace
+}  // namespace ostrel::desktop::shell
+
+namespace ostrel::desktop::shell {
+namespace {
+
+TEST_F(FakeShellTest, TheProgramsWindowsAreWindowsOfTheSharedDesktop) {
+    const auto primary = desktop_.add_monitor({.primary = true});
+    shell_.start();
+    ASSERT_TRUE(shell_.create_window(main_definition()));
+    shell_.drain();
+    events_.clear();
+
+    // The platform layer sees the same windows: the program's own process, titles, the bar on top.
+    const auto bar = desktop_.window(*shell_.native_handle("bar"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->pid, desktop_.own_pid());
+    EXPECT_EQ(bar->title, u"KESTOVAN Bar");
+    EXPECT_TRUE(bar->topmost);
+    EXPECT_FALSE(bar->visible);
+    EXPECT_EQ(desktop_.foreground(), shell_.native_handle("main"));
+    EXPECT_EQ(desktop_.z_order().size(), 4u);
+
+    // What happens on the desktop reaches the window-event handler on the main thread.
+    desktop_.set_monitor_scale(primary, 1.5);
+    desktop_.add_app_window({.image_path = u"C:\\Tools\\editor.exe"}, {.title = u"Editor", .activate = true});
+    desktop_.request_close(*shell_.native_handle("bar"));
+    shell_.drain();
+    std::vector<std::pair<std::string, WindowEventKind>> seen;
+    for (const auto& e : events_) seen.emplace_back(e.label, e.kind);
+    const std::vector<std::pair<std::string, WindowEventKind>> expected{
+        {"main", WindowEventKind::ScaleFactorChanged},
+        {"bar", WindowEventKind::ScaleFactorChanged},
+        {"panel", WindowEventKind::ScaleFactorChanged},
+        {"popup", WindowEventKind::ScaleFactorChanged},
+        {"main", WindowEventKind::Focused},
+        {"bar", WindowEventKind::Destroyed},
+    };
+    EXPECT_EQ(std::multiset(seen.begin(), seen.end()), std::multiset(expected.begin(), expected.end()));
+    EXPECT_FALSE(shell_.has_window("bar"));  // no handler prevented the close
+    EXPECT_EQ(shell_.scale_factor("main"), 1.5);
 }
 
 }  // namespace

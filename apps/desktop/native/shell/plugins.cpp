@@ -129,11 +129,16 @@ void ShellCore::run_plugin(CommandCall& call) {
     if (name == "window|is_maximized" || name == "window|is_fullscreen")
         return flag([](const WindowSnapshot&) { return false; });
     if (name == "window|is_enabled") return flag([](const WindowSnapshot&) { return true; });
-    if (name == "window|is_decorated") return flag([](const WindowSnapshot& w) { return w.decorated; });
-    if (name == "window|is_resizable") return flag([](const WindowSnapshot& w) { return w.resizable; });
-    if (name == "window|is_maximizable") return flag([](const WindowSnapshot& w) { return w.maximizable; });
-    if (name == "window|is_minimizable") return flag([](const WindowSnapshot& w) { return w.minimizable; });
-    if (name == "window|is_closable") return flag([](const WindowSnapshot& w) { return w.closable; });
+    if (name == "window|is_decorated")
+        return flag([](const WindowSnapshot& w) { return w.settings.decorated; });
+    if (name == "window|is_resizable")
+        return flag([](const WindowSnapshot& w) { return w.settings.resizable; });
+    if (name == "window|is_maximizable")
+        return flag([](const WindowSnapshot& w) { return w.settings.maximizable; });
+    if (name == "window|is_minimizable")
+        return flag([](const WindowSnapshot& w) { return w.settings.minimizable; });
+    if (name == "window|is_closable")
+        return flag([](const WindowSnapshot& w) { return w.settings.closable; });
     if (name == "window|is_always_on_top")
         return flag([](const WindowSnapshot& w) { return w.always_on_top; });
     if (name == "window|scale_factor") return answer(scale_factor(label), [&](double v) { out.f64(v); });
@@ -157,13 +162,13 @@ void ShellCore::run_plugin(CommandCall& call) {
     if (name == "window|title") {
         auto state = window_state(label);
         if (!state) return call.reply.reject_text(no_window(label).message);
-        out.string(state->title);
+        out.string(state->settings.title);
         return call.reply.resolve_json(std::move(out).take());
     }
     if (name == "window|theme") {
         auto state = window_state(label);
         if (!state) return call.reply.reject_text(no_window(label).message);
-        out.string(state->theme == Theme::Dark ? "dark" : "light");
+        out.string(state->settings.theme == Theme::Dark ? "dark" : "light");
         return call.reply.resolve_json(std::move(out).take());
     }
     if (name == "window|current_monitor")

@@ -3,9 +3,10 @@
 // main thread, the tray, global shortcuts, dialogs, the single-instance notice and the exit.
 //
 // Two implementations: FakeShell (in-process, for native tests) and WebShell (pages served on
-// loopback to a real browser, commands and events over WebSockets). Both keep the desktop itself
-// (windows, monitors, foreground, tray, shortcuts, dialog answers) in one simulated model, so the
-// same behaviour table passes on both.
+// loopback to a real browser, commands and events over WebSockets). Both keep the program's windows on
+// the platform layer's simulated desktop (SimDesktop: monitors, foreground, other programs), and the
+// tray, the shortcut registry and the dialog answers in the shell beside it, so the same behaviour
+// table passes on both.
 //
 // Threads. The main thread runs `main_context()`, an Asio io_context: the setup routine, the command
 // handler, window events, tray, shortcut and dialog callbacks, and the second-start notice all run

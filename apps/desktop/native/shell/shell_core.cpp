@@ -7,6 +7,9 @@
 #include <limits>
 #include <utility>
 
+#include "ostrel-core/support/try.hpp"
+
+#include "ostrel-platform-windows/utf16.hpp"
 #include "shell/accelerator.hpp"
 
 namespace ostrel::desktop::shell {
@@ -15,10 +18,13 @@ namespace asio = boost::asio;
 
 namespace {
 
+using platform::sim::Hwnd;
+using platform::sim::Rect;
+namespace sim = platform::sim;
+
 // What a framed window's border and title bar add to its page, in physical pixels.
-constexpr PhysicalSize kFrame{16, 39};
-// The one monitor of a fresh desktop: 1920 × 1080 with the taskbar's 40 pixels below the work area.
-const MonitorInfo kDefaultMonitor{"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0};
+constexpr sim::Insets kFrame{8, 31, 8, 8};
+constexpr std::u16string_view kWindowClass = u"KESTOVAN";
 
 std::uint32_t scaled(double logical, double scale) {
     const double v = std::round(logical * scale);
@@ -28,37 +34,33 @@ std::uint32_t scaled(double logical, double scale) {
     return static_cast<std::uint32_t>(v);
 }
 
-std::int32_t centred(std::int32_t start, std::uint32_t room, std::uint32_t size) {
-    return start + static_cast<std::int32_t>(room > size ? (room - size) / 2 : 0);
+std::int32_t centred(std::int32_t start, std::int64_t room, std::int64_t size) {
+    return static_cast<std::int32_t>(start + (room > size ? (room - size) / 2 : 0));
+}
+
+std::uint32_t extent(std::int32_t from, std::int32_t to) {
+    return to > from ? static_cast<std::uint32_t>(std::int64_t{to} - from) : 0;
+}
+
+PhysicalSize size_of(const Rect& r) { return {extent(r.left, r.right), extent(r.top, r.bottom)}; }
+
+ScreenRect screen_rect(const Rect& r) {
+    return {r.left, r.top, extent(r.left, r.right), extent(r.top, r.bottom)};
+}
+
+Rect sized(std::int32_t left, std::int32_t top, PhysicalSize size) {
+    const auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
+    return {left, top, clamp(std::int64_t{left} + size.width), clamp(std::int64_t{top} + size.height)};
+}
+
+MonitorInfo monitor_info(const sim::MonitorState& m) {
+    return {platform::from_utf16(m.device), screen_rect(m.bounds), screen_rect(m.work), m.scale};
 }
 
 }  // namespace
-
-struct ShellCore::Window {
-    std::string label;
-    NativeHandle handle = 0;
-    std::string title;
-    bool visible = false;
-    bool minimized = false;
-    bool always_on_top = false;
-    bool decorated = false;
-    bool resizable = false;
-    bool maximizable = false;
-    bool minimizable = false;
-    bool closable = true;
-    bool skip_taskbar = false;
-    PhysicalPosition position;
-    PhysicalSize inner;
-    PhysicalSize frame;
-    std::optional<PhysicalSize> min_inner;
-    std::optional<PhysicalSize> max_inner;
-    std::optional<Theme> theme;
-    std::optional<std::uint32_t> small_icon;
-    std::optional<std::uint32_t> big_icon;
-    double scale = 1.0;  // of the monitor it was last on
-
-    PhysicalSize outer() const { return {inner.width + frame.width, inner.height + frame.height}; }
-};
 
 struct ShellCore::Tray {
     TrayDefinition definition;
@@ -73,17 +75,32 @@ struct ShellCore::PendingDialog {
     MessageDialogDone message;
 };
 
-ShellCore::ShellCore(const config::AppContext& context, Options options)
-    : context_(context), options_(options), monitors_{kDefaultMonitor} {
+namespace {
+std::unique_ptr<sim::SimDesktop> desktop_of_its_own() {
+    // One 1920 × 1080 monitor; the work area leaves the taskbar's 40 pixels at the bottom.
+    auto desktop = std::make_unique<sim::SimDesktop>(core::system_clock());
+    desktop->add_monitor(
+        {.bounds = {0, 0, 1920, 1080}, .work = std::nullopt, .primary = true, .device = {}, .scale = 1.0});
+    return desktop;
+}
+}  // namespace
+
+ShellCore::ShellCore(const config::AppContext& context, Options options, sim::SimDesktop* desktop)
+    : context_(context),
+      options_(options),
+      owned_desktop_(desktop ? nullptr : desktop_of_its_own()),
+      desktop_(desktop ? *desktop : *owned_desktop_) {
     if (!options_.pools_on_main_thread) {
         tasks_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.task_threads));
         blocking_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.blocking_threads));
     }
-    cursor_ = {static_cast<std::int32_t>(kDefaultMonitor.bounds.width / 2),
-               static_cast<std::int32_t>(kDefaultMonitor.bounds.height / 2)};
+    listener_ = desktop_.subscribe([this](const sim::WindowEvent& event) { on_desktop_event(event); });
 }
 
-ShellCore::~ShellCore() { stop_pools(); }
+ShellCore::~ShellCore() {
+    stop_pools();
+    desktop_.unsubscribe(listener_);
+}
 
 void ShellCore::stop_pools() {
     // Work still queued on the pools may reach back into the shell: end it before the shell goes.
@@ -158,69 +175,87 @@ void ShellCore::start() {
 }
 
 // ---- Windows ----
+// The desktop is never called while `mutex_` is held: its listener takes that lock to name the window
+// an event is about.
 
 ShellError ShellCore::no_window(std::string_view label) {
     return ShellError{"window " + std::string(label) + " not found"};
 }
 
-ShellCore::Window* ShellCore::find(std::string_view label) {
+std::optional<ShellCore::Window> ShellCore::lookup(std::string_view label) const {
+    std::lock_guard lock(mutex_);
     auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second.get();
+    if (it == windows_.end() || it->second.handle == 0) return std::nullopt;
+    return it->second;
 }
 
-const ShellCore::Window* ShellCore::find(std::string_view label) const {
-    auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
-
-const MonitorInfo* ShellCore::monitor_of(const Window& w) const {
-    const auto outer = w.outer();
-    const PhysicalPosition middle{static_cast<std::int32_t>(std::int64_t{w.position.x} + outer.width / 2),
-                                  static_cast<std::int32_t>(std::int64_t{w.position.y} + outer.height / 2)};
-    for (const auto& m : monitors_)
-        if (m.bounds.contains(middle)) return &m;
-    return nullptr;
+ShellResult<std::pair<ShellCore::Window, sim::WindowState>> ShellCore::live(std::string_view label) const {
+    auto record = lookup(label);
+    if (!record) return std::unexpected(no_window(label));
+    auto state = desktop_.window(record->handle);
+    if (!state) return std::unexpected(no_window(label));
+    return std::pair{std::move(*record), std::move(*state)};
 }
 
 double ShellCore::scale_of(const Window& w) const {
-    const MonitorInfo* m = monitor_of(w);
-    return m ? m->scale_factor : w.scale;
+    auto monitor = desktop_.monitor_of(w.handle);
+    return monitor ? monitor->scale : w.scale;
 }
 
-WindowSnapshot ShellCore::snapshot(const Window& w) const {
+WindowSnapshot ShellCore::snapshot(const Window& w, const sim::WindowState& s) const {
     return WindowSnapshot{
         .label = w.label,
-        .handle = w.handle,
-        .title = w.title,
-        .visible = w.visible,
-        .minimized = w.minimized,
-        .focused = foreground_ == w.handle,
-        .always_on_top = w.always_on_top,
-        .decorated = w.decorated,
-        .resizable = w.resizable,
-        .maximizable = w.maximizable,
-        .minimizable = w.minimizable,
-        .closable = w.closable,
-        .skip_taskbar = w.skip_taskbar,
-        .position = w.position,
-        .inner = w.inner,
-        .outer = w.outer(),
-        .min_inner = w.min_inner,
-        .max_inner = w.max_inner,
-        .theme = w.theme,
-        .small_icon = w.small_icon,
-        .big_icon = w.big_icon,
+        .handle = s.handle,
+        .visible = s.visible,
+        .minimized = s.minimized,
+        .focused = s.focused,
+        .always_on_top = s.topmost,
+        .position = {s.outer.left, s.outer.top},
+        .inner = size_of(s.inner),
+        .outer = size_of(s.outer),
         .scale_factor = scale_of(w),
+        .settings = w.settings,
     };
 }
 
-void ShellCore::move_focus(const std::string* label, std::optional<NativeHandle> foreground,
-                           WindowEvents& events) {
-    if (foreground_ == foreground) return;
-    for (const auto& [l, w] : windows_)
-        if (foreground_ == w->handle) events.emplace_back(l, WindowEvent::focused(false));
-    foreground_ = foreground;
-    if (label) events.emplace_back(*label, WindowEvent::focused(true));
+void ShellCore::on_desktop_event(const sim::WindowEvent& e) {
+    WindowEvents events;
+    bool close_requested = false;
+    std::string label;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::ranges::find_if(windows_,
+                                       [&](const auto& entry) { return entry.second.handle == e.window; });
+        if (it == windows_.end()) return;  // another program's window
+        Window& w = it->second;
+        label = w.label;
+        switch (e.kind) {
+            case sim::WindowEventKind::CloseRequested:
+                close_requested = true;
+                break;
+            case sim::WindowEventKind::Closed:
+                events.emplace_back(label, WindowEvent::destroyed());
+                break;
+            case sim::WindowEventKind::FocusChanged:
+                events.emplace_back(label, WindowEvent::focused(e.focused));
+                break;
+            case sim::WindowEventKind::ScaleChanged:
+                w.scale = e.scale;
+                events.emplace_back(label, WindowEvent::scale_factor_changed(e.scale));
+                break;
+            case sim::WindowEventKind::Moved: {
+                const sim::Insets f = w.settings.decorated ? kFrame : sim::Insets{};
+                const PhysicalSize inner{extent(e.rect.left + f.left, e.rect.right - f.right),
+                                         extent(e.rect.top + f.top, e.rect.bottom - f.bottom)};
+                events.emplace_back(label,
+                                    inner == w.last_inner ? WindowEvent::moved() : WindowEvent::resized());
+                w.last_inner = inner;
+                break;
+            }
+        }
+    }
+    if (close_requested) return run_close_request(label);
+    post_window_events(std::move(events));
 }
 
 void ShellCore::post_window_events(WindowEvents events) {
@@ -236,232 +271,230 @@ void ShellCore::post_window_events(WindowEvents events) {
     });
 }
 
-bool ShellCore::has_window(std::string_view label) const {
-    std::lock_guard lock(mutex_);
-    return find(label) != nullptr;
+void ShellCore::run_close_request(const std::string& label) {
+    asio::post(main_, [this, label] {
+        std::shared_ptr<WindowEventHandler> handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = window_event_handler_;
+        }
+        auto event = WindowEvent::close_requested();
+        if (handler) (*handler)(label, event);
+        if (!event.close_prevented()) (void)destroy(label);
+    });
 }
+
+bool ShellCore::has_window(std::string_view label) const { return lookup(label).has_value(); }
 
 std::vector<std::string> ShellCore::window_labels() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> labels;
-    for (const auto& [label, w] : windows_) labels.push_back(label);
+    for (const auto& [label, w] : windows_)
+        if (w.handle != 0) labels.push_back(label);
     return labels;
 }
 
 ShellResult<void> ShellCore::create_window(const config::WindowDefinition& def) {
-    WindowEvents events;
+    const std::string label(def.label);
+    {
+        // The label is taken before the desktop is asked, so two builds of one window cannot both run.
+        std::lock_guard lock(mutex_);
+        if (windows_.contains(label))
+            return std::unexpected(ShellError{"a window labelled " + label + " exists"});
+        Window placeholder;
+        placeholder.label = label;
+        windows_.emplace(label, std::move(placeholder));
+    }
+    const auto monitors = desktop_.monitors();
+    auto primary = std::ranges::find_if(monitors, &sim::MonitorState::primary);
+    if (primary == monitors.end()) primary = monitors.begin();
+    const double s = primary == monitors.end() ? 1.0 : primary->scale;
+    const Rect area = primary == monitors.end() ? Rect{0, 0, 1920, 1040} : primary->work;
+
+    Window w;
+    w.label = label;
+    WindowSettings& settings = w.settings;
+    settings.title = def.title;
+    settings.decorated = def.decorations;
+    settings.resizable = def.resizable;
+    settings.maximizable = def.maximizable;
+    settings.minimizable = def.minimizable;
+    settings.closable = def.closable;
+    settings.skip_taskbar = def.skip_taskbar;
+    if (def.min_size)
+        settings.min_inner = PhysicalSize{scaled(def.min_size->width, s), scaled(def.min_size->height, s)};
+    if (def.max_size)
+        settings.max_inner = PhysicalSize{scaled(def.max_size->width, s), scaled(def.max_size->height, s)};
+    w.scale = s;
+    w.last_inner = {scaled(def.size.width, s), scaled(def.size.height, s)};
+    const sim::Insets frame = def.decorations ? kFrame : sim::Insets{};
+    const PhysicalSize outer{w.last_inner.width + static_cast<std::uint32_t>(frame.left + frame.right),
+                             w.last_inner.height + static_cast<std::uint32_t>(frame.top + frame.bottom)};
+    const std::int32_t left =
+        def.center ? centred(area.left, std::int64_t{area.right} - area.left, outer.width) : area.left;
+    const std::int32_t top =
+        def.center ? centred(area.top, std::int64_t{area.bottom} - area.top, outer.height) : area.top;
+
+    std::uint32_t ex_style = 0;
+    if (def.always_on_top) ex_style |= platform::win::ex_style::kTopmost;
+    if (def.skip_taskbar) ex_style |= platform::win::ex_style::kToolWindow;
+    sim::WindowSpec spec;
+    spec.class_name = std::u16string(kWindowClass);
+    spec.title = platform::to_utf16(def.title);
+    spec.ex_style = ex_style;
+    spec.visible = def.visible;
+    spec.rect = sized(left, top, outer);
+    spec.frame = frame;
+    w.handle = desktop_.create_window(std::move(spec));
+    const Hwnd handle = w.handle;
     {
         std::lock_guard lock(mutex_);
-        if (find(def.label))
-            return std::unexpected(ShellError{"a window labelled " + std::string(def.label) + " exists"});
-        auto w = std::make_unique<Window>();
-        const MonitorInfo& monitor = monitors_.front();
-        const double s = monitor.scale_factor;
-        w->label = def.label;
-        w->handle = next_handle_;
-        next_handle_ += 0x10;
-        w->title = def.title;
-        w->visible = def.visible;
-        w->always_on_top = def.always_on_top;
-        w->decorated = def.decorations;
-        w->resizable = def.resizable;
-        w->maximizable = def.maximizable;
-        w->minimizable = def.minimizable;
-        w->closable = def.closable;
-        w->skip_taskbar = def.skip_taskbar;
-        w->frame = def.decorations ? kFrame : PhysicalSize{};
-        w->inner = {scaled(def.size.width, s), scaled(def.size.height, s)};
-        if (def.min_size)
-            w->min_inner = PhysicalSize{scaled(def.min_size->width, s), scaled(def.min_size->height, s)};
-        if (def.max_size)
-            w->max_inner = PhysicalSize{scaled(def.max_size->width, s), scaled(def.max_size->height, s)};
-        w->scale = s;
-        const auto outer = w->outer();
-        const auto& area = monitor.work_area;
-        w->position = def.center ? PhysicalPosition{centred(area.left, area.width, outer.width),
-                                                    centred(area.top, area.height, outer.height)}
-                                 : PhysicalPosition{area.left, area.top};
-        const std::string label(def.label);
-        const NativeHandle handle = w->handle;
-        const bool focus = def.visible && def.focus;
-        windows_.emplace(label, std::move(w));
-        if (focus) move_focus(&label, handle, events);
+        windows_[label] = std::move(w);
     }
-    post_window_events(std::move(events));
+    // Focused once the shell knows the window, so the focus event names it.
+    if (def.visible && def.focus) desktop_.focus(handle);
     return {};
 }
 
 ShellResult<void> ShellCore::show(std::string_view label) {
-    std::lock_guard lock(mutex_);
-    Window* w = find(label);
+    auto w = lookup(label);
     if (!w) return std::unexpected(no_window(label));
-    w->visible = true;
+    desktop_.set_visible(w->handle, true);
     return {};
 }
 
 ShellResult<void> ShellCore::hide(std::string_view label) {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        Window* w = find(label);
-        if (!w) return std::unexpected(no_window(label));
-        w->visible = false;
-        if (foreground_ == w->handle) move_focus(nullptr, std::nullopt, events);
-    }
-    post_window_events(std::move(events));
+    auto w = lookup(label);
+    if (!w) return std::unexpected(no_window(label));
+    desktop_.set_visible(w->handle, false);
     return {};
 }
 
 ShellResult<void> ShellCore::unminimize(std::string_view label) {
-    std::lock_guard lock(mutex_);
-    Window* w = find(label);
-    if (!w) return std::unexpected(no_window(label));
-    w->minimized = false;
+    OSTREL_TRY(found, live(label));
+    if (found.second.minimized) desktop_.restore(found.first.handle);
     return {};
 }
 
 ShellResult<void> ShellCore::set_focus(std::string_view label) {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        Window* w = find(label);
-        if (!w) return std::unexpected(no_window(label));
-        // A hidden or minimised window cannot take the keyboard; the request does nothing.
-        if (w->visible && !w->minimized) move_focus(&w->label, w->handle, events);
-    }
-    post_window_events(std::move(events));
+    OSTREL_TRY(found, live(label));
+    // A hidden or minimised window cannot take the keyboard; the request does nothing.
+    if (found.second.visible && !found.second.minimized) desktop_.focus(found.first.handle);
     return {};
 }
 
 ShellResult<void> ShellCore::destroy(std::string_view label) {
-    WindowEvents events;
-    std::string name(label);
+    auto w = lookup(label);
+    if (!w) return std::unexpected(no_window(label));
+    desktop_.destroy_window(w->handle);
     {
         std::lock_guard lock(mutex_);
-        auto it = windows_.find(label);
-        if (it == windows_.end()) return std::unexpected(no_window(label));
-        if (foreground_ == it->second->handle) foreground_.reset();
-        windows_.erase(it);
-        events.emplace_back(name, WindowEvent::destroyed());
+        windows_.erase(std::string(label));
     }
-    window_destroyed(name);
-    post_window_events(std::move(events));
+    window_destroyed(label);
     return {};
 }
 
-#define OSTREL_WINDOW_QUERY(label, expr)              \
-    std::lock_guard lock(mutex_);                     \
-    const Window* w = find(label);                    \
-    if (!w) return std::unexpected(no_window(label)); \
-    return expr
-
 ShellResult<bool> ShellCore::is_visible(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, w->visible);
+    OSTREL_TRY(found, live(label));
+    return found.second.visible;
 }
+
 ShellResult<bool> ShellCore::is_minimized(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, w->minimized);
+    OSTREL_TRY(found, live(label));
+    return found.second.minimized;
 }
+
 ShellResult<bool> ShellCore::is_focused(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, foreground_ == w->handle);
+    OSTREL_TRY(found, live(label));
+    return found.second.focused;
 }
+
 ShellResult<double> ShellCore::scale_factor(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, scale_of(*w));
-}
-ShellResult<PhysicalSize> ShellCore::inner_size(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, w->inner);
-}
-ShellResult<PhysicalSize> ShellCore::outer_size(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, w->outer());
-}
-ShellResult<PhysicalPosition> ShellCore::outer_position(std::string_view label) const {
-    OSTREL_WINDOW_QUERY(label, w->position);
-}
-ShellResult<std::optional<MonitorInfo>> ShellCore::current_monitor(std::string_view label) const {
-    std::lock_guard lock(mutex_);
-    const Window* w = find(label);
+    auto w = lookup(label);
     if (!w) return std::unexpected(no_window(label));
-    const MonitorInfo* m = monitor_of(*w);
-    return m ? std::optional<MonitorInfo>(*m) : std::nullopt;
+    return scale_of(*w);
 }
-#undef OSTREL_WINDOW_QUERY
+
+ShellResult<PhysicalSize> ShellCore::inner_size(std::string_view label) const {
+    OSTREL_TRY(found, live(label));
+    return size_of(found.second.inner);
+}
+
+ShellResult<PhysicalSize> ShellCore::outer_size(std::string_view label) const {
+    OSTREL_TRY(found, live(label));
+    return size_of(found.second.outer);
+}
+
+ShellResult<PhysicalPosition> ShellCore::outer_position(std::string_view label) const {
+    OSTREL_TRY(found, live(label));
+    return PhysicalPosition{found.second.outer.left, found.second.outer.top};
+}
+
+ShellResult<std::optional<MonitorInfo>> ShellCore::current_monitor(std::string_view label) const {
+    auto w = lookup(label);
+    if (!w) return std::unexpected(no_window(label));
+    auto monitor = desktop_.monitor_of(w->handle);
+    if (!monitor) return std::optional<MonitorInfo>{};
+    return std::optional<MonitorInfo>(monitor_info(*monitor));
+}
 
 std::optional<NativeHandle> ShellCore::native_handle(std::string_view label) const {
-    std::lock_guard lock(mutex_);
-    const Window* w = find(label);
+    auto w = lookup(label);
     return w ? std::optional<NativeHandle>(w->handle) : std::nullopt;
 }
 
 std::optional<MonitorInfo> ShellCore::primary_monitor() const {
-    std::lock_guard lock(mutex_);
-    if (monitors_.empty()) return std::nullopt;
-    return monitors_.front();
+    const auto monitors = desktop_.monitors();
+    auto primary = std::ranges::find_if(monitors, &sim::MonitorState::primary);
+    if (primary == monitors.end()) primary = monitors.begin();
+    if (primary == monitors.end()) return std::nullopt;
+    return monitor_info(*primary);
 }
 
 std::vector<MonitorInfo> ShellCore::available_monitors() const {
-    std::lock_guard lock(mutex_);
-    return monitors_;
+    std::vector<MonitorInfo> out;
+    for (const auto& m : desktop_.monitors()) out.push_back(monitor_info(m));
+    return out;
 }
 
 ShellResult<void> ShellCore::set_min_inner_size(std::string_view label, std::optional<PhysicalSize> size) {
-    WindowEvents events;
+    OSTREL_TRY(found, live(label));
     {
         std::lock_guard lock(mutex_);
-        Window* w = find(label);
-        if (!w) return std::unexpected(no_window(label));
-        w->min_inner = size;
-        if (size && (w->inner.width < size->width || w->inner.height < size->height)) {
-            w->inner = {std::max(w->inner.width, size->width), std::max(w->inner.height, size->height)};
-            events.emplace_back(w->label, WindowEvent::resized());
-        }
+        if (auto it = windows_.find(label); it != windows_.end()) it->second.settings.min_inner = size;
     }
-    post_window_events(std::move(events));
+    const PhysicalSize inner = size_of(found.second.inner);
+    if (size && (inner.width < size->width || inner.height < size->height))
+        desktop_.set_inner_rect(found.first.handle, sized(found.second.inner.left, found.second.inner.top,
+                                                          {std::max(inner.width, size->width),
+                                                           std::max(inner.height, size->height)}));
     return {};
 }
 
 ShellResult<void> ShellCore::set_inner_size(std::string_view label, PhysicalSize size) {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        Window* w = find(label);
-        if (!w) return std::unexpected(no_window(label));
-        // The system keeps a window inside its size limits, whoever asks.
-        if (w->max_inner)
-            size = {std::min(size.width, w->max_inner->width), std::min(size.height, w->max_inner->height)};
-        if (w->min_inner)
-            size = {std::max(size.width, w->min_inner->width), std::max(size.height, w->min_inner->height)};
-        if (w->inner != size) {
-            w->inner = size;
-            events.emplace_back(w->label, WindowEvent::resized());
-        }
-    }
-    post_window_events(std::move(events));
+    OSTREL_TRY(found, live(label));
+    const Window& w = found.first;
+    // The system keeps a window inside its size limits, whoever asks.
+    if (const auto& max = w.settings.max_inner)
+        size = {std::min(size.width, max->width), std::min(size.height, max->height)};
+    if (const auto& min = w.settings.min_inner)
+        size = {std::max(size.width, min->width), std::max(size.height, min->height)};
+    desktop_.set_inner_rect(w.handle, sized(found.second.inner.left, found.second.inner.top, size));
     return {};
 }
 
 ShellResult<void> ShellCore::set_outer_position(std::string_view label, PhysicalPosition position) {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        Window* w = find(label);
-        if (!w) return std::unexpected(no_window(label));
-        if (w->position != position) {
-            w->position = position;
-            events.emplace_back(w->label, WindowEvent::moved());
-            if (const MonitorInfo* m = monitor_of(*w); m && m->scale_factor != w->scale) {
-                w->scale = m->scale_factor;
-                events.emplace_back(w->label, WindowEvent::scale_factor_changed(w->scale));
-            }
-        }
-    }
-    post_window_events(std::move(events));
+    OSTREL_TRY(found, live(label));
+    desktop_.set_outer_rect(found.first.handle, sized(position.x, position.y, size_of(found.second.outer)));
     return {};
 }
 
 ShellResult<void> ShellCore::set_theme(std::string_view label, std::optional<Theme> theme) {
     std::lock_guard lock(mutex_);
-    Window* w = find(label);
-    if (!w) return std::unexpected(no_window(label));
-    w->theme = theme;
+    auto it = windows_.find(label);
+    if (it == windows_.end() || it->second.handle == 0) return std::unexpected(no_window(label));
+    it->second.settings.theme = theme;
     return {};
 }
 
@@ -471,21 +504,18 @@ ShellResult<void> ShellCore::set_icons(std::string_view label, const RgbaImage& 
         if (icon->width == 0 || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4)
             return std::unexpected(ShellError{"the icon's pixels do not match its size"});
     std::lock_guard lock(mutex_);
-    Window* w = find(label);
-    if (!w) return std::unexpected(no_window(label));
-    w->small_icon = small_icon.width;
-    w->big_icon = big_icon.width;
+    auto it = windows_.find(label);
+    if (it == windows_.end() || it->second.handle == 0) return std::unexpected(no_window(label));
+    it->second.settings.small_icon = small_icon.width;
+    it->second.settings.big_icon = big_icon.width;
     return {};
 }
 
-std::optional<NativeHandle> ShellCore::foreground_window() const {
-    std::lock_guard lock(mutex_);
-    return foreground_;
-}
+std::optional<NativeHandle> ShellCore::foreground_window() const { return desktop_.foreground(); }
 
 PhysicalPosition ShellCore::cursor_position() const {
-    std::lock_guard lock(mutex_);
-    return cursor_;
+    const auto cursor = desktop_.cursor();
+    return {cursor.position.x, cursor.position.y};
 }
 
 // ---- Events ----
@@ -540,10 +570,11 @@ ShellResult<void> ShellCore::set_tray_tooltip(std::string_view id, std::string t
 }
 
 std::optional<ScreenRect> ShellCore::tray_rect(std::string_view id) const {
-    std::lock_guard lock(mutex_);
-    if (trays_.find(id) == trays_.end() || monitors_.empty()) return std::nullopt;
+    if (!has_tray(id)) return std::nullopt;
+    auto monitor = primary_monitor();
+    if (!monitor) return std::nullopt;
     // The notification area sits at the bottom right of the primary monitor, in the taskbar.
-    const MonitorInfo& m = monitors_.front();
+    const MonitorInfo& m = *monitor;
     const std::uint32_t size = scaled(24, m.scale_factor);
     return ScreenRect{
         static_cast<std::int32_t>(std::int64_t{m.bounds.left} + m.bounds.width - scaled(120, m.scale_factor)),
@@ -760,73 +791,36 @@ std::vector<DialogRecord> ShellCore::dialog_history() const {
 // ---- Driving the desktop ----
 
 ShellResult<void> ShellCore::request_close(std::string_view label) {
-    if (!has_window(label)) return std::unexpected(no_window(label));
-    asio::post(main_, [this, label = std::string(label)] {
-        std::shared_ptr<WindowEventHandler> handler;
-        {
-            std::lock_guard lock(mutex_);
-            handler = window_event_handler_;
-        }
-        auto event = WindowEvent::close_requested();
-        if (handler) (*handler)(label, event);
-        if (!event.close_prevented()) (void)destroy(label);
-    });
+    auto w = lookup(label);
+    if (!w) return std::unexpected(no_window(label));
+    desktop_.request_close(w->handle);
     return {};
 }
 
 NativeHandle ShellCore::focus_other_program(std::string title) {
-    WindowEvents events;
-    NativeHandle handle;
-    {
-        std::lock_guard lock(mutex_);
-        handle = next_handle_;
-        next_handle_ += 0x10;
-        other_windows_.emplace(handle, std::move(title));
-        move_focus(nullptr, handle, events);
-    }
-    post_window_events(std::move(events));
-    return handle;
+    return desktop_.add_app_window(
+        {.image_path = u"C:\\Windows\\System32\\notepad.exe", .app_user_model_id = {}, .openable = true},
+        {.title = platform::to_utf16(title), .activate = true});
 }
 
 void ShellCore::focus_desktop() {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        move_focus(nullptr, std::nullopt, events);
-    }
-    post_window_events(std::move(events));
-}
-
-void ShellCore::set_monitors(std::vector<MonitorInfo> monitors) {
-    WindowEvents events;
-    {
-        std::lock_guard lock(mutex_);
-        monitors_ = std::move(monitors);
-        for (auto& [label, w] : windows_)
-            if (const MonitorInfo* m = monitor_of(*w); m && m->scale_factor != w->scale) {
-                w->scale = m->scale_factor;
-                events.emplace_back(label, WindowEvent::scale_factor_changed(w->scale));
-            }
-    }
-    post_window_events(std::move(events));
+    desktop_.access([](sim::SimModel& m) { m.desktop.set_foreground(std::nullopt); });
 }
 
 void ShellCore::set_cursor_position(PhysicalPosition position) {
-    std::lock_guard lock(mutex_);
-    cursor_ = position;
+    desktop_.move_cursor({position.x, position.y});
 }
 
 std::optional<WindowSnapshot> ShellCore::window_state(std::string_view label) const {
-    std::lock_guard lock(mutex_);
-    const Window* w = find(label);
-    if (!w) return std::nullopt;
-    return snapshot(*w);
+    auto found = live(label);
+    if (!found) return std::nullopt;
+    return snapshot(found->first, found->second);
 }
 
 std::vector<WindowSnapshot> ShellCore::window_states() const {
-    std::lock_guard lock(mutex_);
     std::vector<WindowSnapshot> all;
-    for (const auto& [label, w] : windows_) all.push_back(snapshot(*w));
+    for (const auto& label : window_labels())
+        if (auto s = window_state(label)) all.push_back(std::move(*s));
     return all;
 }
 

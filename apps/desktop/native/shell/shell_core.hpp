@@ -1,9 +1,10 @@
 #pragma once
-// What FakeShell and WebShell share: the simulated desktop under the program's windows (monitors,
-// foreground, cursor, the tray, the shortcut registry and the dialog answers), the main thread and
-// the pools, the routing of page calls (permission check, the shell's own plugin commands, the
-// program's command handler), and the driver calls that tests and the test-only control channel use
-// in place of a person (press a shortcut, click the tray, answer a dialog, press a close button).
+// What FakeShell and WebShell share: the program's windows on the simulated desktop of the platform
+// layer (their flags and settings kept here beside it), the tray, the shortcut registry and the dialog
+// answers, the main thread and the pools, the routing of page calls (permission check, the shell's own
+// plugin commands, the program's command handler), and the driver calls that tests and the test-only
+// control channel use // in place of a person (press a shortcut, click the tray, answer a dialog, press a
+// close button).
 //
 // A transport only says how an event reaches the pages of a window, and learns when a window's page
 // comes and goes.
@@ -19,34 +20,42 @@
 #include <vector>
 
 #include "config/permissions.hpp"
+#include "ostrel-platform-windows/sim/sim_desktop.hpp"
 #include "shell/shell.hpp"
 
 namespace ostrel::desktop::shell {
 
 // A window as the simulated desktop holds it.
-struct WindowSnapshot {
-    std::string label;
-    NativeHandle handle = 0;
+// What the shell keeps of a window beside the desktop's own state: its definition's flags and the
+// settings the desktop does not hold.
+struct WindowSettings {
     std::string title;
-    bool visible = false;
-    bool minimized = false;
-    bool focused = false;
-    bool always_on_top = false;
     bool decorated = false;
     bool resizable = false;
     bool maximizable = false;
     bool minimizable = false;
     bool closable = true;
     bool skip_taskbar = false;
-    PhysicalPosition position;  // outer
-    PhysicalSize inner;
-    PhysicalSize outer;
     std::optional<PhysicalSize> min_inner;
     std::optional<PhysicalSize> max_inner;
     std::optional<Theme> theme;
     std::optional<std::uint32_t> small_icon;  // the icons' sizes in pixels, once set
     std::optional<std::uint32_t> big_icon;
+};
+
+// A window as it stands: the desktop's state of it and the shell's settings.
+struct WindowSnapshot {
+    std::string label;
+    NativeHandle handle = 0;
+    bool visible = false;
+    bool minimized = false;
+    bool focused = false;
+    bool always_on_top = false;
+    PhysicalPosition position;  // outer
+    PhysicalSize inner;
+    PhysicalSize outer;
     double scale_factor = 1.0;
+    WindowSettings settings;
 };
 
 struct TraySnapshot {
@@ -86,7 +95,10 @@ public:
         unsigned blocking_threads = 8;
     };
 
-    ShellCore(const config::AppContext& context, Options options);
+    // The program's windows live on `desktop`, the one simulated desktop of the platform layer; without
+    // one the shell makes its own (one 1920 × 1080 monitor).
+    ShellCore(const config::AppContext& context, Options options,
+              platform::sim::SimDesktop* desktop = nullptr);
     ~ShellCore() override;
 
     // ---- Shell ----
@@ -168,8 +180,9 @@ public:
     NativeHandle focus_other_program(std::string title);
     // Clicks the desktop: nothing has the foreground.
     void focus_desktop();
-    void set_monitors(std::vector<MonitorInfo> monitors);  // the first is the primary
     void set_cursor_position(PhysicalPosition position);
+    // The desktop under the windows (monitors and their scale, other programs, scripted faults).
+    platform::sim::SimDesktop& desktop() { return desktop_; }
     // The icon's handler runs for the event; a right click (or a left one where the tray opens its
     // menu on it) opens the menu.
     ShellResult<void> click_tray(std::string_view id, TrayIconEvent event);
@@ -202,20 +215,26 @@ protected:
     virtual void exit_requested(int /*code*/) {}
 
 private:
-    struct Window;
+    struct Window {
+        std::string label;
+        NativeHandle handle = 0;  // 0 while it is being made
+        WindowSettings settings;
+        PhysicalSize last_inner;  // to tell a resize from a move
+        double scale = 1.0;       // of the monitor it was last on
+    };
     struct Tray;
     struct PendingDialog;
     using WindowEvents = std::vector<std::pair<std::string, WindowEvent>>;
 
     static ShellError no_window(std::string_view label);
-    Window* find(std::string_view label);
-    const Window* find(std::string_view label) const;
-    const MonitorInfo* monitor_of(const Window& w) const;
+    std::optional<Window> lookup(std::string_view label) const;
+    // The window's record and the desktop's state of it.
+    ShellResult<std::pair<Window, platform::sim::WindowState>> live(std::string_view label) const;
     double scale_of(const Window& w) const;
-    WindowSnapshot snapshot(const Window& w) const;
-    // Moves the focus to `label` (none: to no window of the program), collecting the focus events.
-    void move_focus(const std::string* label, std::optional<NativeHandle> foreground, WindowEvents& events);
+    WindowSnapshot snapshot(const Window& w, const platform::sim::WindowState& s) const;
+    void on_desktop_event(const platform::sim::WindowEvent& event);
     void post_window_events(WindowEvents events);
+    void run_close_request(const std::string& label);
     void run_plugin(CommandCall& call);
     void settle_dialog(PendingDialog dialog, DialogAnswer answer);
 
@@ -224,6 +243,9 @@ private:
     boost::asio::io_context main_;
     std::unique_ptr<boost::asio::thread_pool> tasks_;
     std::unique_ptr<boost::asio::thread_pool> blocking_;
+    std::unique_ptr<platform::sim::SimDesktop> owned_desktop_;
+    platform::sim::SimDesktop& desktop_;
+    platform::sim::ListenerId listener_ = 0;
 
     mutable std::mutex mutex_;  // everything below
     SetupRoutine setup_;
@@ -231,12 +253,7 @@ private:
     std::shared_ptr<WindowEventHandler> window_event_handler_;
     std::shared_ptr<SecondInstanceHandler> second_instance_handler_;
     std::optional<int> exit_code_;
-    std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;
-    std::vector<MonitorInfo> monitors_;
-    std::optional<NativeHandle> foreground_;
-    std::map<NativeHandle, std::string> other_windows_;
-    NativeHandle next_handle_ = 0x10010;
-    PhysicalPosition cursor_;
+    std::map<std::string, Window, std::less<>> windows_;
     std::map<std::string, std::unique_ptr<Tray>, std::less<>> trays_;
     std::map<std::string, std::shared_ptr<ShortcutHandler>, std::less<>> shortcuts_;
     std::set<std::string, std::less<>> shortcuts_elsewhere_;

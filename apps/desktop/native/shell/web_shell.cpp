@@ -381,7 +381,7 @@ void LoopbackServer::accept() {
 // ---- The shell ----
 
 WebShell::WebShell(const config::AppContext& context, WebShellOptions options)
-    : ShellCore(context, options.pools), server_(std::make_unique<LoopbackServer>(*this)) {}
+    : ShellCore(context, options.pools, options.desktop), server_(std::make_unique<LoopbackServer>(*this)) {}
 
 ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext& context,
                                                         WebShellOptions options) {

@@ -23,6 +23,8 @@ struct WebShellOptions {
     std::string token;       // empty: a fresh random one (256 bits, hex)
     unsigned network_threads = 1;
     ShellCore::Options pools;
+    // The simulated desktop the windows live on, shared with the platform layer; none: one of its own.
+    platform::sim::SimDesktop* desktop = nullptr;
 };
 
 class WebShell final : public ShellCore {

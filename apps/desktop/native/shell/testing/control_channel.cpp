@@ -32,12 +32,12 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.begin_object();
     w.key("label").string(s.label);
     w.key("handle").integer(s.handle);
-    w.key("title").string(s.title);
+    w.key("title").string(s.settings.title);
     w.key("visible").boolean(s.visible);
     w.key("minimized").boolean(s.minimized);
     w.key("focused").boolean(s.focused);
     w.key("always_on_top").boolean(s.always_on_top);
-    w.key("decorated").boolean(s.decorated);
+    w.key("decorated").boolean(s.settings.decorated);
     w.key("position")
         .begin_object()
         .key("x")
@@ -50,15 +50,15 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.key("outer");
     write_size(w, s.outer);
     w.key("min_inner");
-    write_size(w, s.min_inner);
+    write_size(w, s.settings.min_inner);
     w.key("theme");
-    if (s.theme)
-        w.string(*s.theme == Theme::Dark ? "dark" : "light");
+    if (s.settings.theme)
+        w.string(*s.settings.theme == Theme::Dark ? "dark" : "light");
     else
         w.null();
     w.key("scale_factor").f64(s.scale_factor);
-    w.key("small_icon").optional_integer(s.small_icon);
-    w.key("big_icon").optional_integer(s.big_icon);
+    w.key("small_icon").optional_integer(s.settings.small_icon);
+    w.key("big_icon").optional_integer(s.settings.big_icon);
     w.end_object();
 }
 
