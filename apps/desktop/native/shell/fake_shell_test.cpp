@@ -274,6 +274,7 @@ TEST_F(FakeShellTest, TheProgramsWindowsAreWindowsOfTheSharedDesktop) {
         {"panel", WindowEventKind::ScaleFactorChanged},
         {"popup", WindowEventKind::ScaleFactorChanged},
         {"main", WindowEventKind::Focused},
+        {"bar", WindowEventKind::CloseRequested},
         {"bar", WindowEventKind::Destroyed},
     };
     EXPECT_EQ(std::multiset(seen.begin(), seen.end()), std::multiset(expected.begin(), expected.end()));
