@@ -221,40 +221,53 @@ WindowSnapshot ShellCore::snapshot(const Window& w, const sim::WindowState& s) c
 void ShellCore::on_desktop_event(const sim::WindowEvent& e) {
     WindowEvents events;
     bool close_requested = false;
+    bool closed_by_desktop = false;
     std::string label;
     {
         std::lock_guard lock(mutex_);
         auto it = std::ranges::find_if(windows_,
                                        [&](const auto& entry) { return entry.second.handle == e.window; });
-        if (it == windows_.end()) return;  // another program's window
-        Window& w = it->second;
-        label = w.label;
-        switch (e.kind) {
-            case sim::WindowEventKind::CloseRequested:
-                close_requested = true;
-                break;
-            case sim::WindowEventKind::Closed:
-                events.emplace_back(label, WindowEvent::destroyed());
-                break;
-            case sim::WindowEventKind::FocusChanged:
-                events.emplace_back(label, WindowEvent::focused(e.focused));
-                break;
-            case sim::WindowEventKind::ScaleChanged:
-                w.scale = e.scale;
-                events.emplace_back(label, WindowEvent::scale_factor_changed(e.scale));
-                break;
-            case sim::WindowEventKind::Moved: {
-                const sim::Insets f = w.settings.decorated ? kFrame : sim::Insets{};
-                const PhysicalSize inner{extent(e.rect.left + f.left, e.rect.right - f.right),
-                                         extent(e.rect.top + f.top, e.rect.bottom - f.bottom)};
-                events.emplace_back(label,
-                                    inner == w.last_inner ? WindowEvent::moved() : WindowEvent::resized());
-                w.last_inner = inner;
-                break;
+        if (it == windows_.end()) {
+            // A window the program destroyed: only its going is still to tell.
+            auto gone = departed_.find(e.window);
+            if (gone == departed_.end()) return;  // another program's window
+            if (e.kind != sim::WindowEventKind::Closed) return;
+            events.emplace_back(gone->second, WindowEvent::destroyed());
+            departed_.erase(gone);
+        } else {
+            Window& w = it->second;
+            label = w.label;
+            switch (e.kind) {
+                case sim::WindowEventKind::CloseRequested:
+                    close_requested = true;
+                    break;
+                case sim::WindowEventKind::Closed:
+                    // Gone without the program destroying it.
+                    events.emplace_back(label, WindowEvent::destroyed());
+                    windows_.erase(it);
+                    closed_by_desktop = true;
+                    break;
+                case sim::WindowEventKind::FocusChanged:
+                    events.emplace_back(label, WindowEvent::focused(e.focused));
+                    break;
+                case sim::WindowEventKind::ScaleChanged:
+                    w.scale = e.scale;
+                    events.emplace_back(label, WindowEvent::scale_factor_changed(e.scale));
+                    break;
+                case sim::WindowEventKind::Moved: {
+                    const sim::Insets f = w.settings.decorated ? kFrame : sim::Insets{};
+                    const PhysicalSize inner{extent(e.rect.left + f.left, e.rect.right - f.right),
+                                             extent(e.rect.top + f.top, e.rect.bottom - f.bottom)};
+                    events.emplace_back(
+                        label, inner == w.last_inner ? WindowEvent::moved() : WindowEvent::resized());
+                    w.last_inner = inner;
+                    break;
+                }
             }
         }
     }
     if (close_requested) return run_close_request(label);
+    if (closed_by_desktop) window_destroyed(label);
     post_window_events(std::move(events));
 }
 
@@ -384,13 +397,16 @@ ShellResult<void> ShellCore::set_focus(std::string_view label) {
 }
 
 ShellResult<void> ShellCore::destroy(std::string_view label) {
-    auto w = lookup(label);
-    if (!w) return std::unexpected(no_window(label));
-    desktop_.destroy_window(w->handle);
+    NativeHandle handle = 0;
     {
         std::lock_guard lock(mutex_);
-        windows_.erase(std::string(label));
+        auto it = windows_.find(label);
+        if (it == windows_.end() || it->second.handle == 0) return std::unexpected(no_window(label));
+        handle = it->second.handle;
+        departed_.emplace(handle, it->second.label);
+        windows_.erase(it);
     }
+    desktop_.destroy_window(handle);
     window_destroyed(label);
     return {};
 }

@@ -254,6 +254,9 @@ private:
     std::shared_ptr<SecondInstanceHandler> second_instance_handler_;
     std::optional<int> exit_code_;
     std::map<std::string, Window, std::less<>> windows_;
+    // Windows destroyed whose going the desktop has still to tell: its events may be told by whichever
+    // thread delivers them, after destroy() has returned.
+    std::map<NativeHandle, std::string> departed_;
     std::map<std::string, std::unique_ptr<Tray>, std::less<>> trays_;
     std::map<std::string, std::shared_ptr<ShortcutHandler>, std::less<>> shortcuts_;
     std::set<std::string, std::less<>> shortcuts_elsewhere_;

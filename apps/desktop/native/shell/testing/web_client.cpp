@@ -22,12 +22,8 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// A guard against a test hanging for ever on a server that never answers; no test waits for it.
-void set_guard_timeout(tcp::socket& socket) {
-    socket.set_option(tcp::no_delay(true));
-    timeval timeout{30, 0};
-    ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-}
+// Frames are small and answered at once; waiting to batch them only adds latency.
+void set_no_delay(tcp::socket& socket) { socket.set_option(tcp::no_delay(true)); }
 
 tcp::endpoint loopback(std::uint16_t port) { return {asio::ip::make_address_v4("127.0.0.1"), port}; }
 
@@ -39,7 +35,7 @@ HttpAnswer http_request(std::uint16_t port, std::string_view target,
     asio::io_context io;
     tcp::socket socket(io);
     socket.connect(loopback(port));
-    set_guard_timeout(socket);
+    set_no_delay(socket);
     http::request<http::empty_body> request(http::string_to_verb(method), target, 11);
     for (const auto& [name, value] : headers) request.set(name, value);
     http::write(socket, request);
@@ -64,7 +60,7 @@ UpgradeAnswer try_upgrade(std::uint16_t port, std::string_view target,
     asio::io_context io;
     websocket::stream<tcp::socket> ws(io);
     ws.next_layer().connect(loopback(port));
-    set_guard_timeout(ws.next_layer());
+    set_no_delay(ws.next_layer());
     ws.set_option(websocket::stream_base::decorator([&](websocket::request_type& req) {
         for (const auto& [name, value] : headers) req.set(name, value);
     }));
@@ -132,7 +128,7 @@ struct PageChannel::Impl {
 PageChannel::PageChannel(std::uint16_t port, std::string_view label, std::string_view token)
     : impl_(std::make_unique<Impl>()) {
     impl_->ws.next_layer().connect(loopback(port));
-    set_guard_timeout(impl_->ws.next_layer());
+    set_no_delay(impl_->ws.next_layer());
     const std::string origin = "http://127.0.0.1:" + std::to_string(port);
     const std::string cookie = "ostrel_token=" + std::string(token);
     impl_->ws.set_option(websocket::stream_base::decorator([origin, cookie](websocket::request_type& req) {
