@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bridge/stored_json.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
@@ -15,11 +16,6 @@ namespace ostrel::bridge {
 namespace {
 
 using storage::StorageError;
-
-#define OSTREL_TRY(expr)                                                                                     \
-    do {                                                                                                     \
-        if (auto try_result_ = (expr); !try_result_) return std::unexpected(std::move(try_result_).error()); \
-    } while (false)
 
 template <class T>
 std::unexpected<StorageError> fail(StorageResult<T>&& result) {
@@ -97,7 +93,7 @@ StorageResult<void> register_browser_client(Database& db, std::string_view clien
         auto purge = db.prepare("DELETE FROM browser_clients WHERE last_seen_at < ?1");
         if (!purge) return fail(std::move(purge));
         purge->bind(1, now - kClientLivenessMs);
-        OSTREL_TRY(purge->run());
+        OSTREL_TRY_VOID(purge->run());
     }
     auto insert = db.prepare(
         "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) "
@@ -130,7 +126,7 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
     // The write lock comes before the read, so no desktop cancel falls between choosing and claiming.
     auto tx = db.begin(storage::TransactionMode::Immediate);
     if (!tx) return fail(std::move(tx));
-    OSTREL_TRY(touch_client(db, client_id, now));
+    OSTREL_TRY_VOID(touch_client(db, client_id, now));
     if (db.changes() == 0) return std::unexpected(StorageError::browser_unavailable());
 
     ClaimedBrowserCommand claimed;
@@ -145,7 +141,7 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
         auto row = select->step();
         if (!row) return fail(std::move(row));
         if (!*row) {
-            OSTREL_TRY(tx->commit());
+            OSTREL_TRY_VOID(tx->commit());
             return std::optional<ClaimedBrowserCommand>{};
         }
         auto id = select->text_column(0);
@@ -164,7 +160,7 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
             auto update = db.prepare("UPDATE browser_commands SET status = 'claimed' WHERE id = ?1");
             if (!update) return fail(std::move(update));
             update->bind(1, claimed.id);
-            OSTREL_TRY(update->run());
+            OSTREL_TRY_VOID(update->run());
         }
         if (!browser) return fail(std::move(browser));
         if (!command) return fail(std::move(command));
@@ -172,13 +168,13 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
         claimed.command = std::move(*command);
     }
     claimed.client_id = std::string(client_id);
-    OSTREL_TRY(tx->commit());
+    OSTREL_TRY_VOID(tx->commit());
     return std::optional<ClaimedBrowserCommand>{std::move(claimed)};
 }
 
 StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command(
     Database& db, std::string_view client_id, std::string_view command_id) {
-    OSTREL_TRY(touch_client(db, client_id, db.now_unix_ms()));
+    OSTREL_TRY_VOID(touch_client(db, client_id, db.now_unix_ms()));
     const std::int64_t now = db.now_unix_ms();
     auto select = db.prepare(
         "SELECT browser, window_id, command_json, expires_at FROM browser_commands "
@@ -224,7 +220,7 @@ StorageResult<bool> store_browser_command_result(Database& db, std::string_view 
         "WHERE id = ?2 AND client_id = ?3 AND status = 'claimed' AND expires_at > ?4");
     if (!update) return fail(std::move(update));
     update->bind(1, result_json).bind(2, command_id).bind(3, client_id).bind(4, now);
-    OSTREL_TRY(update->run());
+    OSTREL_TRY_VOID(update->run());
     return db.changes() > 0;
 }
 
@@ -235,7 +231,7 @@ StorageResult<void> end_browser_session(Database& db, std::string_view client_id
         auto remove = db.prepare("DELETE FROM browser_clients WHERE id = ?1");
         if (!remove) return fail(std::move(remove));
         remove->bind(1, client_id);
-        OSTREL_TRY(remove->run());
+        OSTREL_TRY_VOID(remove->run());
     }
     {
         auto cancel = db.prepare(
@@ -243,7 +239,7 @@ StorageResult<void> end_browser_session(Database& db, std::string_view client_id
             "WHERE client_id = ?1 AND status IN ('queued', 'claimed')");
         if (!cancel) return fail(std::move(cancel));
         cancel->bind(1, client_id);
-        OSTREL_TRY(cancel->run());
+        OSTREL_TRY_VOID(cancel->run());
     }
     return tx->commit();
 }
@@ -268,7 +264,7 @@ StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
         .bind(3, window_id)
         .bind(4, tabs_json)
         .bind(5, stash.created_at);
-    OSTREL_TRY(insert->run());
+    OSTREL_TRY_VOID(insert->run());
     return stash;
 }
 
@@ -307,7 +303,7 @@ StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db, Browser
     auto name = db.prepare("SELECT name FROM tab_stashes WHERE id = ?1");
     if (!name) return fail(std::move(name));
     name->bind(1, stash.id);
-    OSTREL_TRY(name->single_row());
+    OSTREL_TRY_VOID(name->single_row());
     auto text = name->text_column(0);
     if (!text) return fail(std::move(text));
     stash.name = std::move(*text);
@@ -320,7 +316,7 @@ StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash
     if (!update) return fail(std::move(update));
     // Stash ids are keys in their canonical form, whichever form a restore command named them in.
     update->bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, core::name_of(browser));
-    OSTREL_TRY(update->run());
+    OSTREL_TRY_VOID(update->run());
     return db.changes() > 0;
 }
 
