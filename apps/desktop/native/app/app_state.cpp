@@ -137,12 +137,12 @@ void AppState::release_surface(std::string_view label) {
 
 // ---- The exclusive-action slot ----
 
-std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+std::expected<ExclusiveActionGuard, UiError> begin_exclusive_action(
     std::shared_ptr<ExclusiveActionGuard::Slot> active_run) {
     engine::CancelToken token = engine::new_cancel_token();
     {
         auto slot = take_lock(*active_run);
-        if (slot->has_value()) return std::unexpected(ExclusiveActionBusy{});
+        if (slot->has_value()) return std::unexpected(busy_error());
         *slot = token;
     }
     return ExclusiveActionGuard(std::move(active_run), std::move(token));

@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "app/fatal.hpp"
+#include "codecs/mode_records.hpp"
+#include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-engine/cancel_token.hpp"
@@ -55,27 +57,6 @@ typename core::NamedLock<T>::Guard take_lock(core::NamedLock<T>& lock) {
 
 // The tab shelf's DevTools-protocol connection; defined where the tab shelf connects.
 struct TabCaptureConnection;
-
-// The mode that is on. What it will put back when it is turned off joins with mode switching.
-enum class ActiveModeState : std::uint8_t { Active, NeedsAttention };
-struct ActiveMode {
-    std::string id;
-    std::string name;
-    ActiveModeState state = ActiveModeState::Active;
-    std::optional<std::string> error;
-    friend bool operator==(const ActiveMode&, const ActiveMode&) = default;
-};
-
-// A mode being turned on (applying) or off (restoring).
-enum class ModeTransitionPhase : std::uint8_t { Applying, Restoring };
-struct ModeTransition {
-    std::string id;
-    std::string name;
-    ModeTransitionPhase phase = ModeTransitionPhase::Applying;
-    bool finished = false;
-    std::optional<std::string> error;
-    friend bool operator==(const ModeTransition&, const ModeTransition&) = default;
-};
 
 struct ModeSlots {
     core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
@@ -213,13 +194,6 @@ std::optional<storage::AppBindingRecord> find_app_binding(core::NamedLock<storag
 
 // ---- The exclusive-action slot ----
 
-// The refusal of a claim while another action holds the slot; the page sees it as the UI error
-// {message, repairable false, code "busy"}.
-struct ExclusiveActionBusy {
-    static constexpr std::string_view kMessage = "다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요";
-    static constexpr std::string_view kCode = "busy";
-};
-
 // A claim of the slot; its end empties the slot.
 class ExclusiveActionGuard {
 public:
@@ -233,7 +207,7 @@ public:
     const engine::CancelToken& token() const { return token_; }
 
 private:
-    friend std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+    friend std::expected<ExclusiveActionGuard, UiError> begin_exclusive_action(
         std::shared_ptr<Slot> active_run);
     ExclusiveActionGuard(std::shared_ptr<Slot> slot, engine::CancelToken token)
         : slot_(std::move(slot)), token_(std::move(token)) {}
@@ -241,9 +215,10 @@ private:
     engine::CancelToken token_;
 };
 
-// Claims the slot with a new cancel token, or refuses at once while another action holds it. The check
-// and the claim happen under one "cancel lock", so two claims never both succeed.
-std::expected<ExclusiveActionGuard, ExclusiveActionBusy> begin_exclusive_action(
+// Claims the slot with a new cancel token, or refuses at once while another action holds it, with the
+// busy error (code "busy"). The check and the claim happen under one "cancel lock", so two claims
+// never both succeed.
+std::expected<ExclusiveActionGuard, UiError> begin_exclusive_action(
     std::shared_ptr<ExclusiveActionGuard::Slot> active_run);
 
 // Sets the cancel flag of the action holding the slot, if any.

@@ -6,9 +6,10 @@
 
 #include <atomic>
 #include <barrier>
+#include <mutex>
 #include <thread>
 
-#include "app/app_testing.hpp"
+#include "app/testing/app_testing.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -22,6 +23,8 @@ TEST(ExclusiveAction, OneOfManySimultaneousClaimsWinsTheOthersAreBusy) {
     std::barrier start(kClaims);
     std::atomic<int> won{0};
     std::atomic<int> busy{0};
+    std::optional<UiError> refusal;
+    std::mutex refusal_mutex;
     std::vector<std::optional<ExclusiveActionGuard>> guards(kClaims);
     std::vector<std::thread> claims;
     for (int i = 0; i < kClaims; ++i) {
@@ -33,14 +36,16 @@ TEST(ExclusiveAction, OneOfManySimultaneousClaimsWinsTheOthersAreBusy) {
                 guards[i].emplace(std::move(*claim));  // held until the end of the test's count
             } else {
                 ++busy;
+                std::lock_guard lock(refusal_mutex);
+                refusal = claim.error();
             }
         });
     }
     for (auto& c : claims) c.join();
     EXPECT_EQ(won, 1);
     EXPECT_EQ(busy, kClaims - 1);
-    EXPECT_EQ(ExclusiveActionBusy::kMessage, "다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요");
-    EXPECT_EQ(ExclusiveActionBusy::kCode, "busy");
+    EXPECT_EQ(refusal,
+              (UiError{"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, UiErrorCode::Busy}));
 
     // The slot's token is the winner's: cancelling through the slot reaches it.
     auto& winner = *std::ranges::find_if(guards, [](const auto& g) { return g.has_value(); });

@@ -16,20 +16,12 @@ namespace {
 
 constexpr std::string_view kMainLabel = "main";
 
-struct IntentName {
-    std::string_view kind;
-    std::string_view event;
+// The events that announce the intents, by variant index.
+constexpr std::string_view kIntentEvents[] = {
+    "ostrel://open-home",   "ostrel://open-settings", "ostrel://open-pad-editor",
+    "ostrel://open-create", "ostrel://open-editor",   "ostrel://open-quickbar",
 };
-// By variant index.
-constexpr IntentName kIntentNames[] = {
-    {"home", "ostrel://open-home"},
-    {"settings", "ostrel://open-settings"},
-    {"pad-editor", "ostrel://open-pad-editor"},
-    {"create", "ostrel://open-create"},
-    {"editor", "ostrel://open-editor"},
-    {"quickbar", "ostrel://open-quickbar"},
-};
-static_assert(std::size(kIntentNames) == std::variant_size_v<MainIntent>);
+static_assert(std::size(kIntentEvents) == std::variant_size_v<MainIntent>);
 
 // round(value × scale), halves away from zero, kept within 0 .. 2^32 − 1.
 std::uint32_t scaled(double value, double scale) {
@@ -100,9 +92,9 @@ void open_on_main_thread(const App& app, std::optional<MainIntent> intent) {
 
 }  // namespace
 
-std::string_view main_intent_kind(const MainIntent& intent) { return kIntentNames[intent.index()].kind; }
+std::string_view main_intent_kind(const MainIntent& intent) { return kMainIntentKinds[intent.index()]; }
 
-std::string_view main_intent_event(const MainIntent& intent) { return kIntentNames[intent.index()].event; }
+std::string_view main_intent_event(const MainIntent& intent) { return kIntentEvents[intent.index()]; }
 
 std::string main_intent_payload_json(const MainIntent& intent) {
     return std::visit(core::Overloaded{
@@ -115,17 +107,6 @@ std::string main_intent_payload_json(const MainIntent& intent) {
                           [](const auto&) { return std::string("null"); },
                       },
                       intent);
-}
-
-std::string main_intent_json(const std::optional<MainIntent>& intent) {
-    if (!intent) return "null";
-    core::json::JsonWriter w;
-    w.begin_object();
-    w.key("kind").string(main_intent_kind(*intent));
-    if (const auto* create = std::get_if<intent::Create>(&*intent)) w.key("value").boolean(create->open);
-    if (const auto* editor = std::get_if<intent::Editor>(&*intent)) w.key("value").string(editor->id);
-    w.end_object();
-    return std::move(w).take();
 }
 
 HomeWindowFit fit_home_window(const config::WindowDefinition& definition, const shell::MonitorInfo& monitor,

@@ -13,28 +13,11 @@
 #include <variant>
 
 #include "app/app.hpp"
+#include "codecs/main_intent.hpp"
 #include "config/app_config.hpp"
 #include "ostrel-core/support/named_lock.hpp"
 
 namespace ostrel::desktop {
-
-// Where the home window is to open, in this order.
-namespace intent {
-struct Home {};
-struct Settings {};
-struct PadEditor {};
-// The template gallery, on its "열기" category when `open`.
-struct Create {
-    bool open = false;
-};
-// The editor of the skill with this id.
-struct Editor {
-    std::string id;
-};
-struct Quickbar {};
-}  // namespace intent
-using MainIntent = std::variant<intent::Home, intent::Settings, intent::PadEditor, intent::Create,
-                                intent::Editor, intent::Quickbar>;
 
 // "home", "settings", "pad-editor", "create", "editor", "quickbar".
 std::string_view main_intent_kind(const MainIntent& intent);
@@ -42,8 +25,6 @@ std::string_view main_intent_kind(const MainIntent& intent);
 std::string_view main_intent_event(const MainIntent& intent);
 // Its payload: null; "open" or null for create; the skill id for editor.
 std::string main_intent_payload_json(const MainIntent& intent);
-// The reply of `take_main_intent`: {"kind":K}, with "value" for create and editor; null for none.
-std::string main_intent_json(const std::optional<MainIntent>& intent);
 
 struct HomeWindowState {
     std::optional<MainIntent> pending;  // at most one: a newer intent replaces an older one

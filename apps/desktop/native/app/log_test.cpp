@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_testing.hpp"
+#include "app/testing/app_testing.hpp"
 
 namespace ostrel::desktop {
 namespace {

@@ -88,6 +88,7 @@ NeighbourServices make_services() {
     s.migrate_legacy_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
     s.is_autostart_enabled = [] { return false; };
     s.enable_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
+    s.disable_autostart = [] { return engine::PlatformResult<void>{}; };
     s.load_program_icon_rgba = [](std::uint32_t size) { return config::program_icon_at(size); };
     s.set_window_icons = set_icons_for_scale;
 

@@ -50,6 +50,7 @@ struct NeighbourServices {
     std::function<engine::PlatformResult<void>(std::string_view exe)> migrate_legacy_autostart;
     std::function<bool()> is_autostart_enabled;
     std::function<engine::PlatformResult<void>(std::string_view exe)> enable_autostart;
+    std::function<engine::PlatformResult<void>()> disable_autostart;
     // The program's icon at `size` × `size` pixels, or none.
     std::function<std::optional<config::RgbaImage>(std::uint32_t size)> load_program_icon_rgba;
     // Sets a window's small and big icons for its scale factor.

@@ -2,8 +2,8 @@
 // failed step logged under its own name while the others still run.
 #include <gtest/gtest.h>
 
-#include "app/app_testing.hpp"
 #include "app/run_app.hpp"
+#include "app/testing/app_testing.hpp"
 #include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "ostrel-storage/data_folder.hpp"

@@ -13,8 +13,6 @@ namespace {
 namespace ve = core::validation_error;
 namespace pe = engine::platform_error;
 
-UiError plain(std::string_view message) { return UiError{std::string(message), false, std::nullopt}; }
-
 // Positions count actions from 1; the limit is the rule's, never the measured length or count.
 std::string at_position(std::string_view sentence, std::uint64_t index) {
     return fmt::format(fmt::runtime(sentence), fmt::arg("position", index + 1));
@@ -58,6 +56,10 @@ bool is_repairable(const engine::PlatformError& error) {
 
 }  // namespace
 
+UiError plain_ui_error(std::string_view message) {
+    return UiError{std::string(message), false, std::nullopt};
+}
+
 UiError validation_error_message(const core::ValidationError& error) {
     return UiError{validation_sentence(error), false, std::nullopt};
 }
@@ -70,11 +72,11 @@ UiError ui_error_from_storage_error(storage::StorageError error, LogSink& log) {
                 return validation_error_message(*validation);
             break;
         case storage::StorageErrorKind::Sqlite:
-            return plain(texts::kStorageUnavailable);
+            return plain_ui_error(texts::kStorageUnavailable);
         case storage::StorageErrorKind::Corrupt:
-            return plain(texts::kStoredSkillUnreadable);
+            return plain_ui_error(texts::kStoredSkillUnreadable);
         case storage::StorageErrorKind::UnsupportedDatabaseVersion:
-            return plain(texts::kNewerLibrary);
+            return plain_ui_error(texts::kNewerLibrary);
         case storage::StorageErrorKind::BrowserUnavailable:
         case storage::StorageErrorKind::BrowserQueueFull:
         case storage::StorageErrorKind::InvalidBrowserData:
@@ -90,10 +92,10 @@ UiError ui_error_from_platform_error(engine::PlatformError error) {
 
 UiError ui_error_from_task_failure(TaskFailure failure, LogSink& log) {
     log.write_log_line("runtime", failure.reason);
-    return plain(texts::kTaskFailed);
+    return plain_ui_error(texts::kTaskFailed);
 }
 
-UiError skill_not_found_error() { return plain(texts::kSkillNotFound); }
+UiError skill_not_found_error() { return plain_ui_error(texts::kSkillNotFound); }
 
 UiError busy_error() { return UiError{std::string(texts::kBusy), false, UiErrorCode::Busy}; }
 UiError pad_layout_conflict_error() {

@@ -44,6 +44,8 @@ struct TaskFailure {
     std::string reason;
 };
 
+// A sentence of a command's own that the person cannot put right: repairable false, no code.
+UiError plain_ui_error(std::string_view message);
 // The sentence of a refused skill; nothing is logged.
 UiError validation_error_message(const core::ValidationError& error);
 // Logs the storage error's display text under "storage", then gives the person's sentence: the

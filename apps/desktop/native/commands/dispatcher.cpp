@@ -28,29 +28,30 @@ void run_guarded(const CommandRow& row, shell::CommandCall& call, const CommandE
 
 // One call on its way to a pool. A job the pool drops without running it (the pool stopped) still
 // answers its page.
+// It carries its own copy of the environment, whose parts outlive the pools.
 class PooledCall {
 public:
     PooledCall(const CommandRow& row, shell::CommandCall call, const CommandEnvironment& environment)
-        : row_(&row), call_(std::move(call)), environment_(&environment) {}
+        : row_(&row), call_(std::move(call)), environment_(environment) {}
     PooledCall(PooledCall&&) noexcept = default;
     PooledCall& operator=(PooledCall&&) = delete;
     ~PooledCall() {
         if (call_.reply && !call_.reply.settled())
-            answer_task_failure(call_.reply, *environment_, "command " + call_.name + " was cancelled");
+            answer_task_failure(call_.reply, environment_, "command " + call_.name + " was cancelled");
     }
 
-    void operator()() { run_guarded(*row_, call_, *environment_); }
+    void operator()() { run_guarded(*row_, call_, environment_); }
 
 private:
     const CommandRow* row_;
     shell::CommandCall call_;
-    const CommandEnvironment* environment_;
+    CommandEnvironment environment_;
 };
 
 }  // namespace
 
-CommandEnvironment environment_of(shell::Shell& shell, LogSink& log) {
-    return CommandEnvironment{shell, log, shell.task_executor(), shell.blocking_executor()};
+CommandEnvironment environment_of(const App& app, LogSink& log) {
+    return CommandEnvironment{app, log, app.shell.task_executor(), app.shell.blocking_executor()};
 }
 
 bool Dispatcher::dispatch_command(shell::CommandCall& call) const {

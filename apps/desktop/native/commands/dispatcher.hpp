@@ -3,7 +3,7 @@
 // finds the name in the table and hands the whole call, reply included, to the command's row. It
 // holds no state of its own and takes no lock.
 //
-//     Dispatcher dispatcher(program_command_index(), environment_of(shell, log));
+//     Dispatcher dispatcher(program_command_index(), environment_of(app, log));
 //     shell.set_command_handler([&](shell::CommandCall& call) { return dispatcher.dispatch_command(call); });
 //
 // A main-thread row runs inside dispatch_command and has settled the reply when it returns. An async
@@ -19,9 +19,9 @@ namespace ostrel::desktop::commands {
 
 class Dispatcher {
 public:
-    // The index and the environment outlive the dispatcher and every call it hands out.
-    Dispatcher(const CommandIndex& index, const CommandEnvironment& environment)
-        : index_(index), environment_(environment) {}
+    // The index, and the parts the environment names, outlive every call the dispatcher hands out.
+    Dispatcher(const CommandIndex& index, CommandEnvironment environment)
+        : index_(index), environment_(std::move(environment)) {}
 
     // True when the name is known: the row has taken the call and alone settles it. False leaves the
     // reply untouched; the shell then answers "Command NAME not found".
@@ -29,7 +29,7 @@ public:
 
 private:
     const CommandIndex& index_;
-    const CommandEnvironment& environment_;
+    CommandEnvironment environment_;
 };
 
 }  // namespace ostrel::desktop::commands

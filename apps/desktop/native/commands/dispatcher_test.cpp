@@ -9,8 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
-#include "shell/fake_shell.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -114,9 +114,7 @@ constexpr CommandFamily kFamilies[] = {{"shapes", [] { return std::span<const Co
 class DispatcherTest : public ::testing::Test {
 protected:
     DispatcherTest()
-        : index_(*CommandIndex::build(kFamilies)),
-          environment_(environment_of(shell_, log_)),
-          dispatcher_(index_, environment_) {
+        : index_(*CommandIndex::build(kFamilies)), dispatcher_(index_, environment_of(harness_.app(), log_)) {
         shell_.set_command_handler(
             [this](shell::CommandCall& call) { return dispatcher_.dispatch_command(call); });
     }
@@ -138,10 +136,10 @@ protected:
         return {reply->settled, reply->ok, reply->json};
     }
 
-    shell::FakeShell shell_;
     MemoryLog log_;
+    desktop::testing::AppHarness harness_;
+    shell::FakeShell& shell_ = harness_.shell;
     CommandIndex index_;
-    CommandEnvironment environment_;
     Dispatcher dispatcher_;
 };
 
@@ -279,7 +277,7 @@ TEST_F(DispatcherTest, ABlockingJobThatEndsAbnormallyIsLoggedAndAnsweredAsUnfini
 
 TEST_F(DispatcherTest, ABlockingJobDroppedUnrunIsAnsweredAsUnfinished) {
     auto pool = std::make_unique<boost::asio::io_context>();
-    CommandEnvironment dropping = environment_;
+    CommandEnvironment dropping = environment_of(harness_.app(), log_);
     dropping.blocking = pool->get_executor();
     const Dispatcher dispatcher(index_, dropping);
     shell::CommandCall call{"get_skill", shell::JsonArguments{R"({"id":"a"})"}, "main", {}};

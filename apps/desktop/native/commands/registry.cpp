@@ -1,11 +1,16 @@
 // The program's command families: one line per feature. The lookup is built over all of them.
+#include "commands/app.hpp"
 #include "commands/command_index.hpp"
+#include "commands/runs.hpp"
+#include "commands/settings.hpp"
 
 namespace ostrel::desktop::commands {
 
 std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
-        {"none", [] { return std::span<const CommandRow>(); }},
+        {"app", app_commands},
+        {"settings", settings_commands},
+        {"runs", runs_commands},
     };
     return kFamilies;
 }

@@ -1,25 +1,16 @@
 #include "program/command_handler.hpp"
 
-#include "app/home_window.hpp"
+#include "app/log.hpp"
+#include "commands/dispatcher.hpp"
 
 namespace ostrel::desktop {
 
-// Until the command dispatcher arrives it knows only the two calls every home page makes, so the
-// home window opens where it is told and closes to the tray; any other name is answered by the shell
-// with "Command NAME not found".
 shell::CommandHandler make_command_handler(const App& app) {
-    return [app](shell::CommandCall& call) {
-        if (call.name == "take_main_intent") {
-            call.reply.resolve_json(main_intent_json(take_pending_main_intent(app.home_window)));
-            return true;
-        }
-        if (call.name == "close_main_window") {
-            dismiss_main_window(app);
-            call.reply.resolve_null();
-            return true;
-        }
-        return false;
-    };
+    // The log file keeps no state, so one sink serves every call for the life of the process.
+    static FileLog log;
+    auto dispatcher = std::make_shared<commands::Dispatcher>(commands::program_command_index(),
+                                                             commands::environment_of(app, log));
+    return [dispatcher](shell::CommandCall& call) { return dispatcher->dispatch_command(call); };
 }
 
 }  // namespace ostrel::desktop

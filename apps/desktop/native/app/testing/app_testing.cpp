@@ -1,4 +1,4 @@
-#include "app/app_testing.hpp"
+#include "app/testing/app_testing.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

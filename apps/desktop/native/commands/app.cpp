@@ -1,0 +1,83 @@
+#include "commands/app.hpp"
+
+#include "app/home_window.hpp"
+#include "app/log.hpp"
+#include "app/neighbours.hpp"
+#include "app/tray.hpp"
+#include "app/ui_locale.hpp"
+#include "app/whats_new.hpp"
+#include "codecs/main_intent.hpp"
+#include "commands/texts.hpp"
+#include "ostrel-core/json/writer.hpp"
+#include "ostrel-storage/settings.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+constexpr std::string_view kUiLocaleChangedEvent = "ostrel://ui-locale-changed";
+constexpr std::string_view kKorean = "ko";
+
+// ---- get_ui_locale ----
+
+Answer<std::string> get_ui_locale(const NoArguments&, CommandContext& context) {
+    auto stored = storage::read_setting(*take_lock(*context.state().storage), kUiLocaleKey);
+    if (!stored)
+        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    if (*stored && is_ui_locale(**stored)) return std::move(**stored);
+    return std::string(kKorean);
+}
+
+// ---- set_ui_locale ----
+
+struct SetUiLocaleArgs {
+    std::string locale;
+};
+constexpr auto kSetUiLocaleArgs = arguments<SetUiLocaleArgs>(argument<&SetUiLocaleArgs::locale>("locale"));
+
+Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& context) {
+    if (!is_ui_locale(args.locale)) return std::unexpected(plain_ui_error(texts::kUnsupportedLanguage));
+    {
+        // Released before the tray is relabelled: the relabelling reads the locale under this lock.
+        auto db = take_lock(*context.state().storage);
+        if (auto written = storage::write_setting(*db, kUiLocaleKey, args.locale); !written)
+            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), context.log()));
+    }
+    const App& app = context.app();
+    app.neighbours.set_platform_english_texts(args.locale == "en");
+    if (auto relabelled = relabel_tray(app); !relabelled)
+        context.log().write_log_line("locale-tray", relabelled.error().message);
+    (void)app.shell.emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));
+    return args.locale;
+}
+
+// ---- take_whats_new ----
+
+Answer<std::optional<std::string>> take_whats_new(const NoArguments&, CommandContext& context) {
+    // Held for the read and the write together: of two pages asking at once one gets the version.
+    auto db = take_lock(*context.state().storage);
+    auto seen = storage::read_setting(*db, kLastSeenVersionKey);
+    if (!seen) return std::unexpected(ui_error_from_storage_error(std::move(seen.error()), context.log()));
+    if (*seen == config::kVersion) return std::nullopt;
+    if (auto written = storage::write_setting(*db, kLastSeenVersionKey, config::kVersion); !written)
+        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), context.log()));
+    return std::string(config::kVersion);
+}
+
+// ---- take_main_intent ----
+
+std::optional<MainIntent> take_main_intent(const NoArguments&, CommandContext& context) {
+    return take_pending_main_intent(context.app().home_window);
+}
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &get_ui_locale>("get_ui_locale", CommandKind::MainThread),
+    command<kSetUiLocaleArgs, &set_ui_locale>("set_ui_locale", CommandKind::MainThread),
+    command<kNoArguments, &take_whats_new>("take_whats_new", CommandKind::MainThread),
+    command<kNoArguments, &take_main_intent>("take_main_intent", CommandKind::MainThread),
+};
+
+}  // namespace
+
+std::span<const CommandRow> app_commands() { return kRows; }
+
+}  // namespace ostrel::desktop::commands

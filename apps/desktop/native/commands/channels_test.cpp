@@ -1,0 +1,98 @@
+// The program's commands answered alike by the in-process shell and over the loopback WebShell, where
+// a page's real WebSocket client makes each call: the same bytes, call after call.
+#include <gtest/gtest.h>
+
+#include "commands/command_testing.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+using testing::answered;
+using testing::CommandHarness;
+using testing::Outcome;
+using testing::refused;
+using testing::refused_text;
+using testing::WebCommandProgram;
+
+struct Step {
+    std::string_view window;
+    std::string_view name;
+    std::string_view args;
+    Outcome answer;  // "$APPDATA" stands for the program's APPDATA folder
+    bool bytes = false;
+};
+
+std::string with_appdata(std::string json, const std::filesystem::path& appdata) {
+    const std::string folder = appdata.string();
+    for (std::size_t at; (at = json.find(folder)) != std::string::npos;)
+        json.replace(at, folder.size(), "$APPDATA");
+    return json;
+}
+
+const std::vector<Step>& steps() {
+    static const std::vector<Step> kSteps = {
+        {"main", "get_ui_locale", "{}", answered(R"("ko")")},
+        {"main", "set_ui_locale", R"({"locale":"en"})", answered(R"("en")")},
+        {"bar", "get_ui_locale", "{}", answered(R"("en")")},
+        {"panel", "set_ui_locale", R"({"locale":"fr"})",
+         refused(R"({"message":"Unsupported language. Choose Korean or English.","repairable":false})")},
+        {"popup", "set_ui_locale", "{}",
+         refused_text(
+             "invalid args `locale` for command `set_ui_locale`: command set_ui_locale missing required "
+             "key locale")},
+        {"main", "set_ui_locale", "en",
+         refused_text(
+             "invalid args `locale` for command `set_ui_locale`: command set_ui_locale expected a value "
+             "for key locale but the IPC call used a bytes payload"),
+         true},
+        {"main", "take_whats_new", "{}", answered(R"("1.3.2")")},
+        {"main", "take_whats_new", "{}", answered("null")},
+        {"main", "take_main_intent", R"({"anything":true})", answered("null")},
+        {"main", "get_active_mode", "{}", answered("null")},
+        {"main", "get_mode_transition", "{}", answered("null")},
+        {"bar", "get_shortcut_status", "{}", answered("[]")},
+        {"main", "get_theme", "{}", answered("null")},
+        {"main", "set_theme", R"({"theme":"dark"})", answered("null")},
+        {"bar", "get_theme", "{}", answered(R"("dark")")},
+        {"main", "set_theme", R"({"theme":"Dark"})",
+         refused(R"({"message":"알 수 없는 화면 모드입니다","repairable":false})")},
+        {"main", "set_theme", R"({"theme":null})", answered("null")},
+        {"main", "get_autostart", "{}", answered("false")},
+        {"main", "open_site", R"({"page":"updates"})", answered("null")},
+        {"main", "open_site", R"({"page":"Home"})",
+         refused(R"({"message":"알 수 없는 페이지입니다","repairable":false})")},
+        {"main", "about", "{}",
+         answered(R"({"version":"1.3.2","library_path":"$APPDATA/com.ostrel.desktop/ostrel.db"})")},
+        {"main", "get_skill", R"({"id":"x"})", refused_text("Command get_skill not found")},
+        {"main", "Get_ui_locale", "{}", refused_text("Command Get_ui_locale not found")},
+        {"main", "get_ui_locale ", "{}", refused_text("Command get_ui_locale  not found")},
+        {"main", "save_pad_control_appearance_x", "{}",
+         refused_text("Command save_pad_control_appearance_x not found")},
+    };
+    return kSteps;
+}
+
+TEST(CommandChannels, TheWebShellAnswersByteForByteAsTheInProcessShell) {
+    std::vector<Outcome> in_process;
+    {
+        CommandHarness h;
+        for (const Step& step : steps()) {
+            Outcome answer = step.bytes ? h.call_bytes(step.window, step.name, std::string(step.args))
+                                        : h.call(step.window, step.name, step.args);
+            answer.json = with_appdata(std::move(answer.json), h.app.scratch.path());
+            EXPECT_EQ(answer, step.answer) << step.window << " " << step.name << " " << step.args;
+            in_process.push_back(std::move(answer));
+        }
+    }
+    WebCommandProgram web;
+    for (std::size_t i = 0; i < steps().size(); ++i) {
+        const Step& step = steps()[i];
+        Outcome answer = step.bytes ? web.call_bytes(step.window, step.name, step.args)
+                                    : web.call(step.window, step.name, step.args);
+        answer.json = with_appdata(std::move(answer.json), web.appdata());
+        EXPECT_EQ(answer, in_process[i]) << step.window << " " << step.name << " " << step.args;
+    }
+}
+
+}  // namespace
+}  // namespace ostrel::desktop::commands

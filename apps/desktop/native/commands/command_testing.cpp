@@ -1,0 +1,145 @@
+#include "commands/command_testing.hpp"
+
+#include <future>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include "ostrel-core/json/writer.hpp"
+#include "ostrel-storage/data_folder.hpp"
+#include "shell/testing/web_client.hpp"
+#include "shell/web_shell.hpp"
+
+namespace ostrel::desktop::commands::testing {
+namespace {
+
+// The platform object of the state is the simulated desktop's; it outlives the state.
+void use_simulated_platform(AppState& state, platform::testing::SimPlatform& sim) {
+    sim.standard_desktop();
+    state.platform =
+        std::shared_ptr<const engine::PlatformOps>(&sim.platform, [](const engine::PlatformOps*) {});
+}
+
+void execute(AppState& state, std::string_view sql) {
+    auto done = take_lock(*state.storage)->execute(sql);
+    if (!done) throw std::runtime_error(done.error().debug());
+}
+
+}  // namespace
+
+Outcome refused_text(std::string_view text) {
+    std::string json;
+    core::json::append_json_string(json, text);
+    return refused(std::move(json));
+}
+
+CommandHarness::CommandHarness() : dispatcher_(program_command_index(), environment_of(app.app(), log)) {
+    use_simulated_platform(*app.state, sim);
+    app.shell.set_command_handler(
+        [this](shell::CommandCall& call) { return dispatcher_.dispatch_command(call); });
+}
+
+Outcome CommandHarness::settle(const std::shared_ptr<const shell::FakeShell::Reply>& reply) {
+    app.shell.drain();
+    if (!reply->settled) throw std::logic_error("the call was not settled");
+    return {reply->ok, reply->json};
+}
+
+Outcome CommandHarness::call(std::string_view window, std::string_view name, std::string_view args) {
+    return settle(app.shell.call(window, name, args));
+}
+
+Outcome CommandHarness::call_bytes(std::string_view window, std::string_view name, std::string bytes) {
+    return settle(app.shell.call_bytes(window, name, std::move(bytes)));
+}
+
+void CommandHarness::break_settings_table() { execute(*app.state, "DROP TABLE settings"); }
+
+void CommandHarness::refuse_settings_writes() {
+    execute(
+        *app.state,
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    execute(
+        *app.state,
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    execute(
+        *app.state,
+        "CREATE TRIGGER refuse_delete BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END");
+}
+
+// ---- The program on a WebShell ----
+
+struct WebCommandProgram::Parts {
+    desktop::testing::ScratchFolder scratch;
+    std::filesystem::path data_folder = scratch.path() / "com.ostrel.desktop";
+    desktop::testing::AppDataVariable appdata{scratch.path()};
+    MemoryLog log;
+    platform::testing::SimPlatform sim;
+    config::AppContext context = *config::create_context();
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<shell::WebShell> shell;
+    HomeWindow home_window;
+    NeighbourServices neighbours = neighbour_services();
+    std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
+    BackgroundThreads threads;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::thread loop;
+    std::map<std::string, std::unique_ptr<shell::PageChannel>, std::less<>> channels;
+
+    shell::PageChannel& channel(std::string_view window) {
+        auto it = channels.find(window);
+        if (it == channels.end())
+            it = channels
+                     .emplace(std::string(window),
+                              std::make_unique<shell::PageChannel>(shell->port(), window, shell->token()))
+                     .first;
+        return *it->second;
+    }
+};
+
+WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    if (storage::create_data_folder(p.data_folder)) throw std::runtime_error("no data folder");
+    auto db = storage::open_database(storage::database_path(p.data_folder));
+    if (!db) throw std::runtime_error(db.error().debug());
+    p.state = new_app_state(std::move(*db), {}, p.sim.clock);
+    use_simulated_platform(*p.state, p.sim);
+    auto made = shell::WebShell::create(p.context);
+    if (!made) throw std::runtime_error(made.error().message);
+    p.shell = std::move(*made);
+    const App app{*p.shell, *p.state, p.home_window, p.threads, p.neighbours, p.args};
+    p.dispatcher = std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.log));
+    p.shell->set_command_handler(
+        [&p](shell::CommandCall& call) { return p.dispatcher->dispatch_command(call); });
+    auto ready = std::make_shared<std::promise<void>>();
+    auto started = ready->get_future();
+    p.shell->set_setup_routine([ready]() -> shell::ShellResult<void> {
+        ready->set_value();
+        return {};
+    });
+    p.loop = std::thread([&p] { p.shell->run(); });
+    started.wait();
+}
+
+WebCommandProgram::~WebCommandProgram() {
+    Parts& p = *parts_;
+    p.channels.clear();
+    p.shell->exit(0);
+    if (p.loop.joinable()) p.loop.join();
+    p.threads.stop_all();
+}
+
+Outcome WebCommandProgram::call(std::string_view window, std::string_view name, std::string_view args) {
+    auto reply = parts_->channel(window).call(name, args);
+    return {reply.ok, std::move(reply.json)};
+}
+
+Outcome WebCommandProgram::call_bytes(std::string_view window, std::string_view name,
+                                      std::string_view bytes) {
+    auto reply = parts_->channel(window).call_bytes(name, bytes);
+    return {reply.ok, std::move(reply.json)};
+}
+
+const std::filesystem::path& WebCommandProgram::appdata() const { return parts_->scratch.path(); }
+
+}  // namespace ostrel::desktop::commands::testing

@@ -1,0 +1,76 @@
+#pragma once
+// For the commands' tests: the program's command table installed on a shell, with its failures logged
+// into memory and its platform object on the simulated desktop.
+//
+//     CommandHarness h;
+//     EXPECT_EQ(h.call("main", "set_theme", R"({"theme":"Dark"})"),
+//               refused(R"({"message":"알 수 없는 화면 모드입니다","repairable":false})"));
+//
+// WebCommandProgram serves the same table on a WebShell and makes each call through a page's channel,
+// a real WebSocket client, so a test can hold both answers side by side.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/testing/app_testing.hpp"
+#include "codecs/memory_log.hpp"
+#include "commands/dispatcher.hpp"
+#include "ostrel-platform-windows/testing/sim_platform.hpp"
+
+namespace ostrel::desktop::commands::testing {
+
+struct Outcome {
+    bool ok = false;
+    std::string json;  // the value, or the rejection
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+inline void PrintTo(const Outcome& o, std::ostream* os) { *os << (o.ok ? "ok " : "refused ") << o.json; }
+inline Outcome answered(std::string json) { return {true, std::move(json)}; }
+inline Outcome refused(std::string json) { return {false, std::move(json)}; }
+// A plain-text refusal, as the page receives it: a JSON string.
+Outcome refused_text(std::string_view text);
+// The refusal of every command whose library could not be used.
+inline constexpr std::string_view kStorageUnavailable =
+    R"({"message":"저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요","repairable":false})";
+
+class CommandHarness {
+public:
+    CommandHarness();
+
+    // A page of `window` calls `name`; the main thread and the pools run until the call is settled.
+    Outcome call(std::string_view window, std::string_view name, std::string_view args = "{}");
+    Outcome call_bytes(std::string_view window, std::string_view name, std::string bytes);
+
+    // Storage that refuses: every statement on the settings table, or only its writes.
+    void break_settings_table();
+    void refuse_settings_writes();
+
+    App handle() { return app.app(); }
+
+    MemoryLog log;  // before the shell: a job the pools drop at the end still logs
+    platform::testing::SimPlatform sim;
+    desktop::testing::AppHarness app;
+
+private:
+    Outcome settle(const std::shared_ptr<const shell::FakeShell::Reply>& reply);
+    Dispatcher dispatcher_;
+};
+
+class WebCommandProgram {
+public:
+    WebCommandProgram();
+    ~WebCommandProgram();
+    WebCommandProgram(const WebCommandProgram&) = delete;
+
+    Outcome call(std::string_view window, std::string_view name, std::string_view args = "{}");
+    Outcome call_bytes(std::string_view window, std::string_view name, std::string_view bytes);
+    // The library's folder under APPDATA, as the program sees it.
+    const std::filesystem::path& appdata() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace ostrel::desktop::commands::testing

@@ -1,0 +1,163 @@
+#include "commands/settings.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include "app/neighbours.hpp"
+#include "app/theme.hpp"
+#include "app/ui_locale.hpp"
+#include "codecs/program_records.hpp"
+#include "commands/texts.hpp"
+#include "config/app_config.hpp"
+#include "ostrel-engine/texts.hpp"
+#include "ostrel-storage/data_folder.hpp"
+#include "ostrel-storage/settings.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+namespace operation = engine::operation_text;
+
+constexpr std::string_view kThemeChangedEvent = "ostrel://theme-changed";
+constexpr std::string_view kNotificationTitle = "KESTOVAN";
+
+// The platform object the state holds; the operation's own not-supported failure where a build has
+// none.
+Answer<const engine::PlatformOps*> platform_of(CommandContext& context, std::string_view operation) {
+    if (const auto* platform = context.state().platform.get()) return platform;
+    return std::unexpected(
+        ui_error_from_platform_error(engine::platform_error::NotSupported{std::string(operation)}));
+}
+
+Answer<void> platform_answer(engine::PlatformResult<void> result) {
+    if (!result) return std::unexpected(ui_error_from_platform_error(std::move(result.error())));
+    return {};
+}
+
+// ---- get_theme, set_theme ----
+
+Answer<std::optional<std::string>> get_theme(const NoArguments&, CommandContext& context) {
+    auto stored = storage::read_setting(*take_lock(*context.state().storage), kThemeKey);
+    if (!stored)
+        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    return std::move(*stored);
+}
+
+struct SetThemeArgs {
+    std::optional<std::string> theme;
+};
+constexpr auto kSetThemeArgs = arguments<SetThemeArgs>(optional_argument<&SetThemeArgs::theme>("theme"));
+
+Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
+    if (args.theme && *args.theme != "dark" && *args.theme != "light")
+        return std::unexpected(plain_ui_error(texts::kUnknownTheme));
+    {
+        auto db = take_lock(*context.state().storage);
+        // The system's choice is no row at all.
+        std::optional<storage::StorageError> failed;
+        if (args.theme) {
+            if (auto written = storage::write_setting(*db, kThemeKey, *args.theme); !written)
+                failed = std::move(written.error());
+        } else if (auto deleted = storage::delete_setting(*db, kThemeKey); !deleted) {
+            failed = std::move(deleted.error());
+        }
+        if (failed) return std::unexpected(ui_error_from_storage_error(std::move(*failed), context.log()));
+    }
+    apply_theme_to_windows(context.app(), args.theme);
+    (void)context.shell().emit_all(kThemeChangedEvent, core::json::write_json_document_as(args.theme));
+    return {};
+}
+
+// ---- get_autostart, set_autostart ----
+
+// It has no failure of its own; its blocking job's failure is a UiError like any other.
+Answer<bool> get_autostart(const NoArguments&, CommandContext& context) {
+    return context.app().neighbours.is_autostart_enabled();
+}
+
+struct SetAutostartArgs {
+    bool on = false;
+};
+constexpr auto kSetAutostartArgs = arguments<SetAutostartArgs>(argument<&SetAutostartArgs::on>("on"));
+
+Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context) {
+    const NeighbourServices& neighbours = context.app().neighbours;
+    // Asked for either way: a program that cannot say where it is changes nothing.
+    const auto exe = neighbours.current_exe_path();
+    if (!exe) return std::unexpected(plain_ui_error(texts::kProgramNotFound));
+    return platform_answer(args.on ? neighbours.enable_autostart(*exe) : neighbours.disable_autostart());
+}
+
+// ---- open_data_folder, open_site, about ----
+
+Answer<void> open_data_folder(const NoArguments&, CommandContext& context) {
+    const auto folder = storage::data_folder_path();
+    if (!folder) return std::unexpected(plain_ui_error(texts::kNoDataFolder));
+    auto platform = platform_of(context, operation::kOpenFolder);
+    if (!platform) return std::unexpected(std::move(platform.error()));
+    return platform_answer((*platform)->open_path(folder->string(), true));
+}
+
+struct OpenSiteArgs {
+    std::string page;
+};
+constexpr auto kOpenSiteArgs = arguments<OpenSiteArgs>(argument<&OpenSiteArgs::page>("page"));
+
+Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
+    auto address = site_address(args.page, read_ui_locale(context.app()));
+    if (!address) return std::unexpected(plain_ui_error(texts::kUnknownPage));
+    auto platform = platform_of(context, operation::kOpenWebsite);
+    if (!platform) return std::unexpected(std::move(platform.error()));
+    const std::string addresses[] = {std::move(*address)};
+    return platform_answer((*platform)->open_websites(addresses));
+}
+
+Answer<About> about(const NoArguments&, CommandContext&) {
+    const auto folder = storage::data_folder_path();
+    if (!folder) return std::unexpected(plain_ui_error(texts::kNoDataFolder));
+    // The path is worked out, never checked: the file need not be there.
+    return About{std::string(config::kVersion), storage::database_path(*folder).string()};
+}
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &get_theme>("get_theme", CommandKind::Blocking),
+    command<kSetThemeArgs, &set_theme>("set_theme", CommandKind::Blocking),
+    command<kNoArguments, &get_autostart>("get_autostart", CommandKind::Blocking),
+    command<kSetAutostartArgs, &set_autostart>("set_autostart", CommandKind::Blocking),
+    command<kNoArguments, &open_data_folder>("open_data_folder", CommandKind::Blocking),
+    command<kOpenSiteArgs, &open_site>("open_site", CommandKind::Blocking),
+    command<kNoArguments, &about>("about", CommandKind::Async),
+};
+
+struct SitePage {
+    std::string_view name;
+    std::string_view path;
+};
+constexpr SitePage kSitePages[] = {
+    {"home", "/"},
+    {"updates", "/updates"},
+    {"privacy", "/privacy"},
+    {"support", "/support"},
+};
+
+}  // namespace
+
+std::span<const CommandRow> settings_commands() { return kRows; }
+
+std::optional<std::string> site_address(std::string_view page, std::string_view ui_locale) {
+    for (const SitePage& site_page : kSitePages) {
+        if (site_page.name != page) continue;
+        std::string address(kSiteOrigin);
+        if (ui_locale == "en") address += "/en";
+        address += site_page.path;
+        return address;
+    }
+    return std::nullopt;
+}
+
+void post_close_to_tray_notice(const App& app, std::string text) {
+    boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text = std::move(text)] {
+        if (platform) (void)platform->show_notification(kNotificationTitle, text);
+    });
+}
+
+}  // namespace ostrel::desktop::commands
