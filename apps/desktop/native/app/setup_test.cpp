@@ -1,0 +1,214 @@
+// The setup routine: its steps in order with the neighbouring services it calls, the ready line, the
+// QA rule for shortcuts, "--autostart", the sign-in start upkeep, the theme, and its failures.
+#include "app/setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/post.hpp>
+#include <mutex>
+
+#include "app/testing/app_testing.hpp"
+#include "app/theme.hpp"
+#include "app/tray.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+using testing::AppHarness;
+
+core::EnvironmentLookup qa_variable(std::optional<std::string> value) {
+    return [value](std::string_view name) -> std::optional<std::string> {
+        return name == "OSTREL_QA_SHORTCUTS" ? value : std::nullopt;
+    };
+}
+
+TEST(ShortcutRule, OnForTheProgramOnRequestForTheQaFlavour) {
+    EXPECT_TRUE(shortcuts_enabled("com.ostrel.desktop", qa_variable(std::nullopt)));
+    EXPECT_TRUE(shortcuts_enabled("com.ostrel.desktop", qa_variable("0")));
+    EXPECT_TRUE(shortcuts_enabled("com.ostrel.controlsqa", qa_variable("1")));
+    for (const char* value : {"true", " 1", "1 ", "", "01"})
+        EXPECT_FALSE(shortcuts_enabled("com.ostrel.controlsqa", qa_variable(value))) << '"' << value << '"';
+    EXPECT_FALSE(shortcuts_enabled("com.ostrel.controlsqa", qa_variable(std::nullopt)));
+}
+
+// Records what setup asks of its neighbours, threads included.
+class SetupTest : public ::testing::Test {
+protected:
+    SetupTest() {
+        auto note = [this](std::string what) {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(std::move(what));
+        };
+        auto thread = [note](std::string name) {
+            return [note, name](const App&, std::stop_token) { note("thread " + name); };
+        };
+        NeighbourServices& n = h.neighbours;
+        n.is_packaged_app = [] { return false; };
+        n.current_exe_path = [] { return std::optional<std::string>("C:\\KESTOVAN\\ostrel-desktop.exe"); };
+        n.migrate_legacy_autostart = [=](std::string_view exe) {
+            note("migrate " + std::string(exe));
+            return engine::PlatformResult<void>{};
+        };
+        n.is_autostart_enabled = [=] {
+            note("is enabled");
+            return true;
+        };
+        n.enable_autostart = [=](std::string_view) {
+            note("enable");
+            return engine::PlatformResult<void>{};
+        };
+        n.register_app_hotkey = [=, this](const App&, AppKey key) {
+            // The ready line is written before the hotkeys.
+            note(std::string(key == AppKey::Bar ? "bar" : "pad") + " hotkey after " + h.log().back());
+        };
+        n.apply_panel_visibility = [=](const App& app) {
+            note(std::string("panel, main ") + (app.shell.has_window("main") ? "open" : "closed"));
+        };
+        n.update_edge_handle = [=](const App&) { note("edge handle"); };
+        n.watch_reservations = thread("reservations");
+        n.register_start_shortcuts = thread("start shortcuts");
+        n.run_installed_apps_prefetch = thread("prefetch");
+        n.watch_surfaces = [=, this](const App&, std::stop_token) {
+            note("thread surfaces over " + std::to_string(take_lock(h.state->surfaces)->size()) + " entries");
+        };
+        n.watch_fullscreen_front = thread("full-screen");
+    }
+    // Setup as the shell runs it: on the main thread.
+    shell::ShellResult<void> setup(AppHarness& on) {
+        shell::ShellResult<void> done;
+        boost::asio::post(on.shell.main_context(),
+                          [&] { done = setup_app(on.app(), qa_variable(std::nullopt)); });
+        on.shell.drain();
+        return done;
+    }
+    std::vector<std::string> calls() {
+        h.threads.stop_all();
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    // The calls made on the main thread, threads left out.
+    std::vector<std::string> steps() {
+        std::vector<std::string> out;
+        for (auto& c : calls())
+            if (!c.starts_with("thread ")) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> threads() {
+        std::vector<std::string> out;
+        for (auto& c : calls())
+            if (c.starts_with("thread ")) out.push_back(c);
+        std::ranges::sort(out);
+        return out;
+    }
+
+    AppHarness h;
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+TEST_F(SetupTest, ANormalStart) {
+    h.set_setting(kThemeKey, "dark");
+    ASSERT_TRUE(setup(h));
+    h.shell.drain();
+    EXPECT_EQ(steps(), (std::vector<std::string>{
+                           "migrate C:\\KESTOVAN\\ostrel-desktop.exe",
+                           "is enabled",
+                           "enable",
+                           "bar hotkey after [startup] KESTOVAN 1.3.2 ready",
+                           "pad hotkey after [startup] KESTOVAN 1.3.2 ready",
+                           "panel, main open",
+                           "edge handle",
+                       }));
+    EXPECT_EQ(threads(),
+              (std::vector<std::string>{"thread full-screen", "thread prefetch", "thread reservations",
+                                        "thread start shortcuts", "thread surfaces over 3 entries"}));
+    EXPECT_TRUE(h.shell.has_tray(kTrayId));
+    EXPECT_TRUE(h.shell.is_visible("main").value_or(false));
+    EXPECT_EQ(h.shell.window_state("bar")->theme, shell::Theme::Dark);
+    EXPECT_EQ(h.shell.window_state("popup")->theme, shell::Theme::Dark);
+    EXPECT_EQ(h.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
+    const auto surfaces = *take_lock(h.state->surfaces);
+    ASSERT_EQ(surfaces.size(), 3u);
+    EXPECT_EQ(surfaces[0].label, "bar");
+    EXPECT_EQ(surfaces[1].label, "panel");
+    EXPECT_EQ(surfaces[2].label, "popup");
+    EXPECT_EQ(surfaces[1].window_handle, h.shell.native_handle("panel"));
+}
+
+TEST_F(SetupTest, AStartAtSignInKeepsTheHomeWindowClosed) {
+    h.args.push_back("--autostart");
+    ASSERT_TRUE(setup(h));
+    h.shell.drain();
+    EXPECT_FALSE(h.shell.has_window("main"));
+    EXPECT_TRUE(h.shell.has_tray(kTrayId));
+    EXPECT_EQ(threads().size(), 5u);
+    EXPECT_EQ(h.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
+}
+
+TEST_F(SetupTest, TheSignInStartUpkeepLogsItsFailuresAndIsSkippedWhenPackaged) {
+    h.neighbours.migrate_legacy_autostart = [](std::string_view) -> engine::PlatformResult<void> {
+        return std::unexpected(
+            engine::PlatformError(engine::platform_error::PermissionDenied{"로그인할 때 자동으로 시작하기"}));
+    };
+    h.neighbours.enable_autostart = h.neighbours.migrate_legacy_autostart;
+    ASSERT_TRUE(setup(h));
+    const auto log = h.log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_TRUE(log[0].starts_with("[autostart] legacy entry not adopted: ")) << log[0];
+    EXPECT_TRUE(log[1].starts_with("[autostart] not repaired: ")) << log[1];
+    EXPECT_EQ(log[2], "[startup] KESTOVAN 1.3.2 ready");
+
+    AppHarness packaged;
+    packaged.neighbours = h.neighbours;
+    bool asked = false;
+    packaged.neighbours.is_packaged_app = [] { return true; };
+    packaged.neighbours.current_exe_path = [&] {
+        asked = true;
+        return std::optional<std::string>("x");
+    };
+    ASSERT_TRUE(setup(packaged));
+    EXPECT_FALSE(asked);
+
+    AppHarness lost;
+    lost.neighbours = h.neighbours;
+    lost.neighbours.current_exe_path = [] { return std::optional<std::string>(); };
+    ASSERT_TRUE(setup(lost));
+    EXPECT_EQ(lost.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));  // skipped silently
+    packaged.threads.stop_all();
+    lost.threads.stop_all();
+}
+
+TEST_F(SetupTest, AFailedConversionEndsSetupAfterTheTray) {
+    ASSERT_TRUE(take_lock(*h.state->storage)->execute("ALTER TABLE skills RENAME TO skills_elsewhere"));
+    auto done = setup(h);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message, "the local database could not be used");
+    EXPECT_TRUE(h.shell.has_tray(kTrayId));
+    EXPECT_TRUE(calls().empty());  // nothing after the conversion ran
+    EXPECT_TRUE(h.log().empty());
+}
+
+TEST(Theme, ExactNamesElseTheSystem) {
+    EXPECT_EQ(theme_from_text("dark"), shell::Theme::Dark);
+    EXPECT_EQ(theme_from_text("light"), shell::Theme::Light);
+    for (std::optional<std::string_view> other :
+         {std::optional<std::string_view>("Dark"), std::optional<std::string_view>(""),
+          std::optional<std::string_view>()})
+        EXPECT_EQ(theme_from_text(other), std::nullopt);
+
+    AppHarness h;
+    h.set_setting(kThemeKey, "light");
+    EXPECT_EQ(read_stored_theme(h.app()), "light");
+    apply_theme_to_windows(h.app(), "light");
+    for (std::string_view label : {"bar", "panel", "popup"})
+        EXPECT_EQ(h.shell.window_state(label)->theme, shell::Theme::Light) << label;
+    apply_theme_to_windows(h.app(), "Dark");  // follows the system again
+    EXPECT_EQ(h.shell.window_state("bar")->theme, std::nullopt);
+    // A value the library cannot read counts as none.
+    ASSERT_TRUE(
+        take_lock(*h.state->storage)->execute("UPDATE settings SET value = X'00' WHERE key = 'theme'"));
+    EXPECT_EQ(read_stored_theme(h.app()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ostrel::desktop
