@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "ostrel-core/support/app_folders.hpp"
+#include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -81,8 +82,10 @@ NeighbourServices make_services() {
     s.set_platform_english_texts = [](bool english) {
         platform_english_texts.store(english, std::memory_order_relaxed);
     };
-    // Placeholder until the platform layer's WindowsPlatform arrives: no platform object.
-    s.make_platform = [](engine::AppLookup) { return std::shared_ptr<const engine::PlatformOps>{}; };
+    s.make_platform = [](const platform::Systems& systems,
+                         engine::AppLookup lookup) -> std::shared_ptr<const engine::PlatformOps> {
+        return std::make_shared<platform::WindowsPlatform>(systems, std::move(lookup));
+    };
     s.current_exe_path = own_executable;
     // Placeholders: the sign-in start registration joins with the platform layer's registry family.
     s.migrate_legacy_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };

@@ -18,6 +18,7 @@
 #include "app/app.hpp"
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
+#include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::desktop {
@@ -44,7 +45,9 @@ struct NeighbourServices {
     std::function<std::uint16_t()> user_default_ui_language;
     // Chooses the language of the texts the platform layer draws itself.
     std::function<void(bool english)> set_platform_english_texts;
-    PlatformFactory make_platform;
+    // The platform object over the machine's families, resolving app bindings through the lookup.
+    std::function<std::shared_ptr<const engine::PlatformOps>(const platform::Systems&, engine::AppLookup)>
+        make_platform;
     // The program's own executable; none when it cannot be found.
     std::function<std::optional<std::string>()> current_exe_path;
     std::function<engine::PlatformResult<void>(std::string_view exe)> migrate_legacy_autostart;

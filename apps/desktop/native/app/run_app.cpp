@@ -11,6 +11,7 @@
 
 #include "app/home_window.hpp"
 #include "app/log.hpp"
+#include "app/machine.hpp"
 #include "app/setup.hpp"
 #include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
@@ -157,7 +158,10 @@ int run_app(const RunOptions& options) {
     }
     run_startup_steps(*library, neighbours);
 
-    std::unique_ptr<AppState> state = new_app_state(std::move(*library), neighbours.make_platform);
+    SimulatedMachine machine(*data_folder / "drives");
+    std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
+        return neighbours.make_platform(machine.systems(), std::move(lookup));
+    });
     const config::AppContext context = build_context();
     auto made = shell::WebShell::create(context);
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);

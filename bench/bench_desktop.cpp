@@ -1,0 +1,235 @@
+// The desktop program from its start to its ready line ("ready …" on standard output, after the
+// setup routine), on an empty library and on one of 500 skills, and its resident memory once idle;
+// beside the sqlite3 tool doing the least of the same work: starting, opening that library and reading
+// its skills' names. `sqlite3_ratio` is the program's start over the tool's run (how many tool runs one
+// start costs); `rss_kib` is the program's resident memory once a page's call has gone through its
+// main thread, `sqlite3_rss_kib` the tool's, idle with the same library open.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "ostrel-core/model/model_testing.hpp"
+#include "ostrel-storage/data_folder.hpp"
+#include "ostrel-storage/database.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "shell/testing/web_client.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace core = ostrel::core;
+namespace storage = ostrel::storage;
+namespace ct = core::testing;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kActionsPerSkill = 5;
+
+// A running child with its standard input and output as pipes.
+struct Child {
+    pid_t pid = -1;
+    int in = -1;   // its standard input, written here
+    int out = -1;  // its standard output, read here
+    std::string pending;
+
+    std::optional<std::string> line() {
+        for (;;) {
+            if (auto end = pending.find('\n'); end != std::string::npos) {
+                std::string text = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                return text;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(out, buffer, sizeof buffer);
+            if (n <= 0) return std::nullopt;
+            pending.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    int end(int signal_number) {
+        if (signal_number) ::kill(pid, signal_number);
+        if (in >= 0) ::close(in);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+Child spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    int to_child[2];
+    int from_child[2];
+    if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env_text;
+    for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    Child child;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data()) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    child.in = to_child[1];
+    child.out = from_child[0];
+    return child;
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+// A data folder holding a library of `skills` skills, made once per size.
+struct Library {
+    fs::path appdata;
+    fs::path file;
+};
+
+const Library& library(int skills) {
+    static std::map<int, Library> made;
+    if (auto it = made.find(skills); it != made.end()) return it->second;
+    const fs::path appdata =
+        fs::temp_directory_path() / ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" + std::to_string(skills));
+    const fs::path data = appdata / storage::kDataFolderName;
+    fs::create_directories(data);
+    fs::create_directories(appdata / "run");
+    fs::permissions(appdata / "run", fs::perms::owner_all);
+    const fs::path file = storage::database_path(data);
+    auto db = storage::open_database(file);
+    if (!db) std::abort();
+    auto tx = db->begin();
+    for (int n = 0; n < skills && tx; ++n) {
+        core::Skill skill = ct::plain_skill(6, {});
+        skill.id = *core::parse_uuid(fmt::format("00000000-0000-4000-8000-{:012d}", n));
+        skill.name = "Start of the day " + std::to_string(n);
+        for (int i = 0; i < kActionsPerSkill; ++i)
+            skill.actions.push_back(i % 2 ? ct::copy_text("Good morning " + std::to_string(i))
+                                          : ct::open_web("https://example.com/" + std::to_string(i)));
+        if (!storage::upsert_skill_rows(*tx, skill)) std::abort();
+    }
+    if (!tx || !tx->commit()) std::abort();
+    return made.emplace(skills, Library{appdata, file}).first->second;
+}
+
+std::map<std::string, std::string> program_environment(const Library& lib) {
+    return {{"APPDATA", lib.appdata.string()},
+            {"XDG_RUNTIME_DIR", (lib.appdata / "run").string()},
+            {"HOME", lib.appdata.string()},
+            {"LANG", "ko_KR.UTF-8"},
+            {"PATH", "/usr/bin:/bin"}};
+}
+
+// One start of the program to its ready line; the seconds it took, and the port and token it printed.
+struct Start {
+    double seconds = 0;
+    Child child;
+    std::uint16_t port = 0;
+    std::string token;
+};
+
+Start start_program(const Library& lib) {
+    Start start;
+    const auto begun = Clock::now();
+    start.child = spawn({OSTREL_DESKTOP_PROGRAM}, program_environment(lib));
+    const auto ready = start.child.line();
+    start.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    static const std::regex kReady(R"(ready http://127\.0\.0\.1:(\d+)/\S*token=([0-9a-f]+))");
+    std::smatch parts;
+    if (!ready || !std::regex_match(*ready, parts, kReady)) std::abort();
+    start.port = static_cast<std::uint16_t>(std::stoi(parts[1].str()));
+    start.token = parts[2].str();
+    return start;
+}
+
+// The reference: the sqlite3 tool starts, opens the library and prints every skill's name.
+double tool_read_seconds(const Library& lib) {
+    const auto begun = Clock::now();
+    Child tool = spawn({"sqlite3", lib.file.string(), "SELECT name FROM skills;"}, {});
+    while (tool.line()) {
+    }
+    tool.end(0);
+    return std::chrono::duration<double>(Clock::now() - begun).count();
+}
+
+// The tool idle with the library open, after one query.
+long tool_idle_kib(const Library& lib) {
+    Child tool = spawn({"sqlite3", "-batch", lib.file.string()}, {});
+    const std::string query = "SELECT count(*) FROM skills;\n";
+    if (::write(tool.in, query.data(), query.size()) < 0) return 0;
+    (void)tool.line();
+    const long kib = resident_kib(tool.pid);
+    tool.end(0);
+    return kib;
+}
+
+void BM_StartToReady(benchmark::State& state) {
+    const Library& lib = library(static_cast<int>(state.range(0)));
+    // The first start makes the library's first-run choices; the measured ones open a library in use.
+    start_program(lib).child.end(SIGTERM);
+    double tool = 0;
+    constexpr int kToolRuns = 10;
+    for (int i = 0; i < kToolRuns; ++i) tool += tool_read_seconds(lib) / kToolRuns;
+
+    double rss = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        Start start = start_program(lib);
+        state.SetIterationTime(start.seconds);
+        ours += start.seconds;
+        {
+            // Idle: a page's call has gone through the main thread after setup.
+            ostrel::desktop::shell::PageChannel page(start.port, "bar", start.token);
+            (void)page.call("take_main_intent");
+            rss += static_cast<double>(resident_kib(start.child.pid));
+        }
+        if (start.child.end(SIGTERM) != 0) state.SkipWithError("the program did not end cleanly");
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rss_kib"] = rss / iterations;
+    state.counters["sqlite3_rss_kib"] = static_cast<double>(tool_idle_kib(lib));
+    state.counters["sqlite3_ms"] = tool * 1e3;
+    state.counters["sqlite3_ratio"] = tool > 0 ? ours / iterations / tool : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartToReady)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    for (int skills : {0, 500})
+        fs::remove_all(fs::temp_directory_path() /
+                           ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" + std::to_string(skills)),
+                       ignored);
+    return 0;
+}
