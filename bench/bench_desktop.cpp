@@ -88,7 +88,8 @@ Child spawn(const std::vector<std::string>& args, const std::map<std::string, st
     for (auto& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
     Child child;
-    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data()) != 0)
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(),
+                     env.empty() ? environ : envp.data()) != 0)
         std::abort();
     posix_spawn_file_actions_destroy(&actions);
     ::close(to_child[0]);
@@ -114,8 +115,8 @@ struct Library {
 const Library& library(int skills) {
     static std::map<int, Library> made;
     if (auto it = made.find(skills); it != made.end()) return it->second;
-    const fs::path appdata =
-        fs::temp_directory_path() / ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" + std::to_string(skills));
+    const fs::path appdata = fs::temp_directory_path() / ("ostrel-bench-desktop-" + std::to_string(getpid()) +
+                                                          "-" + std::to_string(skills));
     const fs::path data = appdata / storage::kDataFolderName;
     fs::create_directories(data);
     fs::create_directories(appdata / "run");
@@ -228,8 +229,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ignored;
     for (int skills : {0, 500})
-        fs::remove_all(fs::temp_directory_path() /
-                           ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" + std::to_string(skills)),
+        fs::remove_all(fs::temp_directory_path() / ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" +
+                                                    std::to_string(skills)),
                        ignored);
     return 0;
 }
