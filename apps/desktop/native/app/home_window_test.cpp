@@ -117,12 +117,12 @@ TEST_F(HomeWindowTest, BuiltFittedThemedAndShownWhenMissing) {
     EXPECT_TRUE(main->focused);
     // The standard monitor: 1920 × 1040 of work area, a framed window of 16 × 39.
     EXPECT_EQ(main->inner, (PhysicalSize{1120, 720}));
-    EXPECT_EQ(main->min_inner, (PhysicalSize{1060, 720}));
+    EXPECT_EQ(main->settings.min_inner, (PhysicalSize{1060, 720}));
     EXPECT_EQ(main->position, (PhysicalPosition{392, 140}));
-    EXPECT_EQ(main->theme, shell::Theme::Dark);
-    EXPECT_EQ(h.shell.window_state("bar")->theme, shell::Theme::Dark);
-    EXPECT_EQ(main->small_icon, 16u);
-    EXPECT_EQ(main->big_icon, 32u);
+    EXPECT_EQ(main->settings.theme, shell::Theme::Dark);
+    EXPECT_EQ(h.shell.window_state("bar")->settings.theme, shell::Theme::Dark);
+    EXPECT_EQ(main->settings.small_icon, 16u);
+    EXPECT_EQ(main->settings.big_icon, 32u);
 
     // Open again: the same window, its size and place kept, brought back from the minimized state.
     ASSERT_TRUE(h.shell.set_inner_size("main", {1200, 800}));
@@ -131,8 +131,28 @@ TEST_F(HomeWindowTest, BuiltFittedThemedAndShownWhenMissing) {
     open();
     EXPECT_EQ(h.shell.window_state("main")->handle, handle);
     EXPECT_EQ(h.shell.window_state("main")->inner, (PhysicalSize{1200, 800}));
-    EXPECT_EQ(h.shell.window_state("main")->theme, shell::Theme::Dark);  // themed only when built
+    EXPECT_EQ(h.shell.window_state("main")->settings.theme, shell::Theme::Dark);  // themed only when built
     EXPECT_TRUE(h.log().empty());
+}
+
+TEST(HomeWindowOnAScaledMonitor, TheWorkedCase) {
+    // Scale 1.5, a work area of 1920 × 1032; the framed window adds 16 × 39.
+    AppHarness h(true, {{.bounds = {0, 0, 1920, 1080},
+                         .work = platform::win::Rect{0, 0, 1920, 1032},
+                         .primary = true,
+                         .device = {},
+                         .scale = 1.5}});
+    open_main_window_with_intent(h.app());
+    h.shell.drain();
+    const auto main = h.shell.window_state("main");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->outer.width - main->inner.width, 16u);
+    EXPECT_EQ(main->inner, (PhysicalSize{1680, 993}));
+    EXPECT_EQ(main->settings.min_inner, (PhysicalSize{1590, 993}));
+    EXPECT_EQ(main->position, (PhysicalPosition{112, 0}));
+    // Its icons for its scale: round(16 × 1.5) and round(32 × 1.5).
+    EXPECT_EQ(main->settings.small_icon, 24u);
+    EXPECT_EQ(main->settings.big_icon, 48u);
 }
 
 TEST_F(HomeWindowTest, AnIntentIsKeptUntilThePageTakesItOnce) {
@@ -194,7 +214,7 @@ TEST(HomeWindowWithoutDefinition, NothingHappensAndNothingIsLogged) {
     static const config::WindowDefinition kOthers[] = {*config::find_window_definition("bar")};
     context.windows = kOthers;
     AppHarness h(false);
-    shell::FakeShell shell(context);
+    shell::FakeShell shell(context, nullptr);
     const App app{shell, *h.state, h.home_window, h.threads, h.neighbours, h.args};
     open_main_window_with_intent(app, intent::Home{});
     shell.drain();

@@ -163,7 +163,10 @@ int run_app(const RunOptions& options) {
         return neighbours.make_platform(machine.systems(), std::move(lookup));
     });
     const config::AppContext context = build_context();
-    auto made = shell::WebShell::create(context);
+    // The program's windows live on the same desktop as the windows its actions arrange.
+    shell::WebShellOptions shell_options;
+    shell_options.desktop = &machine.desktop();
+    auto made = shell::WebShell::create(context, std::move(shell_options));
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);
 

@@ -124,8 +124,8 @@ TEST_F(SetupTest, ANormalStart) {
                                         "thread start shortcuts", "thread surfaces over 3 entries"}));
     EXPECT_TRUE(h.shell.has_tray(kTrayId));
     EXPECT_TRUE(h.shell.is_visible("main").value_or(false));
-    EXPECT_EQ(h.shell.window_state("bar")->theme, shell::Theme::Dark);
-    EXPECT_EQ(h.shell.window_state("popup")->theme, shell::Theme::Dark);
+    EXPECT_EQ(h.shell.window_state("bar")->settings.theme, shell::Theme::Dark);
+    EXPECT_EQ(h.shell.window_state("popup")->settings.theme, shell::Theme::Dark);
     EXPECT_EQ(h.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
     const auto surfaces = *take_lock(h.state->surfaces);
     ASSERT_EQ(surfaces.size(), 3u);
@@ -201,9 +201,9 @@ TEST(Theme, ExactNamesElseTheSystem) {
     EXPECT_EQ(read_stored_theme(h.app()), "light");
     apply_theme_to_windows(h.app(), "light");
     for (std::string_view label : {"bar", "panel", "popup"})
-        EXPECT_EQ(h.shell.window_state(label)->theme, shell::Theme::Light) << label;
+        EXPECT_EQ(h.shell.window_state(label)->settings.theme, shell::Theme::Light) << label;
     apply_theme_to_windows(h.app(), "Dark");  // follows the system again
-    EXPECT_EQ(h.shell.window_state("bar")->theme, std::nullopt);
+    EXPECT_EQ(h.shell.window_state("bar")->settings.theme, std::nullopt);
     // A value the library cannot read counts as none.
     ASSERT_TRUE(
         take_lock(*h.state->storage)->execute("UPDATE settings SET value = X'00' WHERE key = 'theme'"));

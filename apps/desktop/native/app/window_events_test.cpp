@@ -139,12 +139,12 @@ TEST_F(WindowEventsTest, TheHomeWindowTakesItsIconsAgainOnANewScale) {
     ASSERT_TRUE(h.shell.set_icons("main", other, other));
     shell::WindowEvent scaled = shell::WindowEvent::scale_factor_changed(2.0);
     on_window_event(h.app(), "main", scaled);
-    EXPECT_EQ(h.shell.window_state("main")->small_icon, 16u);  // for the window's own scale, 1
-    EXPECT_EQ(h.shell.window_state("main")->big_icon, 32u);
+    EXPECT_EQ(h.shell.window_state("main")->settings.small_icon, 16u);  // for the window's own scale, 1
+    EXPECT_EQ(h.shell.window_state("main")->settings.big_icon, 32u);
     // Another window's scale change sets nothing.
     ASSERT_TRUE(h.shell.set_icons("bar", other, other));
     on_window_event(h.app(), "bar", scaled);
-    EXPECT_EQ(h.shell.window_state("bar")->small_icon, 24u);
+    EXPECT_EQ(h.shell.window_state("bar")->settings.small_icon, 24u);
 }
 
 }  // namespace

@@ -45,9 +45,23 @@ std::vector<std::string> read_log(const std::filesystem::path& data_folder) {
     return lines;
 }
 
-AppHarness::AppHarness(bool start)
+namespace {
+
+std::unique_ptr<platform::sim::SimDesktop> desktop_of(
+    const core::Clock& clock, const std::vector<platform::sim::MonitorSpec>& monitors) {
+    if (monitors.empty()) return nullptr;
+    auto desktop = std::make_unique<platform::sim::SimDesktop>(clock);
+    for (const auto& monitor : monitors) desktop->add_monitor(monitor);
+    return desktop;
+}
+
+}  // namespace
+
+AppHarness::AppHarness(bool start, std::vector<platform::sim::MonitorSpec> monitors)
     : data_folder(scratch.path() / "com.ostrel.desktop"),
       appdata(scratch.path()),
+      desktop(desktop_of(clock, monitors)),
+      shell(config::create_context().value(), desktop.get()),
       neighbours(neighbour_services()) {
     if (storage::create_data_folder(data_folder)) throw std::runtime_error("no data folder");
     auto db = storage::open_database(storage::database_path(data_folder));

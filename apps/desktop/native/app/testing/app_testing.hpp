@@ -50,8 +50,9 @@ std::vector<std::string> read_log(const std::filesystem::path& data_folder);
 
 class AppHarness {
 public:
-    // `start`: the shell makes its start windows (bar, panel, popup), as the loop does.
-    explicit AppHarness(bool start = true);
+    // `start`: the shell makes its start windows (bar, panel, popup), as the loop does. `monitors`: the
+    // desktop's make-up, the first the primary; none: the shell's own standard desktop.
+    explicit AppHarness(bool start = true, std::vector<platform::sim::MonitorSpec> monitors = {});
     ~AppHarness();
 
     App app() { return App{shell, *state, home_window, threads, neighbours, args}; }
@@ -66,6 +67,7 @@ public:
     std::filesystem::path data_folder;
     AppDataVariable appdata;
     engine::testing::FakeClock clock;
+    std::unique_ptr<platform::sim::SimDesktop> desktop;  // when the test names its monitors
     shell::FakeShell shell;
     std::unique_ptr<AppState> state;
     HomeWindow home_window;
