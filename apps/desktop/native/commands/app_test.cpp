@@ -55,7 +55,8 @@ protected:
     }
     std::vector<std::string> tray_labels() {
         std::vector<std::string> labels;
-        for (const auto& item : h.app.shell.tray_state(kTrayId)->menu) labels.push_back(item.label);
+        const auto tray = h.app.shell.tray_state(kTrayId);  // the loop must not outlive its snapshot
+        for (const auto& item : tray->menu) labels.push_back(item.label);
         return labels;
     }
 
