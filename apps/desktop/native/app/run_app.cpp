@@ -43,18 +43,6 @@ constexpr std::string_view kShellFailed = "error while running KESTOVAN: ";
     fatal_error(message);
 }
 
-// The WebView2 check of a packaged install: false when start-up gives up (exit 0).
-bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args) {
-    if (!neighbours.is_packaged_app()) return true;
-    auto version = neighbours.webview2_version();
-    if (version) return true;
-    write_log_line("startup", "WebView2 unavailable: " + version.error());
-    if (has_autostart_argument(args)) return false;
-    if (auto prompted = neighbours.prompt_webview2_install(); !prompted)
-        write_log_line("startup", prompted.error());
-    return false;
-}
-
 storage::StorageResult<storage::Database> open_library(const fs::path& data_folder) {
     const fs::path path = storage::database_path(data_folder);
     const std::string& name = path.native();
@@ -69,6 +57,7 @@ struct ContextJob {
 };
 
 void* create_context_on_thread(void* job) {
+    pthread_setname_np(pthread_self(), "create-context");
     static_cast<ContextJob*>(job)->context = config::create_context();
     return nullptr;
 }
@@ -77,13 +66,13 @@ config::AppContext build_context() {
     ContextJob job;
     pthread_attr_t attributes;
     pthread_t thread;
-    if (pthread_attr_init(&attributes) != 0) fatal_error("unable to create thread with 8MiB stack");
+    if (pthread_attr_init(&attributes) != 0) fatal_logged("unable to create thread with 8MiB stack");
     const bool started = pthread_attr_setstacksize(&attributes, kContextStackBytes) == 0 &&
                          pthread_create(&thread, &attributes, &create_context_on_thread, &job) == 0;
     pthread_attr_destroy(&attributes);
-    if (!started) fatal_error("unable to create thread with 8MiB stack");
+    if (!started) fatal_logged("unable to create thread with 8MiB stack");
     pthread_join(thread, nullptr);
-    if (!job.context) fatal_error("the generated context failed during its creation");
+    if (!job.context) fatal_logged("the generated context failed during its creation");
     return std::move(*job.context);
 }
 
@@ -105,6 +94,18 @@ void announce_windows(shell::WebShell& web) {
 }
 
 }  // namespace
+
+bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args) {
+    if (!neighbours.is_packaged_app()) return true;
+    auto version = neighbours.webview2_version();
+    if (version) return true;  // the version itself does not matter
+    write_log_line("startup", "WebView2 unavailable: " + version.error());
+    // A start at sign-in ends silently; a start by hand offers the runtime first.
+    if (has_autostart_argument(args)) return false;
+    if (auto prompted = neighbours.prompt_webview2_install(); !prompted)
+        write_log_line("startup", prompted.error());
+    return false;
+}
 
 void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours) {
     struct Step {

@@ -24,6 +24,10 @@
 
 namespace ostrel::desktop {
 
+// The WebView2 check, for a packaged install only: false when the runtime is missing and start-up ends
+// (with exit code 0) after logging it and, unless "--autostart", offering to install it.
+bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args);
+
 // The start-up steps, in their order: "locale", "whats-new", "pad-entry", "basic-pack". A failed step is
 // logged under its name and the next one runs.
 void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours);

@@ -15,8 +15,10 @@ namespace {
 // The threads live as long as the process; one that cannot start leaves the program without a part
 // it relies on.
 void start_thread(const App& app, const NeighbourServices::Thread& body) {
-    if (!app.threads.start([app, body](std::stop_token stop) { body(app, std::move(stop)); }))
+    if (!app.threads.start([app, body](std::stop_token stop) { body(app, std::move(stop)); })) {
+        write_log_line("startup", "failed to spawn thread");
         fatal_error("failed to spawn thread");
+    }
 }
 
 // A moved program still starts at sign-in: a registration in force is written again for this

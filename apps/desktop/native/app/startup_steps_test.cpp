@@ -154,5 +154,65 @@ TEST(StartupSteps, AFailedStepIsLoggedUnderItsNameAndTheNextOnesRun) {
                                               }));
 }
 
+TEST(WebView2Check, OnlyAPackagedInstallAsksAndAMissingRuntimeEndsTheStart) {
+    ScratchFolder scratch;
+    testing::AppDataVariable appdata(scratch.path());
+    const fs::path data_folder = scratch.path() / "com.ostrel.desktop";
+    ASSERT_FALSE(storage::create_data_folder(data_folder));
+    struct Case {
+        std::string_view name;
+        bool packaged;
+        bool runtime;
+        bool autostart;
+        bool prompt_fails;
+        bool goes_on;
+        int asked;
+        int prompted;
+        std::vector<std::string> log;
+    };
+    const std::string missing = "[startup] WebView2 unavailable: no runtime installed";
+    const engine::PlatformError not_opened{engine::platform_error::NotSupported{"웹사이트 열기"}};
+    const Case cases[] = {
+        {"unpackaged: no query even without the runtime", false, false, false, false, true, 0, 0, {}},
+        {"packaged with the runtime", true, true, false, false, true, 1, 0, {}},
+        {"packaged, missing, at sign-in: silent", true, false, true, false, false, 1, 0, {missing}},
+        {"packaged, missing, by hand: the prompt once", true, false, false, false, false, 1, 1, {missing}},
+        {"the prompt's page does not open",
+         true,
+         false,
+         false,
+         true,
+         false,
+         1,
+         1,
+         {missing, "[startup] " + not_opened.display()}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(data_folder / "ostrel.log");
+        NeighbourServices n = neighbour_services();
+        int asked = 0;
+        int prompted = 0;
+        n.is_packaged_app = [&] { return c.packaged; };
+        n.webview2_version = [&]() -> std::expected<std::string, std::string> {
+            ++asked;
+            if (c.runtime) return "120.0.2210.91";
+            return std::unexpected(std::string("no runtime installed"));
+        };
+        n.prompt_webview2_install = [&]() -> engine::PlatformResult<void> {
+            ++prompted;
+            if (c.prompt_fails)
+                return std::unexpected(
+                    engine::PlatformError(engine::platform_error::NotSupported{"웹사이트 열기"}));
+            return {};
+        };
+        std::vector<std::string> args{"/opt/ostrel-desktop"};
+        if (c.autostart) args.push_back("--autostart");
+        EXPECT_EQ(webview2_present(n, args), c.goes_on) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(prompted, c.prompted) << c.name;
+        EXPECT_EQ(testing::read_log(data_folder), c.log) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::desktop
