@@ -200,9 +200,7 @@ TEST(WebView2Check, OnlyAPackagedInstallAsksAndAMissingRuntimeEndsTheStart) {
         };
         n.prompt_webview2_install = [&]() -> engine::PlatformResult<void> {
             ++prompted;
-            if (c.prompt_fails)
-                return std::unexpected(
-                    engine::PlatformError(engine::platform_error::NotSupported{"웹사이트 열기"}));
+            if (c.prompt_fails) return std::unexpected(not_opened);
             return {};
         };
         std::vector<std::string> args{"/opt/ostrel-desktop"};
