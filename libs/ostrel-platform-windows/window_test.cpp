@@ -11,8 +11,8 @@ using ::testing::ElementsAre;
 using namespace std::chrono_literals;
 namespace call = sim::call;
 namespace at = engine::app_target;
-using sim::ProcessSpec;
-using sim::WindowSpec;
+using sim::NewProcess;
+using sim::NewWindow;
 using win::Hwnd;
 using win::Rect;
 
@@ -70,7 +70,7 @@ TEST(ListTopLevelWindows, KeepsVisibleTitledWindowsWithWhatTheirProcessesTell) {
 TEST(UsableWindows, DropCloakedShellToolAndEmptyWindowsAndThoseWithoutARectangle) {
     testing::SimPlatform s;
     s.desktop.add_monitor({.primary = true});
-    const ProcessSpec app{.image_path = std::u16string(kNotepad)};
+    const NewProcess app{.image_path = std::u16string(kNotepad)};
     s.desktop.add_app_window(app, {.title = u"cloaked", .cloaked = 2});
     const Hwnd unreadable_cloak = s.desktop.add_app_window(app, {.title = u"cloak unreadable"});
     const Hwnd no_rect = s.desktop.add_app_window(app, {.title = u"no rect"});
@@ -302,7 +302,7 @@ TEST_F(FindWindow, WaitingPollsEvery80MsUntilTheLimitOnFakeTime) {
     const auto start = s.clock.since_start();
     const std::uint32_t pid = s.desktop.add_process({.image_path = std::u16string(kNotepad)});
     s.desktop.schedule(
-        2010ms, [pid](sim::SimModel& m) { m.desktop.open_window(WindowSpec{.title = u"late", .pid = pid}); });
+        2010ms, [pid](sim::SimModel& m) { m.desktop.open_window(NewWindow{.title = u"late", .pid = pid}); });
     ASSERT_TRUE(s.platform.wait_for_window(app, 5s));
     EXPECT_EQ(s.clock.since_start() - start, 2080ms);
 
@@ -332,7 +332,7 @@ TEST_F(TargetWindow, OnlyTheProgramsOwnWindowsAndTheTaskbar) {
 }
 
 TEST_F(TargetWindow, TheFirstFittingWindowBelowTheProgramsSurface) {
-    const ProcessSpec notepad{.image_path = std::u16string(kNotepad)};
+    const NewProcess notepad{.image_path = std::u16string(kNotepad)};
     s.desktop.add_app_window(notepad, {.title = u"editor"});
     s.desktop.add_app_window(notepad, {.title = u"cloaked", .cloaked = 1});
     s.desktop.add_app_window(notepad, {.title = u"minimised", .minimized = true});

@@ -1,6 +1,6 @@
 #include "ostrel-platform-windows/sim/desktop_state.hpp"
 
-#include "ostrel-platform-windows/sim/specs.hpp"
+#include "ostrel-platform-windows/sim/new_items.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -23,21 +23,21 @@ Rect inflate(const Rect& r, const Insets& by) {
     return Rect{r.left - by.left, r.top - by.top, r.right + by.right, r.bottom + by.bottom};
 }
 
-SimWindow window_from_spec(const WindowSpec& spec) {
+SimWindow window_from_new(const NewWindow& wanted) {
     SimWindow w;
-    w.class_name = spec.class_name;
-    w.title = spec.title;
-    w.pid = spec.pid;
-    w.ex_style = spec.ex_style;
-    w.visible = spec.visible;
-    w.rect = spec.rect;
-    w.normal_rect = spec.rect;
-    w.frame = spec.frame;
-    w.cloaked = spec.cloaked;
-    w.owner = spec.owner;
-    w.child_classes = spec.child_classes;
-    w.foreground_rule = spec.foreground_rule;
-    w.foreground_delay = spec.foreground_delay;
+    w.class_name = wanted.class_name;
+    w.title = wanted.title;
+    w.pid = wanted.pid;
+    w.ex_style = wanted.ex_style;
+    w.visible = wanted.visible;
+    w.rect = wanted.rect;
+    w.normal_rect = wanted.rect;
+    w.frame = wanted.frame;
+    w.cloaked = wanted.cloaked;
+    w.owner = wanted.owner;
+    w.child_classes = wanted.child_classes;
+    w.foreground_rule = wanted.foreground_rule;
+    w.foreground_delay = wanted.foreground_delay;
     return w;
 }
 
@@ -93,14 +93,14 @@ Hwnd DesktopState::add_window(SimWindow window, bool at_bottom) {
     return handle;
 }
 
-Hwnd DesktopState::open_window(const WindowSpec& spec) {
+Hwnd DesktopState::open_window(const NewWindow& wanted) {
     // A new window has no history to tell: what it took to put it in its state is not an event.
     const std::size_t told_before = pending_events.size();
-    const Hwnd handle = add_window(window_from_spec(spec), spec.at_bottom);
-    if (spec.maximized) show(handle, win::ShowCommand::Maximize);
-    if (spec.minimized) show(handle, win::ShowCommand::Minimize);
+    const Hwnd handle = add_window(window_from_new(wanted), wanted.at_bottom);
+    if (wanted.maximized) show(handle, win::ShowCommand::Maximize);
+    if (wanted.minimized) show(handle, win::ShowCommand::Minimize);
     pending_events.resize(told_before);
-    if (spec.activate) set_foreground(handle);
+    if (wanted.activate) set_foreground(handle);
     return handle;
 }
 

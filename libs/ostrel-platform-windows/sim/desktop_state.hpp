@@ -19,7 +19,7 @@ using win::Hmonitor;
 using win::Hwnd;
 using win::Rect;
 
-struct WindowSpec;
+struct NewWindow;
 
 // How much larger a window's outer rectangle is than its client area, per side.
 struct Insets {
@@ -140,8 +140,8 @@ struct DesktopState {
     std::uint32_t add_process(SimProcess process);
     // Puts a window on the desktop, on top of its band or at the bottom; answers its handle.
     Hwnd add_window(SimWindow window, bool at_bottom);
-    // A window as a spec describes it, maximised, minimised or in front as it says.
-    Hwnd open_window(const WindowSpec& spec);
+    // A window as a wanted describes it, maximised, minimised or in front as it says.
+    Hwnd open_window(const NewWindow& wanted);
     void destroy_window(Hwnd handle);
     // Ends a process and destroys its windows.
     void end_process(std::uint32_t pid);

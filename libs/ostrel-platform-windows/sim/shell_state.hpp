@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ostrel-platform-windows/sim/specs.hpp"
+#include "ostrel-platform-windows/sim/new_items.hpp"
 
 namespace ostrel::platform::sim {
 
@@ -18,7 +18,7 @@ struct SimApp {
     std::u16string exe_path{};        // the program file its process runs
     std::u16string app_user_model_id{};
     std::optional<std::u16string> file_description{};  // what the shell tells of the program file
-    WindowSpec window{};                               // the window it opens; its process is filled in
+    NewWindow window{};                                // the window it opens; its process is filled in
     std::chrono::milliseconds window_delay{0};         // from the start to its window
     bool opens_window = true;
 };

@@ -20,19 +20,19 @@ std::uint32_t SimDesktop::own_pid() const {
     return access([](SimModel& m) { return m.desktop.own_pid; });
 }
 
-Hmonitor SimDesktop::add_monitor(const MonitorSpec& spec) {
+Hmonitor SimDesktop::add_monitor(const NewMonitor& wanted) {
     return access([&](SimModel& m) {
         DesktopState& d = m.desktop;
         SimMonitor monitor;
         monitor.handle = d.next_monitor++;
-        monitor.bounds = spec.bounds;
-        monitor.work = spec.work.value_or(
-            Rect{spec.bounds.left, spec.bounds.top, spec.bounds.right, spec.bounds.bottom - kTaskbarHeight});
-        monitor.primary = spec.primary;
-        monitor.device = spec.device.empty()
+        monitor.bounds = wanted.bounds;
+        monitor.work = wanted.work.value_or(Rect{wanted.bounds.left, wanted.bounds.top, wanted.bounds.right,
+                                                 wanted.bounds.bottom - kTaskbarHeight});
+        monitor.primary = wanted.primary;
+        monitor.device = wanted.device.empty()
                              ? to_utf16("\\\\.\\DISPLAY" + std::to_string(d.monitors.size() + 1))
-                             : spec.device;
-        monitor.scale = spec.scale;
+                             : wanted.device;
+        monitor.scale = wanted.scale;
         d.monitors.push_back(monitor);
         return monitor.handle;
     });
@@ -51,11 +51,11 @@ void SimDesktop::set_monitor_scale(Hmonitor handle, double scale) {
     });
 }
 
-std::uint32_t SimDesktop::add_process(const ProcessSpec& spec) {
+std::uint32_t SimDesktop::add_process(const NewProcess& wanted) {
     return access([&](SimModel& m) {
-        return m.desktop.add_process(SimProcess{.image_path = spec.image_path,
-                                                .app_user_model_id = spec.app_user_model_id,
-                                                .openable = spec.openable});
+        return m.desktop.add_process(SimProcess{.image_path = wanted.image_path,
+                                                .app_user_model_id = wanted.app_user_model_id,
+                                                .openable = wanted.openable});
     });
 }
 
@@ -63,11 +63,11 @@ void SimDesktop::end_process(std::uint32_t pid) {
     access([&](SimModel& m) { m.desktop.end_process(pid); });
 }
 
-Hwnd SimDesktop::add_window(const WindowSpec& spec) {
-    return access([&](SimModel& m) { return m.desktop.open_window(spec); });
+Hwnd SimDesktop::add_window(const NewWindow& wanted) {
+    return access([&](SimModel& m) { return m.desktop.open_window(wanted); });
 }
 
-Hwnd SimDesktop::add_app_window(const ProcessSpec& process, WindowSpec window) {
+Hwnd SimDesktop::add_app_window(const NewProcess& process, NewWindow window) {
     window.pid = add_process(process);
     return add_window(window);
 }
@@ -97,19 +97,19 @@ void SimDesktop::add_shell_windows() {
     const auto monitors_now = monitors();
     const Rect screen = monitors_now.empty() ? Rect{0, 0, 1920, 1080} : monitors_now.front().bounds;
     add_window(
-        WindowSpec{.class_name = u"Shell_TrayWnd",
-                   .ex_style = win::ex_style::kTopmost | win::ex_style::kToolWindow,
-                   .rect = Rect{screen.left, screen.bottom - kTaskbarHeight, screen.right, screen.bottom}});
-    add_window(WindowSpec{.class_name = u"Progman",
-                          .title = u"Program Manager",
-                          .rect = screen,
-                          .child_classes = {u"SHELLDLL_DefView"},
-                          .at_bottom = true});
+        NewWindow{.class_name = u"Shell_TrayWnd",
+                  .ex_style = win::ex_style::kTopmost | win::ex_style::kToolWindow,
+                  .rect = Rect{screen.left, screen.bottom - kTaskbarHeight, screen.right, screen.bottom}});
+    add_window(NewWindow{.class_name = u"Progman",
+                         .title = u"Program Manager",
+                         .rect = screen,
+                         .child_classes = {u"SHELLDLL_DefView"},
+                         .at_bottom = true});
 }
 
-Hwnd SimDesktop::create_window(WindowSpec spec) {
-    spec.pid = own_pid();
-    return add_window(spec);
+Hwnd SimDesktop::create_window(NewWindow wanted) {
+    wanted.pid = own_pid();
+    return add_window(wanted);
 }
 
 void SimDesktop::destroy_window(Hwnd window) {

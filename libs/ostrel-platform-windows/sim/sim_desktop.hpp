@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "ostrel-core/support/clock.hpp"
+#include "ostrel-platform-windows/sim/new_items.hpp"
 #include "ostrel-platform-windows/sim/sim_model.hpp"
-#include "ostrel-platform-windows/sim/specs.hpp"
 
 namespace ostrel::platform::sim {
 
@@ -73,14 +73,14 @@ public:
     std::uint32_t own_pid() const;
 
     // --- the make-up of the desktop ---
-    Hmonitor add_monitor(const MonitorSpec& spec);
+    Hmonitor add_monitor(const NewMonitor& wanted);
     void set_monitor_scale(Hmonitor monitor, double scale);
-    std::uint32_t add_process(const ProcessSpec& spec);
+    std::uint32_t add_process(const NewProcess& wanted);
     // Ends a process; its windows close.
     void end_process(std::uint32_t pid);
-    Hwnd add_window(const WindowSpec& spec);
+    Hwnd add_window(const NewWindow& wanted);
     // A process with one window, the common case of a test: answers the window.
-    Hwnd add_app_window(const ProcessSpec& process, WindowSpec window);
+    Hwnd add_app_window(const NewProcess& process, NewWindow window);
     void set_title(Hwnd window, std::u16string title);
     void set_cloaked(Hwnd window, std::uint32_t cloaked);
     void set_foreground_rule(Hwnd window, ForegroundRule rule, std::chrono::milliseconds delay = {});
@@ -89,7 +89,7 @@ public:
 
     // --- the program's own windows (for the desktop program's shell) ---
     // A window of the program's own process.
-    Hwnd create_window(WindowSpec spec);
+    Hwnd create_window(NewWindow wanted);
     void destroy_window(Hwnd window);
     void set_visible(Hwnd window, bool visible);
     void minimize(Hwnd window);

@@ -45,7 +45,7 @@ std::uint32_t start(SimModel& m, const SimApp& app, std::chrono::steady_clock::t
     const std::uint32_t pid = m.desktop.add_process(
         SimProcess{.image_path = app.exe_path, .app_user_model_id = app.app_user_model_id});
     if (!app.opens_window) return pid;
-    WindowSpec window = app.window;
+    NewWindow window = app.window;
     window.pid = pid;
     m.schedule.emplace(now + app.window_delay, [window](SimModel& later) {
         if (later.desktop.find_process(window.pid)) later.desktop.open_window(window);

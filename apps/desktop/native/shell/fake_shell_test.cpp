@@ -26,7 +26,7 @@ protected:
         });
     }
     const config::WindowDefinition& main_definition() { return *config::find_window_definition("main"); }
-    void add_monitor(platform::sim::MonitorSpec spec) { desktop_.add_monitor(spec); }
+    void add_monitor(platform::sim::NewMonitor wanted) { desktop_.add_monitor(wanted); }
     // One 1920 × 1080 monitor, its work area above a 40-pixel taskbar.
     void add_plain_monitor() { add_monitor({.primary = true}); }
 

@@ -351,14 +351,14 @@ ShellResult<void> ShellCore::create_window(const config::WindowDefinition& def) 
     std::uint32_t ex_style = 0;
     if (def.always_on_top) ex_style |= platform::win::ex_style::kTopmost;
     if (def.skip_taskbar) ex_style |= platform::win::ex_style::kToolWindow;
-    sim::WindowSpec spec;
-    spec.class_name = std::u16string(kWindowClass);
-    spec.title = platform::to_utf16(def.title);
-    spec.ex_style = ex_style;
-    spec.visible = def.visible;
-    spec.rect = sized(left, top, outer);
-    spec.frame = frame;
-    w.handle = desktop_.create_window(std::move(spec));
+    sim::NewWindow wanted;
+    wanted.class_name = std::u16string(kWindowClass);
+    wanted.title = platform::to_utf16(def.title);
+    wanted.ex_style = ex_style;
+    wanted.visible = def.visible;
+    wanted.rect = sized(left, top, outer);
+    wanted.frame = frame;
+    w.handle = desktop_.create_window(std::move(wanted));
     const Hwnd handle = w.handle;
     {
         std::lock_guard lock(mutex_);

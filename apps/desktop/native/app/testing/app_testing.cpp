@@ -48,7 +48,7 @@ std::vector<std::string> read_log(const std::filesystem::path& data_folder) {
 namespace {
 
 std::unique_ptr<platform::sim::SimDesktop> desktop_of(
-    const core::Clock& clock, const std::vector<platform::sim::MonitorSpec>& monitors) {
+    const core::Clock& clock, const std::vector<platform::sim::NewMonitor>& monitors) {
     if (monitors.empty()) return nullptr;
     auto desktop = std::make_unique<platform::sim::SimDesktop>(clock);
     for (const auto& monitor : monitors) desktop->add_monitor(monitor);
@@ -57,7 +57,7 @@ std::unique_ptr<platform::sim::SimDesktop> desktop_of(
 
 }  // namespace
 
-AppHarness::AppHarness(bool start, std::vector<platform::sim::MonitorSpec> monitors)
+AppHarness::AppHarness(bool start, std::vector<platform::sim::NewMonitor> monitors)
     : data_folder(scratch.path() / "com.ostrel.desktop"),
       appdata(scratch.path()),
       desktop(desktop_of(clock, monitors)),

@@ -52,7 +52,7 @@ class AppHarness {
 public:
     // `start`: the shell makes its start windows (bar, panel, popup), as the loop does. `monitors`: the
     // desktop's make-up, the first the primary; none: the shell's own standard desktop.
-    explicit AppHarness(bool start = true, std::vector<platform::sim::MonitorSpec> monitors = {});
+    explicit AppHarness(bool start = true, std::vector<platform::sim::NewMonitor> monitors = {});
     ~AppHarness();
 
     App app() { return App{shell, *state, home_window, threads, neighbours, args}; }

@@ -17,7 +17,7 @@ struct Identity {
     std::u16string image_path = u"C:\\Program Files\\KESTOVAN\\ostrel-desktop.exe";
 };
 
-struct MonitorSpec {
+struct NewMonitor {
     Rect bounds{0, 0, 1920, 1080};
     std::optional<Rect> work{};  // none: the bounds without a 40-pixel taskbar at the bottom
     bool primary = false;
@@ -25,13 +25,13 @@ struct MonitorSpec {
     double scale = 1.0;
 };
 
-struct ProcessSpec {
+struct NewProcess {
     std::u16string image_path{};
     std::u16string app_user_model_id{};
     bool openable = true;
 };
 
-struct WindowSpec {
+struct NewWindow {
     std::u16string class_name = u"SimWindow";
     std::u16string title{};
     std::uint32_t pid = 0;  // 0: no process can be told; `create_window` uses the program's own
