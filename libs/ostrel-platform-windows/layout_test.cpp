@@ -134,6 +134,18 @@ TEST_F(PlaceWindows, AMoveThatFailsWithACodeStopsAndOneWithoutCountsAsDone) {
     EXPECT_EQ(place({placement(0, 10, 10, 800, 600)}), "moved 1 missing 0");
 }
 
+TEST(PlaceWindow, AWindowFoundOnlyByItsTitleIsNotPlaced) {
+    // find_window accepts a title match, but placing collects an app's windows by path or app id only:
+    // nothing is moved and every placement is reported missing.
+    testing::SimPlatform s;
+    s.standard_desktop();
+    s.desktop.add_app_window({.image_path = u"C:\\Browser\\browser.exe"}, {.title = u"Mail - Inbox"});
+    const engine::ResolvedApp mail{"m", "Mail", at::AppsFolder{"Mail!App"}};
+    EXPECT_TRUE(s.platform.find_window(mail).value());
+    std::vector<core::WindowPlacement> list = {placement(0, 0, 0, 800, 600)};
+    EXPECT_EQ(s.platform.place_window(mail, list), (engine::PlacementCounts{0, 1}));
+}
+
 TEST(PlaceWindow, NoMonitorIsNotSupported) {
     testing::SimPlatform s;
     std::vector<core::WindowPlacement> list = {placement(0, 0, 0, 10, 10)};
