@@ -14,12 +14,13 @@
 //        std::span<const CommandRow> pad_commands();
 //
 //    and one line for it in commands/registry.cpp. Nothing else is shared: two families never touch
-//    each other's files. A name given twice across families stops the program at its first lookup,
-//    and the registry test says which.
+//    each other's files. A name given twice across families stops the program when the table is
+//    built at start-up, and the table test says which.
 //
 // 2. The arguments. One plain record per command, its keys in the order the command reads them
-//    (commands/arguments.hpp has the rules: lower camel keys unless the Part says otherwise, optional
-//    keys as std::optional members, each read by its member type's JSON codec):
+//    (commands/arguments.hpp has the rules: keys in lower camel case, `openOnly`, except where the
+//    command carries a record's own field names, `binding_id`; optional keys as std::optional
+//    members; each read by its member type's JSON codec):
 //
 //        struct SetPadColumnsArgs { std::uint8_t columns = 0; };
 //        inline constexpr auto kSetPadColumnsArgs =
@@ -49,11 +50,18 @@
 //    thread, settled before it returns), Async (a task on the async runtime) or Blocking (its work on
 //    the blocking pool).
 //
-// 5. The tests. Add the command's cases to the family's table test (commands/<family>_test.cpp): the
-//    name, the argument JSON, the window, and the exact reply or rejection JSON; an argument of the
-//    wrong type gives "invalid args `K` for command `C`: " and the reader's text; and what the command
-//    changed (settings rows, events, windows). The registry test checks the new rows against
-//    testdata/desktop/commands.txt by itself.
+//    The handler takes the state's locks its work needs (take_lock), each around one short step, never
+//    across a platform call, a window operation or an event.
+//
+// 5. The tests. Add the command's cases to the family's table test (commands/<family>_test.cpp) on a
+//    CommandHarness (commands/command_testing.hpp: the whole table over a real library, the simulated
+//    desktop and a FakeShell): the window, the name, the argument JSON and the exact reply or
+//    rejection JSON; an argument of the wrong type, which gives "invalid args `K` for command `C`: "
+//    and the reader's text; a storage failure (break_settings_table, refuse_settings_writes), which
+//    gives the storage sentence and a "storage" log line; and what the command changed (settings
+//    rows, events, windows). Add a call or two to channels_test.cpp, which makes them again over the
+//    WebShell and asks for the same bytes. The table test checks the new rows against
+//    testdata/desktop/commands.txt by itself; the last feature makes the table and the list equal.
 #include <span>
 #include <string_view>
 #include <type_traits>

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "app/app_state.hpp"
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
 
@@ -89,7 +90,12 @@ TextAnswer<void> reset_onboarding(const NoArguments&, CommandContext&) {
 Answer<void> open_site(const NoArguments&, CommandContext&) {
     return std::unexpected(UiError{"알 수 없는 페이지입니다", false, std::nullopt});
 }
-Answer<void> claim_busy(const NoArguments&, CommandContext&) { return std::unexpected(busy_error()); }
+// Claims the exclusive-action slot for its work, as a run does.
+Answer<void> run_exclusive(const NoArguments&, CommandContext& context) {
+    auto guard = begin_exclusive_action(context.state().active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+    return {};
+}
 void blocking_panics(const NoArguments&, CommandContext&) { throw std::runtime_error("boom"); }
 
 constexpr CommandRow kRows[] = {
@@ -104,7 +110,7 @@ constexpr CommandRow kRows[] = {
     command<kNoArguments, &take_main_intent>("take_main_intent", CommandKind::MainThread),
     command<kNoArguments, &reset_onboarding>("reset_onboarding", CommandKind::Async),
     command<kNoArguments, &open_site>("open_site", CommandKind::Blocking),
-    command<kNoArguments, &claim_busy>("claim_busy", CommandKind::Blocking),
+    command<kNoArguments, &run_exclusive>("run_exclusive", CommandKind::Blocking),
     command<kNoArguments, &blocking_panics>("blocking_panics", CommandKind::Blocking),
 };
 constexpr CommandFamily kFamilies[] = {{"shapes", [] { return std::span<const CommandRow>(kRows); }}};
@@ -216,8 +222,6 @@ TEST_F(DispatcherTest, CallsAnswerWithTheirExactJson) {
         {"popup", "delete_skill", R"({"id":"a"})", true, "true"},
         // Failures: a UiError with its keys sorted and `code` only when set; a plain text as a string.
         {"main", "open_site", "{}", false, R"({"message":"알 수 없는 페이지입니다","repairable":false})"},
-        {"main", "claim_busy", "{}", false,
-         R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"},
         {"main", "reset_onboarding", "{}", false, R"("poisoned lock: another task failed inside")"},
     };
     for (const auto& c : cases) {
@@ -225,6 +229,20 @@ TEST_F(DispatcherTest, CallsAnswerWithTheirExactJson) {
             << c.window << " " << c.name << " " << c.args;
     }
     EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(DispatcherTest, WhileAnActionHoldsTheSlotAClaimIsBusyAndOtherCallsAreAnswered) {
+    auto held = begin_exclusive_action(harness_.state->active_run);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(
+        call("main", "run_exclusive", "{}"),
+        (Outcome{
+            true, false,
+            R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})"}));
+    EXPECT_EQ(call("bar", "get_skill", R"({"id":"a"})"), (Outcome{true, true, R"("skill a")"}));
+    EXPECT_EQ(call("main", "set_pad_hotkey", "{}"), (Outcome{true, true, "null"}));
+    held = std::unexpected(UiError{});  // the action ends: its guard empties the slot
+    EXPECT_EQ(call("main", "run_exclusive", "{}"), (Outcome{true, true, "null"}));
 }
 
 TEST_F(DispatcherTest, ABytesPayloadRefusesTheFirstArgumentOfCommandsThatTakeAny) {
