@@ -8,7 +8,9 @@
 #include "ostrel-platform-windows/win/com_runtime.hpp"
 #include "ostrel-platform-windows/win/file_system.hpp"
 #include "ostrel-platform-windows/win/input_system.hpp"
+#include "ostrel-platform-windows/win/package_system.hpp"
 #include "ostrel-platform-windows/win/process_system.hpp"
+#include "ostrel-platform-windows/win/registry_system.hpp"
 #include "ostrel-platform-windows/win/shell_system.hpp"
 #include "ostrel-platform-windows/win/toast_system.hpp"
 #include "ostrel-platform-windows/win/window_system.hpp"
@@ -24,6 +26,8 @@ struct Systems {
     const win::ComRuntime& com;
     const win::ClipboardSystem& clipboard;
     const win::ToastSystem& toasts;
+    const win::RegistrySystem& registry;
+    const win::PackageSystem& package;
     const win::FileSystem& files;
     const core::Clock& clock;
     core::Sleeper& sleeper;

@@ -5,6 +5,7 @@
 #include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/apps.hpp"
+#include "ostrel-platform-windows/autostart.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
 #include "ostrel-platform-windows/layout.hpp"
 #include "ostrel-platform-windows/text.hpp"
@@ -81,6 +82,20 @@ void WindowsPlatform::place_above_desktop(win::Hwnd window) const {
 
 bool WindowsPlatform::read_foreground_window() const {
     return platform::read_foreground_window(systems_.windows);
+}
+
+// --- start at sign-in ---
+
+bool WindowsPlatform::is_packaged_app() const { return platform::is_packaged_app(systems_); }
+bool WindowsPlatform::is_autostart_enabled() const { return platform::is_autostart_enabled(systems_); }
+engine::PlatformResult<void> WindowsPlatform::enable_autostart(std::string_view exe_path) const {
+    return platform::enable_autostart(systems_, exe_path);
+}
+engine::PlatformResult<void> WindowsPlatform::disable_autostart() const {
+    return platform::disable_autostart(systems_);
+}
+engine::PlatformResult<void> WindowsPlatform::migrate_legacy_autostart(std::string_view exe_path) const {
+    return platform::migrate_legacy_autostart(systems_, exe_path);
 }
 
 // --- windows, open apps and monitors ---

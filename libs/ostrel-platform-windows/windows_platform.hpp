@@ -24,6 +24,11 @@ public:
     std::optional<std::string> read_app_file_description(std::string_view path) const;
     void place_above_desktop(win::Hwnd window) const;
     bool read_foreground_window() const;
+    bool is_packaged_app() const;
+    bool is_autostart_enabled() const;
+    engine::PlatformResult<void> enable_autostart(std::string_view exe_path) const;
+    engine::PlatformResult<void> disable_autostart() const;
+    engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe_path) const;
 
     /* 1 */ engine::PlatformResult<std::vector<engine::MonitorRect>> enumerate_monitors() const override;
     /* 2 */ engine::PlatformResult<std::vector<engine::OpenWindow>> enumerate_open_windows() const override;

@@ -11,6 +11,8 @@
 #include "ostrel-platform-windows/sim/desktop_state.hpp"
 #include "ostrel-platform-windows/sim/faults.hpp"
 #include "ostrel-platform-windows/sim/journal.hpp"
+#include "ostrel-platform-windows/sim/package_state.hpp"
+#include "ostrel-platform-windows/sim/registry_state.hpp"
 #include "ostrel-platform-windows/sim/shell_state.hpp"
 #include "ostrel-platform-windows/sim/toast_state.hpp"
 
@@ -25,6 +27,8 @@ struct SimModel {
     ComState com;
     ClipboardState clipboard;
     ToastState toasts;
+    RegistryState registry;
+    PackageState package;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

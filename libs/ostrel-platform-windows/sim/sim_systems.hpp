@@ -4,7 +4,9 @@
 #include "ostrel-platform-windows/sim/sim_com.hpp"
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
 #include "ostrel-platform-windows/sim/sim_input.hpp"
+#include "ostrel-platform-windows/sim/sim_package.hpp"
 #include "ostrel-platform-windows/sim/sim_process_system.hpp"
+#include "ostrel-platform-windows/sim/sim_registry.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
 #include "ostrel-platform-windows/sim/sim_window_system.hpp"
@@ -20,13 +22,16 @@ struct SimSystems {
           shell(desktop),
           com(desktop),
           clipboard(desktop),
-          toasts(desktop) {}
+          toasts(desktop),
+          registry(desktop),
+          package(desktop) {}
     SimSystems(const SimSystems&) = delete;
     SimSystems& operator=(const SimSystems&) = delete;
 
     // The families, with this machine's file system and the sleeper that waits by the desktop's clock.
     Systems systems(const win::FileSystem& files, const core::Clock& clock, core::Sleeper& sleeper) const {
-        return Systems{windows, processes, input, shell, com, clipboard, toasts, files, clock, sleeper};
+        return Systems{windows, processes, input,   shell, com,   clipboard,
+                       toasts,  registry,  package, files, clock, sleeper};
     }
 
     SimWindowSystem windows;
@@ -36,6 +41,8 @@ struct SimSystems {
     SimCom com;
     SimClipboard clipboard;
     SimToasts toasts;
+    SimRegistry registry;
+    SimPackage package;
 };
 
 }  // namespace ostrel::platform::sim
