@@ -1,6 +1,6 @@
 // The real desktop program as a test host: started on a temporary APPDATA, it prints the address of
 // its home window; every window is that address with another label.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -19,8 +19,7 @@ export function findProgram() {
 
 const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/[^\s?]*\?[^\s]*token=([A-Za-z0-9_-]+)/;
 
-export async function startProgram(program, { timeoutMs = 20000 } = {}) {
-  const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+function launch(program, data, timeoutMs) {
   const child = spawn(program, [], {
     // A run folder of its own, so that the single-instance guard never meets another running program.
     env: {
@@ -33,7 +32,7 @@ export async function startProgram(program, { timeoutMs = 20000 } = {}) {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
-  const address = await new Promise((resolveAddress, reject) => {
+  const address = new Promise((resolveAddress, reject) => {
     const timer = setTimeout(() => reject(new Error(`no address printed by ${program}:\n${output}`)), timeoutMs);
     const read = (chunk) => {
       output += chunk;
@@ -47,14 +46,33 @@ export async function startProgram(program, { timeoutMs = 20000 } = {}) {
     child.stderr.on('data', read);
     child.on('exit', (code) => reject(new Error(`${program} ended with ${code}:\n${output}`)));
   });
+  const stop = async () => {
+    child.kill('SIGTERM');
+    await new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
+  };
+  return { address, stop };
+}
+
+// `updated`: a first start makes the library, then the version it marked as seen is taken out, as
+// in a library that an earlier version made before it kept one.
+export async function startProgram(program, { timeoutMs = 20000, updated = false } = {}) {
+  const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+  if (updated) {
+    const first = launch(program, data, timeoutMs);
+    await first.address;
+    await first.stop();
+    const library = join(data, 'roaming', 'com.ostrel.desktop', 'ostrel.db');
+    execFileSync('sqlite3', [library, "DELETE FROM settings WHERE key = 'last_seen_version_v1'"]);
+  }
+  const running = launch(program, data, timeoutMs);
+  const address = await running.address;
   const origin = `http://127.0.0.1:${address.port}`;
   return {
     kind: 'ostrel-desktop',
     origin,
     url: (label) => `${origin}/index.html?label=${encodeURIComponent(label)}&token=${address.token}`,
     async close() {
-      child.kill('SIGTERM');
-      await new Promise((done) => (child.exitCode !== null ? done() : child.once('exit', done)));
+      await running.stop();
       rmSync(data, { recursive: true, force: true });
     },
   };
