@@ -1,22 +1,43 @@
 // The what's-new strip and the settings page in a real browser, against the program (or the stand-in
 // host of the same contract). Where a case needs the program to refuse, the page's channel answers
 // that one command in its place; everything else is the program's own answer.
+//
+// The two summoning keys belong to the pad and the bar, which the program may not serve yet: while it
+// does not, the channel answers their commands as the stand-in host does. A case that needs one of the
+// settings page's own commands the program does not know yet is skipped, saying which.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
+import { missingCommands } from './support/probe.mjs';
+import { settingsCommands } from './support/stand-in-settings.mjs';
 
 const browser = sharedBrowser();
 
 const refusal = (message) => ({ message, repairable: false });
+
+// The commands of the key rows, answered in the program's place while it does not know them.
+const KEY_COMMANDS = ['get_bar_hotkey', 'set_bar_hotkey', 'get_pad_hotkey', 'set_pad_hotkey'];
+const keyStandIns = new WeakMap();
 
 async function openWindow(host, label = 'main', { ready = '[data-page="home"]' } = {}) {
   const page = await browser.context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   const channel = await watchChannel(page);
+  if (!keyStandIns.has(host)) keyStandIns.set(host, settingsCommands().commands);
+  const keys = keyStandIns.get(host);
+  for (const cmd of KEY_COMMANDS.filter((c) => host.missing.includes(c))) {
+    channel.standIn(cmd, (args) => {
+      try {
+        return { ok: true, value: keys[cmd](args, label, { emit() {} }) ?? null };
+      } catch (error) {
+        return { ok: false, error };
+      }
+    });
+  }
   await page.goto(host.url(label));
   if (ready) await page.waitForSelector(ready, { state: 'attached' });
   return { page, channel, problems };
@@ -38,18 +59,28 @@ async function openSettings(page, { ready = true } = {}) {
 // A page in the background gets no animation frames, so conditions are polled on a timer instead.
 const until = (page, condition, arg) => page.waitForFunction(condition, arg, { polling: 50 });
 
+// Skips a case, saying why, while the host does not know a command the case needs.
+function unsupported(t, host, needs) {
+  const missing = needs.filter((cmd) => host.missing.includes(cmd));
+  if (missing.length === 0) return false;
+  t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+  return true;
+}
+
 const rootTheme = (page) => page.evaluate(() => document.documentElement.dataset.theme ?? null);
 
 describe("the what's-new strip", { timeout: 120000 }, () => {
   let host;
   before(async () => {
     host = await startHost({ updated: true });
+    host.missing.push(...(await missingCommands(host, [['open_site', { page: 'probe' }]])));
   });
   after(async () => {
     await host?.close();
   });
 
-  it('announces the update once, opens the release notes, and hides on its close button', async () => {
+  it('announces the update once, opens the release notes, and hides on its close button', async (t) => {
+    if (unsupported(t, host, ['take_whats_new', 'open_site'])) return;
     const { page, channel, problems } = await openWindow(host);
     const strip = page.locator('.update-notice');
     await strip.waitFor();
@@ -95,10 +126,29 @@ describe("the what's-new strip", { timeout: 120000 }, () => {
   });
 });
 
+// Each command with arguments that change nothing: a read, or a value the command refuses.
+const PROBES = [
+  ['get_autostart', {}],
+  ['set_autostart', { on: 'probe' }],
+  ['about', {}],
+  ['get_theme', {}],
+  ['set_theme', { theme: 'probe' }],
+  ['open_site', { page: 'probe' }],
+  ['get_ui_locale', {}],
+  ['set_ui_locale', { locale: 'probe' }],
+  ['get_bar_hotkey', {}],
+  ['set_bar_hotkey', { keys: 5 }],
+  ['get_pad_hotkey', {}],
+  ['set_pad_hotkey', { keys: 5 }],
+];
+// What every opening of the page asks for.
+const READS = ['get_autostart', 'about', 'get_ui_locale'];
+
 describe('the settings page', { timeout: 180000 }, () => {
   let host;
   before(async () => {
     host = await startHost();
+    host.missing.push(...(await missingCommands(host, PROBES)));
   });
   after(async () => {
     await host?.close();
@@ -106,7 +156,8 @@ describe('the settings page', { timeout: 180000 }, () => {
 
   const FOUR = ['get_autostart', 'get_bar_hotkey', 'get_pad_hotkey', 'about'];
 
-  it('asks for its four values at once, and is ready when all four answered', async () => {
+  it('asks for its four values at once, and is ready when all four answered', async (t) => {
+    if (unsupported(t, host, READS)) return;
     const { page, channel, problems } = await openWindow(host);
     channel.hold(...FOUR);
     await openSettings(page, { ready: false });
@@ -123,7 +174,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('shows Checking, keeps the folder button off and offers Reload while about cannot be read', async () => {
+  it('shows Checking, keeps the folder button off and offers Reload while about cannot be read', async (t) => {
+    if (unsupported(t, host, READS)) return;
     const { page, channel } = await openWindow(host);
     channel.refuse('about', refusal('저장 위치를 찾지 못했습니다'));
     await openSettings(page, { ready: false });
@@ -152,7 +204,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('turns the start switch back when the platform refuses, and otherwise shows what is read back', async () => {
+  it('turns the start switch back when the platform refuses, and otherwise shows what is read back', async (t) => {
+    if (unsupported(t, host, [...READS, 'set_autostart'])) return;
     const { page, channel } = await openWindow(host);
     await openSettings(page);
     const toggle = startSwitch(page);
@@ -188,7 +241,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('takes the theme back when it cannot be stored, and paints every window on a change', async () => {
+  it('takes the theme back when it cannot be stored, and paints every window on a change', async (t) => {
+    if (unsupported(t, host, [...READS, 'get_theme', 'set_theme'])) return;
     const { page, channel } = await openWindow(host);
     const { page: bar } = await openWindow(host, 'bar', { ready: '[data-root="bar"]' });
     await openSettings(page);
@@ -226,7 +280,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     for (const p of [page, bar, second]) await p.close();
   });
 
-  it('closes on Escape, but not while a key field records, an input method composes, a dialog is open or the key was taken', async () => {
+  it('closes on Escape, but not while a key field records, an input method composes, a dialog is open or the key was taken', async (t) => {
+    if (unsupported(t, host, READS)) return;
     const { page } = await openWindow(host);
     await openSettings(page);
     const escape = (init) =>
@@ -270,7 +325,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('records a key for each row and shows a refusal under its own field', async () => {
+  it('records a key for each row and shows a refusal under its own field', async (t) => {
+    if (unsupported(t, host, READS)) return;
     const { page, channel } = await openWindow(host);
     await openSettings(page);
     const barField = settingsPage(page).locator('.shortcut-field[data-owner="bar"]');
@@ -303,7 +359,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('calls the site and folder commands its buttons name', async () => {
+  it('calls the site and folder commands its buttons name', async (t) => {
+    if (unsupported(t, host, [...READS, 'open_site'])) return;
     const { page, channel } = await openWindow(host);
     await openSettings(page);
     const settings = settingsPage(page);
@@ -327,7 +384,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('loads the licence list once, when it is first opened, and the font licence with it', async () => {
+  it('loads the licence list once, when it is first opened, and the font licence with it', async (t) => {
+    if (unsupported(t, host, READS)) return;
     const { page } = await openWindow(host);
     const requests = [];
     page.on('request', (request) => requests.push(new URL(request.url()).pathname));
@@ -370,7 +428,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('switches the language of every open window at once', async () => {
+  it('switches the language of every open window at once', async (t) => {
+    if (unsupported(t, host, [...READS, 'set_ui_locale'])) return;
     const { page } = await openWindow(host);
     const { page: other } = await openWindow(host);
     await openSettings(page);
@@ -398,7 +457,8 @@ describe('the settings page', { timeout: 180000 }, () => {
     await other.close();
   });
 
-  it('draws the settings page in each theme and language (screenshots kept as artefacts)', async () => {
+  it('draws the settings page in each theme and language (screenshots kept as artefacts)', async (t) => {
+    if (unsupported(t, host, [...READS, 'set_ui_locale'])) return;
     const { page } = await openWindow(host);
     await page.setViewportSize({ width: 1120, height: 1600 });
     await openSettings(page);

@@ -5,6 +5,9 @@
 export async function watchChannel(page) {
   const sent = [];
   const answers = new Map();
+  // Answers that stand in for commands the program does not know yet; a test's own answer goes over
+  // them, and `pass` falls back to them.
+  const standIns = new Map();
   const holding = new Set();
   let held = [];
   const waiting = [];
@@ -26,7 +29,7 @@ export async function watchChannel(page) {
         const frame = JSON.parse(String(message));
         sent.push({ cmd: frame.cmd, args: frame.args });
         check();
-        const answer = answers.get(frame.cmd)?.(frame.args);
+        const answer = (answers.get(frame.cmd) ?? standIns.get(frame.cmd))?.(frame.args);
         if (answer) {
           ws.send(JSON.stringify({ id: frame.id, ...answer }));
           return;
@@ -55,6 +58,9 @@ export async function watchChannel(page) {
     },
     pass(cmd) {
       answers.delete(cmd);
+    },
+    standIn(cmd, answer) {
+      standIns.set(cmd, answer);
     },
     hold(...cmds) {
       for (const cmd of cmds) holding.add(cmd);

@@ -2,7 +2,8 @@
 // of the same wire contract serving the page build. Tests print which one they had.
 //
 // `updated` starts the host as on the first start after an update: a library that existed before,
-// whose last announced version is not this one.
+// whose last announced version is not this one. `missing` lists the commands, of those a start asks
+// about, that the host does not know yet.
 import { resolve } from 'node:path';
 import { findProgram, startProgram } from './program.mjs';
 import { startStandInHost } from './stand-in-host.mjs';
@@ -16,5 +17,5 @@ export async function startHost({ updated = false } = {}) {
     ? await startProgram(program, { updated })
     : await startStandInHost({ root: DIST, commands: settingsCommands({ updated }).commands });
   console.log(`# pages served by ${host.kind}`);
-  return host;
+  return { missing: [], ...host };
 }

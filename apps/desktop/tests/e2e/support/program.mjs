@@ -4,6 +4,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { missingCommands } from './probe.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
 const repo = resolve(here, '../../../../..');
@@ -53,24 +54,32 @@ function launch(program, data, timeoutMs) {
   return { address, stop };
 }
 
+function hostAt({ port, token }) {
+  const origin = `http://127.0.0.1:${port}`;
+  return {
+    kind: 'ostrel-desktop',
+    origin,
+    url: (label) => `${origin}/index.html?label=${encodeURIComponent(label)}&token=${token}`,
+  };
+}
+
 // `updated`: a first start makes the library, then the version it marked as seen is taken out, as
-// in a library that an earlier version made before it kept one.
+// in a library that an earlier version made before it kept one. Whether the program knows
+// `take_whats_new` is asked on that first start, where the answer changes nothing.
 export async function startProgram(program, { timeoutMs = 20000, updated = false } = {}) {
   const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+  let missing = [];
   if (updated) {
     const first = launch(program, data, timeoutMs);
-    await first.address;
+    missing = await missingCommands(hostAt(await first.address), [['take_whats_new', {}]]);
     await first.stop();
     const library = join(data, 'roaming', 'com.ostrel.desktop', 'ostrel.db');
     execFileSync('sqlite3', [library, "DELETE FROM settings WHERE key = 'last_seen_version_v1'"]);
   }
   const running = launch(program, data, timeoutMs);
-  const address = await running.address;
-  const origin = `http://127.0.0.1:${address.port}`;
   return {
-    kind: 'ostrel-desktop',
-    origin,
-    url: (label) => `${origin}/index.html?label=${encodeURIComponent(label)}&token=${address.token}`,
+    ...hostAt(await running.address),
+    missing,
     async close() {
       await running.stop();
       rmSync(data, { recursive: true, force: true });
