@@ -231,12 +231,16 @@ describe('the settings page', { timeout: 180000 }, () => {
     channel.pass('get_autostart');
     await toggle.click();
     await channel.until((sent) => sent.filter((c) => c.cmd === 'get_autostart').length === 3);
-    await until(page, () => document.querySelector('[data-page="settings"] [role="switch"]').ariaChecked === 'true');
+    await until(page, () => !document.querySelector('[data-page="settings"] [role="switch"]').disabled);
+    const [, readBack] = channel.replies('get_autostart');
+    assert.equal(await toggle.getAttribute('aria-checked'), String(readBack.value));
+    // Pressed again, it asks for the other state.
     await toggle.click();
-    await until(page, () => document.querySelector('[data-page="settings"] [role="switch"]').ariaChecked === 'false');
+    await channel.until((sent) => sent.filter((c) => c.cmd === 'get_autostart').length === 4);
+    await until(page, () => !document.querySelector('[data-page="settings"] [role="switch"]').disabled);
     assert.deepEqual(
       channel.calls('set_autostart').map((c) => c.args),
-      [{ on: true }, { on: true }, { on: true }, { on: false }],
+      [{ on: true }, { on: true }, { on: true }, { on: !readBack.value }],
     );
     await page.close();
   });

@@ -4,6 +4,8 @@
 // Everything else passes through unchanged, so the program itself answers.
 export async function watchChannel(page) {
   const sent = [];
+  // The program's own replies, as {cmd, reply}.
+  const received = [];
   const answers = new Map();
   // Answers that stand in for commands the program does not know yet; a test's own answer goes over
   // them, and `pass` falls back to them.
@@ -40,6 +42,7 @@ export async function watchChannel(page) {
       server.onMessage((message) => {
         const frame = JSON.parse(String(message));
         const cmd = frame.id === undefined ? undefined : commandOf.get(frame.id);
+        if (cmd !== undefined) received.push({ cmd, reply: frame });
         if (cmd !== undefined && holding.has(cmd)) held.push(() => ws.send(message));
         else ws.send(message);
       });
@@ -49,6 +52,7 @@ export async function watchChannel(page) {
   return {
     sent,
     calls: (cmd) => sent.filter((call) => call.cmd === cmd),
+    replies: (cmd) => received.filter((answer) => answer.cmd === cmd).map((answer) => answer.reply),
     // `answer(args)` gives {ok: true, value} or {ok: false, error}, or nothing to let the program answer.
     answer(cmd, answer) {
       answers.set(cmd, answer);
