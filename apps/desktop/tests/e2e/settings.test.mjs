@@ -174,6 +174,38 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
+  it('leaves out a key row whose commands the program does not serve, and is ready without it', async (t) => {
+    if (unsupported(t, host, READS)) return;
+    const unknown = (cmd) => () => ({ ok: false, error: `Command ${cmd} not found` });
+    const { page, channel, problems } = await openWindow(host);
+    channel.answer('get_bar_hotkey', unknown('get_bar_hotkey'));
+    await openSettings(page);
+    const sections = () => settingsPage(page).locator('.settings-section-title').allTextContents();
+    assert.deepEqual(await sections(), ['일반', '호출 키', '데이터', '정보']);
+    assert.deepEqual(
+      await settingsPage(page).locator('.shortcut-field').evaluateAll((fields) => fields.map((f) => f.dataset.owner)),
+      ['pad'],
+    );
+    assert.equal(await failureLine(page).count(), 0);
+
+    // Neither key served: the section goes with its rows; the rest of the page works as before.
+    channel.answer('get_pad_hotkey', unknown('get_pad_hotkey'));
+    await page.keyboard.press('Escape');
+    await openSettings(page);
+    assert.deepEqual(await sections(), ['일반', '데이터', '정보']);
+    assert.equal(await failureLine(page).count(), 0);
+    assert.equal(await settingsPage(page).getByRole('button', { name: '폴더 열기' }).isDisabled(), false);
+
+    // Any other failure of a key read still holds the page back.
+    channel.refuse('get_pad_hotkey', refusal('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요'));
+    await page.keyboard.press('Escape');
+    await openSettings(page, { ready: false });
+    await failureLine(page).waitFor();
+    assert.equal(await startSwitch(page).isDisabled(), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   it('shows Checking, keeps the folder button off and offers Reload while about cannot be read', async (t) => {
     if (unsupported(t, host, READS)) return;
     const { page, channel } = await openWindow(host);
