@@ -14,7 +14,8 @@
 // taking Default (value-initialised unless named) when absent or left off the array's end;
 // defaulted_optional_field<&R::m>(name) both. A codec named after the member replaces its type's.
 // A row that may be absent can be left out of the written object: `.omit_if_none()` (a none optional)
-// or `.omit_if_empty()` (an empty list or text); every other row is always written, none as null.
+// `.omit_if_empty()` (an empty list or text) or `.omit_if_false()` (a false flag); every other row is
+// always written, none as null.
 //
 // Writing gives an object with the rows in table order, over any sink with the calls of JsonWriter
 // (a JsonWriter, or a ValueBuilder for the value tree). What is written reads back as the same record.
@@ -60,6 +61,7 @@ enum class Omit : std::uint8_t {
     never,       // always written (a none optional as null)
     when_none,   // a none optional is left out
     when_empty,  // an empty list, map or text is left out
+    when_false,  // a false flag is left out
 };
 
 namespace detail {
@@ -107,6 +109,11 @@ struct Field {
     constexpr Field omit_if_empty() const
         requires(P == Presence::defaulted && requires(const member_type& m) { m.empty(); }) {
         return {name, Omit::when_empty};
+    }
+    // A flag left out of the written object when false; it reads back as false only if it defaults to that.
+    constexpr Field omit_if_false() const
+        requires(P == Presence::defaulted && std::is_same_v<member_type, bool>) {
+        return {name, Omit::when_false};
     }
 
     static const member_type& get(const record_type& record) { return record.*Member; }
@@ -300,6 +307,8 @@ private:
             if (!member) return;
         } else if constexpr (Table.omits[I] == Omit::when_empty) {
             if (member.empty()) return;
+        } else if constexpr (Table.omits[I] == Omit::when_false) {
+            if (!member) return;
         }
         out.key(Table.names[I]);
         FieldAt<I>::codec::write(out, member);

@@ -250,13 +250,14 @@ struct Label {
     std::vector<std::string> tags;      // left out when empty
     std::optional<std::string> note;    // written as null when none
     Policy policy = Policy::Stop;
+    bool pinned = false;  // left out when false
     bool operator==(const Label&) const = default;
 };
 inline constexpr auto kLabelJson = record<Label>(
     "struct Label",  //
     field<&Label::name>("name"), defaulted_optional_field<&Label::limit>("limit").omit_if_none(),
     defaulted_field<&Label::tags>("tags").omit_if_empty(), optional_field<&Label::note>("note"),
-    field<&Label::policy>("policy"));
+    field<&Label::policy>("policy"), defaulted_field<&Label::pinned>("pinned").omit_if_false());
 using LabelCodec = RecordCodec<kLabelJson>;
 
 template <class Codec>
@@ -273,8 +274,8 @@ TEST(JsonRecordWriting, RowsInOrderAndWhatIsLeftOut) {
     };
     const Row rows[] = {
         {{"a", std::nullopt, {}, std::nullopt, Policy::Stop}, R"({"name":"a","note":null,"policy":"stop"})"},
-        {{"a", 0, {""}, "", Policy::Continue},
-         R"({"name":"a","limit":0,"tags":[""],"note":"","policy":"continue"})"},
+        {{"a", 0, {""}, "", Policy::Continue, true},
+         R"({"name":"a","limit":0,"tags":[""],"note":"","policy":"continue","pinned":true})"},
         {{"é\n", 255, {"x", "y"}, "n", Policy::Stop},
          R"({"name":"é\n","limit":255,"tags":["x","y"],"note":"n","policy":"stop"})"},
     };
@@ -285,7 +286,7 @@ TEST(JsonRecordWriting, RowsInOrderAndWhatIsLeftOut) {
     }
     EXPECT_EQ(written<LabelCodec>(rows[1].label, JsonWriter::Layout::Pretty),
               "{\n  \"name\": \"a\",\n  \"limit\": 0,\n  \"tags\": [\n    \"\"\n  ],\n  \"note\": \"\",\n"
-              "  \"policy\": \"continue\"\n}");
+              "  \"policy\": \"continue\",\n  \"pinned\": true\n}");
     // The value tree of the same rows keeps its keys in byte order.
     ValueBuilder tree;
     LabelCodec::write(tree, rows[2].label);

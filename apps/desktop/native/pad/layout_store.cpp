@@ -1,0 +1,275 @@
+#include "pad/layout_store.hpp"
+
+#include <algorithm>
+
+#include "ostrel-core/support/uuid.hpp"
+#include "ostrel-storage/quick_deck.hpp"
+#include "ostrel-storage/settings.hpp"
+#include "pad/library.hpp"
+#include "pad/texts.hpp"
+
+namespace ostrel::desktop::pad {
+namespace {
+
+template <class T>
+PadResult<T> fail(std::string_view message) {
+    return std::unexpected(plain_ui_error(message));
+}
+
+PadResult<std::optional<std::string>> read(storage::Database& db, LogSink& log, std::string_view key) {
+    auto value = storage::read_setting(db, key);
+    if (!value) return std::unexpected(ui_error_from_storage_error(std::move(value.error()), log));
+    return std::move(*value);
+}
+
+PadResult<std::vector<storage::SkillSummary>> saved_skills_by_creation(storage::Database& db, LogSink& log) {
+    auto summaries = storage::load_skill_summaries(db);
+    if (!summaries) return std::unexpected(ui_error_from_storage_error(std::move(summaries.error()), log));
+    sort_skill_summaries_by_created(*summaries);
+    return std::move(*summaries);
+}
+
+std::string skill_item_id(const core::Uuid& id) { return std::string(kSkillPrefix) + core::to_string(id); }
+
+// Appends ids to a list, each once.
+class OrderAppender {
+public:
+    explicit OrderAppender(std::vector<std::string>& order)
+        : order_(order), present_(order.begin(), order.end()) {}
+    void append(std::string id) {
+        if (present_.insert(id).second) order_.push_back(std::move(id));
+    }
+
+private:
+    std::vector<std::string>& order_;
+    IdSet present_;
+};
+
+// Every control as stored, then the quick deck's saved skills in deck order, then every saved skill,
+// earliest created first: whichever the order does not hold yet.
+PadResult<void> complete_order(storage::Database& db, LogSink& log, PadLayout& layout) {
+    auto saved = saved_skills_by_creation(db, log);
+    if (!saved) return std::unexpected(std::move(saved.error()));
+    auto deck = storage::load_quick_deck(db);
+    if (!deck) return std::unexpected(ui_error_from_storage_error(std::move(deck.error()), log));
+
+    OrderAppender order(layout.order);
+    for (const std::string& ref : layout.controls) order.append(control_item_id(ref));
+    for (const storage::QuickDeckBinding& binding : *deck) {
+        const bool is_saved = std::ranges::any_of(
+            *saved, [&](const storage::SkillSummary& summary) { return summary.id == binding.skill_id; });
+        if (is_saved) order.append(skill_item_id(binding.skill_id));
+    }
+    for (const storage::SkillSummary& summary : *saved) order.append(skill_item_id(summary.id));
+    return {};
+}
+
+// The layout under pad_layout_v3 with the positions stored for it, if any.
+PadResult<PadLayout> load_current_layout(storage::Database& db, LogSink& log, std::string_view text) {
+    auto parsed = parse_pad_layout_json(text);
+    if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+    PadLayout layout = std::move(*parsed);
+    // Positions come from their own key only, guarded by the fingerprint.
+    layout.positions.clear();
+    if (auto valid = validate_pad_layout(layout); !valid) return std::unexpected(std::move(valid.error()));
+
+    auto positions_text = read(db, log, kPadPositionsKey);
+    if (!positions_text) return std::unexpected(std::move(positions_text.error()));
+    if (!*positions_text) return layout;
+    auto stored = parse_pad_positions_json(**positions_text);
+    if (!stored) return fail<PadLayout>(texts::kPositionsUnreadable);
+    // Positions saved for another placement would put keys on cells they were never given.
+    if (stored->fingerprint != placement_fingerprint(layout)) return layout;
+    layout.positions = std::move(stored->positions);
+    if (auto valid = validate_pad_layout(layout); !valid) return std::unexpected(std::move(valid.error()));
+    return layout;
+}
+
+// The layout of an older key or the default one, not yet completed.
+PadResult<PadLayout> load_older_layout(storage::Database& db, LogSink& log) {
+    auto v2 = read(db, log, kPadLayoutV2Key);
+    if (!v2) return std::unexpected(std::move(v2.error()));
+    if (*v2) {
+        auto parsed = parse_pad_layout_json(**v2);
+        if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+        return upgrade_v2_pad_layout(std::move(*parsed));
+    }
+    auto v1 = read(db, log, kPadLayoutV1Key);
+    if (!v1) return std::unexpected(std::move(v1.error()));
+    if (*v1) {
+        auto parsed = parse_legacy_pad_layout_json(**v1);
+        if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+        return migrate_v1_pad_layout(std::move(*parsed));
+    }
+    return default_pad_layout();
+}
+
+}  // namespace
+
+PadResult<PadLayout> load_pad_layout(storage::Database& db, LogSink& log) {
+    auto current = read(db, log, kPadLayoutKey);
+    if (!current) return std::unexpected(std::move(current.error()));
+    if (*current) return load_current_layout(db, log, **current);
+
+    auto layout = load_older_layout(db, log);
+    if (!layout) return layout;
+    if (auto valid = validate_pad_layout(*layout); !valid) return std::unexpected(std::move(valid.error()));
+    if (auto completed = complete_order(db, log, *layout); !completed)
+        return std::unexpected(std::move(completed.error()));
+    if (auto valid = validate_pad_layout(*layout); !valid) return std::unexpected(std::move(valid.error()));
+    return layout;
+}
+
+PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, PadPlacement next,
+                                        const PadPlacement& expected) {
+    auto loaded = load_pad_layout(db, log);
+    if (!loaded) return loaded;
+    const PadLayout& current = *loaded;
+    // Lists compare entry by entry, the maps by their entries; the look is not compared.
+    if (placement_of(current) != expected) return std::unexpected(pad_layout_conflict_error());
+
+    // The controls this save takes off the pad leave the bar with it.
+    IdSet removed;
+    add_pad_control_ids(current.controls, next.controls, removed);
+    std::optional<std::vector<std::string>> bar_ids;
+    if (!removed.empty()) {
+        auto selection = load_quickbar_layout(db, log);
+        if (!selection) return std::unexpected(std::move(selection.error()));
+        if (*selection) {
+            bar_ids = std::move((*selection)->ids);
+            std::erase_if(*bar_ids, [&](const std::string& id) { return removed.contains(id); });
+        }
+    }
+
+    PadLayout layout{
+        next.version, std::move(next.controls), std::move(next.order), std::move(next.sizes), next.columns,
+        current.look, std::move(next.positions)};
+    if (layout.look)
+        for (const std::string& ref : current.controls)
+            if (std::ranges::find(layout.controls, ref) == layout.controls.end())
+                layout.look->controls.erase(ref);
+
+    auto hidden_ids = hidden_saved_skill_ids(db, log);
+    if (!hidden_ids) return std::unexpected(std::move(hidden_ids.error()));
+    IdSet hidden;
+    for (const std::string& id : *hidden_ids) hidden.insert(std::string(kSkillPrefix) + id);
+
+    // Hidden skills back at their index in the order, or at the end when the order is shorter now.
+    IdSet in_order(layout.order.begin(), layout.order.end());
+    for (std::size_t i = 0; i < current.order.size(); ++i) {
+        const std::string& id = current.order[i];
+        if (!hidden.contains(id) || in_order.contains(id)) continue;
+        layout.order.insert(
+            layout.order.begin() + static_cast<std::ptrdiff_t>(std::min(i, layout.order.size())), id);
+        in_order.insert(id);
+        if (const auto size = current.sizes.find(id); size != current.sizes.end())
+            layout.sizes.try_emplace(id, size->second);
+    }
+    // And on their cells, unless a key the page placed covers one of them now.
+    CellSet occupied;
+    add_covered_pad_cells(layout.positions, layout.sizes, occupied);
+    for (const auto& [id, at] : current.positions) {
+        if (!hidden.contains(id) || layout.positions.contains(id) || !in_order.contains(id)) continue;
+        const auto cells = covered_cells(at, cell_span(id, layout.sizes));
+        if (std::ranges::any_of(cells, [&](const GridCell& cell) { return occupied.contains(cell); }))
+            continue;
+        occupied.insert(cells.begin(), cells.end());
+        layout.positions.emplace(id, at);
+    }
+
+    if (auto stored = store_pad_layout(db, log, layout, bar_ids); !stored)
+        return std::unexpected(std::move(stored.error()));
+    return layout;
+}
+
+PadResult<PadLayout> set_pad_control_decoration(storage::Database& db, LogSink& log, std::string_view control,
+                                                PadDecoration decoration, bool add) {
+    if (!parse_pad_control_ref(control) || !pad_decoration_is_valid(decoration))
+        return fail<PadLayout>(texts::kAppearanceInvalid);
+    auto layout = load_pad_layout(db, log);
+    if (!layout) return layout;
+
+    if (add) {
+        if (std::ranges::find(layout->controls, control) != layout->controls.end())
+            return fail<PadLayout>(texts::kControlAlreadyAdded);
+        // The saved skills first, so the new control comes after every key the pad shows.
+        auto saved = saved_skills_by_creation(db, log);
+        if (!saved) return std::unexpected(std::move(saved.error()));
+        OrderAppender order(layout->order);
+        for (const storage::SkillSummary& summary : *saved) order.append(skill_item_id(summary.id));
+        layout->controls.emplace_back(control);
+        // An id the order already holds stays where it is: a second one would make the layout
+        // unsavable.
+        order.append(control_item_id(control));
+    }
+    if (!layout->look) layout->look.emplace();
+    layout->look->controls.insert_or_assign(std::string(control), std::move(decoration));
+
+    if (auto stored = store_pad_layout(db, log, *layout, std::nullopt); !stored)
+        return std::unexpected(std::move(stored.error()));
+    return layout;
+}
+
+PadResult<std::optional<QuickbarLayout>> load_quickbar_layout(storage::Database& db, LogSink& log) {
+    auto text = read(db, log, kQuickbarLayoutKey);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (!*text) return std::optional<QuickbarLayout>();
+    auto selection = parse_quickbar_layout_json(**text);
+    if (!selection) return fail<std::optional<QuickbarLayout>>(texts::kQuickbarUnreadable);
+    if (*selection && !quickbar_selection_is_valid(**selection))
+        return fail<std::optional<QuickbarLayout>>(texts::kQuickbarSelectionInvalid);
+    return std::move(*selection);
+}
+
+PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database& db, LogSink& log,
+                                                              std::optional<QuickbarLayout> selection) {
+    auto hidden = hidden_saved_skill_ids(db, log);
+    if (!hidden) return std::unexpected(std::move(hidden.error()));
+    auto stored = load_quickbar_layout(db, log);
+    if (!stored) return stored;
+
+    if (selection && *stored) {
+        std::vector<std::string>& ids = selection->ids;
+        const std::vector<std::string>& before = (*stored)->ids;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (!hidden->contains(before[i]) || std::ranges::find(ids, before[i]) != ids.end()) continue;
+            ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(std::min(i, ids.size())), before[i]);
+        }
+    }
+    if (selection) {
+        auto offered = offered_saved_skills(db, log);
+        if (!offered) return std::unexpected(std::move(offered.error()));
+        IdSet eligible;
+        collect_skill_id_texts(std::move(*offered), eligible);
+        IdSet seen;
+        for (const std::string& id : selection->ids) {
+            const bool allowed = eligible.contains(id) || is_quickbar_control_id(id) || hidden->contains(id);
+            if (!seen.insert(id).second || !allowed)
+                return fail<std::optional<QuickbarLayout>>(texts::kQuickbarIdsInvalid);
+        }
+    }
+
+    if (auto written = storage::write_setting(db, kQuickbarLayoutKey, write_quickbar_layout_json(selection));
+        !written)
+        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    return selection;
+}
+
+PadResult<void> store_pad_layout(storage::Database& db, LogSink& log, const PadLayout& layout,
+                                 const std::optional<std::vector<std::string>>& bar_ids) {
+    if (auto valid = validate_pad_layout(layout); !valid) return valid;
+    PadLayout without_positions = layout;
+    without_positions.positions.clear();
+    std::vector<storage::SettingPair> pairs;
+    pairs.push_back({std::string(kPadLayoutKey), write_pad_layout_json(without_positions)});
+    pairs.push_back({std::string(kPadPositionsKey), write_pad_positions_json(PadPositions{
+                                                        placement_fingerprint(layout), layout.positions})});
+    if (bar_ids)
+        pairs.push_back(
+            {std::string(kQuickbarLayoutKey), write_quickbar_layout_json(QuickbarLayout{*bar_ids})});
+    if (auto written = storage::write_settings(db, pairs); !written)
+        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    return {};
+}
+
+}  // namespace ostrel::desktop::pad
