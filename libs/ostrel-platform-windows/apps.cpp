@@ -6,6 +6,7 @@
 
 #include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/text/unicode.hpp"
+#include "ostrel-platform-windows/path_text.hpp"
 #include "ostrel-platform-windows/unicode_case.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
@@ -21,29 +22,12 @@ constexpr std::u16string_view kFileDescriptionProperty = u"System.FileDescriptio
 
 bool is_blank(std::u16string_view text) { return core::is_blank(from_utf16(text)); }
 
-std::vector<std::string_view> path_components(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '\\' && path[i] != '/') continue;
-        // Empty parts and "." between separators do not change which file a path names.
-        const std::string_view part = path.substr(start, i - start);
-        if (!part.empty() && part != ".") parts.push_back(part);
-        start = i + 1;
-    }
-    return parts;
-}
-
-// Both targets of the same kind and equal: Apps-folder ids byte for byte, paths component by component.
+// Both targets of the same kind and equal: Apps-folder ids byte for byte, paths part by part.
 bool same_target(const engine::AppTarget& a, const engine::AppTarget& b) {
     if (a.index() != b.index()) return false;
     if (const auto* folder = std::get_if<engine::app_target::AppsFolder>(&a))
         return folder->id == std::get<engine::app_target::AppsFolder>(b).id;
-    const std::string& pa = std::get<engine::app_target::Path>(a).path;
-    const std::string& pb = std::get<engine::app_target::Path>(b).path;
-    const bool rooted_a = !pa.empty() && (pa[0] == '\\' || pa[0] == '/');
-    const bool rooted_b = !pb.empty() && (pb[0] == '\\' || pb[0] == '/');
-    return rooted_a == rooted_b && path_components(pa) == path_components(pb);
+    return same_path(std::get<engine::app_target::Path>(a).path, std::get<engine::app_target::Path>(b).path);
 }
 
 }  // namespace

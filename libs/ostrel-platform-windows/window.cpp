@@ -10,6 +10,7 @@
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-core/text/unicode.hpp"
+#include "ostrel-platform-windows/path_text.hpp"
 #include "ostrel-platform-windows/unicode_case.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
@@ -132,15 +133,11 @@ engine::PlatformResult<std::vector<TopLevelWindow>> usable_windows(const Systems
 }
 
 std::optional<std::string> file_stem(std::string_view path) {
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
-    const std::size_t slash = path.find_last_of("\\/");
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    // A bare drive ("C:") or a relative step has no file name.
-    if (name.empty() || name == "." || name == ".." || (name.size() == 2 && name[1] == ':'))
-        return std::nullopt;
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::string(name);
-    return std::string(name.substr(0, dot));
+    const auto name = file_name_of(path);
+    if (!name) return std::nullopt;
+    const std::size_t dot = name->rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(*name);
+    return std::string(name->substr(0, dot));
 }
 
 std::optional<AppOfWindow> app_of_window(const TopLevelWindow& window, std::string_view own_exe_path) {

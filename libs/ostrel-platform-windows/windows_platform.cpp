@@ -6,6 +6,7 @@
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/apps.hpp"
 #include "ostrel-platform-windows/autostart.hpp"
+#include "ostrel-platform-windows/file_operations.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
 #include "ostrel-platform-windows/layout.hpp"
 #include "ostrel-platform-windows/text.hpp"
@@ -53,10 +54,6 @@ std::string_view device_command_operation(const core::DeviceCommand& command) {
                           [](const dc::OpenSettings&) { return op::kOpenSettings; },
                       },
                       command);
-}
-
-std::string_view file_operation_text(const core::FileOperation& operation) {
-    return std::holds_alternative<core::file_operation::Copy>(operation) ? op::kCopyFile : op::kMoveFile;
 }
 
 }  // namespace
@@ -192,6 +189,17 @@ engine::PlatformResult<void> WindowsPlatform::press_key_chord(const core::KeyCho
     return platform::press_key_chord(systems_, chord);
 }
 
+// --- files ---
+
+engine::PlatformResult<void> WindowsPlatform::run_file_operation(const core::FileOperation& operation) const {
+    return platform::run_file_operation(systems_.files, operation);
+}
+
+engine::PlatformResult<void> WindowsPlatform::run_batch_file_operation(
+    std::span<const core::FileOperation> operations) const {
+    return platform::run_batch_file_operation(systems_.files, operations);
+}
+
 engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(systems_.clock); }
 
 // --- operations whose families are still to come ---
@@ -248,16 +256,6 @@ engine::PlatformResult<void> WindowsPlatform::start_study_mode(const core::Study
 }
 engine::StudyStatus WindowsPlatform::read_study_status() const {
     return engine::StudyStatus{};  // never fails: no study run is active
-}
-
-// files (copy, move and rename without overwriting)
-engine::PlatformResult<void> WindowsPlatform::run_file_operation(const core::FileOperation& operation) const {
-    return not_yet(file_operation_text(operation));
-}
-engine::PlatformResult<void> WindowsPlatform::run_batch_file_operation(
-    std::span<const core::FileOperation> operations) const {
-    if (operations.empty()) return {};
-    return not_yet(file_operation_text(operations.front()));
 }
 
 // capture (screen copies, the region chord, the clipboard image)

@@ -138,7 +138,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
     const auto text = [](const auto& result) { return result ? std::string("ok") : result.error().debug(); };
     namespace wu = core::windows_utility;
     namespace dc = core::device_command;
-    const std::vector<core::FileOperation> batch = {core::file_operation::Copy{"C:\\a", "C:\\b"}};
     struct Case {
         std::string name;
         std::string answer;
@@ -158,9 +157,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
         {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
         {"close_program", text(p.close_program(app))},
         {"start_study_mode", text(p.start_study_mode(core::study_command::Start{25, false}))},
-        {"copy", text(p.run_file_operation(core::file_operation::Copy{"C:\\a", "C:\\b"}))},
-        {"rename", text(p.run_file_operation(core::file_operation::Rename{"C:\\a", "b"}))},
-        {"batch", text(p.run_batch_file_operation(batch))},
         {"capture_screen", text(p.capture_screen(core::capture_command::FullScreen{}))},
         {"play_pause", text(p.run_device_command(dc::PlayPause{}))},
         {"open_settings", text(p.run_device_command(dc::OpenSettings{}))},
@@ -180,9 +176,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
                                      R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
                                      R"(close_program: NotSupported { operation: "프로그램 닫기" })",
                                      R"(start_study_mode: NotSupported { operation: "공부 모드" })",
-                                     R"(copy: NotSupported { operation: "파일 복사" })",
-                                     R"(rename: NotSupported { operation: "파일 옮기기" })",
-                                     R"(batch: NotSupported { operation: "파일 복사" })",
                                      R"(capture_screen: NotSupported { operation: "화면 캡처" })",
                                      R"(play_pause: NotSupported { operation: "재생 / 일시정지" })",
                                      R"(open_settings: NotSupported { operation: "설정 열기" })"));

@@ -7,6 +7,7 @@ import { Home, type HomeHandle } from './components/Home';
 import { Settings } from './components/Settings';
 import { TabShelf, type TabShelfHandle } from './components/TabShelf';
 import { api } from './lib/api';
+import { startThemeStore } from './lib/theme';
 import { listen, type Unlisten } from './lib/transport';
 import {
   EVENT_OPEN_CREATE,
@@ -30,6 +31,11 @@ export function App() {
   const shelfPage = useRef<TabShelfHandle>(null);
   const shelfOpen = useRef(false);
   shelfOpen.current = shelf;
+
+  // The home window paints in the stored theme from its first page on, like the pad and the bar,
+  // and follows a change made in any window; left to the system preference, a stored "dark" would
+  // show a light home page in dark frames, with the settings page offering "System" as the choice.
+  useEffect(startThemeStore, []);
 
   const navigate = useCallback((action: () => void) => {
     if (shelfOpen.current && shelfPage.current) {

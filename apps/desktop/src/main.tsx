@@ -6,6 +6,7 @@ import './styles/base.css';
 import './styles/classes.css';
 import './styles/kit.css';
 import './styles/components.css';
+import './styles/settings.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

@@ -1,11 +1,13 @@
 // The home page of the main window. Its screens (the board, the gallery, the editor, the quick-bar
-// page) are built with their own features; until then it draws the page frame and answers the
-// operations the main window's root calls on it, so navigation and close requests already work.
+// page) are built with their own features; until then it draws the page frame, the what's-new strip
+// under its top bar, and answers the operations the main window's root calls on it, so navigation and
+// close requests already work.
 import { forwardRef, useImperativeHandle, useRef } from 'react';
 import { api } from '../lib/api';
 import { t, useLocale } from '../lib/i18n';
 import { Breadcrumb } from './ds/Breadcrumb';
 import { IconButton } from './ds/IconButton';
+import { UpdateNotice } from './UpdateNotice';
 
 export interface HomeHandle {
   openHome(): void;
@@ -63,6 +65,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
           />
         </div>
       </header>
+      <UpdateNotice />
       <div className="ds-page-body">
         <div className="ds-column" />
       </div>

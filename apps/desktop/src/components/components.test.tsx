@@ -7,6 +7,7 @@ import { SearchField } from './ds/SearchField';
 import { Segmented } from './ds/Segmented';
 import { Switch } from './ds/Switch';
 import { Icon } from './Icon';
+import { shortcutKey } from './ShortcutField';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -129,5 +130,27 @@ describe('ds controls', () => {
     act(() => clear.click());
     expect(oninput).toHaveBeenCalledWith('');
     expect(document.activeElement).toBe(empty.querySelector('input'));
+  });
+});
+
+describe('shortcutKey', () => {
+  it.each([
+    [{ code: 'KeyK', key: 'k' }, 'K'],
+    [{ code: 'KeyQ', key: 'ㅂ' }, 'Q'],
+    [{ code: 'Digit1', key: '!' }, '1'],
+    [{ code: 'Numpad1', key: '1' }, 'Numpad1'],
+    [{ code: 'F24', key: 'F24' }, 'F24'],
+    [{ code: 'F25', key: 'F25' }, null],
+    [{ code: 'Space', key: ' ' }, 'Space'],
+    [{ code: 'MediaTrackNext', key: 'MediaTrackNext' }, 'MediaTrackNext'],
+    [{ code: 'IntlBackslash', key: '\\' }, null],
+    [{ code: 'ShiftLeft', key: 'Shift' }, null],
+    [{ code: '', key: ' ' }, 'Space'],
+    [{ code: '', key: 'x' }, 'X'],
+    [{ code: '', key: '7' }, '7'],
+    [{ code: '', key: 'é' }, null],
+    [{ code: '', key: 'Meta' }, null],
+  ])('names %j as %j', (event, name) => {
+    expect(shortcutKey(event)).toBe(name);
   });
 });

@@ -77,7 +77,8 @@ export function t(korean: string, english: string): string {
 
 export function copyText(korean: string): string {
   if (current === 'ko') return korean;
-  return englishCopyText[korean] ?? korean;
+  // Own rows only: a text that happens to name an object property ("constructor") has no twin.
+  return Object.hasOwn(englishCopyText, korean) ? englishCopyText[korean] : korean;
 }
 
 type AnyFunction = (...args: never[]) => unknown;
@@ -104,7 +105,9 @@ export function localizedCopy<T extends object>(name: string, table: T): T {
         if (!wrapper) {
           const korean = value as AnyFunction;
           wrapper = (...args: never[]) => {
-            const english = englishCopyFunctions[path] as AnyFunction | undefined;
+            const english = Object.hasOwn(englishCopyFunctions, path)
+              ? (englishCopyFunctions[path] as AnyFunction)
+              : undefined;
             return current === 'en' && english ? english(...args) : korean(...args);
           };
           made.set(key, wrapper);

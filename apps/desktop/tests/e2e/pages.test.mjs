@@ -1,25 +1,15 @@
 // The pages in a real browser: the shared entry, the home root, the style and the shared components.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
-import { launchBrowser } from './support/browser.mjs';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { startHost } from './support/host.mjs';
 import { startStandInHost } from './support/stand-in-host.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
-const ARTEFACTS = resolve(here, '../../test-results');
-mkdirSync(ARTEFACTS, { recursive: true });
-
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 async function openWindow(host, label = 'main', { ready = '[data-page="home"]' } = {}) {
   const page = await browser.context.newPage();

@@ -1,8 +1,12 @@
 // Debian's Chromium driven by playwright-core; never a browser of Playwright's own.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
+
+// Where the cases keep their screenshots.
+export const ARTEFACTS = resolve(new URL('.', import.meta.url).pathname, '../../../test-results');
 
 export const CHROMIUM = process.env.OSTREL_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -34,4 +38,18 @@ export async function launchBrowser() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// One browser for a test file: launched before its first case and closed after its last; its
+// `context` is there once the cases run.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    mkdirSync(ARTEFACTS, { recursive: true });
+    Object.assign(shared, await launchBrowser());
+  });
+  after(async () => {
+    await shared.close?.();
+  });
+  return shared;
 }

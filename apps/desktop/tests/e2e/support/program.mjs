@@ -1,9 +1,10 @@
 // The real desktop program as a test host: started on a temporary APPDATA, it prints the address of
 // its home window; every window is that address with another label.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { missingCommands } from './probe.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
 const repo = resolve(here, '../../../../..');
@@ -19,8 +20,7 @@ export function findProgram() {
 
 const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/[^\s?]*\?[^\s]*token=([A-Za-z0-9_-]+)/;
 
-export async function startProgram(program, { timeoutMs = 20000 } = {}) {
-  const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+function launch(program, data, timeoutMs) {
   const child = spawn(program, [], {
     // A run folder of its own, so that the single-instance guard never meets another running program.
     env: {
@@ -33,7 +33,7 @@ export async function startProgram(program, { timeoutMs = 20000 } = {}) {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
-  const address = await new Promise((resolveAddress, reject) => {
+  const address = new Promise((resolveAddress, reject) => {
     const timer = setTimeout(() => reject(new Error(`no address printed by ${program}:\n${output}`)), timeoutMs);
     const read = (chunk) => {
       output += chunk;
@@ -47,14 +47,41 @@ export async function startProgram(program, { timeoutMs = 20000 } = {}) {
     child.stderr.on('data', read);
     child.on('exit', (code) => reject(new Error(`${program} ended with ${code}:\n${output}`)));
   });
-  const origin = `http://127.0.0.1:${address.port}`;
+  const stop = async () => {
+    child.kill('SIGTERM');
+    await new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
+  };
+  return { address, stop };
+}
+
+function hostAt({ port, token }) {
+  const origin = `http://127.0.0.1:${port}`;
   return {
     kind: 'ostrel-desktop',
     origin,
-    url: (label) => `${origin}/index.html?label=${encodeURIComponent(label)}&token=${address.token}`,
+    url: (label) => `${origin}/index.html?label=${encodeURIComponent(label)}&token=${token}`,
+  };
+}
+
+// `updated`: a first start makes the library, then the version it marked as seen is taken out, as
+// in a library that an earlier version made before it kept one. Whether the program knows
+// `take_whats_new` is asked on that first start, where the answer changes nothing.
+export async function startProgram(program, { timeoutMs = 20000, updated = false } = {}) {
+  const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+  let missing = [];
+  if (updated) {
+    const first = launch(program, data, timeoutMs);
+    missing = await missingCommands(hostAt(await first.address), [['take_whats_new', {}]]);
+    await first.stop();
+    const library = join(data, 'roaming', 'com.ostrel.desktop', 'ostrel.db');
+    execFileSync('sqlite3', [library, "DELETE FROM settings WHERE key = 'last_seen_version_v1'"]);
+  }
+  const running = launch(program, data, timeoutMs);
+  return {
+    ...hostAt(await running.address),
+    missing,
     async close() {
-      child.kill('SIGTERM');
-      await new Promise((done) => (child.exitCode !== null ? done() : child.once('exit', done)));
+      await running.stop();
       rmSync(data, { recursive: true, force: true });
     },
   };

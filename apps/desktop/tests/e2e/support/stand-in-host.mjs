@@ -1,6 +1,7 @@
 // A small host that speaks the loopback shell's wire contract (the page transport's header comment):
 // it serves a built page folder under the pages' security policy behind a per-launch token, and
-// answers commands over the WebSocket from a table the test gives. It lets the page tests run in a
+// answers commands over the WebSocket from a table the test gives (each handler gets the arguments,
+// the calling window's label and { emit }). It lets the page tests run in a
 // real browser where the desktop program is not built; the same tests run against the program itself
 // once it is (./host.mjs chooses).
 import { randomBytes, timingSafeEqual } from 'node:crypto';
@@ -115,7 +116,7 @@ export async function startStandInHost({ root, commands = {}, locale = 'ko' }) {
       reply = { id, ok: false, error: `Command ${cmd} not found` };
     } else {
       try {
-        reply = { id, ok: true, value: (await handler(args ?? {}, ws.label)) ?? null };
+        reply = { id, ok: true, value: (await handler(args ?? {}, ws.label, { emit })) ?? null };
       } catch (error) {
         reply = { id, ok: false, error };
       }
