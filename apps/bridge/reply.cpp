@@ -6,13 +6,13 @@
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/model_json/browser_capture.hpp"
 #include "ostrel-core/model_json/browser_records.hpp"
+#include "ostrel-storage/browser_records_json.hpp"
 
 namespace ostrel::core::json {
 
 using bridge::BridgeReply;
 using bridge::BrowserJob;
 using bridge::LastStash;
-using bridge::TabSetSummary;
 namespace reply = bridge::reply;
 
 inline constexpr auto kBrowserJobJson = record<BrowserJob>(
@@ -25,13 +25,6 @@ inline constexpr auto kLastStashJson =
     record<LastStash>("struct LastStash", field<&LastStash::id>("id"), field<&LastStash::tabs>("tabs"));
 template <>
 struct JsonCodec<LastStash> : RecordCodec<kLastStashJson> {};
-
-inline constexpr auto kTabSetSummaryJson = record<TabSetSummary>(
-    "struct TabSetSummary", field<&TabSetSummary::id>("id"),
-    field<&TabSetSummary::display_name>("display_name"), field<&TabSetSummary::tab_count>("tab_count"),
-    field<&TabSetSummary::updated_at>("updated_at"));
-template <>
-struct JsonCodec<TabSetSummary> : RecordCodec<kTabSetSummaryJson> {};
 
 // The replies: `kind` first, then the variant's members; a job or a stash that is not there is null.
 inline constexpr auto kConnectedJson = record<reply::Connected>("struct variant BridgeReply::Connected");

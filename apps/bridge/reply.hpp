@@ -11,6 +11,7 @@
 #include "ostrel-core/json/error.hpp"
 #include "ostrel-core/model/browser_capture.hpp"
 #include "ostrel-storage/browser_records.hpp"
+#include "ostrel-storage/tab_sets.hpp"
 
 namespace ostrel::bridge {
 
@@ -32,13 +33,7 @@ struct LastStash {
     bool operator==(const LastStash&) const = default;
 };
 
-struct TabSetSummary {
-    std::string id;
-    std::string display_name;
-    std::uint64_t tab_count = 0;
-    std::int64_t updated_at = 0;
-    bool operator==(const TabSetSummary&) const = default;
-};
+using storage::TabSetSummary;
 
 namespace reply {
 struct Connected {

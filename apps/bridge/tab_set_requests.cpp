@@ -9,25 +9,6 @@
 
 namespace ostrel::bridge {
 
-std::string clean_text(std::string_view text, std::size_t max_chars) {
-    std::string_view rest = core::trim_white_space(text);
-    std::string out;
-    out.reserve(rest.size());
-    std::size_t kept = 0;
-    while (!rest.empty() && kept < max_chars) {
-        auto decoded = core::decode_utf8(rest);
-        // Texts come from the JSON reader, which refuses ill-formed UTF-8; a stray byte is kept as one
-        // character all the same rather than dropped silently.
-        const std::size_t length = decoded ? decoded->length : 1;
-        if (!decoded || !core::is_control_character(decoded->code_point)) {
-            out.append(rest.substr(0, length));
-            ++kept;
-        }
-        rest.remove_prefix(length);
-    }
-    return out;
-}
-
 std::vector<storage::TabSetUrl> clean_incoming_tabs(std::span<const IncomingTab> tabs) {
     std::vector<storage::TabSetUrl> kept;
     kept.reserve(tabs.size());
@@ -66,12 +47,7 @@ BridgeReply handle_list_tab_sets(storage::Database& db, ByteSink& errors) {
         write_error_line(errors, "list failed: " + summaries.error().display());
         return error_reply("목록을 읽지 못했습니다");
     }
-    reply::TabSets sets;
-    sets.sets.reserve(summaries->size());
-    for (auto& summary : *summaries)
-        sets.sets.push_back(TabSetSummary{std::move(summary.id), std::move(summary.display_name),
-                                          static_cast<std::uint64_t>(summary.url_count), summary.updated_at});
-    return sets;
+    return reply::TabSets{std::move(*summaries)};
 }
 
 BridgeReply handle_delete_tab_set(storage::Database& db, const DeleteTabSetData& data, ByteSink& errors) {

@@ -10,6 +10,7 @@
 #include "bridge/native_io.hpp"
 #include "bridge/reply.hpp"
 #include "bridge/request.hpp"
+#include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/tab_sets.hpp"
 
@@ -21,9 +22,7 @@ inline constexpr std::size_t kMaxTabSetTitleChars = 300;
 inline constexpr std::size_t kMaxTabSetNameChars = 80;
 inline constexpr std::string_view kDefaultTabSetName = "저장한 탭";
 
-// Trims White_Space from both ends, then removes every control character wherever it stands, then
-// keeps the first `max_chars` characters. Inner white space that ends up at an end stays.
-std::string clean_text(std::string_view text, std::size_t max_chars);
+using core::clean_text;
 
 // Drops tabs whose address is over 2,048 bytes or not a supported web address; keeps the others in
 // order with their titles cleaned to 300 characters.

@@ -1,8 +1,8 @@
 #pragma once
 // The JSON forms of the stored browser records: the column readers both programs use on `tabs_json`
 // and `result_json` (core's codecs of the records, also used on the extension's requests); the shelf
-// entry and icon forms the desktop program writes and reads; and the tab rules every stored stash and
-// shelf entry passes.
+// entry and icon forms the desktop program writes and reads; the tab-set summary both programs list; and the
+// tab rules every stored stash and shelf entry passes.
 //
 // The column readers are strict: one JSON value with only white space around it; members in any order,
 // an unknown or repeated member refused; the array form (values in member order) accepted too.
@@ -17,6 +17,7 @@
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-core/model_json/browser_records.hpp"
 #include "ostrel-storage/browser_records.hpp"
+#include "ostrel-storage/tab_sets.hpp"
 
 namespace ostrel::core::json {
 
@@ -38,6 +39,15 @@ inline constexpr auto kShelfEntryJson = record<storage::ShelfEntry>(
     optional_field<&storage::ShelfEntry::last_opened_at>("last_opened_at"));
 template <>
 struct JsonCodec<storage::ShelfEntry> : RecordCodec<kShelfEntryJson> {};
+
+// An element of both programs' tab-set lists.
+inline constexpr auto kTabSetSummaryJson =
+    record<storage::TabSetSummary>("struct TabSetSummary", field<&storage::TabSetSummary::id>("id"),
+                                   field<&storage::TabSetSummary::display_name>("display_name"),
+                                   field<&storage::TabSetSummary::tab_count>("tab_count"),
+                                   field<&storage::TabSetSummary::updated_at>("updated_at"));
+template <>
+struct JsonCodec<storage::TabSetSummary> : RecordCodec<kTabSetSummaryJson> {};
 
 }  // namespace ostrel::core::json
 

@@ -72,19 +72,19 @@ StorageResult<std::optional<std::vector<std::string>>> tab_set_exists(Database& 
     return addresses;
 }
 
-StorageResult<std::vector<StoredTabSetSummary>> load_tab_set_summaries(Database& db) {
+StorageResult<std::vector<TabSetSummary>> load_tab_set_summaries(Database& db) {
     OSTREL_TRY(stmt, db.prepare("SELECT t.id, t.display_name, t.updated_at, "
                                 "(SELECT COUNT(*) FROM tab_set_urls u WHERE u.tab_set_id = t.id) "
                                 "FROM tab_sets t ORDER BY t.updated_at DESC"));
-    std::vector<StoredTabSetSummary> summaries;
+    std::vector<TabSetSummary> summaries;
     for (;;) {
         OSTREL_TRY(row, stmt.step());
         if (!row) return summaries;
         OSTREL_TRY(id, stmt.text_column(0));
         OSTREL_TRY(display_name, stmt.text_column(1));
         OSTREL_TRY(updated_at, stmt.int64_column(2));
-        OSTREL_TRY(url_count, stmt.int64_column(3));
-        summaries.push_back({std::move(id), std::move(display_name), updated_at, url_count});
+        OSTREL_TRY(tab_count, stmt.integer_column<std::uint64_t>(3));
+        summaries.push_back({std::move(id), std::move(display_name), tab_count, updated_at});
     }
 }
 

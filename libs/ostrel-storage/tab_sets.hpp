@@ -28,12 +28,13 @@ struct TabSetRecord {
     bool operator==(const TabSetRecord&) const = default;
 };
 
-struct StoredTabSetSummary {
+// A set as its lists show it: both programs reply with these members in this order.
+struct TabSetSummary {
     std::string id;
     std::string display_name;
+    std::uint64_t tab_count = 0;  // the number of its links
     std::int64_t updated_at = 0;
-    std::int64_t url_count = 0;
-    bool operator==(const StoredTabSetSummary&) const = default;
+    bool operator==(const TabSetSummary&) const = default;
 };
 
 // None when no set has the id.
@@ -45,7 +46,7 @@ StorageResult<void> store_tab_set(Database& db, std::string_view id, std::string
 // None when no set has the id; otherwise its addresses in position order (possibly none).
 StorageResult<std::optional<std::vector<std::string>>> tab_set_exists(Database& db, std::string_view id);
 // Every set, most recently updated first.
-StorageResult<std::vector<StoredTabSetSummary>> load_tab_set_summaries(Database& db);
+StorageResult<std::vector<TabSetSummary>> load_tab_set_summaries(Database& db);
 // True when a set was deleted; its URLs go with it.
 StorageResult<bool> delete_tab_set_row(Database& db, std::string_view id);
 // The set's URLs in position order; empty when it has none or does not exist.

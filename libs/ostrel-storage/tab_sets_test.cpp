@@ -68,7 +68,7 @@ TEST_F(TabSets, AnEmptyListKeepsTheSetWithoutUrls) {
     ASSERT_TRUE(store_tab_set(db, kSetA, "  ", {}));
     EXPECT_EQ(ok(tab_set_exists(db, kSetA)), std::vector<std::string>{});  // present, not none
     EXPECT_EQ(ok(load_tab_set_summaries(db)),
-              (std::vector<StoredTabSetSummary>{{std::string{kSetA}, "  ", 10'000, 0}}));
+              (std::vector<TabSetSummary>{{std::string{kSetA}, "  ", 0, 10'000}}));
     EXPECT_TRUE(ok(list_tab_set_urls(db, kSetA)).empty());
 }
 
@@ -105,8 +105,8 @@ TEST_F(TabSets, SummariesListTheLatestUpdateFirst) {
     clock.advance(10);
     ASSERT_TRUE(store_tab_set(db, kSetA, "updated last", two));
     EXPECT_EQ(ok(load_tab_set_summaries(db)),
-              (std::vector<StoredTabSetSummary>{{std::string{kSetA}, "updated last", 10'020, 2},
-                                                {std::string{kSetB}, "created second", 10'010, 1}}));
+              (std::vector<TabSetSummary>{{std::string{kSetA}, "updated last", 2, 10'020},
+                                          {std::string{kSetB}, "created second", 1, 10'010}}));
 }
 
 TEST_F(TabSets, AFailedStoreLeavesTheSetAsItWas) {

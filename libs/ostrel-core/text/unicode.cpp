@@ -162,4 +162,23 @@ std::string_view trim_white_space(std::string_view text) {
 
 bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
 
+std::string clean_text(std::string_view text, std::size_t max_chars) {
+    std::string_view rest = trim_white_space(text);
+    std::string out;
+    out.reserve(rest.size());
+    std::size_t kept = 0;
+    while (!rest.empty() && kept < max_chars) {
+        auto decoded = decode_utf8(rest);
+        // Texts read from JSON are well-formed; a stray byte of any other text is kept as one character
+        // rather than dropped silently.
+        const std::size_t length = decoded ? decoded->length : 1;
+        if (!decoded || !is_control_character(decoded->code_point)) {
+            out.append(rest.substr(0, length));
+            ++kept;
+        }
+        rest.remove_prefix(length);
+    }
+    return out;
+}
+
 }  // namespace ostrel::core

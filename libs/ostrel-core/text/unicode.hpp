@@ -45,4 +45,8 @@ std::string_view trim_white_space(std::string_view text);
 // Empty once White_Space is trimmed from both ends.
 bool is_blank(std::string_view text);
 
+// Trims White_Space from both ends, then removes every control character wherever it stands, then
+// keeps the first `max_chars` characters. Inner white space that ends up at an end stays.
+std::string clean_text(std::string_view text, std::size_t max_chars);
+
 }  // namespace ostrel::core
