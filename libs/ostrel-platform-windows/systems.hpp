@@ -7,6 +7,8 @@
 #include "ostrel-platform-windows/win/clipboard_system.hpp"
 #include "ostrel-platform-windows/win/com_runtime.hpp"
 #include "ostrel-platform-windows/win/file_system.hpp"
+#include "ostrel-platform-windows/win/http_system.hpp"
+#include "ostrel-platform-windows/win/imaging_system.hpp"
 #include "ostrel-platform-windows/win/input_system.hpp"
 #include "ostrel-platform-windows/win/package_system.hpp"
 #include "ostrel-platform-windows/win/process_system.hpp"
@@ -29,6 +31,8 @@ struct Systems {
     const win::RegistrySystem& registry;
     const win::PackageSystem& package;
     const win::FileSystem& files;
+    const win::HttpSystem& http;
+    const win::ImagingSystem& imaging;
     const core::Clock& clock;
     core::Sleeper& sleeper;
 };

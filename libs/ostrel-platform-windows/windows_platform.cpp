@@ -9,6 +9,7 @@
 #include "ostrel-platform-windows/file_operations.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
 #include "ostrel-platform-windows/layout.hpp"
+#include "ostrel-platform-windows/site_icon.hpp"
 #include "ostrel-platform-windows/text.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-platform-windows/window.hpp"
@@ -200,6 +201,17 @@ engine::PlatformResult<void> WindowsPlatform::run_batch_file_operation(
     return platform::run_batch_file_operation(systems_.files, operations);
 }
 
+// --- site icons ---
+
+engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_site_icon(
+    std::string_view address, std::uint32_t edge) const {
+    auto icon = platform::fetch_site_icon({systems_.http, systems_.imaging, systems_.com}, address, edge);
+    if (!icon)
+        return std::unexpected(
+            engine::PlatformError(pe::Unexpected{std::string(op::kFetchSiteIcon), icon.error()}));
+    return std::move(*icon);
+}
+
 engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(systems_.clock); }
 
 // --- operations whose families are still to come ---
@@ -210,12 +222,6 @@ engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(
 std::optional<engine::PngBytes> WindowsPlatform::render_app_icon(const engine::AppTarget&,
                                                                  std::uint32_t) const {
     return std::nullopt;  // "no icon", the answer of every failure here
-}
-
-// site_icon (HTTP, image decoding)
-engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_site_icon(
-    std::string_view, std::uint32_t) const {
-    return not_yet(op::kFetchSiteIcon);
 }
 
 // device_settings (audio endpoints, panel and monitor brightness)

@@ -11,6 +11,8 @@
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
 #include "ostrel-platform-windows/sim/sim_window_system.hpp"
 #include "ostrel-platform-windows/systems.hpp"
+#include "ostrel-platform-windows/win/curl_http_system.hpp"
+#include "ostrel-platform-windows/win/local_imaging_system.hpp"
 
 namespace ostrel::platform::sim {
 
@@ -30,8 +32,8 @@ struct SimSystems {
 
     // The families, with this machine's file system and the sleeper that waits by the desktop's clock.
     Systems systems(const win::FileSystem& files, const core::Clock& clock, core::Sleeper& sleeper) const {
-        return Systems{windows, processes, input,   shell, com,   clipboard,
-                       toasts,  registry,  package, files, clock, sleeper};
+        return Systems{windows,  processes, input, shell, com,     clipboard, toasts,
+                       registry, package,   files, http,  imaging, clock,     sleeper};
     }
 
     SimWindowSystem windows;
@@ -43,6 +45,9 @@ struct SimSystems {
     SimToasts toasts;
     SimRegistry registry;
     SimPackage package;
+    // This machine's own HTTP and image decoding: the simulated desktop has no model of either.
+    win::CurlHttpSystem http;
+    win::LocalImagingSystem imaging;
 };
 
 }  // namespace ostrel::platform::sim

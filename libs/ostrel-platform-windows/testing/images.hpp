@@ -1,0 +1,123 @@
+#pragma once
+// Images for tests of icon decoding, made in code: PNG files through libpng, bitmaps and icon files
+// byte by byte, and a PNG read back to its size and pixels. Header-only; for tests.
+#include <png.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel::platform::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba&) const = default;
+};
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<Rgba> pixels;  // rows top-down
+    Rgba at(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t{y} * width + x]; }
+};
+
+inline Bytes png_of(std::uint32_t width, std::uint32_t height, Rgba colour) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<Rgba> pixels(std::size_t{width} * height, colour);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    Bytes out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture{image.width, image.height, std::vector<Rgba>(std::size_t{image.width} * image.height)};
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return std::nullopt;
+    return picture;
+}
+
+inline void put_u16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put_u32(Bytes& b, std::uint32_t v) {
+    put_u16(b, v & 0xFFFF);
+    put_u16(b, v >> 16);
+}
+
+// A BITMAPINFOHEADER.
+inline Bytes info_header(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                         std::uint32_t compression = 0, std::uint32_t colours_used = 0) {
+    Bytes h;
+    put_u32(h, 40);
+    put_u32(h, static_cast<std::uint32_t>(width));
+    put_u32(h, static_cast<std::uint32_t>(height));
+    put_u16(h, 1);
+    put_u16(h, bits);
+    put_u32(h, compression);
+    for (int i = 0; i < 3; ++i) put_u32(h, 0);  // image size, resolution
+    put_u32(h, colours_used);
+    put_u32(h, 0);
+    return h;
+}
+
+// The bitmap of an icon frame: 32-bit colours of one colour (bottom-up) and an all-clear mask.
+inline Bytes icon_dib(std::uint32_t side, Rgba colour) {
+    Bytes b = info_header(static_cast<std::int32_t>(side), static_cast<std::int32_t>(side * 2), 32);
+    for (std::uint32_t i = 0; i < side * side; ++i) {
+        b.push_back(colour.b);
+        b.push_back(colour.g);
+        b.push_back(colour.r);
+        b.push_back(colour.a);
+    }
+    const std::uint32_t mask_row = (side + 31) / 32 * 4;
+    b.insert(b.end(), std::size_t{mask_row} * side, 0);
+    return b;
+}
+
+// An icon file holding the frames in order; each frame is a PNG or a bitmap as given.
+inline Bytes ico_of(const std::vector<Bytes>& frames) {
+    Bytes out;
+    put_u16(out, 0);
+    put_u16(out, 1);
+    put_u16(out, static_cast<std::uint32_t>(frames.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * frames.size());
+    for (const auto& frame : frames) {
+        out.insert(out.end(), {0, 0, 0, 0});  // sizes and colours, which readers take from the image
+        put_u16(out, 1);
+        put_u16(out, 32);
+        put_u32(out, static_cast<std::uint32_t>(frame.size()));
+        put_u32(out, offset);
+        offset += static_cast<std::uint32_t>(frame.size());
+    }
+    for (const auto& frame : frames) out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+}
+
+// A BMP file around a bitmap header (and palette) and its pixel rows.
+inline Bytes bmp_of(const Bytes& header_and_palette, const Bytes& pixels) {
+    Bytes out = {'B', 'M'};
+    put_u32(out, static_cast<std::uint32_t>(14 + header_and_palette.size() + pixels.size()));
+    put_u32(out, 0);
+    put_u32(out, static_cast<std::uint32_t>(14 + header_and_palette.size()));
+    out.insert(out.end(), header_and_palette.begin(), header_and_palette.end());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+inline std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}  // namespace ostrel::platform::testing
