@@ -131,8 +131,8 @@ TEST_F(SiteIcons, AnUnreachableHostFailsTheOperation) {
 
 TEST_F(SiteIcons, A600KibPageIsReadUpTo512KibAndScanned) {
     std::string text = "<html><head><link rel=icon href=/early.png>";
-    text.resize(kPageReadLimit - 100, ' ');
-    text += "<link rel=icon href=/cut.png>";  // crosses the limit: only its start is read
+    text.resize(kPageReadLimit - 8, ' ');
+    text += "<link rel=icon href=/cut.png>";  // crosses the limit: only "<link re" is read
     text.resize(600 * 1024, ' ');
     text += "<link rel=icon href=/late.png></head>";
     server.answer("/", {200, text});
@@ -225,9 +225,11 @@ TEST_F(SiteIcons, LinksAreJoinedToThePageAddressAfterRedirects) {
 }
 
 TEST_F(SiteIcons, AddressesThatAreNotHttpAnswerNothingAndBadOnesFail) {
-    EXPECT_EQ(s.platform.fetch_site_icon("ftp://127.0.0.1/", 256), std::optional<engine::PngBytes>());
-    EXPECT_EQ(s.platform.fetch_site_icon("mailto:someone@example.com", 256),
-              std::optional<engine::PngBytes>());
+    for (std::string_view address : {"ftp://127.0.0.1/", "mailto:someone@example.com", "file:///C:/a.ico"}) {
+        auto answer = s.platform.fetch_site_icon(address, 256);
+        ASSERT_TRUE(answer) << address;
+        EXPECT_FALSE(*answer) << address;
+    }
     EXPECT_EQ(s.platform.fetch_site_icon("not an address", 256).error().debug(),
               R"(Unexpected { operation: "사이트 아이콘 받기", detail: "relative address without a base" })");
     EXPECT_TRUE(server.requested().empty());

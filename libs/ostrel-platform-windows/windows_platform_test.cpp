@@ -143,7 +143,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
         std::string answer;
     };
     const Case cases[] = {
-        {"fetch_site_icon", text(p.fetch_site_icon("https://a.example", 32))},
         {"enumerate_devices", text(p.enumerate_devices())},
         {"enumerate_devices_of_kind", text(p.enumerate_devices_of_kind("output"))},
         {"read_device_settings", text(p.read_device_settings(core::device_setting::Volume{"spk"}))},
@@ -163,8 +162,7 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
     };
     std::vector<std::string> answers;
     for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
-    EXPECT_THAT(answers, ElementsAre(R"(fetch_site_icon: NotSupported { operation: "사이트 아이콘 받기" })",
-                                     R"(enumerate_devices: NotSupported { operation: "기기 설정" })",
+    EXPECT_THAT(answers, ElementsAre(R"(enumerate_devices: NotSupported { operation: "기기 설정" })",
                                      R"(enumerate_devices_of_kind: NotSupported { operation: "기기 설정" })",
                                      R"(read_device_settings: NotSupported { operation: "이 기기의 설정" })",
                                      R"(apply_device_settings: NotSupported { operation: "이 기기의 설정" })",
