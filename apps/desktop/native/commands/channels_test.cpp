@@ -63,6 +63,13 @@ const std::vector<Step>& steps() {
          refused(R"({"message":"알 수 없는 페이지입니다","repairable":false})")},
         {"main", "about", "{}",
          answered(R"({"version":"1.3.2","library_path":"$APPDATA/com.ostrel.desktop/ostrel.db"})")},
+        {"panel", "set_pad_columns", R"({"columns":5})", answered("5")},
+        {"popup", "get_pad_columns", "{}", answered("5")},
+        {"main", "save_pad_layout",
+         R"({"layout":[3,[],[],{}],"expectedPlacement":{"version":2,"controls":[],"order":[],"sizes":{}}})",
+         refused(
+             R"({"code":"pad_layout_conflict","message":"다른 창에서 배치가 바뀌었습니다. 최신 배치에서 다시 )"
+             R"(시도하세요.","repairable":false})")},
         {"main", "get_skill", R"({"id":"x"})", refused_text("Command get_skill not found")},
         {"main", "Get_ui_locale", "{}", refused_text("Command Get_ui_locale not found")},
         {"main", "get_ui_locale ", "{}", refused_text("Command get_ui_locale  not found")},
