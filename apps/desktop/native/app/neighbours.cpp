@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "ostrel-core/support/app_folders.hpp"
+#include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
@@ -19,6 +21,22 @@ constexpr std::uint16_t kKoreanLanguageId = 0x0412;
 constexpr std::uint16_t kEnglishLanguageId = 0x0409;
 
 std::atomic<bool> platform_english_texts{false};
+
+// The platform object start-up built, for the calls the program makes on it directly rather than
+// through the engine's operations (start at sign-in). The application state owns it; none before it is
+// built or after the state is gone.
+std::atomic<std::weak_ptr<const platform::WindowsPlatform>> built_platform;
+
+// Start at sign-in through the built platform. Before there is one, the entry reads as off and a
+// change is refused, never reported as done.
+template <class Call>
+engine::PlatformResult<void> on_built_platform(Call call) {
+    const auto platform = built_platform.load().lock();
+    if (!platform)
+        return std::unexpected(engine::PlatformError(
+            engine::platform_error::NotSupported{std::string(engine::operation_text::kStartAtSignIn)}));
+    return call(*platform);
+}
 
 // The system's UI language as the simulated desktop reports it: from LANG ("ko_KR.UTF-8" is Korean).
 std::uint16_t language_from_environment() {
@@ -84,14 +102,24 @@ NeighbourServices make_services() {
     };
     s.make_platform = [](const platform::Systems& systems,
                          engine::AppLookup lookup) -> std::shared_ptr<const engine::PlatformOps> {
-        return std::make_shared<platform::WindowsPlatform>(systems, std::move(lookup));
+        auto made = std::make_shared<const platform::WindowsPlatform>(systems, std::move(lookup));
+        built_platform.store(made);
+        return made;
     };
     s.current_exe_path = own_executable;
-    // Placeholders: the sign-in start registration joins with the platform layer's registry family.
-    s.migrate_legacy_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
-    s.is_autostart_enabled = [] { return false; };
-    s.enable_autostart = [](std::string_view) { return engine::PlatformResult<void>{}; };
-    s.disable_autostart = [] { return engine::PlatformResult<void>{}; };
+    s.migrate_legacy_autostart = [](std::string_view exe) {
+        return on_built_platform([&](const auto& p) { return p.migrate_legacy_autostart(exe); });
+    };
+    s.is_autostart_enabled = [] {
+        const auto platform = built_platform.load().lock();
+        return platform && platform->is_autostart_enabled();
+    };
+    s.enable_autostart = [](std::string_view exe) {
+        return on_built_platform([&](const auto& p) { return p.enable_autostart(exe); });
+    };
+    s.disable_autostart = [] {
+        return on_built_platform([](const auto& p) { return p.disable_autostart(); });
+    };
     s.load_program_icon_rgba = [](std::uint32_t size) { return config::program_icon_at(size); };
     s.set_window_icons = set_icons_for_scale;
 
