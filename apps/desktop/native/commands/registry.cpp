@@ -1,6 +1,7 @@
 // The program's command families: one line per feature. The lookup is built over all of them.
 #include "commands/app.hpp"
 #include "commands/command_index.hpp"
+#include "commands/intents.hpp"
 #include "commands/pad.hpp"
 #include "commands/runs.hpp"
 #include "commands/settings.hpp"
@@ -9,10 +10,8 @@ namespace ostrel::desktop::commands {
 
 std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
-        {"app", app_commands},
-        {"settings", settings_commands},
-        {"runs", runs_commands},
-        {"pad", pad_commands},
+        {"app", app_commands}, {"settings", settings_commands}, {"runs", runs_commands},
+        {"pad", pad_commands}, {"intents", intent_commands},
     };
     return kFamilies;
 }
