@@ -1,9 +1,9 @@
 # One library per folder under libs/ (or apps/): every .cpp is a source, except *_test.cpp (tests,
-# gathered into one GoogleTest program per library) and *_fuzz.cpp (fuzz targets, built only with
-# OSTREL_FUZZ). Headers, sources and tests of a module sit side by side. EXCLUDE names subfolders
-# whose sources belong to another target (a program's main, a library of its own). INCLUDE_ROOT is
-# the folder includes are written from, relative to the library's folder (`..` unless the library sits
-# inside another one). Headers the library uses only inside itself sit in its internal/ folder,
+# gathered into one GoogleTest program per library) and *_fuzz.cpp (fuzz targets, built and run for a
+# short bounded time only with OSTREL_FUZZ). Headers, sources and tests of a module sit side by side.
+# EXCLUDE names subfolders whose sources belong to another target (a program's main, a library of its
+# own). INCLUDE_ROOT is the folder includes are written from, relative to the library's folder (`..`
+# unless the library sits inside another one). Headers the library uses only inside itself sit in its internal/ folder,
 # included as "internal/x.hpp" by its own sources and tests only.
 function(ostrel_library name)
     cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
@@ -55,6 +55,19 @@ function(ostrel_library name)
             target_link_libraries(${fname} PRIVATE ${name})
             target_compile_options(${fname} PRIVATE -fsanitize=fuzzer)
             target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
+            # A short, bounded session of each target is a test of this build: from the seeds in
+            # testdata/fuzz/<target> when there are any; what it finds new stays in the build folder.
+            set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${fname}")
+            file(MAKE_DIRECTORY "${corpus}")
+            set(seeds "")
+            if(IS_DIRECTORY "${OSTREL_TESTDATA_DIR}/fuzz/${fname}")
+                set(seeds "${OSTREL_TESTDATA_DIR}/fuzz/${fname}")
+            endif()
+            add_test(NAME ${fname}
+                     COMMAND ${fname} -runs=2000000 -max_total_time=20 -rss_limit_mb=2048 -max_len=65536
+                             "${corpus}" ${seeds})
+            set_tests_properties(${fname} PROPERTIES LABELS "fuzz"
+                                 ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
         endforeach()
     endif()
 endfunction()

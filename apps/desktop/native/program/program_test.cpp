@@ -314,6 +314,23 @@ TEST_F(ProgramTest, AStartAtSignInKeepsTheHomeClosedAndASecondStartHandsOver) {
     EXPECT_EQ(first->wait(), 0);
 }
 
+TEST_F(ProgramTest, TheSettingsSwitchStartsItAtSignInOnItsMachine) {
+    auto program = start_ready();
+    const std::smatch parts = address_parts();
+    shell::PageChannel page(static_cast<std::uint16_t>(std::stoi(parts[1].str())), "main", parts[2].str());
+    const auto answer = [&](std::string_view cmd, std::string_view args) {
+        const auto reply = page.call(cmd, args);
+        return (reply.ok ? "ok " : "refused ") + reply.json;
+    };
+    EXPECT_EQ(answer("get_autostart", "{}"), "ok false");
+    EXPECT_EQ(answer("set_autostart", R"({"on":true})"), "ok null");
+    EXPECT_EQ(answer("get_autostart", "{}"), "ok true");
+    EXPECT_EQ(answer("set_autostart", R"({"on":false})"), "ok null");
+    EXPECT_EQ(answer("get_autostart", "{}"), "ok false");
+    quit();
+    EXPECT_EQ(program->wait(), 0);
+}
+
 TEST_F(ProgramTest, ASignalEndsItCleanlyWithTheLibraryClosed) {
     for (int number : {SIGTERM, SIGINT}) {
         auto program = start_ready();
