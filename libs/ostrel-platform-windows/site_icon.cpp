@@ -34,7 +34,8 @@ constexpr std::size_t kLongestFinalUrlBytes = 65536;
 
 bool is_html_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-// Where `needle` (lower-case ASCII) first occurs in `text` from `from` on, ASCII letter case ignored.
+// Where `needle` (lower-case ASCII, its first character one without case, such as "<") first occurs
+// in `text` from `from` on, ASCII letter case ignored.
 std::size_t find_ascii_ci(std::string_view text, std::string_view needle, std::size_t from) {
     const char first = needle.front();
     while (from + needle.size() <= text.size()) {
