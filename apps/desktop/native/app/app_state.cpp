@@ -7,7 +7,14 @@ namespace {
 
 using StorageLock = core::NamedLock<storage::Database>;
 
-engine::ResolvedApp resolved(storage::AppBindingRecord binding) {
+SurfaceEntry* find_surface(std::vector<SurfaceEntry>& surfaces, std::string_view label) {
+    auto it = std::ranges::find(surfaces, label, &SurfaceEntry::label);
+    return it == surfaces.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+engine::ResolvedApp resolved_app_binding(storage::AppBindingRecord binding) {
     engine::AppTarget target;
     if (binding.kind == storage::AppBindingKind::AppsFolder) {
         target = engine::app_target::AppsFolder{std::move(binding.target)};
@@ -17,13 +24,6 @@ engine::ResolvedApp resolved(storage::AppBindingRecord binding) {
     return {std::move(binding.binding_id), std::move(binding.display_name), std::move(target)};
 }
 
-SurfaceEntry* find_surface(std::vector<SurfaceEntry>& surfaces, std::string_view label) {
-    auto it = std::ranges::find(surfaces, label, &SurfaceEntry::label);
-    return it == surfaces.end() ? nullptr : &*it;
-}
-
-}  // namespace
-
 AppState::AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock)
     : tab_capture(std::make_shared<core::NamedLock<std::shared_ptr<TabCaptureConnection>>>("capture lock")),
       storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
@@ -31,13 +31,14 @@ AppState::AppState(storage::Database database, const PlatformFactory& make_platf
       icon_cache(std::make_shared<core::NamedLock<IconCache>>("icon lock")),
       active_run(std::make_shared<ExclusiveActionGuard::Slot>("cancel lock")),
       modes(std::make_shared<ModeSlots>()),
-      clock(clock) {
+      clock(clock),
+      make_platform(make_platform) {
     // The lookup holds its own reference to the storage, so the platform object may outlive a command.
     engine::AppLookup lookup =
         [storage = storage](std::string_view binding_id) -> std::optional<engine::ResolvedApp> {
         auto binding = find_app_binding(*storage, binding_id);
         if (!binding) return std::nullopt;
-        return resolved(std::move(*binding));
+        return resolved_app_binding(std::move(*binding));
     };
     if (make_platform) platform = make_platform(std::move(lookup));
 }

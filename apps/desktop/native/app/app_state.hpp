@@ -155,6 +155,9 @@ public:
 
     // The monotonic clock of the quiet period.
     const core::Clock& clock;
+    // Builds a platform object like `platform` around another binding lookup (a try run's pending
+    // program); empty where the state was given no factory.
+    PlatformFactory make_platform;
 
     AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock);
     AppState(const AppState&) = delete;
@@ -191,6 +194,9 @@ std::unique_ptr<AppState> new_app_state(storage::Database database, const Platfo
 // read and a broken lock all give none: an action must not end the program over a lookup.
 std::optional<storage::AppBindingRecord> find_app_binding(core::NamedLock<storage::Database>& storage,
                                                           std::string_view binding_id);
+
+// The platform's form of a stored binding.
+engine::ResolvedApp resolved_app_binding(storage::AppBindingRecord binding);
 
 // ---- The exclusive-action slot ----
 

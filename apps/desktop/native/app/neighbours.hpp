@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/app.hpp"
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
+#include "ostrel-engine/run_context.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-storage/database.hpp"
 
@@ -80,6 +82,21 @@ struct NeighbourServices {
 
     // ---- Devices, apps and windows ----
     Thread run_installed_apps_prefetch;
+    // The memory of remembered device settings that a flow run's remember and restore steps use.
+    std::function<std::unique_ptr<engine::SettingsMemory>(const App&,
+                                                          std::shared_ptr<const engine::PlatformOps>)>
+        make_settings_memory;
+    // The program file a path names: its description, or the sentence that refuses it.
+    std::function<std::expected<std::string, UiError>(const App&, std::string_view path)>
+        inspect_program_file;
+
+    // ---- Browser integration ----
+    // The stored tab sets, for one run.
+    std::function<std::unique_ptr<engine::TabSetLookup>(const App&)> make_tab_set_lookup;
+    // The browser command queue, for one run; it watches the run's token.
+    std::function<std::unique_ptr<engine::BrowserCommandRunner>(
+        const App&, std::shared_ptr<const engine::PlatformOps>, engine::CancelToken)>
+        make_browser_command_runner;
 };
 
 // The program's own services.

@@ -142,4 +142,8 @@ Outcome WebCommandProgram::call_bytes(std::string_view window, std::string_view 
 
 const std::filesystem::path& WebCommandProgram::appdata() const { return parts_->scratch.path(); }
 
+AppState& WebCommandProgram::state() { return *parts_->state; }
+
+shell::PageChannel& WebCommandProgram::channel(std::string_view window) { return parts_->channel(window); }
+
 }  // namespace ostrel::desktop::commands::testing

@@ -17,6 +17,7 @@
 #include "codecs/memory_log.hpp"
 #include "commands/dispatcher.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
+#include "shell/testing/web_client.hpp"
 
 namespace ostrel::desktop::commands::testing {
 
@@ -67,6 +68,10 @@ public:
     Outcome call_bytes(std::string_view window, std::string_view name, std::string_view bytes);
     // The library's folder under APPDATA, as the program sees it.
     const std::filesystem::path& appdata() const;
+    // The program's state, to script its platform object or read its library.
+    AppState& state();
+    // The page channel of `window`, for calls whose reply a test awaits later, and for events.
+    shell::PageChannel& channel(std::string_view window);
 
 private:
     struct Parts;

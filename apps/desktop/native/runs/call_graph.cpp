@@ -1,0 +1,46 @@
+#include "runs/call_graph.hpp"
+
+#include "ostrel-core/packs/packs.hpp"
+#include "ostrel-engine/texts.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "runs/texts.hpp"
+
+namespace ostrel::desktop::runs {
+
+std::expected<core::Skill, std::string> find_called_skill(storage::Database& db, const core::Uuid& id,
+                                                          LogSink& log) {
+    if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
+    auto stored = storage::load_skill(db, id);
+    if (!stored) {
+        // Only the log keeps the storage detail; the caller reads one sentence.
+        (void)ui_error_from_storage_error(std::move(stored.error()), log);
+        return std::unexpected(std::string(texts::kCalledSkillUnreadable));
+    }
+    if (!*stored) return std::unexpected(std::string(engine::flow_text::kCalledSkillMissing));
+    return std::move(**stored);
+}
+
+std::expected<core::Skill, std::string> StoredSkillLookup::find_called_skill(const core::Uuid& skill_id) {
+    return runs::find_called_skill(db_, skill_id, log_);
+}
+
+std::expected<engine::CallableSkills, UiError> check_skill_call_graph(storage::Database& db,
+                                                                      const core::Skill& skill,
+                                                                      LogSink& log) {
+    StoredSkillLookup lookup(db, log);
+    core::Skill on_side = skill;
+    on_side.off_actions.clear();
+    auto called = engine::expand_skill_calls(on_side, lookup);
+    if (!called) return std::unexpected(plain_ui_error(called.error()));
+    if (skill.off_actions.empty()) return std::move(*called);
+
+    core::Skill off_side = skill;
+    off_side.actions = skill.off_actions;
+    off_side.off_actions.clear();
+    auto off_called = engine::expand_skill_calls(off_side, lookup);
+    if (!off_called) return std::unexpected(plain_ui_error(off_called.error()));
+    for (auto& [id, callee] : *off_called) called->insert_or_assign(id, std::move(callee));
+    return std::move(*called);
+}
+
+}  // namespace ostrel::desktop::runs

@@ -1,0 +1,101 @@
+#include "runs/skill_runs.hpp"
+
+#include "codecs/run_records.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-storage/events.hpp"
+#include "ostrel-storage/settings.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "runs/texts.hpp"
+
+namespace ostrel::desktop::runs {
+namespace {
+
+constexpr std::string_view kFirstSuccessKey = "first_success_v1";
+constexpr std::string_view kFirstSuccessOn = "on";
+
+std::expected<std::shared_ptr<const engine::PlatformOps>, UiError> program_platform(const App& app,
+                                                                                    LogSink& log) {
+    if (app.state.platform) return app.state.platform;
+    return std::unexpected(
+        ui_error_from_task_failure(TaskFailure{"the program has no platform object"}, log));
+}
+
+// Templates first: a template's id runs the template whatever the library holds under it.
+std::expected<core::Skill, UiError> look_up_skill(const App& app, const core::Uuid& id, LogSink& log) {
+    if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
+    auto stored = storage::load_skill(*take_lock(*app.state.storage), id);
+    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!*stored) return std::unexpected(plain_ui_error(texts::kSkillMissing));
+    return std::move(**stored);
+}
+
+void record_run(const App& app, const engine::ExecutionSummary& summary, const core::Uuid& id, LogSink& log) {
+    const std::string payload = core::json::write_json_document_as(summary);
+    auto db = take_lock(*app.state.storage);
+    mark_first_success(*db, summary, log);
+    if (auto recorded =
+            storage::record_execution_event(*db, storage::ExecutionEventType::SkillRun, id, payload);
+        !recorded)
+        log.write_log_line("execution-log", recorded.error().display());
+}
+
+}  // namespace
+
+void mark_first_success(storage::Database& db, const engine::ExecutionSummary& summary, LogSink& log) {
+    if (summary.total == 0 || summary.failed > 0 || summary.partial > 0 || summary.cancelled) return;
+    auto stored = storage::read_setting(db, kFirstSuccessKey);
+    if (stored && *stored == kFirstSuccessOn) return;
+    if (auto written = storage::write_setting(db, kFirstSuccessKey, kFirstSuccessOn); !written)
+        log.write_log_line("onboarding", written.error().display());
+}
+
+RunAnswer start_skill_run(const App& app, LogSink& log, std::string_view id,
+                          std::optional<engine::RunInput> input, std::optional<std::string> document,
+                          const engine::RunTargets& targets) {
+    auto merged = merge_run_input(std::move(input), std::move(document));
+    if (!merged) return std::unexpected(std::move(merged.error()));
+    auto skill_id = core::parse_uuid(id);
+    if (!skill_id) return std::unexpected(skill_not_found_error());
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+
+    auto platform = program_platform(app, log);
+    if (!platform) return std::unexpected(std::move(platform.error()));
+    auto skill = look_up_skill(app, *skill_id, log);
+    if (!skill) return std::unexpected(std::move(skill.error()));
+    auto summary = run_skill_body(app, *platform, guard->token(), *skill, *merged, targets, log);
+    if (summary) record_run(app, *summary, *skill_id, log);
+    return summary;  // the guard goes last, after the recording
+}
+
+RunAnswer try_skill_run(const App& app, LogSink& log, const core::Skill& skill,
+                        std::optional<engine::RunInput> input, std::optional<std::string> document,
+                        const engine::RunTargets& targets,
+                        const std::optional<storage::AppBindingRecord>& pending_app) {
+    auto merged = merge_run_input(std::move(input), std::move(document));
+    if (!merged) return std::unexpected(std::move(merged.error()));
+    if (auto valid = core::validate_skill(skill); !valid)
+        return std::unexpected(validation_error_message(valid.error()));
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+
+    auto platform = program_platform(app, log);
+    if (!platform) return std::unexpected(std::move(platform.error()));
+    std::optional<storage::AppBindingRecord> pending;
+    {
+        auto db = take_lock(*app.state.storage);
+        auto checked = check_pending_app(app, *db, skill, pending_app, log);
+        if (!checked) return std::unexpected(std::move(checked.error()));
+        pending = std::move(*checked);
+    }
+    if (pending && app.state.make_platform)
+        *platform = app.state.make_platform(lookup_binding_with_pending(*pending, app.state.storage));
+
+    auto summary = run_skill_body(app, *platform, guard->token(), skill, *merged, targets, log);
+    if (summary) mark_first_success(*take_lock(*app.state.storage), *summary, log);
+    return summary;
+}
+
+}  // namespace ostrel::desktop::runs
