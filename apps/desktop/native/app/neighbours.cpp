@@ -13,7 +13,6 @@
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
-#include "ostrel-storage/tab_sets.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -90,7 +89,7 @@ void prefetch_installed_apps(const App& app, std::stop_token) {
     if (apps) app.state.installed_apps->set(std::move(*apps));  // a failure is dropped
 }
 
-// Placeholders of the devices' and the browser's run services, until those subsystems arrive.
+// Placeholder of the devices' program-file check, until that subsystem arrives.
 
 std::expected<std::string, UiError> inspect_program_path(const App& app, std::string_view path) {
     if (!core::ends_with_ascii_ci(path, ".exe"))
@@ -100,29 +99,6 @@ std::expected<std::string, UiError> inspect_program_path(const App& app, std::st
         return std::unexpected(plain_ui_error("프로그램을 찾지 못했습니다. 파일을 다시 선택하세요."));
     return std::string(path);
 }
-
-class StoredTabSets final : public engine::TabSetLookup {
-public:
-    explicit StoredTabSets(std::shared_ptr<core::NamedLock<storage::Database>> storage)
-        : storage_(std::move(storage)) {}
-    std::optional<std::vector<std::string>> find_tab_set(std::string_view tab_set_id) override {
-        auto db = storage_->lock();
-        if (!db) return std::nullopt;
-        auto urls = storage::tab_set_exists(**db, tab_set_id);
-        return urls ? std::move(*urls) : std::nullopt;
-    }
-
-private:
-    std::shared_ptr<core::NamedLock<storage::Database>> storage_;
-};
-
-class NoBrowser final : public engine::BrowserCommandRunner {
-public:
-    engine::ExecutionResult<engine::BrowserCommandResult> run_browser_command(
-        const core::BrowserCommand&) override {
-        return std::unexpected(engine::ExecutionError(engine::execution_error::BrowserNotConnected{}));
-    }
-};
 
 NeighbourServices make_services() {
     NeighbourServices s;
@@ -181,15 +157,6 @@ NeighbourServices make_services() {
         return std::unique_ptr<engine::SettingsMemory>(std::make_unique<engine::EnvironmentSettingsMemory>());
     };
     s.inspect_program_file = inspect_program_path;
-
-    // ---- Browser integration: placeholders until it arrives ----
-    s.make_tab_set_lookup = [](const App& app) {
-        return std::unique_ptr<engine::TabSetLookup>(std::make_unique<StoredTabSets>(app.state.storage));
-    };
-    s.make_browser_command_runner = [](const App&, std::shared_ptr<const engine::PlatformOps>,
-                                       engine::CancelToken) {
-        return std::unique_ptr<engine::BrowserCommandRunner>(std::make_unique<NoBrowser>());
-    };
     return s;
 }
 

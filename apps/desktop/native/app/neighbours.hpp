@@ -89,14 +89,6 @@ struct NeighbourServices {
     // The program file a path names: its description, or the sentence that refuses it.
     std::function<std::expected<std::string, UiError>(const App&, std::string_view path)>
         inspect_program_file;
-
-    // ---- Browser integration ----
-    // The stored tab sets, for one run.
-    std::function<std::unique_ptr<engine::TabSetLookup>(const App&)> make_tab_set_lookup;
-    // The browser command queue, for one run; it watches the run's token.
-    std::function<std::unique_ptr<engine::BrowserCommandRunner>(
-        const App&, std::shared_ptr<const engine::PlatformOps>, engine::CancelToken)>
-        make_browser_command_runner;
 };
 
 // The program's own services.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/neighbours.hpp"
+#include "browser/command_runner.hpp"
+#include "browser/tab_sets.hpp"
 #include "codecs/run_records.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
@@ -190,13 +192,12 @@ engine::ExecutionSummary run_prepared(const App& app, std::shared_ptr<const engi
     const core::Skill skill =
         is_flow_device_skill(prepared.skill) ? as_device_flow(prepared.skill) : prepared.skill;
 
-    const NeighbourServices& services = app.neighbours;
-    auto tab_sets = services.make_tab_set_lookup(app);
-    auto browser = services.make_browser_command_runner(app, platform, cancel);
-    const engine::RunContext context{*platform, *tab_sets, events, cancel, *browser};
+    browser::StoredTabSetLookup tab_sets(*app.state.storage);
+    browser::QueueCommandRunner browser(*app.state.storage, *platform, cancel);
+    const engine::RunContext context{*platform, tab_sets, events, cancel, browser};
 
     if (!skill.actions.empty() && skill.actions.front().kind() == core::ActionKind::Compose) {
-        auto memory = services.make_settings_memory(app, platform);
+        auto memory = app.neighbours.make_settings_memory(app, platform);
         const engine::CallableSkills called = prepared.called;
         return engine::run_flow(skill, engine::RunTargets{}, called, *memory, context, false);
     }
