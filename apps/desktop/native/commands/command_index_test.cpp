@@ -99,8 +99,11 @@ TEST(CommandIndex, FindsEveryRowAndNothingElse) {
         std::string name(row->name);
         for (const std::string& near :
              {name + " ", " " + name, name.substr(0, name.size() - 1), name + "s",
-              std::string(1, static_cast<char>(name[0] - 'a' + 'A')) + name.substr(1)})
-            EXPECT_EQ(index.find(near), nullptr) << near;
+              std::string(1, static_cast<char>(name[0] - 'a' + 'A')) + name.substr(1)}) {
+            // A near name may be a command of its own (list_basic_pack and list_basic_packs).
+            const CommandRow* found = index.find(near);
+            EXPECT_TRUE(found == nullptr || found->name == near) << near;
+        }
     }
     // The names of the whole command list that the table does not hold yet are unknown too.
     for (const auto& [name, listed] : command_list())

@@ -2,6 +2,7 @@
 #include "commands/app.hpp"
 #include "commands/command_index.hpp"
 #include "commands/intents.hpp"
+#include "commands/packs.hpp"
 #include "commands/pad.hpp"
 #include "commands/runs.hpp"
 #include "commands/settings.hpp"
@@ -11,7 +12,7 @@ namespace ostrel::desktop::commands {
 std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
         {"app", app_commands}, {"settings", settings_commands}, {"runs", runs_commands},
-        {"pad", pad_commands}, {"intents", intent_commands},
+        {"pad", pad_commands}, {"packs", packs_commands},       {"intents", intent_commands},
     };
     return kFamilies;
 }
