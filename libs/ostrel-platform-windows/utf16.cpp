@@ -56,4 +56,16 @@ std::string from_utf16(std::u16string_view utf16) {
     return out;
 }
 
+std::optional<std::string> from_utf16_exact(std::u16string_view utf16) {
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        if (is_high_surrogate(utf16[i]) && i + 1 < utf16.size() && is_low_surrogate(utf16[i + 1]))
+            ++i;
+        else if (is_high_surrogate(utf16[i]) || is_low_surrogate(utf16[i]))
+            return std::nullopt;
+    }
+    return from_utf16(utf16);
+}
+
+std::u16string_view up_to_nul(std::u16string_view units) { return units.substr(0, units.find(u'\0')); }
+
 }  // namespace ostrel::platform

@@ -29,6 +29,15 @@ TEST(Utf16, BothDirectionsReplaceWhatIsNotWellFormed) {
     EXPECT_EQ(from_utf16(std::u16string(u"\xD83D")), "\uFFFD");
 }
 
+TEST(Utf16, ExactDecodingRefusesALoneSurrogateAndCharacterArraysEndAtTheirNul) {
+    EXPECT_EQ(from_utf16_exact(u"메모장"), "메모장");
+    EXPECT_EQ(from_utf16_exact(u"a\xD83D\xDE00"), "a😀");
+    EXPECT_EQ(from_utf16_exact(std::u16string(u"a\xD800z")), std::nullopt);
+    EXPECT_EQ(from_utf16_exact(std::u16string(u"\xDC00")), std::nullopt);
+    EXPECT_EQ(up_to_nul(std::u16string(u"DISPLAY1\0\0junk", 15)), u"DISPLAY1");
+    EXPECT_EQ(up_to_nul(u"no nul"), u"no nul");
+}
+
 TEST(UnicodeCase, LowerCasesFully) {
     struct Case {
         std::string text;

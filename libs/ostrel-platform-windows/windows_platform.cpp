@@ -5,7 +5,9 @@
 #include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/apps.hpp"
+#include "ostrel-platform-windows/audio.hpp"
 #include "ostrel-platform-windows/autostart.hpp"
+#include "ostrel-platform-windows/device_settings.hpp"
 #include "ostrel-platform-windows/file_operations.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
 #include "ostrel-platform-windows/layout.hpp"
@@ -60,7 +62,7 @@ std::string_view device_command_operation(const core::DeviceCommand& command) {
 }  // namespace
 
 WindowsPlatform::WindowsPlatform(Systems systems, engine::AppLookup app_lookup)
-    : systems_(systems), app_lookup_(std::move(app_lookup)) {}
+    : systems_(systems), app_lookup_(std::move(app_lookup)), study_(systems) {}
 
 engine::PlatformResult<std::string> WindowsPlatform::own_exe_path(std::string_view operation) const {
     auto path = systems_.processes.own_module_file_name();
@@ -214,6 +216,41 @@ engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_s
 
 engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(systems_.clock); }
 
+// --- audio devices, brightness and study mode ---
+
+engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices() const {
+    return platform::enumerate_devices_of_kind(systems_, std::nullopt);
+}
+
+engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices_of_kind(
+    std::string_view kind) const {
+    return platform::enumerate_devices_of_kind(systems_, kind);
+}
+
+engine::PlatformResult<core::DeviceValue> WindowsPlatform::read_device_settings(
+    const core::DeviceSetting& setting) const {
+    return platform::read_device_settings(systems_, setting);
+}
+
+engine::PlatformResult<void> WindowsPlatform::apply_device_settings(const core::SetDevice& change) const {
+    return platform::apply_device_settings(systems_, change);
+}
+
+engine::PlatformResult<void> WindowsPlatform::switch_audio_device(
+    const core::ToggleAudioDevice& toggle) const {
+    return platform::switch_audio_device(systems_, toggle);
+}
+
+engine::PlatformResult<bool> WindowsPlatform::is_device_connected(std::string_view device_id) const {
+    return platform::is_device_connected(systems_, device_id);
+}
+
+engine::PlatformResult<void> WindowsPlatform::start_study_mode(const core::StudyCommand& command) const {
+    return study_.start_study_mode(command);
+}
+
+engine::StudyStatus WindowsPlatform::read_study_status() const { return study_.read_study_status(); }
+
 // --- operations whose families are still to come ---
 // Each answers NotSupported with its operation text until its module is built; the module named
 // beside it is where its logic goes.
@@ -224,44 +261,12 @@ std::optional<engine::PngBytes> WindowsPlatform::render_app_icon(const engine::A
     return std::nullopt;  // "no icon", the answer of every failure here
 }
 
-// device_settings (audio endpoints, panel and monitor brightness)
-engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices() const {
-    return not_yet(op::kDeviceSettings);
-}
-engine::PlatformResult<std::vector<engine::DeviceInfo>> WindowsPlatform::enumerate_devices_of_kind(
-    std::string_view) const {
-    return not_yet(op::kDeviceSettings);
-}
-engine::PlatformResult<core::DeviceValue> WindowsPlatform::read_device_settings(
-    const core::DeviceSetting&) const {
-    return not_yet(op::kThisDeviceSetting);
-}
-engine::PlatformResult<void> WindowsPlatform::apply_device_settings(const core::SetDevice&) const {
-    return not_yet(op::kThisDeviceSetting);
-}
-engine::PlatformResult<bool> WindowsPlatform::is_device_connected(std::string_view) const {
-    return not_yet(op::kDeviceSettings);
-}
-
-// audio (default-endpoint switching)
-engine::PlatformResult<void> WindowsPlatform::switch_audio_device(const core::ToggleAudioDevice&) const {
-    return not_yet(op::kSwitchAudioDevice);
-}
-
 // utilities (system programs, theme, power, wallpaper, shutdown; the colour picker in color_picker)
 engine::PlatformResult<void> WindowsPlatform::run_windows_utility(const core::WindowsUtility& utility) const {
     return not_yet(utility_operation(utility));
 }
 engine::PlatformResult<void> WindowsPlatform::close_program(const engine::ResolvedApp&) const {
     return not_yet(op::kCloseProgram);
-}
-
-// study (the keep-awake thread and the execution state)
-engine::PlatformResult<void> WindowsPlatform::start_study_mode(const core::StudyCommand&) const {
-    return not_yet(op::kStudyMode);
-}
-engine::StudyStatus WindowsPlatform::read_study_status() const {
-    return engine::StudyStatus{};  // never fails: no study run is active
 }
 
 // capture (screen copies, the region chord, the clipboard image)

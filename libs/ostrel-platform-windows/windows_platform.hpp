@@ -1,13 +1,14 @@
 #pragma once
 // The platform operations on Windows, over the families of `Systems`. Built once at start-up with the
 // callback that reads app bindings; holds nothing else between calls, so every operation may run on
-// any thread at once. Operations whose families are still to come answer `NotSupported` with their
-// operation text; each has its place marked in windows_platform.cpp.
+// any thread at once, besides the study-mode state. Operations whose families are still to come answer
+// `NotSupported` with their operation text; each has its place marked in windows_platform.cpp.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-platform-windows/study.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
 namespace ostrel::platform {
@@ -90,8 +91,7 @@ private:
 
     Systems systems_;
     engine::AppLookup app_lookup_;
-    // The study-mode state (its lock, the current study run and its keep-awake thread) joins here with
-    // the study family.
+    Study study_;
 };
 
 }  // namespace ostrel::platform

@@ -111,6 +111,39 @@ TEST(WindowsPlatformRun, ADocumentOnADriveIsCheckedAndOpenedThroughTheShell) {
               R"(PathNotFound { path: "C:\\Docs\\gone.pdf" })");
 }
 
+TEST(WindowsPlatformRun, ADeviceSkillSwitchesTheOutputSetsItsVolumeAndTheScreensBrightness) {
+    DesktopRun r;
+    r.s.sims.audio.add_endpoint({.id = u"spk", .friendly_name = u"Speakers"});
+    r.s.sims.audio.add_endpoint({.id = u"hs", .friendly_name = u"Headset", .volume = 0.8F});
+    r.s.sims.wmi.add_panel({.instance_name = u"PANEL0", .brightness = 100, .levels = {0, 25, 50, 75, 100}});
+    const win::Hmonitor display = r.s.desktop.add_monitor({.bounds = {0, 0, 1920, 1080}, .primary = true});
+    r.s.sims.monitor_config.add_physical_monitor(display,
+                                                 {.brightness = sim::BrightnessRange{0, 255}, .raw = 255});
+    namespace ds = core::device_setting;
+    namespace dv = core::device_value;
+    // Switching the output is a button of its own; the settings follow in a second one.
+    core::Skill toggle = engine::testing::plain_skill(
+        {act::ToggleAudioDevice{{core::AudioDirection::Output, "spk", "hs"}}}, 9);
+    toggle.kind = core::SkillKind::Skill;
+    (void)r.run(toggle);
+    (void)r.run(engine::testing::plain_skill({
+        act::SetDevice{{ds::Volume{"hs"}, dv::Percent{30}}},
+        act::SetDevice{{ds::Brightness{"wmi:PANEL0"}, dv::Percent{60}}},
+        act::SetDevice{{ds::Brightness{"\\\\.\\DISPLAY1:0"}, dv::Percent{40}}},
+    }));
+
+    EXPECT_THAT(r.sink.events, ::testing::Contains("summary 1/0/0/0 total=1 cancelled=no"));
+    EXPECT_EQ(r.sink.events.back(), "summary 3/0/0/0 total=3 cancelled=no");
+    EXPECT_EQ(r.s.sims.audio.defaults(win::DataFlow::Render),
+              (std::array<std::u16string, 3>{u"hs", u"hs", u"hs"}));
+    EXPECT_FLOAT_EQ(r.s.sims.audio.endpoint(u"hs")->volume, 0.3F);
+    EXPECT_EQ(r.s.sims.wmi.panel(u"PANEL0")->brightness, 50u);  // the panel's own level nearest 60
+    EXPECT_EQ(r.s.sims.monitor_config.physical_monitor(display, 0)->raw, 102u);
+    EXPECT_EQ(r.s.sims.audio.live_objects(), 0);
+    EXPECT_EQ(r.s.sims.wmi.live_objects(), 0);
+    EXPECT_EQ(r.s.sims.monitor_config.open_handles(), 0u);
+}
+
 TEST(WindowsPlatform, IsAppRunningAsksForTheAppsWindow) {
     testing::SimPlatform s;
     s.standard_desktop();
@@ -143,37 +176,22 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
         std::string answer;
     };
     const Case cases[] = {
-        {"enumerate_devices", text(p.enumerate_devices())},
-        {"enumerate_devices_of_kind", text(p.enumerate_devices_of_kind("output"))},
-        {"read_device_settings", text(p.read_device_settings(core::device_setting::Volume{"spk"}))},
-        {"apply_device_settings", text(p.apply_device_settings({core::device_setting::Volume{"spk"},
-                                                                core::device_value::Percent{10}}))},
-        {"switch_audio_device", text(p.switch_audio_device({core::AudioDirection::Output, "a", "b"}))},
-        {"is_device_connected", text(p.is_device_connected("spk"))},
         {"notepad", text(p.run_windows_utility(wu::Notepad{}))},
         {"toggle_theme", text(p.run_windows_utility(wu::ToggleTheme{}))},
         {"color_picker", text(p.run_windows_utility(wu::ColorPicker{}))},
         {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
         {"close_program", text(p.close_program(app))},
-        {"start_study_mode", text(p.start_study_mode(core::study_command::Start{25, false}))},
         {"capture_screen", text(p.capture_screen(core::capture_command::FullScreen{}))},
         {"play_pause", text(p.run_device_command(dc::PlayPause{}))},
         {"open_settings", text(p.run_device_command(dc::OpenSettings{}))},
     };
     std::vector<std::string> answers;
     for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
-    EXPECT_THAT(answers, ElementsAre(R"(enumerate_devices: NotSupported { operation: "기기 설정" })",
-                                     R"(enumerate_devices_of_kind: NotSupported { operation: "기기 설정" })",
-                                     R"(read_device_settings: NotSupported { operation: "이 기기의 설정" })",
-                                     R"(apply_device_settings: NotSupported { operation: "이 기기의 설정" })",
-                                     R"(switch_audio_device: NotSupported { operation: "소리 장치 전환" })",
-                                     R"(is_device_connected: NotSupported { operation: "기기 설정" })",
-                                     R"(notepad: NotSupported { operation: "프로그램 열기" })",
+    EXPECT_THAT(answers, ElementsAre(R"(notepad: NotSupported { operation: "프로그램 열기" })",
                                      R"(toggle_theme: NotSupported { operation: "테마 변경" })",
                                      R"(color_picker: NotSupported { operation: "색 고르기" })",
                                      R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
                                      R"(close_program: NotSupported { operation: "프로그램 닫기" })",
-                                     R"(start_study_mode: NotSupported { operation: "공부 모드" })",
                                      R"(capture_screen: NotSupported { operation: "화면 캡처" })",
                                      R"(play_pause: NotSupported { operation: "재생 / 일시정지" })",
                                      R"(open_settings: NotSupported { operation: "설정 열기" })"));

@@ -1,6 +1,7 @@
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "ostrel-platform-windows/utf16.hpp"
 
@@ -14,6 +15,45 @@ constexpr std::int32_t kTaskbarHeight = 40;
 SimDesktop::SimDesktop(const core::Clock& clock, Identity own) : clock_(clock) {
     model_.desktop.own_pid = own.pid;
     model_.desktop.add_process(SimProcess{.pid = own.pid, .image_path = std::move(own.image_path)});
+}
+
+SimDesktop::~SimDesktop() {
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+        changed_.notify_all();
+    }
+    std::vector<RunningThread> threads;
+    {
+        std::lock_guard lock(threads_mutex_);
+        threads.swap(threads_);
+    }
+    for (RunningThread& running : threads) running.thread.join();
+}
+
+void SimDesktop::clock_moved() const {
+    access([](SimModel&) {});
+}
+
+bool SimDesktop::run_thread(std::function<void()> body) const {
+    std::lock_guard lock(threads_mutex_);
+    // Threads that have finished are joined here, so a long run does not keep them all.
+    std::erase_if(threads_, [](RunningThread& running) {
+        if (!running.finished->load()) return false;
+        running.thread.join();
+        return true;
+    });
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    try {
+        threads_.push_back(RunningThread{std::thread([body = std::move(body), finished] {
+                                             body();
+                                             finished->store(true);
+                                         }),
+                                         finished});
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 std::uint32_t SimDesktop::own_pid() const {

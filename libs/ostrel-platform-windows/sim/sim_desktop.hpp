@@ -12,6 +12,7 @@
 //
 // The desktop program keeps its own windows here (`create_window`), and tests script the rest: the
 // make-up of the desktop, the apps that can be started, and faults for any Windows call.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -60,6 +61,9 @@ struct MonitorState {
     double scale = 1.0;
 };
 
+// How a wait on the desktop ended.
+enum class WaitEnd { Ready, TimedOut, Closing };
+
 using WindowListener = std::function<void(const WindowEvent&)>;
 using ListenerId = std::uint64_t;
 
@@ -68,6 +72,8 @@ public:
     explicit SimDesktop(const core::Clock& clock, Identity own = {});
     SimDesktop(const SimDesktop&) = delete;
     SimDesktop& operator=(const SimDesktop&) = delete;
+    // Ends every wait, and joins the threads started through `run_thread`.
+    ~SimDesktop();
 
     const core::Clock& clock() const { return clock_; }
     std::uint32_t own_pid() const;
@@ -135,6 +141,10 @@ public:
     // Process handles opened and not yet closed.
     std::size_t open_process_handles() const;
 
+    // Tells the calls that wait that the injected clock has moved, so they look at it again. Tests call
+    // it after moving a fake clock on.
+    void clock_moved() const;
+
     // Runs `work` on the model under the lock, after the changes whose time has come, and tells the
     // listeners of the events it caused once the lock is let go. For the families of this folder;
     // `work` must not call out of the desktop.
@@ -152,9 +162,45 @@ public:
         }
     }
 
+    // Runs `ready` on the model under the lock until it answers true, or until the injected clock
+    // reaches `deadline` (none: no limit), or the desktop goes away. It looks again after every change
+    // to the desktop and every `clock_moved`. For the families' calls that wait.
+    template <class F>
+    WaitEnd wait_until(F&& ready, std::optional<std::chrono::steady_clock::time_point> deadline) const {
+        std::unique_lock lock(mutex_);
+        ++waiters_;
+        WaitEnd end = WaitEnd::Ready;
+        for (;;) {
+            apply_due_changes();
+            if (ready(model_)) break;
+            if (closing_) {
+                end = WaitEnd::Closing;
+                break;
+            }
+            if (!deadline) {
+                changed_.wait(lock);
+                continue;
+            }
+            const auto now = clock_.now();
+            if (now >= *deadline) {
+                end = WaitEnd::TimedOut;
+                break;
+            }
+            changed_.wait_for(lock, *deadline - now);
+        }
+        --waiters_;
+        finish(std::move(lock));
+        return end;
+    }
+
+    // Runs `body` on a thread of its own, joined when the desktop goes away; false when the system
+    // could not start one. For the families that start threads; `body` may call the desktop.
+    bool run_thread(std::function<void()> body) const;
+
 private:
     // Lets the lock go, and tells the listeners of the events waiting, unless a delivery is under way.
     void finish(std::unique_lock<std::mutex> lock) const {
+        if (waiters_ > 0) changed_.notify_all();
         if (model_.desktop.pending_events.empty() || delivering_) return;
         deliver_events(std::move(lock));
     }
@@ -171,6 +217,18 @@ private:
     mutable bool delivering_ = false;
     mutable std::thread::id delivering_thread_;
     mutable std::condition_variable delivered_;
+    // Calls that wait: woken after every change. Guarded by `mutex_`.
+    mutable std::condition_variable changed_;
+    mutable std::size_t waiters_ = 0;
+    mutable bool closing_ = false;
+    // The threads of `run_thread` with whether each has finished, guarded by their own lock, which is
+    // never held while the desktop's is.
+    struct RunningThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    mutable std::mutex threads_mutex_;
+    mutable std::vector<RunningThread> threads_;
 };
 
 }  // namespace ostrel::platform::sim

@@ -6,14 +6,18 @@
 #include <functional>
 #include <map>
 
+#include "ostrel-platform-windows/sim/audio_state.hpp"
 #include "ostrel-platform-windows/sim/clipboard_state.hpp"
 #include "ostrel-platform-windows/sim/com_state.hpp"
 #include "ostrel-platform-windows/sim/desktop_state.hpp"
 #include "ostrel-platform-windows/sim/faults.hpp"
 #include "ostrel-platform-windows/sim/journal.hpp"
+#include "ostrel-platform-windows/sim/monitor_state.hpp"
 #include "ostrel-platform-windows/sim/package_state.hpp"
+#include "ostrel-platform-windows/sim/panel_state.hpp"
 #include "ostrel-platform-windows/sim/registry_state.hpp"
 #include "ostrel-platform-windows/sim/shell_state.hpp"
+#include "ostrel-platform-windows/sim/thread_state.hpp"
 #include "ostrel-platform-windows/sim/toast_state.hpp"
 
 namespace ostrel::platform::sim {
@@ -29,6 +33,10 @@ struct SimModel {
     ToastState toasts;
     RegistryState registry;
     PackageState package;
+    AudioState audio;
+    PanelState panels;
+    PhysicalMonitorState monitors;
+    ThreadState threads;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ostrel-platform-windows/sim/live_object.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::platform::sim {
@@ -61,21 +62,8 @@ struct ItemData {
     std::optional<std::u16string> file_description;
 };
 
-// COM objects count themselves, so a test can see every one released.
-class LiveObject {
-public:
-    explicit LiveObject(const SimDesktop& desktop) : desktop_(desktop) {
-        desktop_.access([](SimModel& m) { ++m.shell.live_objects; });
-    }
-    LiveObject(const LiveObject&) = delete;
-    LiveObject& operator=(const LiveObject&) = delete;
-    ~LiveObject() {
-        desktop_.access([](SimModel& m) { --m.shell.live_objects; });
-    }
-
-protected:
-    const SimDesktop& desktop_;
-};
+std::int64_t& shell_objects(SimModel& m) { return m.shell.live_objects; }
+using LiveObject = CountedObject<shell_objects>;
 
 class SimShellItem final : public win::ShellItem, LiveObject {
 public:

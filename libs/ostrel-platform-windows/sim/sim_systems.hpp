@@ -1,15 +1,20 @@
 #pragma once
 // Every family of the simulated desktop over one SimDesktop, ready to hand to the platform logic.
+#include "ostrel-platform-windows/sim/sim_audio.hpp"
 #include "ostrel-platform-windows/sim/sim_clipboard.hpp"
 #include "ostrel-platform-windows/sim/sim_com.hpp"
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
+#include "ostrel-platform-windows/sim/sim_display_config.hpp"
 #include "ostrel-platform-windows/sim/sim_input.hpp"
+#include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
 #include "ostrel-platform-windows/sim/sim_package.hpp"
 #include "ostrel-platform-windows/sim/sim_process_system.hpp"
 #include "ostrel-platform-windows/sim/sim_registry.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/sim/sim_threads.hpp"
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
 #include "ostrel-platform-windows/sim/sim_window_system.hpp"
+#include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-platform-windows/win/curl_http_system.hpp"
 #include "ostrel-platform-windows/win/local_imaging_system.hpp"
@@ -26,14 +31,38 @@ struct SimSystems {
           clipboard(desktop),
           toasts(desktop),
           registry(desktop),
-          package(desktop) {}
+          package(desktop),
+          audio(desktop),
+          wmi(desktop),
+          monitor_config(desktop),
+          display_config(desktop),
+          threads(desktop) {}
     SimSystems(const SimSystems&) = delete;
     SimSystems& operator=(const SimSystems&) = delete;
 
     // The families, with this machine's file system and the sleeper that waits by the desktop's clock.
     Systems systems(const win::FileSystem& files, const core::Clock& clock, core::Sleeper& sleeper) const {
-        return Systems{windows,  processes, input, shell, com,     clipboard, toasts,
-                       registry, package,   files, http,  imaging, clock,     sleeper};
+        return Systems{
+            .windows = windows,
+            .processes = processes,
+            .input = input,
+            .shell = shell,
+            .com = com,
+            .clipboard = clipboard,
+            .toasts = toasts,
+            .registry = registry,
+            .package = package,
+            .files = files,
+            .http = http,
+            .imaging = imaging,
+            .audio = audio,
+            .wmi = wmi,
+            .monitor_config = monitor_config,
+            .display_config = display_config,
+            .threads = threads,
+            .clock = clock,
+            .sleeper = sleeper,
+        };
     }
 
     SimWindowSystem windows;
@@ -48,6 +77,11 @@ struct SimSystems {
     // This machine's own HTTP and image decoding: the simulated desktop has no model of either.
     win::CurlHttpSystem http;
     win::LocalImagingSystem imaging;
+    SimAudio audio;
+    SimWmi wmi;
+    SimMonitorConfig monitor_config;
+    SimDisplayConfig display_config;
+    SimThreads threads;
 };
 
 }  // namespace ostrel::platform::sim

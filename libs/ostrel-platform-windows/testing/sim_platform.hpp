@@ -20,6 +20,10 @@ namespace ostrel::platform::testing {
 inline std::string describe(const engine::PlatformResult<void>& result) {
     return result ? "ok" : result.error().debug();
 }
+template <class T>
+std::string describe(const engine::PlatformResult<T>& result) {
+    return result ? "ok" : result.error().debug();
+}
 
 struct SimPlatform {
     engine::testing::FakeClock clock;
@@ -36,6 +40,15 @@ struct SimPlatform {
     void standard_desktop() {
         desktop.add_monitor({.bounds = {0, 0, 1920, 1080}, .primary = true});
         desktop.add_shell_windows();
+    }
+
+    // Speakers ("spk") and a headset ("hs"), the speakers the output default of every role, and a
+    // microphone ("mic").
+    void standard_audio() {
+        sims.audio.add_endpoint({.id = u"spk", .friendly_name = u"Speakers"});
+        sims.audio.add_endpoint({.id = u"hs", .friendly_name = u"Headset"});
+        sims.audio.add_endpoint(
+            {.id = u"mic", .flow = win::DataFlow::Capture, .friendly_name = u"Microphone"});
     }
 
     // A stored binding the platform's `app_lookup` answers.
