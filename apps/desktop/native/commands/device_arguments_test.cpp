@@ -40,7 +40,9 @@ TEST(AdjustDeviceArguments, TakeTheObjectAndThePairAlike) {
     for (const Case& c : cases) {
         AdjustDeviceArgs args;
         EXPECT_EQ(read<kAdjustDeviceArgs>("adjust_device", c.json, args), c.outcome) << c.json;
-        if (c.outcome == "ok") EXPECT_EQ(args.command, volume) << c.json;
+        if (c.outcome == "ok") {
+            EXPECT_EQ(args.command, volume) << c.json;
+        }
     }
 }
 
