@@ -162,6 +162,21 @@ std::string_view trim_white_space(std::string_view text) {
 
 bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
 
+std::string to_valid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        if (auto decoded = decode_utf8(text)) {
+            out.append(text.substr(0, decoded->length));
+            text.remove_prefix(decoded->length);
+        } else {
+            append_utf8(out, U'\uFFFD');
+            text.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
 std::string clean_text(std::string_view text, std::size_t max_chars) {
     std::string_view rest = trim_white_space(text);
     std::string out;

@@ -45,6 +45,9 @@ std::string_view trim_white_space(std::string_view text);
 // Empty once White_Space is trimmed from both ends.
 bool is_blank(std::string_view text);
 
+// The text with each byte of an ill-formed sequence replaced by U+FFFD (a path's bytes as text).
+std::string to_valid_utf8(std::string_view text);
+
 // Trims White_Space from both ends, then removes every control character wherever it stands, then
 // keeps the first `max_chars` characters. Inner white space that ends up at an end stays.
 std::string clean_text(std::string_view text, std::size_t max_chars);

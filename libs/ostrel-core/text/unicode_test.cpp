@@ -99,5 +99,15 @@ TEST(Unicode, TrimsAndDetectsBlank) {
                         "b"));
 }
 
+TEST(Utf8, IllFormedBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(to_valid_utf8("/home/은지/a"), "/home/은지/a");
+    EXPECT_EQ(to_valid_utf8("a\xff"
+                            "b"),
+              "a\uFFFD"
+              "b");
+    EXPECT_EQ(to_valid_utf8("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD");  // a surrogate, byte by byte
+    EXPECT_EQ(to_valid_utf8("\xe2\x82"), "\uFFFD\uFFFD");            // cut off by the end
+}
+
 }  // namespace
 }  // namespace ostrel::core

@@ -24,7 +24,8 @@ engine::ResolvedApp resolved_app_binding(storage::AppBindingRecord binding) {
     return {std::move(binding.binding_id), std::move(binding.display_name), std::move(target)};
 }
 
-AppState::AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock)
+AppState::AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock,
+                   core::Sleeper& sleeper)
     : tab_capture(std::make_shared<core::NamedLock<std::shared_ptr<TabCaptureConnection>>>("capture lock")),
       storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
       installed_apps(std::make_shared<OnceCell<std::vector<engine::InstalledApp>>>()),
@@ -32,7 +33,8 @@ AppState::AppState(storage::Database database, const PlatformFactory& make_platf
       active_run(std::make_shared<ExclusiveActionGuard::Slot>("cancel lock")),
       modes(std::make_shared<ModeSlots>()),
       clock(clock),
-      make_platform(make_platform) {
+      make_platform(make_platform),
+      sleeper(sleeper) {
     // The lookup holds its own reference to the storage, so the platform object may outlive a command.
     engine::AppLookup lookup =
         [storage = storage](std::string_view binding_id) -> std::optional<engine::ResolvedApp> {
@@ -44,8 +46,8 @@ AppState::AppState(storage::Database database, const PlatformFactory& make_platf
 }
 
 std::unique_ptr<AppState> new_app_state(storage::Database database, const PlatformFactory& make_platform,
-                                        const core::Clock& clock) {
-    return std::make_unique<AppState>(std::move(database), make_platform, clock);
+                                        const core::Clock& clock, core::Sleeper& sleeper) {
+    return std::make_unique<AppState>(std::move(database), make_platform, clock, sleeper);
 }
 
 std::optional<storage::AppBindingRecord> find_app_binding(StorageLock& storage, std::string_view binding_id) {

@@ -153,13 +153,15 @@ public:
     core::NamedLock<std::map<std::string, std::string>> shortcut_status{"shortcut status lock"};
     core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
 
-    // The monotonic clock of the quiet period.
+    // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;
     // Builds a platform object like `platform` around another binding lookup (a try run's pending
     // program); empty where the state was given no factory.
     PlatformFactory make_platform;
+    core::Sleeper& sleeper;
 
-    AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock);
+    AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock,
+             core::Sleeper& sleeper = core::thread_sleeper());
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
@@ -188,7 +190,8 @@ public:
 // The state around the library start-up opened; the platform object is built with a lookup that holds
 // a second reference to the storage.
 std::unique_ptr<AppState> new_app_state(storage::Database database, const PlatformFactory& make_platform,
-                                        const core::Clock& clock = core::system_clock());
+                                        const core::Clock& clock = core::system_clock(),
+                                        core::Sleeper& sleeper = core::thread_sleeper());
 
 // The binding the platform asks for by id, read under "storage lock". A missing binding, a failed
 // read and a broken lock all give none: an action must not end the program over a lookup.

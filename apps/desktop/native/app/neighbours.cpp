@@ -119,6 +119,11 @@ NeighbourServices make_services() {
         return made;
     };
     s.current_exe_path = own_executable;
+    s.resource_folder = []() -> std::expected<std::filesystem::path, std::string> {
+        auto exe = own_executable();
+        if (!exe) return std::unexpected(std::string("the program's own file cannot be found"));
+        return std::filesystem::path(*exe).parent_path();
+    };
     s.migrate_legacy_autostart = [](std::string_view exe) {
         return on_built_platform([&](const auto& p) { return p.migrate_legacy_autostart(exe); });
     };

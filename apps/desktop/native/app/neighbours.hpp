@@ -9,6 +9,7 @@
 // subsystem replaces its own entries. Tests build a set of their own to watch the calls.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ struct NeighbourServices {
         make_platform;
     // The program's own executable; none when it cannot be found.
     std::function<std::optional<std::string>()> current_exe_path;
+    // The folder of the running program's resources (the executable's folder here), or why there is none.
+    std::function<std::expected<std::filesystem::path, std::string>()> resource_folder;
     std::function<engine::PlatformResult<void>(std::string_view exe)> migrate_legacy_autostart;
     std::function<bool()> is_autostart_enabled;
     std::function<engine::PlatformResult<void>(std::string_view exe)> enable_autostart;

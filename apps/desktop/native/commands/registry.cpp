@@ -1,5 +1,6 @@
 // The program's command families: one line per feature. The lookup is built over all of them.
 #include "commands/app.hpp"
+#include "commands/browser.hpp"
 #include "commands/command_index.hpp"
 #include "commands/intents.hpp"
 #include "commands/packs.hpp"
@@ -11,8 +12,9 @@ namespace ostrel::desktop::commands {
 
 std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
-        {"app", app_commands}, {"settings", settings_commands}, {"runs", runs_commands},
-        {"pad", pad_commands}, {"packs", packs_commands},       {"intents", intent_commands},
+        {"app", app_commands},         {"settings", settings_commands}, {"runs", runs_commands},
+        {"pad", pad_commands},         {"packs", packs_commands},       {"intents", intent_commands},
+        {"browser", browser_commands},
     };
     return kFamilies;
 }

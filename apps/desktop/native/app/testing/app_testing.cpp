@@ -66,7 +66,7 @@ AppHarness::AppHarness(bool start, std::vector<platform::sim::NewMonitor> monito
     if (storage::create_data_folder(data_folder)) throw std::runtime_error("no data folder");
     auto db = storage::open_database(storage::database_path(data_folder));
     if (!db) throw std::runtime_error(db.error().debug());
-    state = new_app_state(std::move(*db), {}, clock);
+    state = new_app_state(std::move(*db), {}, clock, sleeper);
     if (start) {
         shell.start();
         shell.drain();

@@ -67,6 +67,7 @@ public:
     std::filesystem::path data_folder;
     AppDataVariable appdata;
     engine::testing::FakeClock clock;
+    engine::testing::FakeSleeper sleeper{clock};         // the state's pauses move the fake clock
     std::unique_ptr<platform::sim::SimDesktop> desktop;  // when the test names its monitors
     shell::FakeShell shell;
     std::unique_ptr<AppState> state;

@@ -1,0 +1,35 @@
+#include "browser/companion_folder.hpp"
+
+#include <system_error>
+
+#include "browser/texts.hpp"
+#include "ostrel-core/text/unicode.hpp"
+
+namespace ostrel::desktop::browser {
+
+bool holds_companion_manifest(const std::filesystem::path& folder) {
+    std::error_code failed;
+    return std::filesystem::is_regular_file(folder / kCompanionManifest, failed);
+}
+
+std::expected<std::string, UiError> companion_extension_folder(
+    const std::expected<std::filesystem::path, std::string>& resource_folder,
+    const std::optional<std::filesystem::path>& fallback, LogSink& log) {
+    if (!resource_folder)
+        return std::unexpected(ui_error_from_task_failure(TaskFailure{resource_folder.error()}, log));
+    std::filesystem::path candidate = *resource_folder / kCompanionFolderName;
+    if (!holds_companion_manifest(candidate) && fallback) candidate = *fallback / kCompanionFolderName;
+    if (!holds_companion_manifest(candidate))
+        return std::unexpected(plain_ui_error(texts::kCompanionFilesMissing));
+    return core::to_valid_utf8(candidate.native());
+}
+
+std::optional<std::filesystem::path> build_tree_companion_base() {
+#ifdef OSTREL_COMPANION_BUILD_TREE
+    return std::filesystem::path(OSTREL_COMPANION_BUILD_TREE);
+#else
+    return std::nullopt;
+#endif
+}
+
+}  // namespace ostrel::desktop::browser
