@@ -11,6 +11,7 @@
 #include "ostrel-platform-windows/file_operations.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
 #include "ostrel-platform-windows/layout.hpp"
+#include "ostrel-platform-windows/media_keys.hpp"
 #include "ostrel-platform-windows/site_icon.hpp"
 #include "ostrel-platform-windows/text.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
@@ -43,20 +44,6 @@ std::string_view utility_operation(const core::WindowsUtility& utility) {
                           [](const wu::CancelShutdown&) { return op::kCancelShutdown; },
                       },
                       utility);
-}
-
-std::string_view device_command_operation(const core::DeviceCommand& command) {
-    namespace dc = core::device_command;
-    return std::visit(core::Overloaded{
-                          [](const dc::PlayPause&) { return op::kPlayPause; },
-                          [](const dc::NextTrack&) { return op::kNextTrack; },
-                          [](const dc::PreviousTrack&) { return op::kPreviousTrack; },
-                          [](const dc::ToggleMute&) { return op::kToggleMute; },
-                          [](const dc::VolumeUp&) { return op::kVolumeUp; },
-                          [](const dc::VolumeDown&) { return op::kVolumeDown; },
-                          [](const dc::OpenSettings&) { return op::kOpenSettings; },
-                      },
-                      command);
 }
 
 }  // namespace
@@ -214,6 +201,12 @@ engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_s
     return std::move(*icon);
 }
 
+// --- media keys and settings pages ---
+
+engine::PlatformResult<void> WindowsPlatform::run_device_command(const core::DeviceCommand& command) const {
+    return platform::run_device_command(systems_, command);
+}
+
 engine::LocalTime WindowsPlatform::local_now() const { return engine::local_now(systems_.clock); }
 
 // --- audio devices, brightness and study mode ---
@@ -272,11 +265,6 @@ engine::PlatformResult<void> WindowsPlatform::close_program(const engine::Resolv
 // capture (screen copies, the region chord, the clipboard image)
 engine::PlatformResult<void> WindowsPlatform::capture_screen(const core::CaptureCommand&) const {
     return not_yet(op::kCaptureScreen);
-}
-
-// media_keys (media and volume keys, settings pages)
-engine::PlatformResult<void> WindowsPlatform::run_device_command(const core::DeviceCommand& command) const {
-    return not_yet(device_command_operation(command));
 }
 
 }  // namespace ostrel::platform

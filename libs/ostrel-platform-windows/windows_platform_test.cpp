@@ -170,7 +170,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
     const engine::ResolvedApp app{"a", "앱", at::Path{"C:\\a.exe"}};
     const auto text = [](const auto& result) { return result ? std::string("ok") : result.error().debug(); };
     namespace wu = core::windows_utility;
-    namespace dc = core::device_command;
     struct Case {
         std::string name;
         std::string answer;
@@ -182,8 +181,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
         {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
         {"close_program", text(p.close_program(app))},
         {"capture_screen", text(p.capture_screen(core::capture_command::FullScreen{}))},
-        {"play_pause", text(p.run_device_command(dc::PlayPause{}))},
-        {"open_settings", text(p.run_device_command(dc::OpenSettings{}))},
     };
     std::vector<std::string> answers;
     for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
@@ -192,9 +189,7 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
                                      R"(color_picker: NotSupported { operation: "색 고르기" })",
                                      R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
                                      R"(close_program: NotSupported { operation: "프로그램 닫기" })",
-                                     R"(capture_screen: NotSupported { operation: "화면 캡처" })",
-                                     R"(play_pause: NotSupported { operation: "재생 / 일시정지" })",
-                                     R"(open_settings: NotSupported { operation: "설정 열기" })"));
+                                     R"(capture_screen: NotSupported { operation: "화면 캡처" })"));
     EXPECT_EQ(p.render_app_icon(at::Path{"C:\\a.exe"}, 32), std::nullopt);
     EXPECT_EQ(p.read_study_status(), engine::StudyStatus{});
 }
