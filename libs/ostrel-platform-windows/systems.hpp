@@ -9,6 +9,7 @@
 #include "ostrel-platform-windows/win/com_runtime.hpp"
 #include "ostrel-platform-windows/win/display_config_system.hpp"
 #include "ostrel-platform-windows/win/file_system.hpp"
+#include "ostrel-platform-windows/win/gdi_system.hpp"
 #include "ostrel-platform-windows/win/http_system.hpp"
 #include "ostrel-platform-windows/win/imaging_system.hpp"
 #include "ostrel-platform-windows/win/input_system.hpp"
@@ -43,6 +44,7 @@ struct Systems {
     const win::MonitorConfigSystem& monitor_config;
     const win::DisplayConfigSystem& display_config;
     const win::ThreadSystem& threads;
+    const win::GdiSystem& gdi;
     const core::Clock& clock;
     core::Sleeper& sleeper;
 };

@@ -7,6 +7,7 @@
 #include "ostrel-platform-windows/apps.hpp"
 #include "ostrel-platform-windows/audio.hpp"
 #include "ostrel-platform-windows/autostart.hpp"
+#include "ostrel-platform-windows/capture.hpp"
 #include "ostrel-platform-windows/device_settings.hpp"
 #include "ostrel-platform-windows/file_operations.hpp"
 #include "ostrel-platform-windows/handoff.hpp"
@@ -201,6 +202,12 @@ engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_s
     return std::move(*icon);
 }
 
+// --- screen capture ---
+
+engine::PlatformResult<void> WindowsPlatform::capture_screen(const core::CaptureCommand& command) const {
+    return platform::capture_screen(systems_, command);
+}
+
 // --- media keys and settings pages ---
 
 engine::PlatformResult<void> WindowsPlatform::run_device_command(const core::DeviceCommand& command) const {
@@ -260,11 +267,6 @@ engine::PlatformResult<void> WindowsPlatform::run_windows_utility(const core::Wi
 }
 engine::PlatformResult<void> WindowsPlatform::close_program(const engine::ResolvedApp&) const {
     return not_yet(op::kCloseProgram);
-}
-
-// capture (screen copies, the region chord, the clipboard image)
-engine::PlatformResult<void> WindowsPlatform::capture_screen(const core::CaptureCommand&) const {
-    return not_yet(op::kCaptureScreen);
 }
 
 }  // namespace ostrel::platform

@@ -180,7 +180,6 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
         {"color_picker", text(p.run_windows_utility(wu::ColorPicker{}))},
         {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
         {"close_program", text(p.close_program(app))},
-        {"capture_screen", text(p.capture_screen(core::capture_command::FullScreen{}))},
     };
     std::vector<std::string> answers;
     for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
@@ -188,8 +187,7 @@ TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOpe
                                      R"(toggle_theme: NotSupported { operation: "테마 변경" })",
                                      R"(color_picker: NotSupported { operation: "색 고르기" })",
                                      R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
-                                     R"(close_program: NotSupported { operation: "프로그램 닫기" })",
-                                     R"(capture_screen: NotSupported { operation: "화면 캡처" })"));
+                                     R"(close_program: NotSupported { operation: "프로그램 닫기" })"));
     EXPECT_EQ(p.render_app_icon(at::Path{"C:\\a.exe"}, 32), std::nullopt);
     EXPECT_EQ(p.read_study_status(), engine::StudyStatus{});
 }

@@ -16,6 +16,7 @@
 #include "ostrel-platform-windows/sim/package_state.hpp"
 #include "ostrel-platform-windows/sim/panel_state.hpp"
 #include "ostrel-platform-windows/sim/registry_state.hpp"
+#include "ostrel-platform-windows/sim/screen_state.hpp"
 #include "ostrel-platform-windows/sim/shell_state.hpp"
 #include "ostrel-platform-windows/sim/thread_state.hpp"
 #include "ostrel-platform-windows/sim/toast_state.hpp"
@@ -37,6 +38,7 @@ struct SimModel {
     PanelState panels;
     PhysicalMonitorState monitors;
     ThreadState threads;
+    ScreenState screen;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

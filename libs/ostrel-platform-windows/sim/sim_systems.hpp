@@ -5,6 +5,7 @@
 #include "ostrel-platform-windows/sim/sim_com.hpp"
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
 #include "ostrel-platform-windows/sim/sim_display_config.hpp"
+#include "ostrel-platform-windows/sim/sim_gdi.hpp"
 #include "ostrel-platform-windows/sim/sim_input.hpp"
 #include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
 #include "ostrel-platform-windows/sim/sim_package.hpp"
@@ -32,6 +33,7 @@ struct SimSystems {
           toasts(desktop),
           registry(desktop),
           package(desktop),
+          gdi(desktop),
           audio(desktop),
           wmi(desktop),
           monitor_config(desktop),
@@ -60,6 +62,7 @@ struct SimSystems {
             .monitor_config = monitor_config,
             .display_config = display_config,
             .threads = threads,
+            .gdi = gdi,
             .clock = clock,
             .sleeper = sleeper,
         };
@@ -74,6 +77,7 @@ struct SimSystems {
     SimToasts toasts;
     SimRegistry registry;
     SimPackage package;
+    SimGdi gdi;
     // This machine's own HTTP and image decoding: the simulated desktop has no model of either.
     win::CurlHttpSystem http;
     win::LocalImagingSystem imaging;

@@ -169,6 +169,16 @@ std::optional<std::uint32_t> SimWindowSystem::dwm_cloaked(win::Hwnd window) cons
     });
 }
 
+std::optional<win::Rect> SimWindowSystem::dwm_extended_frame_bounds(win::Hwnd window) const {
+    return desktop_.access([&](SimModel& m) -> std::optional<win::Rect> {
+        m.journal.count(call::kDwmGetWindowAttribute);
+        const SimWindow* w = m.desktop.find(window);
+        if (!w || m.faults.take(call::kDwmGetWindowAttribute, window, u"DWMWA_EXTENDED_FRAME_BOUNDS"))
+            return std::nullopt;
+        return w->iconic ? kMinimisedRect : w->rect;
+    });
+}
+
 std::optional<win::Hwnd> SimWindowSystem::foreground_window() const {
     return desktop_.access([&](SimModel& m) -> std::optional<win::Hwnd> {
         m.journal.count(call::kGetForegroundWindow);

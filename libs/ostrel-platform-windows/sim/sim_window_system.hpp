@@ -45,6 +45,9 @@ public:
     std::uint32_t ex_style(win::Hwnd window) const override;
     std::optional<win::Rect> window_rect(win::Hwnd window) const override;
     std::optional<std::uint32_t> dwm_cloaked(win::Hwnd window) const override;
+    // The outer rectangle: windows here have no invisible borders. A fault names the attribute as its
+    // argument, "DWMWA_EXTENDED_FRAME_BOUNDS".
+    std::optional<win::Rect> dwm_extended_frame_bounds(win::Hwnd window) const override;
     std::optional<win::Hwnd> foreground_window() const override;
     bool set_foreground_window(win::Hwnd window) const override;
     std::optional<win::Hwnd> get_window(win::Hwnd window, win::WindowRelation relation) const override;

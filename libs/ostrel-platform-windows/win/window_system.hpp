@@ -46,6 +46,9 @@ public:
     virtual std::optional<Rect> window_rect(Hwnd window) const = 0;
     // DwmGetWindowAttribute(DWMWA_CLOAKED); none when the attribute cannot be read.
     virtual std::optional<std::uint32_t> dwm_cloaked(Hwnd window) const = 0;
+    // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the visible frame, without the invisible
+    // resize borders; none when the attribute cannot be read.
+    virtual std::optional<Rect> dwm_extended_frame_bounds(Hwnd window) const = 0;
 
     // GetForegroundWindow; none when no window is in front.
     virtual std::optional<Hwnd> foreground_window() const = 0;
