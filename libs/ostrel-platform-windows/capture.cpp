@@ -9,9 +9,12 @@
 
 #include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-platform-windows/apps.hpp"
 #include "ostrel-platform-windows/path_text.hpp"
+#include "ostrel-platform-windows/png.hpp"
 #include "ostrel-platform-windows/png_file.hpp"
 #include "ostrel-platform-windows/text.hpp"
+#include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-platform-windows/window.hpp"
 
 namespace ostrel::platform {
@@ -23,6 +26,7 @@ namespace cc = core::capture_command;
 
 constexpr std::size_t kBgraBytes = 4;
 constexpr std::size_t kRgbBytes = 3;
+constexpr std::uint32_t kImageIconOnly = 0x4;  // SIIGBF_ICONONLY
 
 std::unexpected<engine::PlatformError> capture_failed(std::int64_t width, std::int64_t height) {
     return std::unexpected(engine::PlatformError(
@@ -271,6 +275,19 @@ engine::PlatformResult<void> capture_screen(const Systems& systems, const core::
                           },
                       },
                       command);
+}
+
+std::optional<engine::PngBytes> render_app_icon(const Systems& systems, const engine::AppTarget& target,
+                                                std::uint32_t edge) {
+    com_init_once(systems.com);
+    const std::uint32_t size = std::clamp(edge, kAppIconEdgeMin, kAppIconEdgeMax);
+    const auto bitmap = systems.shell.item_image(to_utf16(shell_parsing_name(target)),
+                                                 static_cast<std::int32_t>(size), kImageIconOnly);
+    if (!bitmap) return std::nullopt;
+    const auto pixels = read_bitmap_pixels(systems.gdi, *bitmap);
+    (void)systems.gdi.delete_object(*bitmap);
+    if (!pixels) return std::nullopt;
+    return encode_png_rgba(pixels->width, pixels->height, bgra_to_rgba(pixels->pixels));
 }
 
 std::optional<BitmapPixels> read_bitmap_pixels(const win::GdiSystem& gdi, win::Hbitmap bitmap) {

@@ -49,6 +49,13 @@ engine::PlatformResult<void> deliver_capture(const Systems& systems, const Scree
 
 engine::PlatformResult<void> capture_screen(const Systems& systems, const core::CaptureCommand& command);
 
+// The icon of an app as PNG bytes (RGBA) at an edge clamped to 16 … 256 pixels, never a thumbnail of a
+// file's content; none on any failure.
+inline constexpr std::uint32_t kAppIconEdgeMin = 16;
+inline constexpr std::uint32_t kAppIconEdgeMax = 256;
+std::optional<engine::PngBytes> render_app_icon(const Systems& systems, const engine::AppTarget& target,
+                                                std::uint32_t edge);
+
 // The pixels of a bitmap, read through the screen's device context; none when any call fails.
 std::optional<BitmapPixels> read_bitmap_pixels(const win::GdiSystem& gdi, win::Hbitmap bitmap);
 

@@ -17,9 +17,11 @@
 #include "ostrel-platform-windows/win/package_system.hpp"
 #include "ostrel-platform-windows/win/process_system.hpp"
 #include "ostrel-platform-windows/win/registry_system.hpp"
+#include "ostrel-platform-windows/win/session_system.hpp"
 #include "ostrel-platform-windows/win/shell_system.hpp"
 #include "ostrel-platform-windows/win/thread_system.hpp"
 #include "ostrel-platform-windows/win/toast_system.hpp"
+#include "ostrel-platform-windows/win/ui_system.hpp"
 #include "ostrel-platform-windows/win/window_system.hpp"
 #include "ostrel-platform-windows/win/wmi_system.hpp"
 
@@ -45,6 +47,8 @@ struct Systems {
     const win::DisplayConfigSystem& display_config;
     const win::ThreadSystem& threads;
     const win::GdiSystem& gdi;
+    const win::SessionSystem& session;
+    const win::UiSystem& ui;
     const core::Clock& clock;
     core::Sleeper& sleeper;
 };

@@ -14,8 +14,10 @@
 #include "ostrel-platform-windows/layout.hpp"
 #include "ostrel-platform-windows/media_keys.hpp"
 #include "ostrel-platform-windows/site_icon.hpp"
+#include "ostrel-platform-windows/startup_prompt.hpp"
 #include "ostrel-platform-windows/text.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "ostrel-platform-windows/utilities.hpp"
 #include "ostrel-platform-windows/window.hpp"
 
 namespace ostrel::platform {
@@ -23,29 +25,6 @@ namespace {
 
 namespace pe = engine::platform_error;
 namespace op = engine::operation_text;
-
-// The answer of an operation whose Windows family is not built yet.
-std::unexpected<engine::PlatformError> not_yet(std::string_view operation) {
-    return std::unexpected(engine::PlatformError(pe::NotSupported{std::string(operation)}));
-}
-
-std::string_view utility_operation(const core::WindowsUtility& utility) {
-    namespace wu = core::windows_utility;
-    return std::visit(core::Overloaded{
-                          [](const wu::Notepad&) { return op::kOpenProgram; },
-                          [](const wu::Calculator&) { return op::kOpenProgram; },
-                          [](const wu::TaskManager&) { return op::kOpenProgram; },
-                          [](const wu::ToggleTheme&) { return op::kChangeTheme; },
-                          [](const wu::Sleep&) { return op::kSleep; },
-                          [](const wu::ColorPicker&) { return op::kPickColor; },
-                          [](const wu::CurrentWindow&) { return op::kCurrentWindowLayout; },
-                          [](const wu::Wallpaper&) { return op::kChangeWallpaper; },
-                          [](const wu::LockScreen&) { return op::kLockScreen; },
-                          [](const wu::ShutdownTimer&) { return op::kScheduleShutdown; },
-                          [](const wu::CancelShutdown&) { return op::kCancelShutdown; },
-                      },
-                      utility);
-}
 
 }  // namespace
 
@@ -202,10 +181,43 @@ engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_s
     return std::move(*icon);
 }
 
-// --- screen capture ---
+// --- screen capture and app icons ---
+
+std::optional<engine::PngBytes> WindowsPlatform::render_app_icon(const engine::AppTarget& target,
+                                                                 std::uint32_t edge) const {
+    return platform::render_app_icon(systems_, target, edge);
+}
 
 engine::PlatformResult<void> WindowsPlatform::capture_screen(const core::CaptureCommand& command) const {
     return platform::capture_screen(systems_, command);
+}
+
+// --- Windows utilities and closing programs ---
+
+engine::PlatformResult<void> WindowsPlatform::run_windows_utility(const core::WindowsUtility& utility) const {
+    return platform::run_windows_utility(systems_, utility);
+}
+
+engine::PlatformResult<void> WindowsPlatform::close_program(const engine::ResolvedApp& app) const {
+    return platform::close_program(systems_, app);
+}
+
+// --- the program's icon and the start-up prompt ---
+
+std::optional<win::Hicon> WindowsPlatform::load_program_icon(std::int32_t size) const {
+    return icons_.load(systems_.ui, size);
+}
+
+std::optional<RgbaImage> WindowsPlatform::load_program_icon_rgba(std::int32_t size) const {
+    return platform::load_program_icon_rgba(systems_, icons_, size);
+}
+
+void WindowsPlatform::set_window_icons(win::Hwnd window, double scale) const {
+    platform::set_window_icons(systems_, icons_, window, scale);
+}
+
+engine::PlatformResult<void> WindowsPlatform::prompt_webview2_install() const {
+    return platform::prompt_webview2_install(systems_);
 }
 
 // --- media keys and settings pages ---
@@ -250,23 +262,5 @@ engine::PlatformResult<void> WindowsPlatform::start_study_mode(const core::Study
 }
 
 engine::StudyStatus WindowsPlatform::read_study_status() const { return study_.read_study_status(); }
-
-// --- operations whose families are still to come ---
-// Each answers NotSupported with its operation text until its module is built; the module named
-// beside it is where its logic goes.
-
-// capture (app icons through the shell's image factory)
-std::optional<engine::PngBytes> WindowsPlatform::render_app_icon(const engine::AppTarget&,
-                                                                 std::uint32_t) const {
-    return std::nullopt;  // "no icon", the answer of every failure here
-}
-
-// utilities (system programs, theme, power, wallpaper, shutdown; the colour picker in color_picker)
-engine::PlatformResult<void> WindowsPlatform::run_windows_utility(const core::WindowsUtility& utility) const {
-    return not_yet(utility_operation(utility));
-}
-engine::PlatformResult<void> WindowsPlatform::close_program(const engine::ResolvedApp&) const {
-    return not_yet(op::kCloseProgram);
-}
 
 }  // namespace ostrel::platform

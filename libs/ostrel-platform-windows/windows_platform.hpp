@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-platform-windows/program_icon.hpp"
 #include "ostrel-platform-windows/study.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
@@ -30,6 +31,12 @@ public:
     engine::PlatformResult<void> enable_autostart(std::string_view exe_path) const;
     engine::PlatformResult<void> disable_autostart() const;
     engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe_path) const;
+    // The program's icon, loaded once per pixel size; its pixels for the tray; a window's two icons.
+    std::optional<win::Hicon> load_program_icon(std::int32_t size) const;
+    std::optional<RgbaImage> load_program_icon_rgba(std::int32_t size) const;
+    void set_window_icons(win::Hwnd window, double scale) const;
+    // Asks whether to open the web runtime's download page; the start-up ends the program afterwards.
+    engine::PlatformResult<void> prompt_webview2_install() const;
 
     /* 1 */ engine::PlatformResult<std::vector<engine::MonitorRect>> enumerate_monitors() const override;
     /* 2 */ engine::PlatformResult<std::vector<engine::OpenWindow>> enumerate_open_windows() const override;
@@ -92,6 +99,7 @@ private:
     Systems systems_;
     engine::AppLookup app_lookup_;
     Study study_;
+    mutable ProgramIconCache icons_;
 };
 
 }  // namespace ostrel::platform

@@ -164,33 +164,5 @@ TEST(WindowsPlatform, IsAppRunningAsksForTheAppsWindow) {
     EXPECT_EQ(running("b"), R"(WindowAmbiguous { display_name: "mail" })");
 }
 
-TEST(WindowsPlatform, OperationsOfFamiliesStillToComeAreNotSupportedWithTheirOperationText) {
-    testing::SimPlatform s;
-    const engine::PlatformOps& p = s.platform;
-    const engine::ResolvedApp app{"a", "앱", at::Path{"C:\\a.exe"}};
-    const auto text = [](const auto& result) { return result ? std::string("ok") : result.error().debug(); };
-    namespace wu = core::windows_utility;
-    struct Case {
-        std::string name;
-        std::string answer;
-    };
-    const Case cases[] = {
-        {"notepad", text(p.run_windows_utility(wu::Notepad{}))},
-        {"toggle_theme", text(p.run_windows_utility(wu::ToggleTheme{}))},
-        {"color_picker", text(p.run_windows_utility(wu::ColorPicker{}))},
-        {"shutdown_timer", text(p.run_windows_utility(wu::ShutdownTimer{30}))},
-        {"close_program", text(p.close_program(app))},
-    };
-    std::vector<std::string> answers;
-    for (const Case& c : cases) answers.push_back(c.name + ": " + c.answer);
-    EXPECT_THAT(answers, ElementsAre(R"(notepad: NotSupported { operation: "프로그램 열기" })",
-                                     R"(toggle_theme: NotSupported { operation: "테마 변경" })",
-                                     R"(color_picker: NotSupported { operation: "색 고르기" })",
-                                     R"(shutdown_timer: NotSupported { operation: "종료 예약" })",
-                                     R"(close_program: NotSupported { operation: "프로그램 닫기" })"));
-    EXPECT_EQ(p.render_app_icon(at::Path{"C:\\a.exe"}, 32), std::nullopt);
-    EXPECT_EQ(p.read_study_status(), engine::StudyStatus{});
-}
-
 }  // namespace
 }  // namespace ostrel::platform

@@ -21,6 +21,7 @@ struct SimApp {
     NewWindow window{};                                // the window it opens; its process is filled in
     std::chrono::milliseconds window_delay{0};         // from the start to its window
     bool opens_window = true;
+    bool icon_transparent = true;  // its icon has an alpha channel
 };
 
 // An item of the Apps folder, in the shell's order.

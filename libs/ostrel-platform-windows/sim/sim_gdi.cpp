@@ -85,6 +85,22 @@ SimDc* find_dc(SimModel& m, win::Hdc dc) {
 
 }  // namespace
 
+SimBitmap draw_icon_picture(std::int32_t size, bool alpha) {
+    SimBitmap bitmap{size, size,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * kBytesPerPixel)};
+    for (std::int32_t y = 0; y < size; ++y)
+        for (std::int32_t x = 0; x < size; ++x) {
+            const std::int64_t dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+            const bool inside = dx * dx + dy * dy <= std::int64_t{size} * size;
+            const std::size_t at = (static_cast<std::size_t>(y) * size + x) * kBytesPerPixel;
+            bitmap.bgra[at] = inside ? 0xD0 : 0;
+            bitmap.bgra[at + 1] = inside ? 0x80 : 0;
+            bitmap.bgra[at + 2] = inside ? 0x20 : 0;
+            bitmap.bgra[at + 3] = alpha && inside ? 0xFF : 0;
+        }
+    return bitmap;
+}
+
 Rect virtual_screen(const DesktopState& desktop) {
     if (desktop.monitors.empty()) return Rect{};
     Rect r = desktop.monitors.front().bounds;

@@ -69,6 +69,9 @@ private:
     const SimDesktop& desktop_;
 };
 
+// An icon's picture, top-down BGRA: a disc on a clear ground, or on a black one without transparency.
+SimBitmap draw_icon_picture(std::int32_t size, bool alpha);
+
 // The virtual screen: the smallest rectangle around every monitor.
 Rect virtual_screen(const DesktopState& desktop);
 

@@ -17,9 +17,11 @@
 #include "ostrel-platform-windows/sim/panel_state.hpp"
 #include "ostrel-platform-windows/sim/registry_state.hpp"
 #include "ostrel-platform-windows/sim/screen_state.hpp"
+#include "ostrel-platform-windows/sim/session_state.hpp"
 #include "ostrel-platform-windows/sim/shell_state.hpp"
 #include "ostrel-platform-windows/sim/thread_state.hpp"
 #include "ostrel-platform-windows/sim/toast_state.hpp"
+#include "ostrel-platform-windows/sim/ui_state.hpp"
 
 namespace ostrel::platform::sim {
 
@@ -39,6 +41,8 @@ struct SimModel {
     PhysicalMonitorState monitors;
     ThreadState threads;
     ScreenState screen;
+    SessionState session;
+    UiState ui;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ostrel-platform-windows/sim/live_object.hpp"
+#include "ostrel-platform-windows/sim/sim_gdi.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::platform::sim {
@@ -14,6 +15,7 @@ constexpr std::intptr_t kShellSuccess = 42;  // any value above 32
 constexpr std::u16string_view kAppsFolder = u"shell:AppsFolder";
 constexpr std::u16string_view kAppsFolderPrefix = u"shell:AppsFolder\\";
 constexpr std::u16string_view kFileDescription = u"System.FileDescription";
+constexpr std::u16string_view kLinkTarget = u"System.Link.TargetParsingPath";
 const win::Hresult kFileNotFound = win::hresult_from_win32(win::kErrorFileNotFound);
 constexpr win::Hresult kNoInterface = static_cast<win::Hresult>(0x80004002u);
 constexpr win::Hresult kElementNotFound = static_cast<win::Hresult>(0x80070490u);
@@ -60,6 +62,7 @@ struct ItemData {
     std::u16string display_name;
     std::u16string parsing_name;
     std::optional<std::u16string> file_description;
+    std::optional<std::u16string> link_target{};  // an Apps-folder shortcut's program file
 };
 
 std::int64_t& shell_objects(SimModel& m) { return m.shell.live_objects; }
@@ -88,6 +91,7 @@ public:
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             if (key.canonical_name == kFileDescription && data_.file_description)
                 return *data_.file_description;
+            if (key.canonical_name == kLinkTarget && data_.link_target) return *data_.link_target;
             return std::unexpected(kElementNotFound);
         });
     }
@@ -192,8 +196,12 @@ std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> SimShell::create_it
             if (name.starts_with(kAppsFolderPrefix)) {
                 const AppsFolderItem* item = find_item(m.shell, name.substr(kAppsFolderPrefix.size()));
                 if (!item) return std::unexpected(kFileNotFound);
-                return ItemData{ItemData::Kind::AppsFolderEntry, item->display_name, item->parsing_name,
-                                std::nullopt};
+                ItemData data{ItemData::Kind::AppsFolderEntry, item->display_name, item->parsing_name,
+                              std::nullopt};
+                for (const SimApp& app : m.shell.apps)
+                    if (app.apps_folder_id == item->parsing_name && !app.exe_path.empty())
+                        data.link_target = app.exe_path;
+                return data;
             }
             if (const SimApp* app = find_program_file(m.shell, name)) {
                 const std::u16string file_name = app->exe_path.substr(app->exe_path.find_last_of(u"\\/") + 1);
@@ -204,6 +212,25 @@ std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> SimShell::create_it
     if (!data) return std::unexpected(data.error());
     if (!*data) return nullptr;
     return std::make_unique<SimShellItem>(desktop_, **data);
+}
+
+std::expected<std::uint64_t, win::Hresult> SimShell::item_image(std::u16string_view name, std::int32_t edge,
+                                                                std::uint32_t) const {
+    return desktop_.access([&](SimModel& m) -> std::expected<std::uint64_t, win::Hresult> {
+        m.journal.count(call::kItemImage);
+        if (auto fault = m.faults.take(call::kItemImage, std::nullopt, name))
+            return std::unexpected(static_cast<win::Hresult>(fault->code == 0 ? win::kEFail : fault->code));
+        const SimApp* app = nullptr;
+        if (name.starts_with(kAppsFolderPrefix)) {
+            const std::u16string_view id = name.substr(kAppsFolderPrefix.size());
+            for (const SimApp& candidate : m.shell.apps)
+                if (candidate.apps_folder_id == id) app = &candidate;
+        } else {
+            app = find_program_file(m.shell, name);
+        }
+        if (!app || edge <= 0) return std::unexpected(kFileNotFound);
+        return m.screen.add_object(draw_icon_picture(edge, app->icon_transparent));
+    });
 }
 
 std::expected<win::PropertyKey, win::Hresult> SimShell::property_key_from_name(

@@ -12,7 +12,8 @@
 namespace ostrel::platform::sim {
 
 namespace call {
-inline constexpr std::string_view kShellExecute = "ShellExecuteW";  // argument: the file
+inline constexpr std::string_view kShellExecute = "ShellExecuteW";                  // argument: the file
+inline constexpr std::string_view kItemImage = "IShellItemImageFactory::GetImage";  // argument: the name
 inline constexpr std::string_view kCreateItemFromParsingName =
     "SHCreateItemFromParsingName";                                     // argument: the name
 inline constexpr std::string_view kGetDisplayName = "GetDisplayName";  // argument: the item's parsing name
@@ -40,6 +41,9 @@ public:
     std::intptr_t shell_execute(std::u16string_view file) const override;
     std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> create_item_from_parsing_name(
         std::u16string_view name) const override;
+    // An app's picture: its icon drawn at the size asked (see `draw_icon_picture`).
+    std::expected<std::uint64_t, win::Hresult> item_image(std::u16string_view name, std::int32_t edge,
+                                                          std::uint32_t flags) const override;
     std::expected<win::PropertyKey, win::Hresult> property_key_from_name(
         std::u16string_view name) const override;
 

@@ -11,9 +11,11 @@
 #include "ostrel-platform-windows/sim/sim_package.hpp"
 #include "ostrel-platform-windows/sim/sim_process_system.hpp"
 #include "ostrel-platform-windows/sim/sim_registry.hpp"
+#include "ostrel-platform-windows/sim/sim_session.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/sim/sim_threads.hpp"
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
+#include "ostrel-platform-windows/sim/sim_ui.hpp"
 #include "ostrel-platform-windows/sim/sim_window_system.hpp"
 #include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "ostrel-platform-windows/systems.hpp"
@@ -34,6 +36,8 @@ struct SimSystems {
           registry(desktop),
           package(desktop),
           gdi(desktop),
+          session(desktop),
+          ui(desktop),
           audio(desktop),
           wmi(desktop),
           monitor_config(desktop),
@@ -63,6 +67,8 @@ struct SimSystems {
             .display_config = display_config,
             .threads = threads,
             .gdi = gdi,
+            .session = session,
+            .ui = ui,
             .clock = clock,
             .sleeper = sleeper,
         };
@@ -78,6 +84,8 @@ struct SimSystems {
     SimRegistry registry;
     SimPackage package;
     SimGdi gdi;
+    SimSession session;
+    SimUi ui;
     // This machine's own HTTP and image decoding: the simulated desktop has no model of either.
     win::CurlHttpSystem http;
     win::LocalImagingSystem imaging;

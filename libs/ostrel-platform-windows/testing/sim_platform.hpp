@@ -26,6 +26,13 @@ std::string describe(const engine::PlatformResult<T>& result) {
 }
 
 struct SimPlatform {
+    // The program's own windows wait for their timers on the fake clock.
+    SimPlatform() {
+        sims.ui.set_idle_wait([this](std::chrono::milliseconds period) { clock.advance(period); });
+    }
+    SimPlatform(const SimPlatform&) = delete;
+    SimPlatform& operator=(const SimPlatform&) = delete;
+
     engine::testing::FakeClock clock;
     engine::testing::FakeSleeper sleeper{clock};
     sim::SimDesktop desktop{clock};

@@ -55,6 +55,10 @@ public:
         std::u16string_view name) const = 0;
     // PSGetPropertyKeyFromName.
     virtual std::expected<PropertyKey, Hresult> property_key_from_name(std::u16string_view name) const = 0;
+    // SHCreateItemFromParsingName(name, NULL, IShellItemImageFactory), then GetImage at edge × edge
+    // with the flags: a bitmap whoever asked deletes.
+    virtual std::expected<std::uint64_t, Hresult> item_image(std::u16string_view name, std::int32_t edge,
+                                                             std::uint32_t flags) const = 0;
 };
 
 }  // namespace ostrel::platform::win

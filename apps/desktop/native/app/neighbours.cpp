@@ -12,6 +12,7 @@
 #include "ostrel-core/support/app_folders.hpp"
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-engine/texts.hpp"
+#include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
@@ -20,8 +21,6 @@ namespace {
 // Windows language ids for the two languages the program speaks.
 constexpr std::uint16_t kKoreanLanguageId = 0x0412;
 constexpr std::uint16_t kEnglishLanguageId = 0x0409;
-
-std::atomic<bool> platform_english_texts{false};
 
 // The platform object start-up built, for the calls the program makes on it directly rather than
 // through the engine's operations (start at sign-in). The application state owns it; none before it is
@@ -109,9 +108,7 @@ NeighbourServices make_services() {
     // Placeholder: no message box before the shell exists on this machine.
     s.prompt_webview2_install = [] { return engine::PlatformResult<void>{}; };
     s.user_default_ui_language = language_from_environment;
-    s.set_platform_english_texts = [](bool english) {
-        platform_english_texts.store(english, std::memory_order_relaxed);
-    };
+    s.set_platform_english_texts = platform::set_english_ui;
     s.make_platform = [](const platform::Systems& systems,
                          engine::AppLookup lookup) -> std::shared_ptr<const engine::PlatformOps> {
         auto made = std::make_shared<const platform::WindowsPlatform>(systems, std::move(lookup));
