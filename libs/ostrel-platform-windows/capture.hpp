@@ -16,7 +16,7 @@ namespace ostrel::platform {
 // A screen copy: blue, green, red and an alpha byte that nothing relies on, rows bottom-up (the last
 // image row first), packed without gaps.
 struct ScreenImage {
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> pixels{};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
@@ -25,7 +25,7 @@ struct ScreenImage {
 struct BitmapPixels {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> pixels{};
 };
 
 // The largest copy taken, which keeps its buffer at or below 320,000,000 bytes.

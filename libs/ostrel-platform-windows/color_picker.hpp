@@ -32,8 +32,8 @@ inline constexpr std::int32_t kLabelHeight = 40;
 // One picker run, shared by `pick_colour` and the window procedure through the window's user data.
 struct ColourPickerState {
     const Systems* systems = nullptr;
-    ScreenImage snapshot;
-    std::optional<std::string> picked;
+    ScreenImage snapshot{};
+    std::optional<std::string> picked{};
     win::Point cursor{};  // in the window's client coordinates, which are the snapshot's
     bool done = false;
 };

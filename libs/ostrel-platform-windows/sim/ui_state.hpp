@@ -20,7 +20,7 @@ struct UiWindow {
     win::WindowProc procedure = nullptr;
     std::intptr_t user_data = 0;
     bool needs_paint = false;
-    std::map<std::uint64_t, std::uint32_t> timers;  // id: period in ms
+    std::map<std::uint64_t, std::uint32_t> timers{};  // id: period in ms
 };
 
 struct WindowClassEntry {
