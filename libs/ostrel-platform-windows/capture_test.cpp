@@ -32,16 +32,13 @@ struct DecodedPng {
     std::vector<std::uint8_t> pixels;  // as stored: RGB rows from the top
 };
 
-DecodedPng decode(const fs::path& path) {
-    DecodedPng out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return out;
+// Reads the PNG from an open file; false when libpng refuses it.
+bool read_png(std::FILE* file, DecodedPng& out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return DecodedPng{};
+        return false;
     }
     png_init_io(png, file);
     png_read_info(png, info);
@@ -55,8 +52,16 @@ DecodedPng decode(const fs::path& path) {
         png_read_row(png, out.pixels.data() + y * row_bytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+DecodedPng decode(const fs::path& path) {
+    DecodedPng out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return out;
+    const bool read = read_png(file, out);
     std::fclose(file);
-    return out;
+    return read ? out : DecodedPng{};
 }
 
 sim::Pixel rgb_at(const DecodedPng& png, std::uint32_t x, std::uint32_t y) {
