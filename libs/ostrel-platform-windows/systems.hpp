@@ -19,6 +19,7 @@
 #include "ostrel-platform-windows/win/registry_system.hpp"
 #include "ostrel-platform-windows/win/session_system.hpp"
 #include "ostrel-platform-windows/win/shell_system.hpp"
+#include "ostrel-platform-windows/win/surface_system.hpp"
 #include "ostrel-platform-windows/win/thread_system.hpp"
 #include "ostrel-platform-windows/win/toast_system.hpp"
 #include "ostrel-platform-windows/win/ui_system.hpp"
@@ -49,6 +50,7 @@ struct Systems {
     const win::GdiSystem& gdi;
     const win::SessionSystem& session;
     const win::UiSystem& ui;
+    const win::SurfaceSystem& surfaces;
     const core::Clock& clock;
     core::Sleeper& sleeper;
 };

@@ -19,6 +19,7 @@
 #include "ostrel-platform-windows/sim/screen_state.hpp"
 #include "ostrel-platform-windows/sim/session_state.hpp"
 #include "ostrel-platform-windows/sim/shell_state.hpp"
+#include "ostrel-platform-windows/sim/surface_state.hpp"
 #include "ostrel-platform-windows/sim/thread_state.hpp"
 #include "ostrel-platform-windows/sim/toast_state.hpp"
 #include "ostrel-platform-windows/sim/ui_state.hpp"
@@ -43,6 +44,7 @@ struct SimModel {
     ScreenState screen;
     SessionState session;
     UiState ui;
+    SurfaceState surfaces;
     FaultTable faults;
     Journal journal;
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order

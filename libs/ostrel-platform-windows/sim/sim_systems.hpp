@@ -13,6 +13,7 @@
 #include "ostrel-platform-windows/sim/sim_registry.hpp"
 #include "ostrel-platform-windows/sim/sim_session.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/sim/sim_surfaces.hpp"
 #include "ostrel-platform-windows/sim/sim_threads.hpp"
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
 #include "ostrel-platform-windows/sim/sim_ui.hpp"
@@ -42,7 +43,8 @@ struct SimSystems {
           wmi(desktop),
           monitor_config(desktop),
           display_config(desktop),
-          threads(desktop) {}
+          threads(desktop),
+          surfaces(desktop) {}
     SimSystems(const SimSystems&) = delete;
     SimSystems& operator=(const SimSystems&) = delete;
 
@@ -69,6 +71,7 @@ struct SimSystems {
             .gdi = gdi,
             .session = session,
             .ui = ui,
+            .surfaces = surfaces,
             .clock = clock,
             .sleeper = sleeper,
         };
@@ -94,6 +97,7 @@ struct SimSystems {
     SimMonitorConfig monitor_config;
     SimDisplayConfig display_config;
     SimThreads threads;
+    SimSurfaces surfaces;
 };
 
 }  // namespace ostrel::platform::sim
