@@ -70,7 +70,8 @@ const std::vector<Step>& steps() {
          refused(
              R"({"code":"pad_layout_conflict","message":"다른 창에서 배치가 바뀌었습니다. 최신 배치에서 다시 )"
              R"(시도하세요.","repairable":false})")},
-        {"main", "get_skill", R"({"id":"x"})", refused_text("Command get_skill not found")},
+        {"main", "get_skill", R"({"id":"x"})",
+         refused(R"({"message":"찾을 수 없는 Skill입니다","repairable":false})")},
         {"main", "Get_ui_locale", "{}", refused_text("Command Get_ui_locale not found")},
         {"main", "get_ui_locale ", "{}", refused_text("Command get_ui_locale  not found")},
         {"main", "save_pad_control_appearance_x", "{}",

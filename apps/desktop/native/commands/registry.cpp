@@ -3,6 +3,7 @@
 #include "commands/browser.hpp"
 #include "commands/command_index.hpp"
 #include "commands/intents.hpp"
+#include "commands/library.hpp"
 #include "commands/packs.hpp"
 #include "commands/pad.hpp"
 #include "commands/runs.hpp"
@@ -14,7 +15,7 @@ std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
         {"app", app_commands},         {"settings", settings_commands}, {"runs", runs_commands},
         {"pad", pad_commands},         {"packs", packs_commands},       {"intents", intent_commands},
-        {"browser", browser_commands},
+        {"browser", browser_commands}, {"library", library_commands},
     };
     return kFamilies;
 }

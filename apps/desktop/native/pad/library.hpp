@@ -3,10 +3,9 @@
 // the bar's eligible ids) and the ids of the saved skills it keeps but does not show (hidden skills,
 // which keep their place in the layout and the bar selection).
 //
-// A stored id is judged by the built-in template that has it, if any, else by the stored skill; the
-// library's offered rule (core's is_offered_skill) decides. A stored skill that cannot be read ends
-// the whole operation with its error: a pad built from half a library would drop keys from storage
-// on its next save.
+// Both come from the library's own visibility rule (library/visible.hpp). A stored skill that cannot
+// be read ends the whole operation with its error: a pad built from half a library would drop keys
+// from storage on its next save.
 #include <vector>
 
 #include "codecs/log_sink.hpp"

@@ -1,0 +1,18 @@
+#pragma once
+// The skill library on the pages (all on the blocking pool):
+//   list_skills           the library list: offered stored skills, then offered templates
+//   get_skill             one skill whole, hidden ones too; null for an unknown id
+//   count_hidden_buttons  how many stored skills are kept but not listed
+//   duplicate_skill       a copy of a stored skill under a new id
+//   rename_skill          a new name (claims the exclusive-action slot)
+//   startup               the first payload a window asks for: the library list and whether the
+//                         installed-app list was read
+#include <span>
+
+#include "commands/command_table.hpp"
+
+namespace ostrel::desktop::commands {
+
+std::span<const CommandRow> library_commands();
+
+}  // namespace ostrel::desktop::commands

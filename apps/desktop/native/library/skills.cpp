@@ -1,0 +1,84 @@
+#include "library/skills.hpp"
+
+#include "codecs/mode_records.hpp"
+#include "library/events.hpp"
+#include "library/texts.hpp"
+#include "library/visible.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-storage/events.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "runs/modes.hpp"
+#include "runs/templates.hpp"
+#include "runs/texts.hpp"
+
+namespace ostrel::desktop::library {
+namespace {
+
+std::expected<core::Uuid, UiError> read_id(std::string_view id) {
+    auto parsed = core::parse_uuid(id);
+    if (!parsed) return std::unexpected(skill_not_found_error());
+    return *parsed;
+}
+
+}  // namespace
+
+std::expected<std::optional<core::Skill>, UiError> get_skill(const App& app, std::string_view id,
+                                                             LogSink& log) {
+    auto skill_id = read_id(id);
+    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
+    return resolve_skill(*take_lock(*app.state.storage), *skill_id, log);
+}
+
+std::expected<std::uint64_t, UiError> count_hidden_buttons(const App& app, LogSink& log) {
+    auto hidden = collect_hidden_skill_ids(*take_lock(*app.state.storage), log);
+    if (!hidden) return std::unexpected(std::move(hidden.error()));
+    return hidden->size();
+}
+
+std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_view id,
+                                                    core::UuidSource& ids, LogSink& log) {
+    auto skill_id = read_id(id);
+    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
+    auto db = take_lock(*app.state.storage);
+    auto stored = storage::load_skill(*db, *skill_id);
+    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!*stored) return std::unexpected(plain_ui_error(runs::texts::kSkillMissing));
+
+    core::Skill copy = std::move(**stored);
+    copy.id = ids.new_v4();
+    copy.name += " " + std::string(runs::texts::kCopySuffix);
+    if (auto valid = core::validate_skill(copy); !valid)
+        return std::unexpected(validation_error_message(valid.error()));
+    if (auto saved = storage::store_skill(*db, copy); !saved)
+        return std::unexpected(ui_error_from_storage_error(std::move(saved.error()), log));
+    if (auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillCreated,
+                                                        copy.id, std::nullopt);
+        !recorded)
+        return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+    return copy;
+}
+
+std::expected<void, UiError> rename_skill(const App& app, std::string_view id, std::string_view name,
+                                          LogSink& log) {
+    auto skill_id = read_id(id);
+    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
+    if (auto guarded = runs::refuse_builtin_id(*skill_id); !guarded) return guarded;
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+
+    const std::string_view trimmed = core::trim_white_space(name);
+    {
+        auto renamed = storage::rename_skill_row(*take_lock(*app.state.storage), *skill_id, trimmed);
+        if (!renamed) return std::unexpected(ui_error_from_storage_error(std::move(renamed.error()), log));
+        if (!*renamed) return std::unexpected(plain_ui_error(texts::kRenameTargetMissing));
+    }
+    runs::rename_active_mode(*app.state.modes, *skill_id, trimmed);
+    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    (void)app.shell.emit_all(kModeStateChangedEvent,
+                             core::json::write_json_document_as(runs::current_active_mode(*app.state.modes)));
+    return {};
+}
+
+}  // namespace ostrel::desktop::library
