@@ -1,0 +1,28 @@
+#pragma once
+// For the skill file's tests: ids that differ in their first eight digits too, so that two flows get
+// two share suffixes.
+#include <cstdint>
+
+#include "ostrel-core/support/uuid.hpp"
+
+namespace ostrel::share::testing {
+
+// n-th id: n in the first four bytes and the last one, marked version 4.
+class SequenceUuids final : public core::UuidSource {
+public:
+    core::Uuid new_v4() override {
+        const std::uint32_t n = ++drawn_;
+        core::Uuid id;
+        for (int i = 0; i < 4; ++i) id.bytes[i] = static_cast<std::uint8_t>(n >> (24 - 8 * i));
+        id.bytes[6] = 0x40;
+        id.bytes[8] = 0x80;
+        id.bytes[15] = static_cast<std::uint8_t>(n);
+        return id;
+    }
+    std::uint32_t drawn() const { return drawn_; }
+
+private:
+    std::uint32_t drawn_ = 0;
+};
+
+}  // namespace ostrel::share::testing
