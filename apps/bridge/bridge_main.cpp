@@ -10,6 +10,7 @@
 #include "bridge/error_line.hpp"
 #include "bridge/statements.hpp"
 #include "bridge/tab_set_requests.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/data_folder.hpp"
 
 namespace ostrel::bridge {
@@ -37,9 +38,8 @@ bool database_exists(const fs::path& path) {
 }  // namespace
 
 std::expected<Request, NativeReadError> read_native_message(ByteSource& input) {
-    auto body = read_native_frame(input);
-    if (!body) return std::unexpected(std::move(body).error());
-    auto request = read_request(*body);
+    OSTREL_TRY(body, read_native_frame(input));
+    auto request = read_request(body);
     if (!request) return std::unexpected(nre::Malformed{std::move(request).error()});
     return std::move(*request);
 }

@@ -20,15 +20,16 @@ inline constexpr std::string_view kTooLargeMessage = "보낸 내용이 너무 �
 inline constexpr std::string_view kReplyTooLargeMessage = "받을 탭 정보가 너무 큽니다";
 
 // Reads one frame and decodes its body as a request.
-std::expected<Request, NativeReadError> read_native_message(ByteSource& input);
+[[nodiscard]] std::expected<Request, NativeReadError> read_native_message(ByteSource& input);
 
 // Encodes the reply and writes it as one frame; a reply over the cap is replaced by the error reply
 // "받을 탭 정보가 너무 큽니다".
-std::expected<void, std::error_code> write_native_reply(ByteSink& output, const BridgeReply& reply);
+[[nodiscard]] std::expected<void, std::error_code> write_native_reply(ByteSink& output,
+                                                                      const BridgeReply& reply);
 
 // Opens the shared library file and configures it (pragmas, busy timeout, migrations).
-storage::StorageResult<storage::Database> open_library_database(const std::filesystem::path& path,
-                                                                const storage::DatabaseOptions& options = {});
+[[nodiscard]] storage::StorageResult<storage::Database> open_library_database(
+    const std::filesystem::path& path, const storage::DatabaseOptions& options = {});
 
 // Carries out one request; the session's client id may be filled by connect_browser.
 BridgeReply dispatch_request(storage::Database& db, std::optional<std::string>& session_client_id,

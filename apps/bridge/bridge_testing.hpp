@@ -39,12 +39,13 @@ void insert_stash(storage::Database& db, std::string_view id, std::string_view b
 // contact) and queue the command for 30 s. Gives the command id, or the error. It writes the row
 // itself rather than through storage's enqueue, so tests can queue what the desktop would refuse (a
 // stash index past the stash's end) and see that the bridge copes with any writer.
-storage::StorageResult<std::string> enqueue_command(storage::Database& db, std::string_view command_json,
-                                                    std::optional<std::string_view> browser = std::nullopt);
+[[nodiscard]] storage::StorageResult<std::string> enqueue_command(
+    storage::Database& db, std::string_view command_json,
+    std::optional<std::string_view> browser = std::nullopt);
 // Takes a completed command's result_json and deletes the row, under BEGIN IMMEDIATE; none while the
 // command is not completed.
-storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db,
-                                                               std::string_view command_id);
+[[nodiscard]] storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db,
+                                                                             std::string_view command_id);
 
 // The first column of the first row as text (integers in decimal, NULL as "NULL"); "" for no row.
 std::string query(storage::Database& db, std::string_view sql);

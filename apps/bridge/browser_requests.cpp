@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "bridge/statements.hpp"
+#include "ostrel-core/support/try.hpp"
+#include "ostrel-storage/store_support.hpp"
 #include "ostrel-storage/tab_stashes.hpp"
 
 namespace ostrel::bridge {
@@ -11,122 +13,105 @@ namespace {
 namespace bc = core::browser_command;
 using storage::StorageError;
 
-template <class T>
-using Outcome = StorageResult<T>;
-
-std::unexpected<StorageError> invalid_browser_data() {
-    return std::unexpected(StorageError::invalid_browser_data());
-}
+using storage::invalid_browser_data;
 
 // The claimed command a stash request belongs to; none is refused.
-Outcome<ClaimedBrowserCommand> claimed_command(Database& db, const std::string& client,
-                                               std::string_view command_id) {
-    auto claimed = load_claimed_browser_command(db, client, command_id);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
-    if (!*claimed) return invalid_browser_data();
-    return std::move(**claimed);
+StorageResult<ClaimedBrowserCommand> claimed_command(Database& db, const std::string& client,
+                                                     std::string_view command_id) {
+    OSTREL_TRY(claimed, load_claimed_browser_command(db, client, command_id));
+    if (!claimed) return invalid_browser_data();
+    return std::move(*claimed);
 }
 
-Outcome<BridgeReply> connect(Database& db, std::optional<std::string>& session, ConnectBrowserData&& data) {
+StorageResult<BridgeReply> connect(Database& db, std::optional<std::string>& session,
+                                   ConnectBrowserData&& data) {
     // The first registration of a connection stays in force.
     if (session) return invalid_browser_data();
-    if (auto r = register_browser_client(db, data.client_id, data.browser, data.window_id, data.focused); !r)
-        return std::unexpected(std::move(r).error());
+    OSTREL_TRY_VOID(register_browser_client(db, data.client_id, data.browser, data.window_id, data.focused));
     session = std::move(data.client_id);
     return reply::Connected{};
 }
 
-Outcome<BridgeReply> focus(Database& db, const std::string& client, const BrowserFocusData& data) {
-    if (auto r = record_browser_focus(db, client, data.window_id, data.focused); !r)
-        return std::unexpected(std::move(r).error());
+StorageResult<BridgeReply> focus(Database& db, const std::string& client, const BrowserFocusData& data) {
+    OSTREL_TRY_VOID(record_browser_focus(db, client, data.window_id, data.focused));
     return reply::Done{};
 }
 
-Outcome<BridgeReply> poll(Database& db, const std::string& client) {
-    auto claimed = claim_next_browser_command(db, client);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
+StorageResult<BridgeReply> poll(Database& db, const std::string& client) {
+    OSTREL_TRY(claimed, claim_next_browser_command(db, client));
     reply::BrowserCommand out;
-    if (*claimed) {
-        auto& c = **claimed;
+    if (claimed) {
+        auto& c = *claimed;
         out.job = BrowserJob{std::move(c.id), std::move(c.command), c.window_id, c.expires_at};
     }
     return out;
 }
 
-Outcome<BridgeReply> check(Database& db, const std::string& client, const CommandId& data) {
-    auto claimed = load_claimed_browser_command(db, client, data.id);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
-    return reply::CommandActive{claimed->has_value()};
+StorageResult<BridgeReply> check(Database& db, const std::string& client, const CommandId& data) {
+    OSTREL_TRY(claimed, load_claimed_browser_command(db, client, data.id));
+    return reply::CommandActive{claimed.has_value()};
 }
 
-Outcome<BridgeReply> complete(Database& db, const std::string& client, const CompleteBrowserData& data) {
-    auto stored = store_browser_command_result(db, client, data.id, data.result);
-    if (!stored) return std::unexpected(std::move(stored).error());
-    if (!*stored) return invalid_browser_data();
+StorageResult<BridgeReply> complete(Database& db, const std::string& client,
+                                    const CompleteBrowserData& data) {
+    OSTREL_TRY(stored, store_browser_command_result(db, client, data.id, data.result));
+    if (!stored) return invalid_browser_data();
     return reply::Done{};
 }
 
-Outcome<BridgeReply> save_stash(Database& db, const std::string& client, SaveStashData&& data) {
-    auto claimed = claimed_command(db, client, data.command_id);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
-    if (!std::holds_alternative<bc::StashCurrentWindow>(claimed->command) ||
+StorageResult<BridgeReply> save_stash(Database& db, const std::string& client, SaveStashData&& data) {
+    OSTREL_TRY(claimed, claimed_command(db, client, data.command_id));
+    if (!std::holds_alternative<bc::StashCurrentWindow>(claimed.command) ||
         data.tabs.size() > storage::kMaxStashTabs)
         return invalid_browser_data();
     // The stash belongs to the window the command was queued for, not the client's current one.
-    auto stash = insert_tab_stash(db, claimed->browser, claimed->window_id, std::move(data.tabs));
-    if (!stash) return std::unexpected(std::move(stash).error());
-    return reply::StashSaved{std::move(stash->id), stash->tabs.size()};
+    OSTREL_TRY(stash, insert_tab_stash(db, claimed.browser, claimed.window_id, std::move(data.tabs)));
+    return reply::StashSaved{std::move(stash.id), stash.tabs.size()};
 }
 
-Outcome<BridgeReply> last_stash(Database& db, const std::string& client, const StashCommandId& data) {
-    auto claimed = claimed_command(db, client, data.command_id);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
-    if (std::holds_alternative<bc::RestoreLastStash>(claimed->command)) {
-        auto stash = load_last_tab_stash(db, claimed->browser);
-        if (!stash) return std::unexpected(std::move(stash).error());
+StorageResult<BridgeReply> last_stash(Database& db, const std::string& client, const StashCommandId& data) {
+    OSTREL_TRY(claimed, claimed_command(db, client, data.command_id));
+    if (std::holds_alternative<bc::RestoreLastStash>(claimed.command)) {
+        OSTREL_TRY(stash, load_last_tab_stash(db, claimed.browser));
         reply::LastStash out;
-        if (*stash) out.stash = LastStash{std::move((*stash)->id), std::move((*stash)->tabs)};
+        if (stash) out.stash = LastStash{std::move(stash->id), std::move(stash->tabs)};
         return out;
     }
-    if (const auto* restore = std::get_if<bc::RestoreStash>(&claimed->command)) {
-        auto stash = storage::load_tab_stash(db, restore->id);
-        if (!stash) return std::unexpected(std::move(stash).error());
-        if (!*stash || (*stash)->browser != claimed->browser) return invalid_browser_data();
-        auto tabs = select_stash_tabs((*stash)->tabs, restore->indices);
+    if (const auto* restore = std::get_if<bc::RestoreStash>(&claimed.command)) {
+        OSTREL_TRY(stash, storage::load_tab_stash(db, restore->id));
+        if (!stash || stash->browser != claimed.browser) return invalid_browser_data();
+        auto tabs = select_stash_tabs(stash->tabs, restore->indices);
         if (!tabs) return invalid_browser_data();
-        return reply::LastStash{LastStash{std::move((*stash)->id), std::move(*tabs)}};
+        return reply::LastStash{LastStash{std::move(stash->id), std::move(*tabs)}};
     }
     return invalid_browser_data();
 }
 
-Outcome<BridgeReply> mark_restored(Database& db, const std::string& client, const MarkStashData& data) {
-    auto claimed = claimed_command(db, client, data.command_id);
-    if (!claimed) return std::unexpected(std::move(claimed).error());
+StorageResult<BridgeReply> mark_restored(Database& db, const std::string& client, const MarkStashData& data) {
+    OSTREL_TRY(claimed, claimed_command(db, client, data.command_id));
     std::string expected_id;
-    if (const auto* restore = std::get_if<bc::RestoreStash>(&claimed->command)) {
+    if (const auto* restore = std::get_if<bc::RestoreStash>(&claimed.command)) {
         expected_id = restore->id;
-    } else if (std::holds_alternative<bc::RestoreLastStash>(claimed->command)) {
+    } else if (std::holds_alternative<bc::RestoreLastStash>(claimed.command)) {
         // A newer stash saved since get_last_stash makes the restored one no longer the last.
-        auto stash = load_last_tab_stash(db, claimed->browser);
-        if (!stash) return std::unexpected(std::move(stash).error());
-        if (!*stash) return invalid_browser_data();
-        expected_id = std::move((*stash)->id);
+        OSTREL_TRY(stash, load_last_tab_stash(db, claimed.browser));
+        if (!stash) return invalid_browser_data();
+        expected_id = std::move(stash->id);
     } else {
         return invalid_browser_data();
     }
     if (expected_id != data.stash_id) return invalid_browser_data();
-    auto marked = mark_tab_stash_restored(db, data.stash_id, claimed->browser);
-    if (!marked) return std::unexpected(std::move(marked).error());
-    if (!*marked) return invalid_browser_data();
+    OSTREL_TRY(marked, mark_tab_stash_restored(db, data.stash_id, claimed.browser));
+    if (!marked) return invalid_browser_data();
     return reply::Done{};
 }
 
-Outcome<BridgeReply> serve(Database& db, std::optional<std::string>& session, Request&& request) {
+StorageResult<BridgeReply> serve(Database& db, std::optional<std::string>& session, Request&& request) {
     if (auto* data = std::get_if<ConnectBrowserData>(&request)) return connect(db, session, std::move(*data));
     if (!session) return std::unexpected(StorageError::browser_unavailable());
     const std::string& client = *session;
     return std::visit(
-        [&](auto&& data) -> Outcome<BridgeReply> {
+        [&](auto&& data) -> StorageResult<BridgeReply> {
             using T = std::decay_t<decltype(data)>;
             if constexpr (std::is_same_v<T, BrowserFocusData>)
                 return focus(db, client, data);

@@ -1,4 +1,5 @@
 #include "bridge/framing.hpp"
+#include "ostrel-core/support/try.hpp"
 
 #include <array>
 #include <cerrno>
@@ -46,8 +47,8 @@ std::string frame_length_bytes(std::uint32_t length) {
 }
 
 std::expected<void, std::error_code> write_native_frame(ByteSink& output, std::string_view body) {
-    if (auto r = output.write_all(frame_length_bytes(static_cast<std::uint32_t>(body.size()))); !r) return r;
-    if (auto r = output.write_all(body); !r) return r;
+    OSTREL_TRY_VOID(output.write_all(frame_length_bytes(static_cast<std::uint32_t>(body.size()))));
+    OSTREL_TRY_VOID(output.write_all(body));
     return output.flush();
 }
 

@@ -43,13 +43,14 @@ using NativeReadError = std::variant<native_read_error::EndOfInput, native_read_
 
 // Reads exactly one frame and gives its body. The length is checked against the cap before the
 // body's buffer is allocated, and the buffer is exactly as long as announced. Never gives Malformed.
-std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input);
+[[nodiscard]] std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input);
 
 // The 4 length bytes of a body of `length` bytes.
 std::string frame_length_bytes(std::uint32_t length);
 
 // Writes the length, then the body, then flushes; stops at the first step that fails. The body
 // must be within the cap (callers replace a larger one).
-std::expected<void, std::error_code> write_native_frame(ByteSink& output, std::string_view body);
+[[nodiscard]] std::expected<void, std::error_code> write_native_frame(ByteSink& output,
+                                                                      std::string_view body);
 
 }  // namespace ostrel::bridge

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "bridge/framing.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::bridge {
 namespace {
@@ -112,9 +113,8 @@ std::expected<std::size_t, std::error_code> HostProcess::read_exactly(char* data
 
 std::expected<std::optional<std::string>, std::error_code> HostProcess::receive() {
     std::array<char, kFrameLengthBytes> header{};
-    auto got = read_exactly(header.data(), header.size());
-    if (!got) return std::unexpected(got.error());
-    if (*got < header.size()) return std::optional<std::string>{};
+    OSTREL_TRY(got, read_exactly(header.data(), header.size()));
+    if (got < header.size()) return std::optional<std::string>{};
     std::uint32_t length = 0;
     for (std::size_t i = 0; i < header.size(); ++i)
         length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])) << (8 * i);
@@ -122,14 +122,13 @@ std::expected<std::optional<std::string>, std::error_code> HostProcess::receive(
     if (length > MAX_NATIVE_MESSAGE_BYTES)
         return std::unexpected(std::make_error_code(std::errc::message_size));
     std::string body(length, '\0');
-    auto body_got = read_exactly(body.data(), body.size());
-    if (!body_got) return std::unexpected(body_got.error());
-    if (*body_got < length) return std::optional<std::string>{};
+    OSTREL_TRY(body_got, read_exactly(body.data(), body.size()));
+    if (body_got < length) return std::optional<std::string>{};
     return std::optional<std::string>{std::move(body)};
 }
 
 std::expected<std::optional<std::string>, std::error_code> HostProcess::round_trip(std::string_view body) {
-    if (auto sent = send(body); !sent) return std::unexpected(sent.error());
+    OSTREL_TRY_VOID(send(body));
     return receive();
 }
 

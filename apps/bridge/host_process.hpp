@@ -26,7 +26,7 @@ class HostProcess {
 public:
     // Starts `program` with exactly `environment` (no variable is inherited) and `arguments` after the
     // program name. No shell is involved.
-    static std::expected<HostProcess, std::error_code> start(
+    [[nodiscard]] static std::expected<HostProcess, std::error_code> start(
         const std::string& program, const std::map<std::string, std::string>& environment,
         const std::vector<std::string>& arguments = {});
 
@@ -35,13 +35,14 @@ public:
     ~HostProcess();  // closes the pipes and waits for the process
 
     // Raw bytes to the host's standard input.
-    std::expected<void, std::error_code> write(std::string_view bytes);
+    [[nodiscard]] std::expected<void, std::error_code> write(std::string_view bytes);
     // One frame: the 4-byte little-endian length, then the body, in one write.
-    std::expected<void, std::error_code> send(std::string_view body);
+    [[nodiscard]] std::expected<void, std::error_code> send(std::string_view body);
     // One reply's body; none when the host's output ended before a whole frame.
-    std::expected<std::optional<std::string>, std::error_code> receive();
+    [[nodiscard]] std::expected<std::optional<std::string>, std::error_code> receive();
     // A request and its reply.
-    std::expected<std::optional<std::string>, std::error_code> round_trip(std::string_view body);
+    [[nodiscard]] std::expected<std::optional<std::string>, std::error_code> round_trip(
+        std::string_view body);
 
     // Ends the host's input, as the browser does when the extension disconnects.
     void close_input();
@@ -54,7 +55,7 @@ public:
 
 private:
     HostProcess(pid_t pid, int in, int out, int err) : pid_(pid), in_(in), out_(out), err_(err) {}
-    std::expected<std::size_t, std::error_code> read_exactly(char* data, std::size_t size);
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_exactly(char* data, std::size_t size);
 
     pid_t pid_ = -1;
     int in_ = -1;

@@ -1,4 +1,5 @@
 #include "bridge/native_io.hpp"
+#include "ostrel-core/support/try.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,9 @@ namespace ostrel::bridge {
 std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std::span<char> buffer) {
     std::size_t received = 0;
     while (received < buffer.size()) {
-        auto got = source.read_some(buffer.subspan(received));
-        if (!got) return std::unexpected(got.error());
-        if (*got == 0) break;
-        received += *got;
+        OSTREL_TRY(got, source.read_some(buffer.subspan(received)));
+        if (got == 0) break;
+        received += got;
     }
     return received;
 }

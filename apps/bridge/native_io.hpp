@@ -15,27 +15,28 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Reads up to `buffer.size()` bytes (at least one unless the input has ended); 0 at the end.
-    virtual std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) = 0;
+    [[nodiscard]] virtual std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) = 0;
 };
 
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
     // Writes all of `bytes` or fails with the first error.
-    virtual std::expected<void, std::error_code> write_all(std::string_view bytes) = 0;
-    virtual std::expected<void, std::error_code> flush() = 0;
+    [[nodiscard]] virtual std::expected<void, std::error_code> write_all(std::string_view bytes) = 0;
+    [[nodiscard]] virtual std::expected<void, std::error_code> flush() = 0;
 };
 
 // Fills `buffer` from the source. The result is the number of bytes received: fewer than the
 // buffer holds when the input ended first, which is not an error here.
-std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std::span<char> buffer);
+[[nodiscard]] std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source,
+                                                                       std::span<char> buffer);
 
 // A file descriptor read through a buffer, so that a frame's small length read and its body cost
 // few system calls. The descriptor stays open; its owner closes it.
 class FdSource final : public ByteSource {
 public:
     explicit FdSource(int fd, std::size_t buffer_bytes = 64 * 1024);
-    std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
 
 private:
     int fd_;
@@ -49,8 +50,8 @@ private:
 class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
-    std::expected<void, std::error_code> write_all(std::string_view bytes) override;
-    std::expected<void, std::error_code> flush() override { return {}; }
+    [[nodiscard]] std::expected<void, std::error_code> write_all(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, std::error_code> flush() override { return {}; }
 
 private:
     int fd_;
@@ -62,7 +63,7 @@ class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::string bytes, std::size_t piece = static_cast<std::size_t>(-1),
                           std::error_code error = {});
-    std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
     std::size_t consumed() const { return offset_; }
 
 private:
@@ -77,8 +78,8 @@ class MemorySink final : public ByteSink {
 public:
     MemorySink() = default;
     explicit MemorySink(std::size_t fail_after) : fail_after_(fail_after) {}
-    std::expected<void, std::error_code> write_all(std::string_view bytes) override;
-    std::expected<void, std::error_code> flush() override;
+    [[nodiscard]] std::expected<void, std::error_code> write_all(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, std::error_code> flush() override;
     const std::string& bytes() const { return bytes_; }
     std::size_t flushes() const { return flushes_; }
 

@@ -8,6 +8,7 @@
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
 #include "ostrel-storage/codec/command_values.hpp"
+#include "ostrel-storage/store_support.hpp"
 #include "ostrel-storage/tab_stashes.hpp"
 
 #include <sqlite3.h>
@@ -15,47 +16,35 @@
 namespace ostrel::bridge {
 namespace {
 
+using storage::invalid_browser_data;
 using storage::StorageError;
-
-template <class T>
-std::unexpected<StorageError> fail(StorageResult<T>&& result) {
-    return std::unexpected(std::move(result).error());
-}
-
-std::unexpected<StorageError> invalid_browser_data() {
-    return std::unexpected(StorageError::invalid_browser_data());
-}
 
 // The stored browser text: exactly "chrome" or "edge".
 StorageResult<BrowserKind> browser_column(const storage::Statement& stmt, int column) {
-    auto text = stmt.text_column(column);
-    if (!text) return fail(std::move(text));
-    if (auto kind = core::enum_from_name<core::BrowserKind>(*text)) return *kind;
+    OSTREL_TRY(text, stmt.text_column(column));
+    if (auto kind = core::enum_from_name<core::BrowserKind>(text)) return *kind;
     return invalid_browser_data();
 }
 
 // An INTEGER in i32 range, or NULL for none; any other storage class is an error.
 StorageResult<std::optional<std::int32_t>> optional_i32_column(const storage::Statement& stmt, int column) {
     if (stmt.column_type(column) == SQLITE_NULL) return std::optional<std::int32_t>{};
-    auto value = stmt.integer_column<std::int32_t>(column);
-    if (!value) return fail(std::move(value));
-    return std::optional<std::int32_t>{*value};
+    OSTREL_TRY(value, stmt.integer_column<std::int32_t>(column));
+    return std::optional<std::int32_t>{value};
 }
 
 StorageResult<core::BrowserCommand> command_column(const storage::Statement& stmt, int column) {
-    auto text = stmt.text_column(column);
-    if (!text) return fail(std::move(text));
-    auto command = storage::read_browser_command_json(*text);
+    OSTREL_TRY(text, stmt.text_column(column));
+    auto command = storage::read_browser_command_json(text);
     if (!command) return std::unexpected(StorageError::corrupt(std::move(command).error()));
     return std::move(*command);
 }
 
 // Sets last_seen_at; the caller decides whether a missing row matters.
 StorageResult<void> touch_client(Database& db, std::string_view client_id, std::int64_t now) {
-    auto stmt = db.prepare("UPDATE browser_clients SET last_seen_at = ?2 WHERE id = ?1");
-    if (!stmt) return fail(std::move(stmt));
-    stmt->bind(1, client_id).bind(2, now);
-    return stmt->run();
+    OSTREL_TRY(stmt, db.prepare("UPDATE browser_clients SET last_seen_at = ?2 WHERE id = ?1"));
+    stmt.bind(1, client_id).bind(2, now);
+    return stmt.run();
 }
 
 bool is_negative(const std::optional<std::int32_t>& window_id) { return window_id && *window_id < 0; }
@@ -90,85 +79,72 @@ StorageResult<void> register_browser_client(Database& db, std::string_view clien
     if (!core::parse_uuid(client_id) || is_negative(window_id)) return invalid_browser_data();
     const std::int64_t now = db.now_unix_ms();
     {
-        auto purge = db.prepare("DELETE FROM browser_clients WHERE last_seen_at < ?1");
-        if (!purge) return fail(std::move(purge));
-        purge->bind(1, now - kClientLivenessMs);
-        OSTREL_TRY_VOID(purge->run());
+        OSTREL_TRY(purge, db.prepare("DELETE FROM browser_clients WHERE last_seen_at < ?1"));
+        purge.bind(1, now - kClientLivenessMs);
+        OSTREL_TRY_VOID(purge.run());
     }
-    auto insert = db.prepare(
-        "INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5)");
-    if (!insert) return fail(std::move(insert));
-    insert->bind(1, client_id)
+    OSTREL_TRY(
+        insert,
+        db.prepare("INSERT INTO browser_clients (id, browser, window_id, last_focused_at, last_seen_at) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    insert.bind(1, client_id)
         .bind(2, core::name_of(browser))
         .bind(3, window_id)
         .bind(4, focused ? now : std::int64_t{0})
         .bind(5, now);
-    return insert->run();
+    return insert.run();
 }
 
 StorageResult<void> record_browser_focus(Database& db, std::string_view client_id,
                                          std::optional<std::int32_t> window_id, bool focused) {
     if (is_negative(window_id)) return invalid_browser_data();
     const std::int64_t now = db.now_unix_ms();
-    auto stmt =
+    OSTREL_TRY(
+        stmt,
         db.prepare(focused ? "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3, "
                              "last_focused_at = ?3 WHERE id = ?1"
-                           : "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3 WHERE id = ?1");
-    if (!stmt) return fail(std::move(stmt));
-    stmt->bind(1, client_id).bind(2, window_id).bind(3, now);
-    return stmt->run();
+                           : "UPDATE browser_clients SET window_id = ?2, last_seen_at = ?3 WHERE id = ?1"));
+    stmt.bind(1, client_id).bind(2, window_id).bind(3, now);
+    return stmt.run();
 }
 
 StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(Database& db,
                                                                                std::string_view client_id) {
     const std::int64_t now = db.now_unix_ms();
     // The write lock comes before the read, so no desktop cancel falls between choosing and claiming.
-    auto tx = db.begin(storage::TransactionMode::Immediate);
-    if (!tx) return fail(std::move(tx));
+    OSTREL_TRY(tx, db.begin(storage::TransactionMode::Immediate));
     OSTREL_TRY_VOID(touch_client(db, client_id, now));
     if (db.changes() == 0) return std::unexpected(StorageError::browser_unavailable());
 
     ClaimedBrowserCommand claimed;
-    std::string command_json;
     {
-        auto select = db.prepare(
-            "SELECT id, browser, window_id, command_json, expires_at FROM browser_commands "
-            "WHERE client_id = ?1 AND status = 'queued' AND expires_at > ?2 "
-            "ORDER BY created_at ASC, rowid ASC LIMIT 1");
-        if (!select) return fail(std::move(select));
-        select->bind(1, client_id).bind(2, now);
-        auto row = select->step();
-        if (!row) return fail(std::move(row));
-        if (!*row) {
-            OSTREL_TRY_VOID(tx->commit());
+        OSTREL_TRY(select,
+                   db.prepare("SELECT id, browser, window_id, command_json, expires_at FROM browser_commands "
+                              "WHERE client_id = ?1 AND status = 'queued' AND expires_at > ?2 "
+                              "ORDER BY created_at ASC, rowid ASC LIMIT 1"));
+        select.bind(1, client_id).bind(2, now);
+        OSTREL_TRY(row, select.step());
+        if (!row) {
+            OSTREL_TRY_VOID(tx.commit());
             return std::optional<ClaimedBrowserCommand>{};
         }
-        auto id = select->text_column(0);
-        if (!id) return fail(std::move(id));
-        auto window_id = select->integer_column<std::int32_t>(2);
-        if (!window_id) return fail(std::move(window_id));
-        auto expires_at = select->int64_column(4);
-        if (!expires_at) return fail(std::move(expires_at));
-        claimed.id = std::move(*id);
-        claimed.window_id = *window_id;
-        claimed.expires_at = *expires_at;
-        auto browser = browser_column(*select, 1);
-        auto command = browser ? command_column(*select, 3) : StorageResult<core::BrowserCommand>{};
-        // Read before the claim is written, but the claim rolls back with any failure either way.
-        {
-            auto update = db.prepare("UPDATE browser_commands SET status = 'claimed' WHERE id = ?1");
-            if (!update) return fail(std::move(update));
-            update->bind(1, claimed.id);
-            OSTREL_TRY_VOID(update->run());
-        }
-        if (!browser) return fail(std::move(browser));
-        if (!command) return fail(std::move(command));
-        claimed.browser = *browser;
-        claimed.command = std::move(*command);
+        OSTREL_TRY(id, select.text_column(0));
+        OSTREL_TRY(window_id, select.integer_column<std::int32_t>(2));
+        OSTREL_TRY(expires_at, select.int64_column(4));
+        claimed.id = std::move(id);
+        claimed.window_id = window_id;
+        claimed.expires_at = expires_at;
+        // A row that does not read leaves the command queued: the transaction rolls back.
+        OSTREL_TRY(browser, browser_column(select, 1));
+        OSTREL_TRY(command, command_column(select, 3));
+        claimed.browser = browser;
+        claimed.command = std::move(command);
+        OSTREL_TRY(update, db.prepare("UPDATE browser_commands SET status = 'claimed' WHERE id = ?1"));
+        update.bind(1, claimed.id);
+        OSTREL_TRY_VOID(update.run());
     }
     claimed.client_id = std::string(client_id);
-    OSTREL_TRY_VOID(tx->commit());
+    OSTREL_TRY_VOID(tx.commit());
     return std::optional<ClaimedBrowserCommand>{std::move(claimed)};
 }
 
@@ -176,25 +152,18 @@ StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command
     Database& db, std::string_view client_id, std::string_view command_id) {
     OSTREL_TRY_VOID(touch_client(db, client_id, db.now_unix_ms()));
     const std::int64_t now = db.now_unix_ms();
-    auto select = db.prepare(
-        "SELECT browser, window_id, command_json, expires_at FROM browser_commands "
-        "WHERE id = ?1 AND client_id = ?2 AND status = 'claimed' AND expires_at > ?3");
-    if (!select) return fail(std::move(select));
-    select->bind(1, command_id).bind(2, client_id).bind(3, now);
-    auto row = select->step();
-    if (!row) return fail(std::move(row));
-    if (!*row) return std::optional<ClaimedBrowserCommand>{};
-    auto window_id = select->integer_column<std::int32_t>(1);
-    if (!window_id) return fail(std::move(window_id));
-    auto expires_at = select->int64_column(3);
-    if (!expires_at) return fail(std::move(expires_at));
-    auto browser = browser_column(*select, 0);
-    if (!browser) return fail(std::move(browser));
-    auto command = command_column(*select, 2);
-    if (!command) return fail(std::move(command));
-    return std::optional<ClaimedBrowserCommand>{
-        ClaimedBrowserCommand{std::string(command_id), std::string(client_id), *browser, *window_id,
-                              std::move(*command), *expires_at}};
+    OSTREL_TRY(select,
+               db.prepare("SELECT browser, window_id, command_json, expires_at FROM browser_commands "
+                          "WHERE id = ?1 AND client_id = ?2 AND status = 'claimed' AND expires_at > ?3"));
+    select.bind(1, command_id).bind(2, client_id).bind(3, now);
+    OSTREL_TRY(row, select.step());
+    if (!row) return std::optional<ClaimedBrowserCommand>{};
+    OSTREL_TRY(window_id, select.integer_column<std::int32_t>(1));
+    OSTREL_TRY(expires_at, select.int64_column(3));
+    OSTREL_TRY(browser, browser_column(select, 0));
+    OSTREL_TRY(command, command_column(select, 2));
+    return std::optional<ClaimedBrowserCommand>{ClaimedBrowserCommand{
+        std::string(command_id), std::string(client_id), browser, window_id, std::move(command), expires_at}};
 }
 
 bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
@@ -208,40 +177,34 @@ bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
 StorageResult<bool> store_browser_command_result(Database& db, std::string_view client_id,
                                                  std::string_view command_id,
                                                  const BrowserCommandResult& result) {
-    auto claimed = load_claimed_browser_command(db, client_id, command_id);
-    if (!claimed) return fail(std::move(claimed));
-    if (!*claimed) return false;
-    if (!result_within_limits(result, (*claimed)->command)) return invalid_browser_data();
+    OSTREL_TRY(claimed, load_claimed_browser_command(db, client_id, command_id));
+    if (!claimed) return false;
+    if (!result_within_limits(result, claimed->command)) return invalid_browser_data();
     const std::string result_json = write_browser_command_result_json(result);
     const std::int64_t now = db.now_unix_ms();
     // The full condition again: the command may have been cancelled or expired since the lookup.
-    auto update = db.prepare(
-        "UPDATE browser_commands SET status = 'completed', result_json = ?1 "
-        "WHERE id = ?2 AND client_id = ?3 AND status = 'claimed' AND expires_at > ?4");
-    if (!update) return fail(std::move(update));
-    update->bind(1, result_json).bind(2, command_id).bind(3, client_id).bind(4, now);
-    OSTREL_TRY_VOID(update->run());
+    OSTREL_TRY(update,
+               db.prepare("UPDATE browser_commands SET status = 'completed', result_json = ?1 "
+                          "WHERE id = ?2 AND client_id = ?3 AND status = 'claimed' AND expires_at > ?4"));
+    update.bind(1, result_json).bind(2, command_id).bind(3, client_id).bind(4, now);
+    OSTREL_TRY_VOID(update.run());
     return db.changes() > 0;
 }
 
 StorageResult<void> end_browser_session(Database& db, std::string_view client_id) {
-    auto tx = db.begin(storage::TransactionMode::Deferred);
-    if (!tx) return fail(std::move(tx));
+    OSTREL_TRY(tx, db.begin(storage::TransactionMode::Deferred));
     {
-        auto remove = db.prepare("DELETE FROM browser_clients WHERE id = ?1");
-        if (!remove) return fail(std::move(remove));
-        remove->bind(1, client_id);
-        OSTREL_TRY_VOID(remove->run());
+        OSTREL_TRY(remove, db.prepare("DELETE FROM browser_clients WHERE id = ?1"));
+        remove.bind(1, client_id);
+        OSTREL_TRY_VOID(remove.run());
     }
     {
-        auto cancel = db.prepare(
-            "UPDATE browser_commands SET status = 'cancelled', result_json = NULL "
-            "WHERE client_id = ?1 AND status IN ('queued', 'claimed')");
-        if (!cancel) return fail(std::move(cancel));
-        cancel->bind(1, client_id);
-        OSTREL_TRY_VOID(cancel->run());
+        OSTREL_TRY(cancel, db.prepare("UPDATE browser_commands SET status = 'cancelled', result_json = NULL "
+                                      "WHERE client_id = ?1 AND status IN ('queued', 'claimed')"));
+        cancel.bind(1, client_id);
+        OSTREL_TRY_VOID(cancel.run());
     }
-    return tx->commit();
+    return tx.commit();
 }
 
 StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
@@ -255,16 +218,17 @@ StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
     stash.tabs = std::move(tabs);
     stash.created_at = db.now_unix_ms();
     const std::string tabs_json = write_saved_tabs_json(stash.tabs);
-    auto insert = db.prepare(
-        "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, ?3, ?4, "
-        "?5)");
-    if (!insert) return fail(std::move(insert));
-    insert->bind(1, stash.id)
+    OSTREL_TRY(
+        insert,
+        db.prepare(
+            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, ?3, ?4, "
+            "?5)"));
+    insert.bind(1, stash.id)
         .bind(2, core::name_of(browser))
         .bind(3, window_id)
         .bind(4, tabs_json)
         .bind(5, stash.created_at);
-    OSTREL_TRY_VOID(insert->run());
+    OSTREL_TRY_VOID(insert.run());
     return stash;
 }
 
@@ -272,51 +236,43 @@ StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db, Browser
     TabStash stash;
     stash.browser = browser;
     {
-        auto select = db.prepare(
-            "SELECT id, window_id, tabs_json, created_at, last_restored_at FROM tab_stashes "
-            "WHERE browser = ?1 ORDER BY created_at DESC, rowid DESC LIMIT 1");
-        if (!select) return fail(std::move(select));
-        select->bind(1, core::name_of(browser));
-        auto row = select->step();
-        if (!row) return fail(std::move(row));
-        if (!*row) return std::optional<TabStash>{};
-        auto id = select->text_column(0);
-        if (!id) return fail(std::move(id));
-        auto window_id = optional_i32_column(*select, 1);
-        if (!window_id) return fail(std::move(window_id));
-        auto tabs_json = select->text_column(2);
-        if (!tabs_json) return fail(std::move(tabs_json));
-        auto created_at = select->int64_column(3);
-        if (!created_at) return fail(std::move(created_at));
-        auto last_restored_at = select->optional_int64_column(4);
-        if (!last_restored_at) return fail(std::move(last_restored_at));
-        auto tabs = storage::read_saved_tabs_json(*tabs_json);
+        OSTREL_TRY(
+            select,
+            db.prepare("SELECT id, window_id, tabs_json, created_at, last_restored_at FROM tab_stashes "
+                       "WHERE browser = ?1 ORDER BY created_at DESC, rowid DESC LIMIT 1"));
+        select.bind(1, core::name_of(browser));
+        OSTREL_TRY(row, select.step());
+        if (!row) return std::optional<TabStash>{};
+        OSTREL_TRY(id, select.text_column(0));
+        OSTREL_TRY(window_id, optional_i32_column(select, 1));
+        OSTREL_TRY(tabs_json, select.text_column(2));
+        OSTREL_TRY(created_at, select.int64_column(3));
+        OSTREL_TRY(last_restored_at, select.optional_int64_column(4));
+        auto tabs = storage::read_saved_tabs_json(tabs_json);
         if (!tabs) return std::unexpected(StorageError::corrupt(std::move(tabs).error()));
         if (!storage::check_stash_tabs(*tabs)) return invalid_browser_data();
-        stash.id = std::move(*id);
-        stash.window_id = *window_id;
+        stash.id = std::move(id);
+        stash.window_id = window_id;
         stash.tabs = std::move(*tabs);
-        stash.created_at = *created_at;
-        stash.last_restored_at = *last_restored_at;
+        stash.created_at = created_at;
+        stash.last_restored_at = last_restored_at;
     }
     // A second statement: a row deleted in between surfaces as a failed single-row read.
-    auto name = db.prepare("SELECT name FROM tab_stashes WHERE id = ?1");
-    if (!name) return fail(std::move(name));
-    name->bind(1, stash.id);
-    OSTREL_TRY_VOID(name->single_row());
-    auto text = name->text_column(0);
-    if (!text) return fail(std::move(text));
-    stash.name = std::move(*text);
+    OSTREL_TRY(name, db.prepare("SELECT name FROM tab_stashes WHERE id = ?1"));
+    name.bind(1, stash.id);
+    OSTREL_TRY_VOID(name.single_row());
+    OSTREL_TRY(text, name.text_column(0));
+    stash.name = std::move(text);
     return std::optional<TabStash>{std::move(stash)};
 }
 
 StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash_id, BrowserKind browser) {
     const std::int64_t now = db.now_unix_ms();
-    auto update = db.prepare("UPDATE tab_stashes SET last_restored_at = ?1 WHERE id = ?2 AND browser = ?3");
-    if (!update) return fail(std::move(update));
+    OSTREL_TRY(update,
+               db.prepare("UPDATE tab_stashes SET last_restored_at = ?1 WHERE id = ?2 AND browser = ?3"));
     // Stash ids are keys in their canonical form, whichever form a restore command named them in.
-    update->bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, core::name_of(browser));
-    OSTREL_TRY_VOID(update->run());
+    update.bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, core::name_of(browser));
+    OSTREL_TRY_VOID(update.run());
     return db.changes() > 0;
 }
 

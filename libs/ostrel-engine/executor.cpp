@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
 
@@ -28,12 +29,10 @@ ActionResult open_web_address(const std::string& address, const PlatformOps& pla
 }
 
 ActionResult arrange_window(const core::ArrangeWindowParams& params, const PlatformOps& platform) {
-    auto app = platform.resolve_app(params.target);
-    if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
-    auto window = platform.wait_for_window(*app, kWindowWaitLimit);
-    if (!window) return std::unexpected(ExecutionError(std::move(window).error()));
-    if (auto front = platform.bring_window_to_front(*window); !front) return done_or_error(std::move(front));
-    return done_or_error(platform.apply_window_preset(*window, params.preset, params.monitor));
+    OSTREL_TRY(app, platform.resolve_app(params.target));
+    OSTREL_TRY(window, platform.wait_for_window(app, kWindowWaitLimit));
+    if (auto front = platform.bring_window_to_front(window); !front) return done_or_error(std::move(front));
+    return done_or_error(platform.apply_window_preset(window, params.preset, params.monitor));
 }
 
 // Placements of one app go together, apps in the order of their first placement. Only the first
@@ -53,19 +52,15 @@ ActionResult arrange_windows(const core::ArrangeWindowsParams& params, const Pla
 
     std::optional<ExecutionError> shortfall;
     for (const Group& group : groups) {
-        auto app = platform.resolve_app(*group.app);
-        if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
-        auto window = platform.find_window(*app);
-        if (!window) return std::unexpected(ExecutionError(std::move(window).error()));
-        if (!window->has_value()) {
-            auto waited = platform.wait_for_window(*app, kWindowWaitLimit);
-            if (!waited) return std::unexpected(ExecutionError(std::move(waited).error()));
+        OSTREL_TRY(app, platform.resolve_app(*group.app));
+        OSTREL_TRY(window, platform.find_window(app));
+        if (!window.has_value()) {
+            OSTREL_TRY_VOID(platform.wait_for_window(app, kWindowWaitLimit));
         }
-        auto counts = platform.place_window(*app, group.placements);
-        if (!counts) return std::unexpected(ExecutionError(std::move(counts).error()));
-        if (counts->missing > 0 && !shortfall)
+        OSTREL_TRY(counts, platform.place_window(app, group.placements));
+        if (counts.missing > 0 && !shortfall)
             shortfall =
-                execution_error::WindowsPartlyArranged{app->display_name, counts->moved, counts->missing};
+                execution_error::WindowsPartlyArranged{app.display_name, counts.moved, counts.missing};
     }
     if (shortfall) return std::unexpected(*std::move(shortfall));
     return Done{};
@@ -109,20 +104,17 @@ ActionResult execute_action(const core::Action& action, const RunContext& contex
             } else if constexpr (std::is_same_v<T, act::OpenDocument>) {
                 const auto* fixed = std::get_if<core::document_source::Fixed>(&a.params.source);
                 if (!fixed) return not_runnable();
-                auto path = platform.check_document(fixed->path);
-                if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
-                return done_or_error(platform.open_path(*path, false));
+                OSTREL_TRY(path, platform.check_document(fixed->path));
+                return done_or_error(platform.open_path(path, false));
             } else if constexpr (std::is_same_v<T, act::OpenApp>) {
-                auto app = platform.resolve_app(a.params.app);
-                if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
-                return done_or_error(platform.launch_app(*app));
+                OSTREL_TRY(app, platform.resolve_app(a.params.app));
+                return done_or_error(platform.launch_app(app));
             } else if constexpr (std::is_same_v<T, act::OpenWeb>) {
                 return open_web_address(a.params.url, platform);
             } else if constexpr (std::is_same_v<T, act::OpenFileOrFolder>) {
-                auto path = platform.resolve_local_path(a.params.target);
-                if (!path) return std::unexpected(ExecutionError(std::move(path).error()));
+                OSTREL_TRY(path, platform.resolve_local_path(a.params.target));
                 return done_or_error(
-                    platform.open_path(*path, a.params.target.kind == core::LocalPathKind::Folder));
+                    platform.open_path(path, a.params.target.kind == core::LocalPathKind::Folder));
             } else if constexpr (std::is_same_v<T, act::OpenTabSet>) {
                 return open_tab_set(a.params, context);
             } else if constexpr (std::is_same_v<T, act::SendHotkey>) {
@@ -136,9 +128,8 @@ ActionResult execute_action(const core::Action& action, const RunContext& contex
             } else if constexpr (std::is_same_v<T, act::Notify>) {
                 return done_or_error(platform.show_notification(a.params.title, a.params.message));
             } else if constexpr (std::is_same_v<T, act::BrowserUtility>) {
-                auto result = context.browser.run_browser_command(a.params);
-                if (!result) return std::unexpected(std::move(result).error());
-                return Done{*std::move(result)};
+                OSTREL_TRY(result, context.browser.run_browser_command(a.params));
+                return Done{std::move(result)};
             } else if constexpr (std::is_same_v<T, act::DeviceControl>) {
                 return done_or_error(platform.run_device_command(a.params));
             } else if constexpr (std::is_same_v<T, act::Capture>) {

@@ -14,7 +14,7 @@ namespace ostrel::engine {
 // How long an arranged app's window is waited for.
 inline constexpr std::chrono::seconds kWindowWaitLimit{5};
 
-ActionResult execute_action(const core::Action& action, const RunContext& context);
+[[nodiscard]] ActionResult execute_action(const core::Action& action, const RunContext& context);
 
 // The type name of an action, as in the skill's JSON and in outcomes.
 std::string_view action_kind_name(const core::Action& action);

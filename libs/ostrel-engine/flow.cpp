@@ -7,6 +7,7 @@
 
 #include "internal/flow_run.hpp"
 #include "internal/texts_fill.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/flow_validation.hpp"
 #include "ostrel-engine/executor.hpp"
 #include "ostrel-engine/skill_run.hpp"
@@ -78,10 +79,9 @@ FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const Boun
 FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets,
                             const CallableSkills& callable, const PlatformOps& platform,
                             std::uint64_t& counter, std::size_t depth) {
-    auto bound = resolve_flow_targets(skill.actions, run_targets, platform);
-    if (!bound) return std::unexpected(std::move(bound).error());
+    OSTREL_TRY(bound, resolve_flow_targets(skill.actions, run_targets, platform));
     if (const core::Flow* flow = detail::single_compose_flow(skill))
-        return precheck_flow_steps(flow->steps, *bound, callable, platform, counter, depth);
+        return precheck_flow_steps(flow->steps, bound, callable, platform, counter, depth);
     if (auto prepared = preflight_skill(skill, std::nullopt, platform); !prepared)
         return fail(prepared.error().display());
     counter += skill.actions.size();
@@ -138,7 +138,7 @@ const core::Flow* single_compose_flow(const core::Skill& skill) {
 }
 
 FlowResult count_executed(FlowRunState& state) {
-    if (auto limits = check_run_limits(state); !limits) return limits;
+    OSTREL_TRY_VOID(check_run_limits(state));
     if (++state.executed > kMaxFlowActions) return fail(text::kCountLimit);
     return {};
 }
@@ -212,8 +212,7 @@ std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill
                                                         const CallableSkills& callable,
                                                         const PlatformOps& platform) {
     std::uint64_t counter = 0;
-    if (auto checked = precheck_flow(skill, run_targets, callable, platform, counter); !checked)
-        return std::unexpected(std::move(checked).error());
+    OSTREL_TRY_VOID(precheck_flow(skill, run_targets, callable, platform, counter));
     return resolve_flow_targets(skill.actions, run_targets, platform);
 }
 
@@ -237,7 +236,7 @@ bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatu
 }
 
 FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
-    if (auto counted = detail::count_executed(state); !counted) return counted;
+    OSTREL_TRY_VOID(detail::count_executed(state));
 
     const std::string_view kind = action_kind_name(action);
     state.context.events.emit_action_started(state.results.size(), kind);
@@ -297,7 +296,7 @@ FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> s
                           const BoundTargets& bound) {
     using namespace detail;
     for (const core::FlowStep& step : steps) {
-        if (auto limits = check_run_limits(state); !limits) return limits;
+        OSTREL_TRY_VOID(check_run_limits(state));
         FlowResult result = std::visit(
             [&](const auto& s) -> FlowResult {
                 using T = std::decay_t<decltype(s)>;
@@ -334,14 +333,12 @@ FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> s
 
 FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const RunTargets& run_targets) {
     if (const core::Flow* flow = detail::single_compose_flow(skill)) {
-        auto bound = resolve_flow_targets(skill.actions, run_targets, state.context.platform);
-        if (!bound) return std::unexpected(std::move(bound).error());
-        return run_flow_steps(state, flow->steps, *bound);
+        OSTREL_TRY(bound, resolve_flow_targets(skill.actions, run_targets, state.context.platform));
+        return run_flow_steps(state, flow->steps, bound);
     }
     auto prepared = preflight_skill(skill, std::nullopt, state.context.platform);
     if (!prepared) return fail(prepared.error().display());
-    for (const core::Action& action : prepared->actions)
-        if (auto r = run_action_step(state, action); !r) return r;
+    for (const core::Action& action : prepared->actions) OSTREL_TRY_VOID(run_action_step(state, action));
     return {};
 }
 

@@ -48,10 +48,10 @@ ExecutionSummary run_flow_plain(const core::Skill& skill, const RunTargets& run_
                                 const RunContext& context);
 
 // The pre-check and the binding of `run_flow`, running nothing.
-std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
-                                                        const RunTargets& run_targets,
-                                                        const CallableSkills& callable,
-                                                        const PlatformOps& platform);
+[[nodiscard]] std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
+                                                                      const RunTargets& run_targets,
+                                                                      const CallableSkills& callable,
+                                                                      const PlatformOps& platform);
 
 // One action, one `compose` with no slots and at least one step, each step either an `if` guarding an
 // app's launch (app_running, then one 0 ms wait, else one `continue` open_app of the same app) or a
@@ -66,14 +66,17 @@ bool is_environment_mode(const core::Skill& skill);
 class SkillLookup {
 public:
     virtual ~SkillLookup() = default;
-    virtual std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& skill_id) = 0;
+    [[nodiscard]] virtual std::expected<core::Skill, std::string> find_called_skill(
+        const core::Uuid& skill_id) = 0;
 };
 
 // Every skill the skill reaches through call steps (itself excluded), refusing cycles, calls nested
 // more than two levels below it, modes as callees and expansions of more than 500 actions.
-std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill& skill, SkillLookup& lookup);
+[[nodiscard]] std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill& skill,
+                                                                            SkillLookup& lookup);
 
 // A self-contained copy of the skill: every call replaced by the called skill's content.
-std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill, SkillLookup& lookup);
+[[nodiscard]] std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill,
+                                                                            SkillLookup& lookup);
 
 }  // namespace ostrel::engine

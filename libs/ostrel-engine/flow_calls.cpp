@@ -6,6 +6,7 @@
 
 #include "internal/flow_run.hpp"
 #include "ostrel-core/model/flow.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 
 namespace ostrel::engine {
@@ -42,13 +43,11 @@ FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector
     chain.push_back(skill.id);
     if (const core::Flow* flow = detail::single_compose_flow(skill)) {
         for (const core::Uuid& id : core::called_skill_ids(*flow)) {
-            auto found = lookup.find_called_skill(id);
-            if (!found) return std::unexpected(std::move(found).error());
-            if (found->id != id) return fail(text::kCalleeMismatch);
-            if (is_mode_callee(skill, *found)) return fail(text::kModeCallee);
-            if (auto expanded = expand_one(*found, lookup, chain, result, counter); !expanded)
-                return expanded;
-            result.insert_or_assign(id, *std::move(found));
+            OSTREL_TRY(found, lookup.find_called_skill(id));
+            if (found.id != id) return fail(text::kCalleeMismatch);
+            if (is_mode_callee(skill, found)) return fail(text::kModeCallee);
+            OSTREL_TRY_VOID(expand_one(found, lookup, chain, result, counter));
+            result.insert_or_assign(id, std::move(found));
         }
     }
     chain.pop_back();
@@ -76,16 +75,14 @@ void rename_in(std::vector<core::FlowStep>& steps, const SlotRenames& renames) {
 }
 
 std::expected<core::Skill, std::string> collect_plain(const core::Skill& skill, SkillLookup& lookup) {
-    auto callable = expand_skill_calls(skill, lookup);
-    if (!callable) return std::unexpected(std::move(callable).error());
+    OSTREL_TRY(callable, expand_skill_calls(skill, lookup));
     const core::Flow* flow = detail::single_compose_flow(skill);
     if (!flow) return skill;
 
     std::vector<core::TargetSlot> targets = flow->targets;
-    auto steps = flatten_flow_steps(flow->steps, *callable, targets);
-    if (!steps) return std::unexpected(std::move(steps).error());
+    OSTREL_TRY(steps, flatten_flow_steps(flow->steps, callable, targets));
     core::Skill copy = skill;
-    copy.actions = {core::Action(core::action::Compose{core::Flow{std::move(targets), *std::move(steps)}})};
+    copy.actions = {core::Action(core::action::Compose{core::Flow{std::move(targets), std::move(steps)}})};
     if (auto valid = core::validate_skill(copy); !valid)
         return std::unexpected(core::validation_error_text(valid.error()));
     return copy;
@@ -108,8 +105,7 @@ std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill&
     std::vector<core::Uuid> chain;
     CallableSkills result;
     std::uint64_t counter = 0;
-    if (auto expanded = expand_one(skill, lookup, chain, result, counter); !expanded)
-        return std::unexpected(std::move(expanded).error());
+    OSTREL_TRY_VOID(expand_one(skill, lookup, chain, result, counter));
     return result;
 }
 
@@ -122,12 +118,10 @@ std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill&
     off_part.actions = skill.off_actions;
     off_part.off_actions.clear();
 
-    auto on = collect_shared_skills(on_part, lookup);
-    if (!on) return on;
-    auto off = collect_shared_skills(off_part, lookup);
-    if (!off) return off;
-    core::Skill result = *std::move(on);
-    result.off_actions = std::move(off->actions);
+    OSTREL_TRY(on, collect_shared_skills(on_part, lookup));
+    OSTREL_TRY(off, collect_shared_skills(off_part, lookup));
+    core::Skill result = std::move(on);
+    result.off_actions = std::move(off.actions);
     if (auto valid = core::validate_skill(result); !valid)
         return std::unexpected(core::validation_error_text(valid.error()));
     return result;
@@ -139,12 +133,10 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
     std::vector<core::FlowStep> out;
     for (const core::FlowStep& step : steps) {
         if (const auto* branch = std::get_if<core::flow_step::If>(&step)) {
-            auto then_steps = flatten_flow_steps(branch->then_steps, callable, targets);
-            if (!then_steps) return then_steps;
-            auto else_steps = flatten_flow_steps(branch->else_steps, callable, targets);
-            if (!else_steps) return else_steps;
+            OSTREL_TRY(then_steps, flatten_flow_steps(branch->then_steps, callable, targets));
+            OSTREL_TRY(else_steps, flatten_flow_steps(branch->else_steps, callable, targets));
             out.emplace_back(
-                core::flow_step::If{branch->condition, *std::move(then_steps), *std::move(else_steps)});
+                core::flow_step::If{branch->condition, std::move(then_steps), std::move(else_steps)});
         } else if (const auto* call = std::get_if<core::flow_step::Call>(&step)) {
             auto it = callable.find(call->skill_id);
             if (it == callable.end()) return fail(text::kSharedSkillMissing);
@@ -167,9 +159,8 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
                 if (!present) targets.push_back(std::move(renamed));
             }
             rename_slot_references(copied, renames);
-            auto flattened = flatten_flow_steps(copied, callable, targets);
-            if (!flattened) return flattened;
-            std::move(flattened->begin(), flattened->end(), std::back_inserter(out));
+            OSTREL_TRY(flattened, flatten_flow_steps(copied, callable, targets));
+            std::move(flattened.begin(), flattened.end(), std::back_inserter(out));
         } else {
             out.push_back(step);
         }

@@ -2,6 +2,7 @@
 // order. Only the run's thread announces and records; the branches touch nothing but the platform and
 // the token, and nothing a branch throws leaves its thread.
 #include "internal/flow_run.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-engine/executor.hpp"
 
@@ -29,17 +30,14 @@ ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core:
                                           const PlatformOps& platform) {
     if (cancel.is_cancelled()) return std::unexpected(ExecutionError(execution_error::NotStarted{}));
     if (const auto* open = std::get_if<core::action::OpenApp>(&action)) {
-        auto app = platform.resolve_app(open->params.app);
-        if (!app) return std::unexpected(ExecutionError(std::move(app).error()));
-        if (auto launched = platform.launch_app(*app); !launched)
-            return std::unexpected(ExecutionError(launched.error()));
+        OSTREL_TRY(app, platform.resolve_app(open->params.app));
+        OSTREL_TRY_VOID(platform.launch_app(app));
         return {};
     }
     if (const auto* web = std::get_if<core::action::OpenWeb>(&action)) {
         if (!core::is_supported_web_address(web->params.url))
             return std::unexpected(ExecutionError(execution_error::NotRunnable{}));
-        if (auto opened = platform.open_websites(std::span<const std::string>(&web->params.url, 1)); !opened)
-            return std::unexpected(ExecutionError(opened.error()));
+        OSTREL_TRY_VOID(platform.open_websites(std::span<const std::string>(&web->params.url, 1)));
         return {};
     }
     return std::unexpected(ExecutionError(execution_error::NotRunnable{}));
@@ -85,8 +83,7 @@ namespace detail {
 
 FlowResult run_parallel_step(FlowRunState& state, const core::flow_step::Parallel& step) {
     // The whole step is counted before any branch starts.
-    for (std::size_t i = 0; i < step.actions.size(); ++i)
-        if (auto counted = count_executed(state); !counted) return counted;
+    for (std::size_t i = 0; i < step.actions.size(); ++i) OSTREL_TRY_VOID(count_executed(state));
 
     bool any_failed = false;
     for (ParallelBranch& branch : run_parallel_actions(step.actions, state.context, state)) {

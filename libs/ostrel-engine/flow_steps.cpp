@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "internal/flow_run.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
@@ -117,9 +118,8 @@ FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step, con
                 (void)run_action_step(state, only->action);
         return {};
     }
-    auto holds = evaluate_condition(state, step.condition, bound);
-    if (!holds) return std::unexpected(std::move(holds).error());
-    return run_flow_steps(state, *holds ? step.then_steps : step.else_steps, bound);
+    OSTREL_TRY(holds, evaluate_condition(state, step.condition, bound));
+    return run_flow_steps(state, holds ? step.then_steps : step.else_steps, bound);
 }
 
 FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
@@ -170,7 +170,7 @@ FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFi
 }
 
 FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step) {
-    if (auto counted = count_executed(state); !counted) return counted;
+    OSTREL_TRY_VOID(count_executed(state));
     const core::Clock& clock = state.context.clock;
     const auto deadline = clock.now() + std::chrono::milliseconds(step.milliseconds);
     // The time limit is not looked at while waiting; the next limit check applies it.
@@ -183,13 +183,13 @@ FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step)
 }
 
 FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step) {
-    if (auto counted = count_executed(state); !counted) return counted;
+    OSTREL_TRY_VOID(count_executed(state));
     return finish_memory_step(state, state.memory.remember_settings(step.name, step.settings),
                               text::kRememberFailed);
 }
 
 FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step) {
-    if (auto counted = count_executed(state); !counted) return counted;
+    OSTREL_TRY_VOID(count_executed(state));
     return finish_memory_step(state, state.memory.reapply_remembered_settings(step.name),
                               text::kRestoreFailed);
 }

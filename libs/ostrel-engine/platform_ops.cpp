@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/local_path.hpp"
 
 namespace ostrel::engine {
@@ -45,7 +46,7 @@ PlatformResult<std::string> PlatformOps::check_document(std::string_view path) c
     auto file =
         resolve_local_path(core::LocalPath{.path = std::string(path), .kind = core::LocalPathKind::File});
     if (!file) return std::unexpected(std::move(file).error());
-    if (auto checked = check_pdf_file(*file); !checked) return std::unexpected(std::move(checked).error());
+    OSTREL_TRY_VOID(check_pdf_file(*file));
     return std::string(path);
 }
 
@@ -61,11 +62,9 @@ PlatformResult<ResolvedApp> resolve_app_binding(const AppLookup& lookup, const c
 }
 
 PlatformResult<bool> app_has_window(const PlatformOps& platform, const core::AppRef& app) {
-    auto resolved = platform.resolve_app(app);
-    if (!resolved) return std::unexpected(std::move(resolved).error());
-    auto window = platform.find_window(*resolved);
-    if (!window) return std::unexpected(std::move(window).error());
-    return window->has_value();
+    OSTREL_TRY(resolved, platform.resolve_app(app));
+    OSTREL_TRY(window, platform.find_window(resolved));
+    return window.has_value();
 }
 
 PlatformResult<void> check_pdf_file(const std::string& file_system_path) {

@@ -119,76 +119,89 @@ class PlatformOps {
 public:
     virtual ~PlatformOps() = default;
 
-    /* 1 */ virtual PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const = 0;
-    /* 2 */ virtual PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const = 0;
-    /* 3 */ virtual PlatformResult<PlacementCounts> place_window(
+    /* 1 */ [[nodiscard]] virtual PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const = 0;
+    /* 2 */ [[nodiscard]] virtual PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const = 0;
+    /* 3 */ [[nodiscard]] virtual PlatformResult<PlacementCounts> place_window(
         const ResolvedApp& app, std::span<const core::WindowPlacement> placements) const = 0;
-    /* 4 */ virtual PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const = 0;
+    /* 4 */ [[nodiscard]] virtual PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const = 0;
     /* 5 */ virtual std::optional<PngBytes> render_app_icon(const AppTarget& target,
                                                             std::uint32_t edge) const = 0;
-    /* 6 */ virtual PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view address,
-                                                                            std::uint32_t edge) const = 0;
+    /* 6 */ [[nodiscard]] virtual PlatformResult<std::optional<PngBytes>> fetch_site_icon(
+        std::string_view address, std::uint32_t edge) const = 0;
     /* 7 */ virtual LocalTime local_now() const = 0;
-    /* 8 */ virtual PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const = 0;
-    /* 9 */ virtual PlatformResult<void> run_windows_utility(const core::WindowsUtility& utility) const = 0;
-    /* 10 */ virtual PlatformResult<void> close_program(const ResolvedApp& app) const = 0;
+    /* 8 */ [[nodiscard]] virtual PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const = 0;
+    /* 9 */ [[nodiscard]] virtual PlatformResult<void> run_windows_utility(
+        const core::WindowsUtility& utility) const = 0;
+    /* 10 */ [[nodiscard]] virtual PlatformResult<void> close_program(const ResolvedApp& app) const = 0;
     // `kind` is "output", "microphone" or "brightness".
-    /* 11 */ virtual PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(
+    /* 11 */ [[nodiscard]] virtual PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(
         std::string_view kind) const = 0;
-    /* 12 */ virtual PlatformResult<core::DeviceValue> read_device_settings(
+    /* 12 */ [[nodiscard]] virtual PlatformResult<core::DeviceValue> read_device_settings(
         const core::DeviceSetting& setting) const = 0;
     // Writes the value and reads it back.
-    /* 13 */ virtual PlatformResult<void> apply_device_settings(const core::SetDevice& change) const = 0;
-    /* 14 */ virtual PlatformResult<void> switch_audio_device(
+    /* 13 */ [[nodiscard]] virtual PlatformResult<void> apply_device_settings(
+        const core::SetDevice& change) const = 0;
+    /* 14 */ [[nodiscard]] virtual PlatformResult<void> switch_audio_device(
         const core::ToggleAudioDevice& toggle) const = 0;
     // Whether the app can be resolved on this PC; a missing binding or target answers no.
-    /* 15 */ virtual PlatformResult<bool> is_app_available(const core::AppRef& app) const;
+    /* 15 */ [[nodiscard]] virtual PlatformResult<bool> is_app_available(const core::AppRef& app) const;
     // Whether the app has a window.
-    /* 16 */ virtual PlatformResult<bool> is_app_running(const core::AppRef& app) const = 0;
-    /* 17 */ virtual PlatformResult<bool> is_device_connected(std::string_view device_id) const = 0;
-    /* 18 */ virtual PlatformResult<void> start_study_mode(const core::StudyCommand& command) const = 0;
+    /* 16 */ [[nodiscard]] virtual PlatformResult<bool> is_app_running(const core::AppRef& app) const = 0;
+    /* 17 */ [[nodiscard]] virtual PlatformResult<bool> is_device_connected(
+        std::string_view device_id) const = 0;
+    /* 18 */ [[nodiscard]] virtual PlatformResult<void> start_study_mode(
+        const core::StudyCommand& command) const = 0;
     /* 19 */ virtual StudyStatus read_study_status() const = 0;
-    /* 20 */ virtual PlatformResult<void> run_file_operation(const core::FileOperation& operation) const = 0;
+    /* 20 */ [[nodiscard]] virtual PlatformResult<void> run_file_operation(
+        const core::FileOperation& operation) const = 0;
     // Checks the batch as a whole; changes nothing.
-    /* 21 */ virtual PlatformResult<void> run_batch_file_operation(
+    /* 21 */ [[nodiscard]] virtual PlatformResult<void> run_batch_file_operation(
         std::span<const core::FileOperation> operations) const = 0;
-    /* 22 */ virtual PlatformResult<void> send_text_input(std::string_view text) const = 0;
-    /* 23 */ virtual PlatformResult<void> capture_screen(const core::CaptureCommand& command) const = 0;
-    /* 24 */ virtual PlatformResult<void> run_device_command(const core::DeviceCommand& command) const = 0;
+    /* 22 */ [[nodiscard]] virtual PlatformResult<void> send_text_input(std::string_view text) const = 0;
+    /* 23 */ [[nodiscard]] virtual PlatformResult<void> capture_screen(
+        const core::CaptureCommand& command) const = 0;
+    /* 24 */ [[nodiscard]] virtual PlatformResult<void> run_device_command(
+        const core::DeviceCommand& command) const = 0;
     // A readable local PDF file: the path's text rule, then the file itself. Answers the path as given.
-    /* 25 */ virtual PlatformResult<std::string> check_document(std::string_view path) const;
-    /* 26 */ virtual PlatformResult<std::vector<InstalledApp>> list_installed_apps() const = 0;
-    /* 27 */ virtual PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const = 0;
+    /* 25 */ [[nodiscard]] virtual PlatformResult<std::string> check_document(std::string_view path) const;
+    /* 26 */ [[nodiscard]] virtual PlatformResult<std::vector<InstalledApp>> list_installed_apps() const = 0;
+    /* 27 */ [[nodiscard]] virtual PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const = 0;
     // The file-system path of an existing file or folder; the kind is not compared with what is found.
-    /* 28 */ virtual PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const = 0;
-    /* 29 */ virtual PlatformResult<void> launch_app(const ResolvedApp& app) const = 0;
-    /* 30 */ virtual PlatformResult<void> open_path(std::string_view path, bool is_folder) const = 0;
-    /* 31 */ virtual PlatformResult<std::optional<WindowHandle>> find_window(
+    /* 28 */ [[nodiscard]] virtual PlatformResult<std::string> resolve_local_path(
+        const core::LocalPath& path) const = 0;
+    /* 29 */ [[nodiscard]] virtual PlatformResult<void> launch_app(const ResolvedApp& app) const = 0;
+    /* 30 */ [[nodiscard]] virtual PlatformResult<void> open_path(std::string_view path,
+                                                                  bool is_folder) const = 0;
+    /* 31 */ [[nodiscard]] virtual PlatformResult<std::optional<WindowHandle>> find_window(
         const ResolvedApp& app) const = 0;
-    /* 32 */ virtual PlatformResult<WindowHandle> wait_for_window(const ResolvedApp& app,
-                                                                  std::chrono::nanoseconds limit) const = 0;
-    /* 33 */ virtual PlatformResult<void> bring_window_to_front(WindowHandle window) const = 0;
-    /* 34 */ virtual PlatformResult<void> apply_window_preset(WindowHandle window, core::WindowPreset preset,
-                                                              std::optional<std::uint8_t> monitor) const = 0;
+    /* 32 */ [[nodiscard]] virtual PlatformResult<WindowHandle> wait_for_window(
+        const ResolvedApp& app, std::chrono::nanoseconds limit) const = 0;
+    /* 33 */ [[nodiscard]] virtual PlatformResult<void> bring_window_to_front(WindowHandle window) const = 0;
+    /* 34 */ [[nodiscard]] virtual PlatformResult<void> apply_window_preset(
+        WindowHandle window, core::WindowPreset preset, std::optional<std::uint8_t> monitor) const = 0;
     // Every address is checked before any is opened.
-    /* 35 */ virtual PlatformResult<void> open_websites(std::span<const std::string> addresses) const = 0;
-    /* 36 */ virtual PlatformResult<void> press_key_chord(const core::KeyChord& chord) const = 0;
-    /* 37 */ virtual PlatformResult<void> copy_text_to_clipboard(std::string_view text) const = 0;
-    /* 38 */ virtual PlatformResult<void> show_notification(std::string_view title,
-                                                            std::string_view message) const = 0;
+    /* 35 */ [[nodiscard]] virtual PlatformResult<void> open_websites(
+        std::span<const std::string> addresses) const = 0;
+    /* 36 */ [[nodiscard]] virtual PlatformResult<void> press_key_chord(
+        const core::KeyChord& chord) const = 0;
+    /* 37 */ [[nodiscard]] virtual PlatformResult<void> copy_text_to_clipboard(
+        std::string_view text) const = 0;
+    /* 38 */ [[nodiscard]] virtual PlatformResult<void> show_notification(std::string_view title,
+                                                                          std::string_view message) const = 0;
 };
 
 // The binding step of `resolve_app`, for implementations: look the binding up and check that its
 // target still exists. Both failures name the display name saved in the `AppRef`, not the binding's.
-PlatformResult<ResolvedApp> resolve_app_binding(const AppLookup& lookup, const core::AppRef& app,
-                                                const std::function<bool(const AppTarget&)>& target_exists);
+[[nodiscard]] PlatformResult<ResolvedApp> resolve_app_binding(
+    const AppLookup& lookup, const core::AppRef& app,
+    const std::function<bool(const AppTarget&)>& target_exists);
 
 // `is_app_running` for implementations: `resolve_app`, then whether `find_window` finds a window.
 // Every failure of either (a missing app included) is returned.
-PlatformResult<bool> app_has_window(const PlatformOps& platform, const core::AppRef& app);
+[[nodiscard]] PlatformResult<bool> app_has_window(const PlatformOps& platform, const core::AppRef& app);
 
 // The file half of `check_document`: `file_system_path` opens for reading without following a final
 // symbolic link, is a plain file and starts with the PDF signature. Any failure is `InvalidDocument`.
-PlatformResult<void> check_pdf_file(const std::string& file_system_path);
+[[nodiscard]] PlatformResult<void> check_pdf_file(const std::string& file_system_path);
 
 }  // namespace ostrel::engine

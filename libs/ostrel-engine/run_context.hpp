@@ -86,7 +86,7 @@ public:
 class BrowserCommandRunner {
 public:
     virtual ~BrowserCommandRunner() = default;
-    virtual ExecutionResult<BrowserCommandResult> run_browser_command(
+    [[nodiscard]] virtual ExecutionResult<BrowserCommandResult> run_browser_command(
         const core::BrowserCommand& command) = 0;
 };
 
@@ -106,23 +106,23 @@ using MemoryResult = std::expected<void, std::string>;
 class SettingsMemory {
 public:
     virtual ~SettingsMemory() = default;
-    virtual MemoryResult remember_settings(std::string_view name,
-                                           std::span<const core::DeviceSetting> settings) = 0;
-    virtual MemoryResult reapply_remembered_settings(std::string_view name) = 0;
+    [[nodiscard]] virtual MemoryResult remember_settings(std::string_view name,
+                                                         std::span<const core::DeviceSetting> settings) = 0;
+    [[nodiscard]] virtual MemoryResult reapply_remembered_settings(std::string_view name) = 0;
     // Asked before every set_device action of a flow.
-    virtual MemoryResult check_remembered_settings(const core::SetDevice& change) = 0;
+    [[nodiscard]] virtual MemoryResult check_remembered_settings(const core::SetDevice& change) = 0;
     // Called after every set_device action of a flow; with `skip` set it does nothing.
-    virtual MemoryResult record_setting_change(const core::SetDevice& change, bool skip) = 0;
+    [[nodiscard]] virtual MemoryResult record_setting_change(const core::SetDevice& change, bool skip) = 0;
 };
 
 // The memory of a run that applies a workspace: such a run neither saves nor restores anything.
 class EnvironmentSettingsMemory final : public SettingsMemory {
 public:
-    MemoryResult remember_settings(std::string_view name,
-                                   std::span<const core::DeviceSetting> settings) override;
-    MemoryResult reapply_remembered_settings(std::string_view name) override;
-    MemoryResult check_remembered_settings(const core::SetDevice& change) override;
-    MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override;
+    [[nodiscard]] MemoryResult remember_settings(std::string_view name,
+                                                 std::span<const core::DeviceSetting> settings) override;
+    [[nodiscard]] MemoryResult reapply_remembered_settings(std::string_view name) override;
+    [[nodiscard]] MemoryResult check_remembered_settings(const core::SetDevice& change) override;
+    [[nodiscard]] MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override;
 };
 
 // Starts the threads of parallel flow steps. It may throw, as `std::thread` does when the system has

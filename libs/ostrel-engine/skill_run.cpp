@@ -1,5 +1,6 @@
 #include "ostrel-engine/skill_run.hpp"
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
@@ -79,9 +80,8 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
             path = doc->path;
         else
             return fail(execution_error::DocumentRequired{});
-        auto checked = platform.check_document(path);
-        if (!checked) return std::unexpected(ExecutionError(std::move(checked).error()));
-        d->params.source = core::document_source::Fixed{*std::move(checked)};
+        OSTREL_TRY(checked, platform.check_document(path));
+        d->params.source = core::document_source::Fixed{std::move(checked)};
     } else if (auto* t = std::get_if<act::TypeText>(&action)) {
         if (std::holds_alternative<core::text_source::Fixed>(t->params.source)) return {};
         const auto* text = input_as<run_input::Text>(input);
@@ -89,14 +89,11 @@ ExecutionResult<void> bind_and_check(core::Action& action, const std::optional<R
         if (!is_typeable_input(text->text)) return fail(execution_error::NotRunnable{});
         t->params.source = core::text_source::Fixed{text->text};
     } else if (const auto* f = std::get_if<act::OpenFileOrFolder>(&action)) {
-        if (auto path = platform.resolve_local_path(f->params.target); !path)
-            return std::unexpected(ExecutionError(std::move(path).error()));
+        OSTREL_TRY_VOID(platform.resolve_local_path(f->params.target));
     } else if (const auto* o = std::get_if<act::OpenApp>(&action)) {
-        if (auto app = platform.resolve_app(o->params.app); !app)
-            return std::unexpected(ExecutionError(std::move(app).error()));
+        OSTREL_TRY_VOID(platform.resolve_app(o->params.app));
     } else if (const auto* w = std::get_if<act::ArrangeWindow>(&action)) {
-        if (auto app = platform.resolve_app(w->params.target); !app)
-            return std::unexpected(ExecutionError(std::move(app).error()));
+        OSTREL_TRY_VOID(platform.resolve_app(w->params.target));
     } else if (auto* l = std::get_if<act::OpenLink>(&action)) {
         std::string url;
         if (const auto* fixed = std::get_if<core::link_source::Fixed>(&l->params.source))
@@ -149,9 +146,7 @@ ExecutionResult<core::Skill> preflight_skill(const core::Skill& skill, const std
     if (taker && !input_fits(*taker, *input)) return fail(execution_error::InputNotAccepted{});
     if (!taker && input) return fail(execution_error::InputNotAccepted{});
 
-    for (core::Action& action : copy.actions)
-        if (auto checked = bind_and_check(action, input, platform); !checked)
-            return std::unexpected(checked.error());
+    for (core::Action& action : copy.actions) OSTREL_TRY_VOID(bind_and_check(action, input, platform));
     return copy;
 }
 

@@ -33,8 +33,9 @@ inline constexpr std::size_t kMaxInputTextChars = 1000;
 
 // A prepared copy of the skill with the input bound, or the first reason it cannot run. The caller's
 // skill is never changed.
-ExecutionResult<core::Skill> preflight_skill(const core::Skill& skill, const std::optional<RunInput>& input,
-                                             const PlatformOps& platform);
+[[nodiscard]] ExecutionResult<core::Skill> preflight_skill(const core::Skill& skill,
+                                                           const std::optional<RunInput>& input,
+                                                           const PlatformOps& platform);
 
 // Runs the action list in order and reports every action through the context's sink. A failed action
 // does not stop the run; only the token does. No count or time limit applies.

@@ -31,35 +31,35 @@ struct AppBindingRecord {
 };
 
 // None when no row has the id, or when the stored kind is neither name.
-StorageResult<std::optional<AppBindingRecord>> load_app_binding(Database& db, std::string_view binding_id);
+[[nodiscard]] StorageResult<std::optional<AppBindingRecord>> load_app_binding(Database& db,
+                                                                              std::string_view binding_id);
 
 // Every binding by display name, ASCII letters compared without case; rows of an unknown kind are
 // left out.
-StorageResult<std::vector<AppBindingRecord>> load_app_bindings(Database& db);
+[[nodiscard]] StorageResult<std::vector<AppBindingRecord>> load_app_bindings(Database& db);
 
 // Inserts the binding, or replaces the name, kind and target of the stored one (its creation time
 // stays).
-StorageResult<void> upsert_app_binding(Database& db, const AppBindingRecord& binding);
+[[nodiscard]] StorageResult<void> upsert_app_binding(Database& db, const AppBindingRecord& binding);
 
 // Saves a program-schedule skill with its setup. Before anything is written: the skill must validate,
 // be exactly one program_schedule action (else InvalidSkillKind), and its start and close times, where
 // set, must lie after `now_s` (Unix seconds; else UnconfiguredAction for action 0). Then, in one
 // transaction: the binding (a plain insert: an id already stored fails it all), the skill, the
 // settings row, and the skill's reservations replaced by pending ones for its start and close times.
-StorageResult<void> save_skill_setup_records(Database& db, const core::Skill& skill,
-                                             std::string_view settings_key, std::string_view settings_value,
-                                             const std::optional<AppBindingRecord>& binding,
-                                             std::int64_t now_s);
+[[nodiscard]] StorageResult<void> save_skill_setup_records(Database& db, const core::Skill& skill,
+                                                           std::string_view settings_key,
+                                                           std::string_view settings_value,
+                                                           const std::optional<AppBindingRecord>& binding,
+                                                           std::int64_t now_s);
 
 // Applies, or undoes, a setup save in one transaction: adds the binding (a plain insert); saves the
 // skill, or deletes the skill with id `skill_id` (and its quick-deck entry) when none is given; writes
 // the settings value, or removes the row when none is given; removes the binding `remove_binding_id`.
-StorageResult<void> apply_skill_setup_changes(Database& db, const core::Uuid& skill_id,
-                                              const std::optional<core::Skill>& skill,
-                                              std::string_view settings_key,
-                                              std::optional<std::string_view> settings_value,
-                                              const std::optional<AppBindingRecord>& add_binding,
-                                              std::optional<std::string_view> remove_binding_id);
+[[nodiscard]] StorageResult<void> apply_skill_setup_changes(
+    Database& db, const core::Uuid& skill_id, const std::optional<core::Skill>& skill,
+    std::string_view settings_key, std::optional<std::string_view> settings_value,
+    const std::optional<AppBindingRecord>& add_binding, std::optional<std::string_view> remove_binding_id);
 
 }  // namespace ostrel::storage
 

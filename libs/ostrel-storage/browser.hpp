@@ -45,14 +45,14 @@ struct QueuedBrowserCommand {
 };
 
 // The browser of the best live client (of the preferred browser, when one is given), or none.
-StorageResult<std::optional<core::BrowserKind>> find_live_browser(
+[[nodiscard]] StorageResult<std::optional<core::BrowserKind>> find_live_browser(
     Database& db, std::optional<core::BrowserKind> preference);
 
 // True when the client's row exists and was seen within the liveness window; its window is not asked.
-StorageResult<bool> is_browser_client_alive(Database& db, std::string_view client_id);
+[[nodiscard]] StorageResult<bool> is_browser_client_alive(Database& db, std::string_view client_id);
 
 // The best client seen at or after `cutoff` that has a window, of `browser` when given, or none.
-StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
+[[nodiscard]] StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
     Database& db, std::int64_t cutoff, std::optional<std::string_view> browser);
 
 // Queues the command for the best live client. The command is first checked by writing and reading
@@ -61,18 +61,18 @@ StorageResult<std::optional<LiveBrowserClient>> find_live_browser_client(
 // InvalidBrowserData. Then, holding the write lock: expired and cancelled rows are purged; 16 rows
 // left is BrowserQueueFull (tested before liveness); no live client is BrowserUnavailable. A refusal
 // leaves the table as it was, purge included.
-StorageResult<QueuedBrowserCommand> enqueue_browser_command(Database& db, const core::BrowserCommand& command,
-                                                            std::optional<core::BrowserKind> preference);
-StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(Database& db,
-                                                                        const core::BrowserCommand& command);
+[[nodiscard]] StorageResult<QueuedBrowserCommand> enqueue_browser_command(
+    Database& db, const core::BrowserCommand& command, std::optional<core::BrowserKind> preference);
+[[nodiscard]] StorageResult<QueuedBrowserCommand> enqueue_browser_command_any_browser(
+    Database& db, const core::BrowserCommand& command);
 
 // The result of a completed command, which is then deleted; none while the command is queued,
 // claimed or cancelled, or when there is no such row. A result that does not read is Corrupt and the
 // row stays. Runs under the write lock from its start, so a bridge write cannot make it fail midway.
-StorageResult<std::optional<core::BrowserCommandResult>> take_browser_command_result(Database& db,
-                                                                                     std::string_view id);
+[[nodiscard]] StorageResult<std::optional<core::BrowserCommandResult>> take_browser_command_result(
+    Database& db, std::string_view id);
 
 // True when a queued or claimed command was cancelled; a completed, cancelled or missing one is left.
-StorageResult<bool> cancel_browser_command(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<bool> cancel_browser_command(Database& db, std::string_view id);
 
 }  // namespace ostrel::storage

@@ -54,13 +54,15 @@ struct JsonCodec<storage::TabSetSummary> : RecordCodec<kTabSetSummaryJson> {};
 namespace ostrel::storage {
 
 // A stash's `tabs_json`: one JSON array of saved tabs, white space around it and nothing else.
-core::json::JsonResult<std::vector<core::BrowserSavedTab>> read_saved_tabs_json(std::string_view text);
+[[nodiscard]] core::json::JsonResult<std::vector<core::BrowserSavedTab>> read_saved_tabs_json(
+    std::string_view text);
 // A command's `result_json`, by the same rules.
-core::json::JsonResult<core::BrowserCommandResult> read_browser_command_result_json(std::string_view text);
+[[nodiscard]] core::json::JsonResult<core::BrowserCommandResult> read_browser_command_result_json(
+    std::string_view text);
 // A shelf entry's `entry_json`.
-core::json::JsonResult<ShelfEntry> read_shelf_entry_json(std::string_view text);
+[[nodiscard]] core::json::JsonResult<ShelfEntry> read_shelf_entry_json(std::string_view text);
 // A quick-deck icon's `icon_json`.
-core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text);
+[[nodiscard]] core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text);
 
 // Compact, members in declaration order. An entry writes all seven members, `null` for an unset
 // source or opening time; a tab writes its title also when empty.

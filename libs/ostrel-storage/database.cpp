@@ -132,16 +132,14 @@ StorageResult<bool> Statement::step() {
 
 StorageResult<void> Statement::run() {
     for (;;) {
-        auto row = step();
-        if (!row) return std::unexpected(std::move(row.error()));
-        if (!*row) return {};
+        OSTREL_TRY(row, step());
+        if (!row) return {};
     }
 }
 
 StorageResult<void> Statement::single_row() {
-    auto row = step();
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return std::unexpected(StorageError::sqlite(SQLITE_DONE, "query returned no rows"));
+    OSTREL_TRY(row, step());
+    if (!row) return std::unexpected(StorageError::sqlite(SQLITE_DONE, "query returned no rows"));
     return {};
 }
 
@@ -202,16 +200,14 @@ StorageResult<std::optional<std::string_view>> Statement::optional_text_view_col
 }
 
 StorageResult<std::string> Statement::text_column(int column) const {
-    auto text = text_view_column(column);
-    if (!text) return std::unexpected(std::move(text.error()));
-    return std::string{*text};
+    OSTREL_TRY(text, text_view_column(column));
+    return std::string{text};
 }
 
 StorageResult<std::optional<std::string>> Statement::optional_text_column(int column) const {
-    auto text = optional_text_view_column(column);
-    if (!text) return std::unexpected(std::move(text.error()));
-    if (!*text) return std::optional<std::string>{};
-    return std::optional<std::string>{std::string{**text}};
+    OSTREL_TRY(text, optional_text_view_column(column));
+    if (!text) return std::optional<std::string>{};
+    return std::optional<std::string>{std::string{*text}};
 }
 
 // ---- Transaction
@@ -293,9 +289,8 @@ StorageResult<Statement> Database::prepare(std::string_view sql) {
 }
 
 StorageResult<void> Database::execute(std::string_view sql) {
-    auto statement = prepare(sql);
-    if (!statement) return std::unexpected(std::move(statement.error()));
-    return statement->run();
+    OSTREL_TRY(statement, prepare(sql));
+    return statement.run();
 }
 
 StorageResult<void> Database::execute_batch(const std::string& sql) {
@@ -309,8 +304,7 @@ StorageResult<void> Database::execute_batch(const std::string& sql) {
 }
 
 StorageResult<Transaction> Database::begin(TransactionMode mode) {
-    auto begun = execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
-    if (!begun) return std::unexpected(std::move(begun.error()));
+    OSTREL_TRY_VOID(execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"));
     return Transaction{*this};
 }
 

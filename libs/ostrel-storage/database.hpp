@@ -3,14 +3,13 @@
 // numbered parameters, column reads that refuse a storage class other than the one asked for (SQLite
 // itself would convert silently), and transactions that roll back unless committed.
 //
-//     auto stmt = db.prepare("SELECT value FROM settings WHERE key = ?1");
-//     if (!stmt) return std::unexpected(stmt.error());
-//     stmt->bind(1, key);
-//     auto row = stmt->step();               // true: a row is ready
+//     OSTREL_TRY(stmt, db.prepare("SELECT value FROM settings WHERE key = ?1"));
+//     stmt.bind(1, key);
+//     OSTREL_TRY(row, stmt.step());          // true: a row is ready
 //     ...
-//     auto tx = db.begin();                  // BEGIN DEFERRED
+//     OSTREL_TRY(tx, db.begin());            // BEGIN DEFERRED
 //     ... statements ...
-//     return tx->commit();                   // leaving without commit() rolls back
+//     return tx.commit();                    // leaving without commit() rolls back
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "ostrel-core/support/clock.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/error.hpp"
 
@@ -69,39 +69,37 @@ public:
     }
 
     // Runs one step: true when a row is ready to be read, false when the statement has finished.
-    StorageResult<bool> step();
+    [[nodiscard]] StorageResult<bool> step();
     // Steps to the end, for statements that return no rows.
-    StorageResult<void> run();
+    [[nodiscard]] StorageResult<void> run();
     // Steps once and requires a row; "no row" is an error.
-    StorageResult<void> single_row();
+    [[nodiscard]] StorageResult<void> single_row();
     // Makes the statement ready to run again; every parameter has to be bound anew.
     void reset();
 
     // Column reads of the current row, columns numbered from 0. A NULL or another storage class where
     // the value is required is an error; an optional read gives none for NULL only.
-    StorageResult<std::int64_t> int64_column(int column) const;
-    StorageResult<std::optional<std::int64_t>> optional_int64_column(int column) const;
-    StorageResult<std::string> text_column(int column) const;
-    StorageResult<std::optional<std::string>> optional_text_column(int column) const;
+    [[nodiscard]] StorageResult<std::int64_t> int64_column(int column) const;
+    [[nodiscard]] StorageResult<std::optional<std::int64_t>> optional_int64_column(int column) const;
+    [[nodiscard]] StorageResult<std::string> text_column(int column) const;
+    [[nodiscard]] StorageResult<std::optional<std::string>> optional_text_column(int column) const;
     // A TEXT read without a copy; the view lasts until the next step(), reset() or destruction.
-    StorageResult<std::string_view> text_view_column(int column) const;
-    StorageResult<std::optional<std::string_view>> optional_text_view_column(int column) const;
+    [[nodiscard]] StorageResult<std::string_view> text_view_column(int column) const;
+    [[nodiscard]] StorageResult<std::optional<std::string_view>> optional_text_view_column(int column) const;
     // An INTEGER that must fit T (a u32 schema number, a u8 percent).
     template <std::integral T>
-    StorageResult<T> integer_column(int column) const {
-        auto value = int64_column(column);
-        if (!value) return std::unexpected(std::move(value.error()));
-        if (!std::in_range<T>(*value)) return std::unexpected(out_of_range(column, *value));
-        return static_cast<T>(*value);
+    [[nodiscard]] StorageResult<T> integer_column(int column) const {
+        OSTREL_TRY(value, int64_column(column));
+        if (!std::in_range<T>(value)) return std::unexpected(out_of_range(column, value));
+        return static_cast<T>(value);
     }
     // An INTEGER that must fit T, or none for NULL.
     template <std::integral T>
-    StorageResult<std::optional<T>> optional_integer_column(int column) const {
-        auto value = optional_int64_column(column);
-        if (!value) return std::unexpected(std::move(value.error()));
-        if (!*value) return std::optional<T>{};
-        if (!std::in_range<T>(**value)) return std::unexpected(out_of_range(column, **value));
-        return std::optional<T>{static_cast<T>(**value)};
+    [[nodiscard]] StorageResult<std::optional<T>> optional_integer_column(int column) const {
+        OSTREL_TRY(value, optional_int64_column(column));
+        if (!value) return std::optional<T>{};
+        if (!std::in_range<T>(*value)) return std::unexpected(out_of_range(column, *value));
+        return std::optional<T>{static_cast<T>(*value)};
     }
     // The storage class of a column (SQLITE_INTEGER, SQLITE_TEXT, SQLITE_NULL, …).
     int column_type(int column) const;
@@ -137,7 +135,7 @@ public:
     ~Transaction();
 
     // COMMIT; on failure the transaction is rolled back and the COMMIT's error returned.
-    StorageResult<void> commit();
+    [[nodiscard]] StorageResult<void> commit();
     // ROLLBACK now, when still inside the transaction; its failure is ignored.
     void rollback();
 
@@ -168,13 +166,13 @@ public:
     // True when the schema version read 0 at opening, before any migration ran.
     bool was_created() const { return was_created_; }
 
-    StorageResult<Statement> prepare(std::string_view sql);
+    [[nodiscard]] StorageResult<Statement> prepare(std::string_view sql);
     // Runs one statement without parameters to its end (pragmas, BEGIN, COMMIT).
-    StorageResult<void> execute(std::string_view sql);
+    [[nodiscard]] StorageResult<void> execute(std::string_view sql);
     // Runs a batch of statements in turn; the first failure stops it.
-    StorageResult<void> execute_batch(const std::string& sql);
+    [[nodiscard]] StorageResult<void> execute_batch(const std::string& sql);
     // "BEGIN DEFERRED" or "BEGIN IMMEDIATE".
-    StorageResult<Transaction> begin(TransactionMode mode = TransactionMode::Deferred);
+    [[nodiscard]] StorageResult<Transaction> begin(TransactionMode mode = TransactionMode::Deferred);
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t changes() const;
@@ -214,13 +212,15 @@ private:
 
 // Opens (creating when missing) the library at `path` and configures it. A new file is created
 // readable and writable by its owner only.
-StorageResult<Database> open_database(const std::filesystem::path& path, const DatabaseOptions& options = {});
+[[nodiscard]] StorageResult<Database> open_database(const std::filesystem::path& path,
+                                                    const DatabaseOptions& options = {});
 // Takes ownership of a freshly opened connection: busy timeout, pragmas, migrations. On failure the
 // connection is closed before the error is returned.
-StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOptions& options = {});
+[[nodiscard]] StorageResult<Database> configure_database(sqlite3* connection,
+                                                         const DatabaseOptions& options = {});
 // Applies the pending migration scripts, each in a transaction of its own.
-StorageResult<void> run_migrations(Database& database);
+[[nodiscard]] StorageResult<void> run_migrations(Database& database);
 // The `user_version` of the connection's database, which must be a u32.
-StorageResult<std::uint32_t> read_schema_version(Database& database);
+[[nodiscard]] StorageResult<std::uint32_t> read_schema_version(Database& database);
 
 }  // namespace ostrel::storage

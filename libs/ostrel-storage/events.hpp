@@ -38,16 +38,16 @@ struct ExecutionEvent {
 enum class ExportFormat : std::uint8_t { Csv, Json };
 
 // Appends one event stamped with the database's clock.
-StorageResult<void> record_execution_event(Database& db, ExecutionEventType event_type,
-                                           const std::optional<core::Uuid>& skill_id,
-                                           std::optional<std::string_view> payload_json);
-StorageResult<std::int64_t> count_execution_events(Database& db);
+[[nodiscard]] StorageResult<void> record_execution_event(Database& db, ExecutionEventType event_type,
+                                                         const std::optional<core::Uuid>& skill_id,
+                                                         std::optional<std::string_view> payload_json);
+[[nodiscard]] StorageResult<std::int64_t> count_execution_events(Database& db);
 // Every event, oldest first (ties in the order recorded). A skill id that is not a UUID reads as none;
 // an event name outside the six reads as skill_run.
-StorageResult<std::vector<ExecutionEvent>> load_execution_events(Database& db);
+[[nodiscard]] StorageResult<std::vector<ExecutionEvent>> load_execution_events(Database& db);
 // The whole log as one text: CSV (header "id,skill_id,event_type,at", LF line ends, no payload) or a
 // pretty JSON array ("[]" when empty, no line break at the end).
-StorageResult<std::string> export_execution_events(Database& db, ExportFormat format);
+[[nodiscard]] StorageResult<std::string> export_execution_events(Database& db, ExportFormat format);
 
 // The text as one CSV field: unchanged unless it holds a comma, a double quote, CR or LF; then wrapped
 // in double quotes with each double quote doubled.

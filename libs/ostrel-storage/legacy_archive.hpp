@@ -16,7 +16,7 @@ inline constexpr std::uint32_t kEnvironmentSetupSchemaVersion = 8;
 // Converts every stored skill of the older shape in one transaction: archives it (an id archived
 // before keeps its first document) and saves the converted skill in place. Nothing is written when any
 // step fails. A skill listed as a mode that does not load fails the call before anything is written.
-StorageResult<void> migrate_legacy_compose_skills(Database& db);
+[[nodiscard]] StorageResult<void> migrate_legacy_compose_skills(Database& db);
 
 // The archive document: compact, members in declaration order at every depth (`kind` only when set,
 // `off_actions` only when not empty).

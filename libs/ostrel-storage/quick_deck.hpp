@@ -26,12 +26,12 @@ struct QuickDeckBinding {
 
 // The deck in order. A stored skill id that is not a UUID is InvalidQuickDeck, an icon text that does
 // not read Corrupt, for the whole deck.
-StorageResult<std::vector<QuickDeckBinding>> load_quick_deck(Database& db);
+[[nodiscard]] StorageResult<std::vector<QuickDeckBinding>> load_quick_deck(Database& db);
 
 // Replaces the deck after checking every entry: at most 30; no skill twice; a caption not blank and
 // at most 80 characters; an icon value not blank and at most 80 bytes; each id a built-in template or
 // a saved skill that loads (its load error is returned as it is). A refused deck, or a failure while
 // writing, leaves the stored deck as it was.
-StorageResult<void> replace_quick_deck(Database& db, std::span<const QuickDeckBinding> deck);
+[[nodiscard]] StorageResult<void> replace_quick_deck(Database& db, std::span<const QuickDeckBinding> deck);
 
 }  // namespace ostrel::storage

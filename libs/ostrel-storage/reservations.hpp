@@ -53,29 +53,32 @@ struct ClaimedReservation {
 };
 
 // Every reservation of the skill, in any state; the number of rows deleted.
-StorageResult<std::uint64_t> delete_skill_reservations(Database& db, const core::Uuid& skill_id);
+[[nodiscard]] StorageResult<std::uint64_t> delete_skill_reservations(Database& db,
+                                                                     const core::Uuid& skill_id);
 
 // The skill's rows, earliest due first.
-StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database& db,
-                                                                       const core::Uuid& skill_id);
+[[nodiscard]] StorageResult<std::vector<ProgramReservation>> list_skill_reservations(
+    Database& db, const core::Uuid& skill_id);
 
 // Claims at most one due reservation; times in Unix seconds. On the way, due rows that are too late
 // become missed and due rows whose skill is no longer a single program_schedule become cancelled; a
 // row whose skill is gone stays pending. Each update commits on its own, so rows changed before a
 // failure keep their change. A skill id that is not a UUID fails the call with InvalidSkill.
-StorageResult<std::optional<ClaimedReservation>> claim_due_reservations(Database& db, std::int64_t now,
-                                                                        std::int64_t previous_poll);
+[[nodiscard]] StorageResult<std::optional<ClaimedReservation>> claim_due_reservations(
+    Database& db, std::int64_t now, std::int64_t previous_poll);
 
 // Sets the state and message of the row the reservation names (skill, operation and due time), with
 // no guard on its current state.
-StorageResult<void> set_reservation_state(Database& db, const ProgramReservation& reservation,
-                                          std::string_view state, std::optional<std::string_view> message);
+[[nodiscard]] StorageResult<void> set_reservation_state(Database& db, const ProgramReservation& reservation,
+                                                        std::string_view state,
+                                                        std::optional<std::string_view> message);
 
 // The skill's pending rows become cancelled with no message; the number of rows changed.
-StorageResult<std::uint64_t> cancel_pending_reservations(Database& db, const core::Uuid& skill_id);
+[[nodiscard]] StorageResult<std::uint64_t> cancel_pending_reservations(Database& db,
+                                                                       const core::Uuid& skill_id);
 
 // Once, when the watcher starts, in one transaction: claimed rows need attention (with the check
 // message), and pending rows due at or before `now` (Unix seconds) are missed.
-StorageResult<void> sweep_reservations_at_startup(Database& db, std::int64_t now);
+[[nodiscard]] StorageResult<void> sweep_reservations_at_startup(Database& db, std::int64_t now);
 
 }  // namespace ostrel::storage

@@ -20,16 +20,16 @@ struct SettingPair {
 };
 
 // The value of `key`, or none when no row has it (the empty text is a value).
-StorageResult<std::optional<std::string>> read_setting(Database& db, std::string_view key);
+[[nodiscard]] StorageResult<std::optional<std::string>> read_setting(Database& db, std::string_view key);
 // Inserts the key or replaces its value.
-StorageResult<void> write_setting(Database& db, std::string_view key, std::string_view value);
+[[nodiscard]] StorageResult<void> write_setting(Database& db, std::string_view key, std::string_view value);
 // Writes every pair in list order in one transaction: all of them or, on any failure, none.
-StorageResult<void> write_settings(Database& db, std::span<const SettingPair> pairs);
+[[nodiscard]] StorageResult<void> write_settings(Database& db, std::span<const SettingPair> pairs);
 // True when a row was removed.
-StorageResult<bool> delete_setting(Database& db, std::string_view key);
+[[nodiscard]] StorageResult<bool> delete_setting(Database& db, std::string_view key);
 
 // The start-up step "basic-pack": on a library created in this run, writes
 // browser_basics_initialized = "1" unless the key is present already (whatever its text).
-StorageResult<void> mark_browser_basics_initialized(Database& db);
+[[nodiscard]] StorageResult<void> mark_browser_basics_initialized(Database& db);
 
 }  // namespace ostrel::storage

@@ -34,30 +34,31 @@ struct SkillSummary {
 // Every skill, most recently updated first. A row whose id does not read as a UUID is left out; any
 // other row that does not read fails the whole list: a column of the wrong type is Sqlite, a params
 // text that is not JSON is Corrupt.
-StorageResult<std::vector<SkillSummary>> load_skill_summaries(Database& db);
+[[nodiscard]] StorageResult<std::vector<SkillSummary>> load_skill_summaries(Database& db);
 
 // The skill, or none when no row has the id. A stored action that does not read back is Corrupt; a
 // skill refused by validation as it stands now is InvalidSkill.
-StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::Uuid& id);
+[[nodiscard]] StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::Uuid& id);
 
 // Saves the skill in a transaction of its own: all of it or nothing.
-StorageResult<void> store_skill(Database& db, const core::Skill& skill);
+[[nodiscard]] StorageResult<void> store_skill(Database& db, const core::Skill& skill);
 
 // The save steps inside a transaction the caller owns and commits: validation (nothing is written on
 // refusal), the skill row (created_at kept on an update), its pending reservations cancelled, and its
 // action and off-action rows rewritten at positions 0, 1, 2, …
-StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill);
+[[nodiscard]] StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill);
 
 // Renames a skill to `new_name` with white space trimmed from both ends, after validating the skill
 // with that name. False when no skill has the id.
-StorageResult<bool> rename_skill_row(Database& db, const core::Uuid& id, std::string_view new_name);
+[[nodiscard]] StorageResult<bool> rename_skill_row(Database& db, const core::Uuid& id,
+                                                   std::string_view new_name);
 
 // Deletes the skill (its actions, off actions and reservations go by cascade) and its quick-deck
 // entry, in one transaction. False when no skill had the id.
-StorageResult<bool> delete_skill_rows(Database& db, const core::Uuid& id);
+[[nodiscard]] StorageResult<bool> delete_skill_rows(Database& db, const core::Uuid& id);
 
 // The two deletions of delete_skill_rows inside a transaction the caller owns; true when a skill row
 // went.
-StorageResult<bool> delete_skill_and_deck_entry(Transaction& tx, const core::Uuid& id);
+[[nodiscard]] StorageResult<bool> delete_skill_and_deck_entry(Transaction& tx, const core::Uuid& id);
 
 }  // namespace ostrel::storage

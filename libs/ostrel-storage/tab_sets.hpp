@@ -38,18 +38,20 @@ struct TabSetSummary {
 };
 
 // None when no set has the id.
-StorageResult<std::optional<TabSetRecord>> load_tab_set(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<std::optional<TabSetRecord>> load_tab_set(Database& db, std::string_view id);
 // Inserts or replaces the set whole in one transaction: its name, `updated_at` = now, and its URLs at
 // positions 0, 1, …; a new id also gets `created_at` = now. Checks nothing about its input.
-StorageResult<void> store_tab_set(Database& db, std::string_view id, std::string_view display_name,
-                                  std::span<const TabSetUrl> urls);
+[[nodiscard]] StorageResult<void> store_tab_set(Database& db, std::string_view id,
+                                                std::string_view display_name,
+                                                std::span<const TabSetUrl> urls);
 // None when no set has the id; otherwise its addresses in position order (possibly none).
-StorageResult<std::optional<std::vector<std::string>>> tab_set_exists(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<std::optional<std::vector<std::string>>> tab_set_exists(Database& db,
+                                                                                    std::string_view id);
 // Every set, most recently updated first.
-StorageResult<std::vector<TabSetSummary>> load_tab_set_summaries(Database& db);
+[[nodiscard]] StorageResult<std::vector<TabSetSummary>> load_tab_set_summaries(Database& db);
 // True when a set was deleted; its URLs go with it.
-StorageResult<bool> delete_tab_set_row(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<bool> delete_tab_set_row(Database& db, std::string_view id);
 // The set's URLs in position order; empty when it has none or does not exist.
-StorageResult<std::vector<TabSetUrl>> list_tab_set_urls(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<std::vector<TabSetUrl>> list_tab_set_urls(Database& db, std::string_view id);
 
 }  // namespace ostrel::storage

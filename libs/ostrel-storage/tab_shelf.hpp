@@ -28,25 +28,27 @@ bool check_shelf_texts(std::string_view name, std::string_view note);
 // note, tabs and source. The name is the given one trimmed or, when that is blank, the first tab's
 // title (its address when the title is empty) cut to 80 characters. InvalidBrowserData for an id that
 // is no UUID, 0 or more than 200 tabs, a bad tab, name or note, and an existing id with other content.
-StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id, std::string_view name,
-                                             std::string_view note, std::vector<ShelfTab> tabs,
-                                             std::optional<core::BrowserKind> source);
+[[nodiscard]] StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id,
+                                                           std::string_view name, std::string_view note,
+                                                           std::vector<ShelfTab> tabs,
+                                                           std::optional<core::BrowserKind> source);
 
 // Up to 50 entries after skipping `offset`, newest first (the later insert first on equal times).
 // Each entry's tabs are checked, its name and note are not; the first bad entry fails the page.
-StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uint32_t offset);
+[[nodiscard]] StorageResult<std::vector<ShelfEntry>> list_shelf_entries(Database& db, std::uint32_t offset);
 
 // The entry, or none; an entry whose tabs, name or note break the rules is InvalidBrowserData.
-StorageResult<std::optional<ShelfEntry>> load_shelf_entry(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<std::optional<ShelfEntry>> load_shelf_entry(Database& db, std::string_view id);
 
 // Sets the name (trimmed) and the note after checking them as given; none when there is no entry.
-StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id,
-                                                          std::string_view name, std::string_view note);
+[[nodiscard]] StorageResult<std::optional<ShelfEntry>> edit_shelf_entry(Database& db, std::string_view id,
+                                                                        std::string_view name,
+                                                                        std::string_view note);
 
 // Stamps `last_opened_at`; an id without an entry is no error.
-StorageResult<void> mark_shelf_entry_opened(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<void> mark_shelf_entry_opened(Database& db, std::string_view id);
 
 // True when a row was deleted.
-StorageResult<bool> delete_shelf_entry(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<bool> delete_shelf_entry(Database& db, std::string_view id);
 
 }  // namespace ostrel::storage

@@ -24,18 +24,19 @@ inline constexpr std::size_t kRecentStashLimit = 500;
 inline constexpr std::size_t kMaxBrowserNameChars = 80;
 
 // The stash with that id, or none. The returned stash carries the id as given.
-StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_view id);
 
 // The 500 newest stashes (by creation, the later insert first on equal times). The first stash that
 // fails its checks fails the whole list.
-StorageResult<std::vector<TabStash>> load_recent_tab_stashes(Database& db);
+[[nodiscard]] StorageResult<std::vector<TabStash>> load_recent_tab_stashes(Database& db);
 
 // Stores the name trimmed; true when a row changed. A name that check_stash_name refuses is
 // InvalidBrowserData and nothing is written.
-StorageResult<bool> rename_tab_stash_row(Database& db, std::string_view id, std::string_view name);
+[[nodiscard]] StorageResult<bool> rename_tab_stash_row(Database& db, std::string_view id,
+                                                       std::string_view name);
 
 // True when a row was deleted.
-StorageResult<bool> delete_tab_stash_row(Database& db, std::string_view id);
+[[nodiscard]] StorageResult<bool> delete_tab_stash_row(Database& db, std::string_view id);
 
 // The name a person gives a stash (and a shelf entry): not blank once trimmed; as given, at most 80
 // characters and no control character (below 32, or 127 to 159); well-formed UTF-8.

@@ -37,8 +37,8 @@ Value* find_argument(Value& arguments, std::string_view key);
 // A required argument: absent refuses the call; present is read by the codec (null only where the
 // codec takes it). The member's value is moved out of `arguments`.
 template <class C>
-ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::string_view command,
-                                                     std::string_view key) {
+[[nodiscard]] ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::string_view command,
+                                                                   std::string_view key) {
     Value* member = detail::find_argument(arguments, key);
     if (!member) return std::unexpected(missing_argument(command, key));
     auto value = C::from_value(std::move(*member));
@@ -48,9 +48,8 @@ ArgumentResult<typename C::value_type> read_argument(Value& arguments, std::stri
 
 // An optional argument: absent or null is none.
 template <class C>
-ArgumentResult<std::optional<typename C::value_type>> read_optional_argument(Value& arguments,
-                                                                             std::string_view command,
-                                                                             std::string_view key) {
+[[nodiscard]] ArgumentResult<std::optional<typename C::value_type>> read_optional_argument(
+    Value& arguments, std::string_view command, std::string_view key) {
     Value* member = detail::find_argument(arguments, key);
     if (!member || member->is_null()) return std::optional<typename C::value_type>{};
     auto value = C::from_value(std::move(*member));
@@ -60,7 +59,7 @@ ArgumentResult<std::optional<typename C::value_type>> read_optional_argument(Val
 
 // A settings value read straight from its stored text, positions included in its errors.
 template <class C>
-JsonResult<typename C::value_type> read_settings_value(std::string_view text) {
+[[nodiscard]] JsonResult<typename C::value_type> read_settings_value(std::string_view text) {
     return read_json_document<C>(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 
@@ -139,32 +140,29 @@ bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a,
 JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
     switch (reader.peek()) {
         case Peek::Null: {
-            if (auto r = reader.read_null(); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(reader.read_null());
             return BufferedValue::null();
         }
         case Peek::True:
         case Peek::False: {
-            auto b = reader.read_bool();
-            if (!b) return std::unexpected(std::move(b.error()));
-            return BufferedValue::of_bool(*b);
+            OSTREL_TRY(b, reader.read_bool());
+            return BufferedValue::of_bool(b);
         }
         case Peek::Number: {
-            auto n = reader.read_number("a number");
-            if (!n) return std::unexpected(std::move(n.error()));
-            return BufferedValue::of_number(*n);
+            OSTREL_TRY(n, reader.read_number("a number"));
+            return BufferedValue::of_number(n);
         }
         case Peek::String: {
             std::string scratch;
-            auto s = reader.read_string(scratch);
-            if (!s) return std::unexpected(std::move(s.error()));
-            return text_value(reader, *s, scratch);
+            OSTREL_TRY(s, reader.read_string(scratch));
+            return text_value(reader, s, scratch);
         }
         case Peek::Array: {
-            if (auto r = reader.begin_array(); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(reader.begin_array());
             return buffer_json_array(reader);
         }
         case Peek::Object: {
-            if (auto r = reader.begin_object(); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(reader.begin_object());
             return buffer_json_object(reader);
         }
         case Peek::End:
@@ -178,30 +176,26 @@ JsonResult<BufferedValue> buffer_json_object(TextReader& reader) {
     BufferedValue::Map entries;
     std::string scratch;
     while (true) {
-        auto key = reader.next_key(scratch);
-        if (!key) return std::unexpected(std::move(key.error()));
-        if (!*key) break;
-        BufferedValue key_value = text_value(reader, **key, scratch);
-        if (auto c = reader.read_colon(); !c) return std::unexpected(std::move(c.error()));
-        auto value = buffer_any_json_value(reader);
-        if (!value) return value;
-        entries.push_back({std::move(key_value), std::move(*value)});
+        OSTREL_TRY(key, reader.next_key(scratch));
+        if (!key) break;
+        BufferedValue key_value = text_value(reader, *key, scratch);
+        OSTREL_TRY_VOID(reader.read_colon());
+        OSTREL_TRY(value, buffer_any_json_value(reader));
+        entries.push_back({std::move(key_value), std::move(value)});
     }
-    if (auto r = reader.end_object(); !r) return std::unexpected(std::move(r.error()));
+    OSTREL_TRY_VOID(reader.end_object());
     return BufferedValue::of_map(std::move(entries));
 }
 
 JsonResult<BufferedValue> buffer_json_array(TextReader& reader) {
     BufferedValue::Sequence elements;
     while (true) {
-        auto more = reader.next_element();
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) break;
-        auto element = buffer_any_json_value(reader);
-        if (!element) return element;
-        elements.push_back(std::move(*element));
+        OSTREL_TRY(more, reader.next_element());
+        if (!more) break;
+        OSTREL_TRY(element, buffer_any_json_value(reader));
+        elements.push_back(std::move(element));
     }
-    if (auto r = reader.end_array(); !r) return std::unexpected(std::move(r.error()));
+    OSTREL_TRY_VOID(reader.end_array());
     return BufferedValue::of_sequence(std::move(elements));
 }
 

@@ -103,12 +103,12 @@ inline BufferedValue BufferedValue::held_string(std::string v) {
 
 // Buffers the next whole value (white space before it skipped), spending the nesting budget for
 // every array and object inside it; syntax errors carry their position.
-JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader);
+[[nodiscard]] JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader);
 // The rest of an object whose '{' begin_object() consumed: every member up to and including the
 // closing '}'; gives a map. ("expected `:`", "EOF while parsing an object", …)
-JsonResult<BufferedValue> buffer_json_object(TextReader& reader);
+[[nodiscard]] JsonResult<BufferedValue> buffer_json_object(TextReader& reader);
 // The rest of an array whose '[' begin_array() consumed, up to and including ']'; gives a sequence.
-JsonResult<BufferedValue> buffer_json_array(TextReader& reader);
+[[nodiscard]] JsonResult<BufferedValue> buffer_json_array(TextReader& reader);
 // A parsed value tree as a buffered value: objects in their (ascending) key order, texts borrowed
 // from the tree, which must outlive the result. Never fails.
 BufferedValue buffer_parsed_json_value(const Value& value);

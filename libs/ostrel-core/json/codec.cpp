@@ -1,4 +1,5 @@
 #include "ostrel-core/json/codec.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 
@@ -40,9 +41,8 @@ JsonResult<Uuid> UuidCodec::parse(std::string_view text) {
 
 JsonResult<Uuid> UuidCodec::from_text(TextReader& reader) {
     std::string scratch;
-    auto text = reader.read_string(scratch, expected);
-    if (!text) return std::unexpected(std::move(text.error()));
-    return reader.positioned(parse(*text));
+    OSTREL_TRY(text, reader.read_string(scratch, expected));
+    return reader.positioned(parse(text));
 }
 
 JsonResult<Uuid> UuidCodec::from_content(BufferedValue&& content) {

@@ -64,29 +64,33 @@ constexpr std::size_t list_reservation(std::size_t count) {
     return count < kMax ? count : kMax;
 }
 
-namespace detail {
+// A body read between brackets at the reader, then the closing check after it: the body's error wins
+// and takes the reader's place after the check (which has moved the reader on); else the check's.
 template <class T>
-JsonResult<T> fail(JsonReadError error) {
-    return std::unexpected(std::move(error));
+[[nodiscard]] JsonResult<T> close_body(const TextReader& reader, JsonResult<T>&& body,
+                                       JsonResult<void>&& end) {
+    if (!body) {
+        reader.attach_position(body.error());
+        return std::move(body);
+    }
+    if (!end) return fail(std::move(end.error()));
+    return std::move(body);
 }
-}  // namespace detail
 
 // ---- Scalars ----
 
 // A JSON string, escapes decoded, taken as written.
 struct StringCodec {
     using value_type = std::string;
-    static JsonResult<std::string> from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<std::string> from_text(TextReader& reader) {
         return reader.read_owned_string("a string");
     }
-    static JsonResult<std::string> from_content(BufferedValue&& content) {
-        if (!content.is_string())
-            return detail::fail<std::string>(invalid_type(content.unexpected(), "a string"));
+    [[nodiscard]] static JsonResult<std::string> from_content(BufferedValue&& content) {
+        if (!content.is_string()) return fail(invalid_type(content.unexpected(), "a string"));
         return content.take_string();
     }
-    static JsonResult<std::string> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::String)
-            return detail::fail<std::string>(invalid_type(value.unexpected(), "a string"));
+    [[nodiscard]] static JsonResult<std::string> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::String) return fail(invalid_type(value.unexpected(), "a string"));
         return std::move(value.as_string());
     }
     template <class Sink>
@@ -97,15 +101,16 @@ struct StringCodec {
 
 struct BoolCodec {
     using value_type = bool;
-    static JsonResult<bool> from_text(TextReader& reader) { return reader.read_bool("a boolean"); }
-    static JsonResult<bool> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<bool> from_text(TextReader& reader) {
+        return reader.read_bool("a boolean");
+    }
+    [[nodiscard]] static JsonResult<bool> from_content(BufferedValue&& content) {
         if (content.kind() != BufferedValue::Kind::Bool)
-            return detail::fail<bool>(invalid_type(content.unexpected(), "a boolean"));
+            return fail(invalid_type(content.unexpected(), "a boolean"));
         return content.as_bool();
     }
-    static JsonResult<bool> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Bool)
-            return detail::fail<bool>(invalid_type(value.unexpected(), "a boolean"));
+    [[nodiscard]] static JsonResult<bool> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Bool) return fail(invalid_type(value.unexpected(), "a boolean"));
         return value.as_bool();
     }
     template <class Sink>
@@ -142,18 +147,16 @@ constexpr std::string_view integer_type_word() {
 template <std::integral T, class Word>
 struct BasicIntegerCodec {
     using value_type = T;
-    static JsonResult<T> from_text(TextReader& reader) {
-        auto number = reader.read_number(Word::word);
-        if (!number) return detail::fail<T>(std::move(number.error()));
-        return reader.positioned(number_to_integer<T>(*number, Word::word));
+    [[nodiscard]] static JsonResult<T> from_text(TextReader& reader) {
+        OSTREL_TRY(number, reader.read_number(Word::word));
+        return reader.positioned(number_to_integer<T>(number, Word::word));
     }
-    static JsonResult<T> from_content(BufferedValue&& content) {
-        if (!content.is_number()) return detail::fail<T>(invalid_type(content.unexpected(), Word::word));
+    [[nodiscard]] static JsonResult<T> from_content(BufferedValue&& content) {
+        if (!content.is_number()) return fail(invalid_type(content.unexpected(), Word::word));
         return number_to_integer<T>(content.as_number(), Word::word);
     }
-    static JsonResult<T> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Number)
-            return detail::fail<T>(invalid_type(value.unexpected(), Word::word));
+    [[nodiscard]] static JsonResult<T> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Number) return fail(invalid_type(value.unexpected(), Word::word));
         return number_to_integer<T>(value.as_number(), Word::word);
     }
     template <class Sink>
@@ -187,18 +190,16 @@ template <std::floating_point T>
 struct FloatCodec {
     using value_type = T;
     static constexpr std::string_view word = detail::FloatWord<T>::word;
-    static JsonResult<T> from_text(TextReader& reader) {
-        auto number = reader.read_number(word);
-        if (!number) return detail::fail<T>(std::move(number.error()));
-        return static_cast<T>(number->to_f64());
+    [[nodiscard]] static JsonResult<T> from_text(TextReader& reader) {
+        OSTREL_TRY(number, reader.read_number(word));
+        return static_cast<T>(number.to_f64());
     }
-    static JsonResult<T> from_content(BufferedValue&& content) {
-        if (!content.is_number()) return detail::fail<T>(invalid_type(content.unexpected(), word));
+    [[nodiscard]] static JsonResult<T> from_content(BufferedValue&& content) {
+        if (!content.is_number()) return fail(invalid_type(content.unexpected(), word));
         return static_cast<T>(content.as_number().to_f64());
     }
-    static JsonResult<T> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Number)
-            return detail::fail<T>(invalid_type(value.unexpected(), word));
+    [[nodiscard]] static JsonResult<T> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Number) return fail(invalid_type(value.unexpected(), word));
         return static_cast<T>(value.as_number().to_f64());
     }
     template <class Sink>
@@ -215,10 +216,10 @@ struct FloatCodec {
 struct UuidCodec {
     using value_type = Uuid;
     static constexpr std::string_view expected = "a formatted UUID string";
-    static JsonResult<Uuid> parse(std::string_view text);
-    static JsonResult<Uuid> from_text(TextReader& reader);
-    static JsonResult<Uuid> from_content(BufferedValue&& content);
-    static JsonResult<Uuid> from_value(Value&& value);
+    [[nodiscard]] static JsonResult<Uuid> parse(std::string_view text);
+    [[nodiscard]] static JsonResult<Uuid> from_text(TextReader& reader);
+    [[nodiscard]] static JsonResult<Uuid> from_content(BufferedValue&& content);
+    [[nodiscard]] static JsonResult<Uuid> from_value(Value&& value);
     template <class Sink>
     static void write(Sink& out, const Uuid& id) {
         out.uuid(id);
@@ -228,17 +229,16 @@ struct UuidCodec {
 // A value of a type with no data: only null ("unit").
 struct UnitCodec {
     using value_type = std::monostate;
-    static JsonResult<std::monostate> from_text(TextReader& reader) {
-        if (auto r = reader.read_null("unit"); !r) return detail::fail<std::monostate>(std::move(r.error()));
+    [[nodiscard]] static JsonResult<std::monostate> from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.read_null("unit"));
         return std::monostate{};
     }
-    static JsonResult<std::monostate> from_content(BufferedValue&& content) {
-        if (!content.is_null())
-            return detail::fail<std::monostate>(invalid_type(content.unexpected(), "unit"));
+    [[nodiscard]] static JsonResult<std::monostate> from_content(BufferedValue&& content) {
+        if (!content.is_null()) return fail(invalid_type(content.unexpected(), "unit"));
         return std::monostate{};
     }
-    static JsonResult<std::monostate> from_value(Value&& value) {
-        if (!value.is_null()) return detail::fail<std::monostate>(invalid_type(value.unexpected(), "unit"));
+    [[nodiscard]] static JsonResult<std::monostate> from_value(Value&& value) {
+        if (!value.is_null()) return fail(invalid_type(value.unexpected(), "unit"));
         return std::monostate{};
     }
     template <class Sink>
@@ -256,40 +256,33 @@ struct ListCodec {
     using element_type = typename Element::value_type;
     using value_type = std::vector<element_type>;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array("a sequence"); !begin)
-            return detail::fail<value_type>(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_array("a sequence"));
         value_type list;
         JsonResult<void> body = read_elements(reader, list);
         JsonResult<void> end = reader.end_array();
-        // The closing check runs before an element's unpositioned error takes the reader's place.
-        if (!body) return detail::fail<value_type>(located(reader, std::move(body.error())));
-        if (!end) return detail::fail<value_type>(std::move(end.error()));
+        OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
         return list;
     }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
-        if (!content.is_sequence())
-            return detail::fail<value_type>(invalid_type(content.unexpected(), "a sequence"));
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (!content.is_sequence()) return fail(invalid_type(content.unexpected(), "a sequence"));
         auto& elements = content.as_sequence();
         value_type list;
         list.reserve(list_reservation<element_type>(elements.size()));
         for (auto& element : elements) {
-            auto item = Element::from_content(std::move(element));
-            if (!item) return detail::fail<value_type>(std::move(item.error()));
-            list.push_back(std::move(*item));
+            OSTREL_TRY(item, Element::from_content(std::move(element)));
+            list.push_back(std::move(item));
         }
         return list;
     }
-    static JsonResult<value_type> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Array)
-            return detail::fail<value_type>(invalid_type(value.unexpected(), "a sequence"));
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Array) return fail(invalid_type(value.unexpected(), "a sequence"));
         auto& elements = value.as_array();
         value_type list;
         list.reserve(list_reservation<element_type>(elements.size()));
         for (auto& element : elements) {
-            auto item = Element::from_value(std::move(element));
-            if (!item) return detail::fail<value_type>(std::move(item.error()));
-            list.push_back(std::move(*item));
+            OSTREL_TRY(item, Element::from_value(std::move(element)));
+            list.push_back(std::move(item));
         }
         return list;
     }
@@ -301,19 +294,13 @@ struct ListCodec {
     }
 
 private:
-    static JsonResult<void> read_elements(TextReader& reader, value_type& list) {
+    [[nodiscard]] static JsonResult<void> read_elements(TextReader& reader, value_type& list) {
         while (true) {
-            auto more = reader.next_element();
-            if (!more) return std::unexpected(std::move(more.error()));
-            if (!*more) return {};
-            auto item = Element::from_text(reader);
-            if (!item) return std::unexpected(std::move(item.error()));
-            list.push_back(std::move(*item));
+            OSTREL_TRY(more, reader.next_element());
+            if (!more) return {};
+            OSTREL_TRY(item, Element::from_text(reader));
+            list.push_back(std::move(item));
         }
-    }
-    static JsonReadError located(const TextReader& reader, JsonReadError error) {
-        reader.attach_position(error);
-        return error;
     }
 };
 
@@ -322,17 +309,16 @@ template <class Inner>
 struct OptionalCodec {
     using value_type = std::optional<typename Inner::value_type>;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
-        auto null = reader.take_null();
-        if (!null) return detail::fail<value_type>(std::move(null.error()));
-        if (*null) return value_type{};
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        OSTREL_TRY(null, reader.take_null());
+        if (null) return value_type{};
         return wrap(Inner::from_text(reader));
     }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         if (content.is_null()) return value_type{};
         return wrap(Inner::from_content(std::move(content)));
     }
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         if (value.is_null()) return value_type{};
         return wrap(Inner::from_value(std::move(value)));
     }
@@ -345,8 +331,8 @@ struct OptionalCodec {
     }
 
 private:
-    static JsonResult<value_type> wrap(JsonResult<typename Inner::value_type> inner) {
-        if (!inner) return detail::fail<value_type>(std::move(inner.error()));
+    [[nodiscard]] static JsonResult<value_type> wrap(JsonResult<typename Inner::value_type> inner) {
+        if (!inner) return fail(std::move(inner.error()));
         return value_type{std::move(*inner)};
     }
 };
@@ -357,40 +343,31 @@ template <class Inner, class Map = std::map<std::string, typename Inner::value_t
 struct TextMapCodec {
     using value_type = Map;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object("a map"); !begin)
-            return detail::fail<value_type>(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_object("a map"));
         value_type map;
         JsonResult<void> body = read_members(reader, map);
         JsonResult<void> end = reader.end_object();
-        if (!body) {
-            reader.attach_position(body.error());
-            return detail::fail<value_type>(std::move(body.error()));
-        }
-        if (!end) return detail::fail<value_type>(std::move(end.error()));
+        OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
         return map;
     }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
-        if (!content.is_map()) return detail::fail<value_type>(invalid_type(content.unexpected(), "a map"));
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
+        if (!content.is_map()) return fail(invalid_type(content.unexpected(), "a map"));
         value_type map;
         for (auto& entry : content.as_map()) {
             // Keys from JSON are always texts; a value built otherwise is refused, not trusted.
-            if (!entry.key.is_string())
-                return detail::fail<value_type>(invalid_type(entry.key.unexpected(), "a string"));
-            auto item = Inner::from_content(std::move(entry.value));
-            if (!item) return detail::fail<value_type>(std::move(item.error()));
-            map.insert_or_assign(entry.key.take_string(), std::move(*item));
+            if (!entry.key.is_string()) return fail(invalid_type(entry.key.unexpected(), "a string"));
+            OSTREL_TRY(item, Inner::from_content(std::move(entry.value)));
+            map.insert_or_assign(entry.key.take_string(), std::move(item));
         }
         return map;
     }
-    static JsonResult<value_type> from_value(Value&& value) {
-        if (value.kind() != Value::Kind::Object)
-            return detail::fail<value_type>(invalid_type(value.unexpected(), "a map"));
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
+        if (value.kind() != Value::Kind::Object) return fail(invalid_type(value.unexpected(), "a map"));
         value_type map;
         for (auto& [key, member] : value.as_object()) {
-            auto item = Inner::from_value(std::move(member));
-            if (!item) return detail::fail<value_type>(std::move(item.error()));
-            map.insert_or_assign(std::move(key), std::move(*item));
+            OSTREL_TRY(item, Inner::from_value(std::move(member)));
+            map.insert_or_assign(std::move(key), std::move(item));
         }
         return map;
     }
@@ -405,17 +382,15 @@ struct TextMapCodec {
     }
 
 private:
-    static JsonResult<void> read_members(TextReader& reader, value_type& map) {
+    [[nodiscard]] static JsonResult<void> read_members(TextReader& reader, value_type& map) {
         std::string scratch;
         while (true) {
-            auto key = reader.next_key(scratch);
-            if (!key) return std::unexpected(std::move(key.error()));
-            if (!*key) return {};
-            std::string name(**key);
-            if (auto colon = reader.read_colon(); !colon) return colon;
-            auto item = Inner::from_text(reader);
-            if (!item) return std::unexpected(std::move(item.error()));
-            map.insert_or_assign(std::move(name), std::move(*item));
+            OSTREL_TRY(key, reader.next_key(scratch));
+            if (!key) return {};
+            std::string name(*key);
+            OSTREL_TRY_VOID(reader.read_colon());
+            OSTREL_TRY(item, Inner::from_text(reader));
+            map.insert_or_assign(std::move(name), std::move(item));
         }
     }
 };
@@ -439,15 +414,18 @@ private:
 public:
     using value_type = typename Unwrap<Converted>::type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) { return convert(Inner::from_text(reader)); }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        return convert(Inner::from_text(reader));
+    }
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         return convert(Inner::from_content(std::move(content)));
     }
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         return convert(Inner::from_value(std::move(value)));
     }
     // A buffered value left whole, where the inner codec can read one (see UntaggedCodec).
-    static JsonResult<value_type> from_borrowed(const BufferedValue& content) requires requires {
+    [[nodiscard]] static JsonResult<value_type> from_borrowed(
+        const BufferedValue& content) requires requires {
         Inner::from_borrowed(content);
     }
     { return convert(Inner::from_borrowed(content)); }
@@ -460,8 +438,8 @@ public:
     }
 
 private:
-    static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {
-        if (!read) return detail::fail<value_type>(std::move(read.error()));
+    [[nodiscard]] static JsonResult<value_type> convert(JsonResult<typename Inner::value_type>&& read) {
+        if (!read) return fail(std::move(read.error()));
         return Convert(std::move(*read));
     }
 };
@@ -476,21 +454,20 @@ struct UntaggedCodec {
     static_assert((std::is_same_v<typename Others::value_type, value_type> && ...),
                   "every form reads the same type");
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
-        auto buffered = buffer_any_json_value(reader);
-        if (!buffered) return detail::fail<value_type>(std::move(buffered.error()));
-        return from_content(std::move(*buffered));
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        OSTREL_TRY(buffered, buffer_any_json_value(reader));
+        return from_content(std::move(buffered));
     }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         return try_forms<First, Others...>(content);
     }
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         return from_content(take_parsed_json_value(std::move(value)));
     }
 
 private:
     template <class Form, class... Rest>
-    static JsonResult<value_type> try_forms(BufferedValue& content) {
+    [[nodiscard]] static JsonResult<value_type> try_forms(BufferedValue& content) {
         if constexpr (sizeof...(Rest) == 0) {
             // The last form may take the value over.
             if (auto read = Form::from_content(std::move(content))) return read;
@@ -508,31 +485,31 @@ private:
 };
 
 // The conversions of buffered values by the names the readers of the model use for them.
-inline JsonResult<std::uint8_t> content_to_u8(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<std::uint8_t> content_to_u8(BufferedValue&& content) {
     return IntegerCodec<std::uint8_t>::from_content(std::move(content));
 }
-inline JsonResult<std::uint16_t> content_to_u16(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<std::uint16_t> content_to_u16(BufferedValue&& content) {
     return IntegerCodec<std::uint16_t>::from_content(std::move(content));
 }
-inline JsonResult<std::uint32_t> content_to_u32(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<std::uint32_t> content_to_u32(BufferedValue&& content) {
     return IntegerCodec<std::uint32_t>::from_content(std::move(content));
 }
-inline JsonResult<std::int32_t> content_to_i32(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<std::int32_t> content_to_i32(BufferedValue&& content) {
     return IntegerCodec<std::int32_t>::from_content(std::move(content));
 }
-inline JsonResult<std::int64_t> content_to_i64(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<std::int64_t> content_to_i64(BufferedValue&& content) {
     return IntegerCodec<std::int64_t>::from_content(std::move(content));
 }
-inline JsonResult<bool> content_to_bool(BufferedValue&& content) {
+[[nodiscard]] inline JsonResult<bool> content_to_bool(BufferedValue&& content) {
     return BoolCodec::from_content(std::move(content));
 }
 // The reader of every text field on the text road: an owned text, escapes decoded.
-inline JsonResult<std::string> read_string_from_text(TextReader& reader) {
+[[nodiscard]] inline JsonResult<std::string> read_string_from_text(TextReader& reader) {
     return StringCodec::from_text(reader);
 }
 // A UUID in a buffered text node; any other node is an invalid type against the caller's expected text.
-JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content,
-                                        std::string_view expected = UuidCodec::expected);
+[[nodiscard]] JsonResult<Uuid> read_uuid_from_content(BufferedValue&& content,
+                                                      std::string_view expected = UuidCodec::expected);
 
 // ---- The codecs fields get by their type ----
 

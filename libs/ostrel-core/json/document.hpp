@@ -8,6 +8,7 @@
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/value_builder.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 
@@ -17,9 +18,8 @@ namespace ostrel::core::json {
 template <class C>
 [[nodiscard]] JsonResult<typename C::value_type> read_json_document(std::string_view text) {
     TextReader reader(text);
-    auto value = C::from_text(reader);
-    if (!value) return value;
-    if (auto end = reader.end_document(); !end) return std::unexpected(std::move(end.error()));
+    OSTREL_TRY(value, C::from_text(reader));
+    OSTREL_TRY_VOID(reader.end_document());
     return value;
 }
 

@@ -38,6 +38,9 @@ using JsonResult = std::expected<T, JsonReadError>;
 // An unpositioned error with a message of its own.
 std::unexpected<JsonReadError> read_error(std::string message);
 
+// A refusal as the answer of any reader.
+inline std::unexpected<JsonReadError> fail(JsonReadError error) { return std::unexpected(std::move(error)); }
+
 // A value found where another was expected, as the reading messages name it. Texts are borrowed:
 // an Unexpected lives no longer than the value it describes.
 struct Unexpected {

@@ -1,4 +1,5 @@
 #include "ostrel-core/json/names.hpp"
+#include "ostrel-core/support/try.hpp"
 
 #include <fmt/format.h>
 
@@ -6,8 +7,6 @@ namespace ostrel::core::json {
 namespace {
 
 constexpr std::string_view kVariantIdentifier = "variant identifier";
-
-std::unexpected<JsonReadError> fail(JsonReadError error) { return std::unexpected(std::move(error)); }
 
 bool is_empty_map(const BufferedValue& value) { return value.is_map() && value.as_map().empty(); }
 
@@ -24,26 +23,23 @@ JsonResult<std::size_t> read_plain_name_from_text(TextReader& reader, NameList n
     if (!byte) return fail(reader.error_at_next("EOF while parsing a value"));
     std::string scratch;
     if (*byte == '"') {
-        auto text = reader.read_string(scratch);
-        if (!text) return fail(std::move(text.error()));
-        return reader.positioned(match_variant_name(*text, names));
+        OSTREL_TRY(text, reader.read_string(scratch));
+        return reader.positioned(match_variant_name(text, names));
     }
     if (*byte != '{') return fail(reader.error_at_next("expected value"));
 
     // The object form {"name": null}: one level of nesting while it is open.
-    if (auto enter = reader.enter_nesting(); !enter) return fail(std::move(enter.error()));
+    OSTREL_TRY_VOID(reader.enter_nesting());
     reader.skip_byte();
     auto first = reader.peek_byte();
     if (!first) return fail(reader.error_at_next("EOF while parsing an object"));
     if (*first == '}') return fail(reader.error_at_next("expected value"));
     if (*first != '"') return fail(reader.error_at_next("key must be a string"));
-    auto key = reader.read_string(scratch);
-    if (!key) return fail(std::move(key.error()));
+    OSTREL_TRY(key, reader.read_string(scratch));
     // An unknown name fails here, before its colon and value are read.
-    auto index = reader.positioned(match_variant_name(*key, names));
-    if (!index) return index;
-    if (auto colon = reader.read_colon(); !colon) return fail(std::move(colon.error()));
-    if (auto null = reader.read_null("unit"); !null) return fail(std::move(null.error()));
+    OSTREL_TRY(index, reader.positioned(match_variant_name(key, names)));
+    OSTREL_TRY_VOID(reader.read_colon());
+    OSTREL_TRY_VOID(reader.read_null("unit"));
     reader.leave_nesting();
     auto close = reader.peek_byte();
     // A second key, or anything else before the brace, is a syntax error at that byte.
@@ -58,9 +54,8 @@ JsonResult<std::size_t> read_variant_name_from_text(TextReader& reader, NameList
     if (!byte) return fail(reader.error_at_next("EOF while parsing a value"));
     if (*byte != '"') return fail(reader.invalid_type_here(kVariantIdentifier));
     std::string scratch;
-    auto text = reader.read_string(scratch);
-    if (!text) return fail(std::move(text.error()));
-    return reader.positioned(match_variant_name(*text, names));
+    OSTREL_TRY(text, reader.read_string(scratch));
+    return reader.positioned(match_variant_name(text, names));
 }
 
 JsonResult<std::size_t> read_plain_name_from_content(BufferedValue&& content, NameList names) {
@@ -69,8 +64,7 @@ JsonResult<std::size_t> read_plain_name_from_content(BufferedValue&& content, Na
     auto& map = content.as_map();
     if (map.size() != 1) return fail(invalid_value(Unexpected::map(), "map with a single key"));
     // The name is recognised before its value is looked at.
-    auto index = read_buffered_variant_tag(std::move(map.front().key), names);
-    if (!index) return index;
+    OSTREL_TRY(index, read_buffered_variant_tag(std::move(map.front().key), names));
     const BufferedValue& value = map.front().value;
     if (value.is_null() || is_empty_map(value)) return index;
     return fail(invalid_type(value.unexpected(), "unit"));
@@ -96,8 +90,7 @@ JsonResult<std::size_t> read_plain_name_from_value(Value&& value, NameList names
     if (value.kind() != Value::Kind::Object) return fail(invalid_type(value.unexpected(), "string or map"));
     auto& members = value.as_object();
     if (members.size() != 1) return fail(invalid_value(Unexpected::map(), "map with a single key"));
-    auto index = match_variant_name(members.front().first, names);
-    if (!index) return index;
+    OSTREL_TRY(index, match_variant_name(members.front().first, names));
     const Value& unit = members.front().second;
     if (unit.is_null()) return index;
     return fail(invalid_type(unit.unexpected(), "unit"));

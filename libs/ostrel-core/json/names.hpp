@@ -21,25 +21,25 @@ namespace ostrel::core::json {
 using NameList = std::span<const std::string_view>;
 
 // The index of `name`, or "unknown variant `name`, expected …" listing the names (unpositioned).
-JsonResult<std::size_t> match_variant_name(std::string_view name, NameList names);
+[[nodiscard]] JsonResult<std::size_t> match_variant_name(std::string_view name, NameList names);
 
 // A plain name at the reader's place, in the string form or the one-key object form with a null
 // value; the reader stands after it. Errors are positioned.
-JsonResult<std::size_t> read_plain_name_from_text(TextReader& reader, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_plain_name_from_text(TextReader& reader, NameList names);
 // A name that must be a bare JSON string: a union's tag, the first element of an adjacently tagged
 // union's array form. Anything else: "invalid type: F, expected variant identifier", positioned.
-JsonResult<std::size_t> read_variant_name_from_text(TextReader& reader, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_variant_name_from_text(TextReader& reader, NameList names);
 
 // A plain name held in a buffered node (consumed). Unpositioned errors.
-JsonResult<std::size_t> read_plain_name_from_content(BufferedValue&& content, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_plain_name_from_content(BufferedValue&& content, NameList names);
 // A union's tag from a buffered node (consumed): a name, or an unsigned integer below the number of
 // names ("invalid value: integer `N`, expected variant index 0 <= i < K" otherwise).
-JsonResult<std::size_t> read_buffered_variant_tag(BufferedValue&& content, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_buffered_variant_tag(BufferedValue&& content, NameList names);
 
 // A plain name in a parsed value (consumed): a string, or a one-key object with a null value.
-JsonResult<std::size_t> read_plain_name_from_value(Value&& value, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_plain_name_from_value(Value&& value, NameList names);
 // A union's tag in a parsed value: a string only.
-JsonResult<std::size_t> read_variant_name_from_value(Value&& value, NameList names);
+[[nodiscard]] JsonResult<std::size_t> read_variant_name_from_value(Value&& value, NameList names);
 
 // The codec of a plain-name enumeration E whose enumerators are 0 … N-1 in the order of `Names`
 // (a constexpr array of std::string_view):
@@ -49,13 +49,13 @@ template <class E, const auto& Names>
 struct PlainNameCodec {
     using value_type = E;
     static constexpr NameList names() { return NameList(Names.data(), Names.size()); }
-    static JsonResult<E> from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<E> from_text(TextReader& reader) {
         return as_enum(read_plain_name_from_text(reader, names()));
     }
-    static JsonResult<E> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<E> from_content(BufferedValue&& content) {
         return as_enum(read_plain_name_from_content(std::move(content), names()));
     }
-    static JsonResult<E> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<E> from_value(Value&& value) {
         return as_enum(read_plain_name_from_value(std::move(value), names()));
     }
     // The name as a string.
@@ -65,9 +65,9 @@ struct PlainNameCodec {
     }
 
 private:
-    static JsonResult<E> as_enum(JsonResult<std::size_t> index) {
-        if (!index) return std::unexpected(std::move(index.error()));
-        return static_cast<E>(*index);
+    [[nodiscard]] static JsonResult<E> as_enum(JsonResult<std::size_t> read) {
+        OSTREL_TRY(index, std::move(read));
+        return static_cast<E>(index);
     }
 };
 

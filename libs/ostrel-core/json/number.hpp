@@ -106,7 +106,7 @@ private:
 // "invalid value: integer `N`, expected {type_word}"; a float (even 1.0)
 // "invalid type: floating point `x`, expected {type_word}". Errors are unpositioned.
 template <std::integral T>
-JsonResult<T> number_to_integer(const Number& n, std::string_view type_word) {
+[[nodiscard]] JsonResult<T> number_to_integer(const Number& n, std::string_view type_word) {
     if (n.kind() == Number::Kind::Float) return std::unexpected(invalid_type(n.unexpected(), type_word));
     if (!n.fits<T>()) return std::unexpected(invalid_value(n.unexpected(), type_word));
     if (n.kind() == Number::Kind::Unsigned) return static_cast<T>(n.as_unsigned());

@@ -87,7 +87,7 @@ inline std::string_view road_name(Road road) {
 // The text road reads the whole text; the buffered road buffers it first and the value road parses
 // it into a tree first (those two steps cannot fail on the texts the tests use).
 template <class C>
-JsonResult<typename C::value_type> read_by(Road road, std::string_view text) {
+[[nodiscard]] JsonResult<typename C::value_type> read_by(Road road, std::string_view text) {
     switch (road) {
         case Road::Text:
             return read_json_document<C>(text);

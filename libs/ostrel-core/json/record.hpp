@@ -44,6 +44,7 @@
 #include <utility>
 
 #include "ostrel-core/json/codec.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/unreachable.hpp"
 
 namespace ostrel::core::json {
@@ -197,7 +198,7 @@ class RecordCodec {
 public:
     using value_type = typename TableType::record_type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
             case Peek::Object:
                 return object_from_text(reader);
@@ -208,7 +209,7 @@ public:
         }
     }
 
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         value_type out{};
         JsonResult<void> read;
         if (content.is_map()) {
@@ -230,13 +231,13 @@ public:
         } else {
             return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
-        if (!read) return std::unexpected(std::move(read.error()));
+        OSTREL_TRY_VOID(std::move(read));
         return out;
     }
 
     // A buffered value left whole, for a reader that tries several shapes on one value: only the
     // fields' values are copied as they are read (a field codec with from_borrowed reads in place).
-    static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
+    [[nodiscard]] static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
         value_type out{};
         JsonResult<void> read;
         if (content.is_map()) {
@@ -258,11 +259,11 @@ public:
         } else {
             return std::unexpected(invalid_type(content.unexpected(), Table.expected));
         }
-        if (!read) return std::unexpected(std::move(read.error()));
+        OSTREL_TRY_VOID(std::move(read));
         return out;
     }
 
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         value_type out{};
         JsonResult<void> read;
         if (value.kind() == Value::Kind::Object) {
@@ -281,7 +282,7 @@ public:
         } else {
             return std::unexpected(invalid_type(value.unexpected(), Table.expected));
         }
-        if (!read) return std::unexpected(std::move(read.error()));
+        OSTREL_TRY_VOID(std::move(read));
         return out;
     }
 
@@ -315,7 +316,8 @@ private:
     }
 
     template <std::size_t I>
-    static JsonResult<typename FieldAt<I>::member_type> borrowed_field(const BufferedValue& value) {
+    [[nodiscard]] static JsonResult<typename FieldAt<I>::member_type> borrowed_field(
+        const BufferedValue& value) {
         using C = typename FieldAt<I>::codec;
         if constexpr (requires { C::from_borrowed(value); })
             return C::from_borrowed(value);
@@ -338,7 +340,7 @@ private:
 
     // Calls fn(Index<i>) for the runtime field index i, one that find_field gave.
     template <class Fn>
-    static JsonResult<void> with_field(std::size_t i, Fn&& fn) {
+    [[nodiscard]] static JsonResult<void> with_field(std::size_t i, Fn&& fn) {
         if constexpr (N == 0)
             OSTREL_UNREACHABLE("a field index of a record without fields");
         else
@@ -346,15 +348,16 @@ private:
     }
 
     template <std::size_t I>
-    static JsonResult<void> set_from(value_type& out, JsonResult<typename FieldAt<I>::member_type>&& value) {
-        if (!value) return std::unexpected(std::move(value.error()));
-        FieldAt<I>::set(out, std::move(*value));
+    [[nodiscard]] static JsonResult<void> set_from(value_type& out,
+                                                   JsonResult<typename FieldAt<I>::member_type>&& read) {
+        OSTREL_TRY(value, std::move(read));
+        FieldAt<I>::set(out, std::move(value));
         return {};
     }
 
     // After the object's last key: none for optional fields, defaults for defaulted ones, and the first
     // required field not seen is missing.
-    static JsonResult<void> settle_absent(std::uint64_t seen, value_type& out) {
+    [[nodiscard]] static JsonResult<void> settle_absent(std::uint64_t seen, value_type& out) {
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)(((seen >> I) & 1u ? true : settle_absent_one<I>(out, result)) && ...);
@@ -375,7 +378,7 @@ private:
 
     // Field I has no element left in the array form.
     template <std::size_t I>
-    static JsonResult<void> settle_short(value_type& out) {
+    [[nodiscard]] static JsonResult<void> settle_short(value_type& out) {
         if constexpr (FieldAt<I>::presence == Presence::defaulted) {
             FieldAt<I>::set_default(out);
             return {};
@@ -386,7 +389,8 @@ private:
 
     // ---- Buffered maps and parsed objects ----
     template <class Entries, class KeyOf, class ReadAt>
-    static JsonResult<void> read_members(Entries& entries, value_type& out, KeyOf key_of, ReadAt read_at) {
+    [[nodiscard]] static JsonResult<void> read_members(Entries& entries, value_type& out, KeyOf key_of,
+                                                       ReadAt read_at) {
         std::uint64_t seen = 0;
         for (auto& entry : entries) {
             const std::string_view key = key_of(entry);
@@ -397,16 +401,15 @@ private:
             }
             if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));
             seen |= std::uint64_t{1} << i;
-            if (auto read = with_field(i, [&](auto index) { return read_at(index, entry); }); !read)
-                return read;
+            OSTREL_TRY_VOID(with_field(i, [&](auto index) { return read_at(index, entry); }));
         }
         return settle_absent(seen, out);
     }
 
     // ---- Buffered sequences and parsed arrays ----
     template <class Elements, class ReadAt>
-    static JsonResult<void> read_elements(Elements& elements, value_type& out, ReadAt read_at,
-                                          std::string_view too_long_expected) {
+    [[nodiscard]] static JsonResult<void> read_elements(Elements& elements, value_type& out, ReadAt read_at,
+                                                        std::string_view too_long_expected) {
         JsonResult<void> result;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (void)((result =
@@ -420,52 +423,40 @@ private:
     }
 
     // ---- JSON text ----
-    static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Table.expected); !begin)
-            return std::unexpected(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> object_from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_object(Table.expected));
         value_type out{};
         JsonResult<void> body = members_from_text(reader, out);
         JsonResult<void> end = reader.end_object();
-        return closed(reader, std::move(out), std::move(body), std::move(end));
+        OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
+        return out;
     }
 
-    static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Table.expected); !begin)
-            return std::unexpected(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> array_from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_array(Table.expected));
         value_type out{};
         JsonResult<void> body = elements_from_text(reader, out);
         JsonResult<void> end = reader.end_array();
-        return closed(reader, std::move(out), std::move(body), std::move(end));
+        OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
+        return out;
     }
 
-    // The body's error wins over the closing check's, but the check has moved the reader first.
-    static JsonResult<value_type> closed(const TextReader& reader, value_type&& out, JsonResult<void>&& body,
-                                         JsonResult<void>&& end) {
-        if (!body) {
-            reader.attach_position(body.error());
-            return std::unexpected(std::move(body.error()));
-        }
-        if (!end) return std::unexpected(std::move(end.error()));
-        return std::move(out);
-    }
-
-    static JsonResult<void> members_from_text(TextReader& reader, value_type& out) {
+    [[nodiscard]] static JsonResult<void> members_from_text(TextReader& reader, value_type& out) {
         std::string scratch;  // holds a key only when it had escapes
         std::uint64_t seen = 0;
         while (true) {
-            auto key = reader.next_key(scratch);
-            if (!key) return std::unexpected(std::move(key.error()));
-            if (!*key) break;
-            const std::size_t i = find_field(**key);
+            OSTREL_TRY(key, reader.next_key(scratch));
+            if (!key) break;
+            const std::size_t i = find_field(*key);
             if (i == kNoField) {
-                if (Table.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(**key));
-                if (auto colon = reader.read_colon(); !colon) return colon;
-                if (auto skipped = reader.skip_value(); !skipped) return skipped;
+                if (Table.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(*key));
+                OSTREL_TRY_VOID(reader.read_colon());
+                OSTREL_TRY_VOID(reader.skip_value());
                 continue;
             }
             if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));
             seen |= std::uint64_t{1} << i;
-            if (auto colon = reader.read_colon(); !colon) return colon;
+            OSTREL_TRY_VOID(reader.read_colon());
             auto read = with_field(i, [&]<std::size_t I>(Index<I>) {
                 return set_from<I>(out, FieldAt<I>::codec::from_text(reader));
             });
@@ -474,7 +465,7 @@ private:
         return settle_absent(seen, out);
     }
 
-    static JsonResult<void> elements_from_text(TextReader& reader, value_type& out) {
+    [[nodiscard]] static JsonResult<void> elements_from_text(TextReader& reader, value_type& out) {
         bool ended = false;
         JsonResult<void> result;
         auto one = [&]<std::size_t I>(Index<I>) -> bool {

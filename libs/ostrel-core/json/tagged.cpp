@@ -1,4 +1,5 @@
 #include "ostrel-core/json/tagged.hpp"
+#include "ostrel-core/support/try.hpp"
 
 #include <algorithm>
 
@@ -11,75 +12,58 @@ namespace {
 constexpr std::size_t kMaxReservedEntries = 16384;
 constexpr std::size_t kMaxReservedElements = 32768;
 
-std::unexpected<JsonReadError> fail(JsonReadError error) { return std::unexpected(std::move(error)); }
-
 JsonResult<TagSplit> split_object_from_text(TextReader& reader, const UnionTag& tag) {
-    if (auto begin = reader.begin_object(tag.expected); !begin) return fail(std::move(begin.error()));
+    OSTREL_TRY_VOID(reader.begin_object(tag.expected));
     TagSplit split;
     BufferedValue::Map rest;
     JsonResult<void> body = [&]() -> JsonResult<void> {
         std::string scratch;
         bool have_tag = false;
         while (true) {
-            auto key = reader.next_key(scratch);
-            if (!key) return fail(std::move(key.error()));
-            if (!*key) break;
-            if (**key == tag.key) {
+            OSTREL_TRY(key, reader.next_key(scratch));
+            if (!key) break;
+            if (*key == tag.key) {
                 // A second tag fails before its value is read, even when both are equal.
                 if (have_tag) return fail(duplicate_field(tag.key));
-                if (auto colon = reader.read_colon(); !colon) return colon;
-                auto index = read_variant_name_from_text(reader, tag.names);
-                if (!index) return fail(std::move(index.error()));
-                split.tag = *index;
+                OSTREL_TRY_VOID(reader.read_colon());
+                OSTREL_TRY(index, read_variant_name_from_text(reader, tag.names));
+                split.tag = index;
                 have_tag = true;
                 continue;
             }
-            BufferedValue name = reader.borrows(**key) ? BufferedValue::borrowed_string(**key)
-                                                       : BufferedValue::held_string(std::string(**key));
-            if (auto colon = reader.read_colon(); !colon) return colon;
-            auto value = buffer_any_json_value(reader);
-            if (!value) return fail(std::move(value.error()));
-            rest.push_back(BufferedEntry{std::move(name), std::move(*value)});
+            BufferedValue name = reader.borrows(*key) ? BufferedValue::borrowed_string(*key)
+                                                      : BufferedValue::held_string(std::string(*key));
+            OSTREL_TRY_VOID(reader.read_colon());
+            OSTREL_TRY(value, buffer_any_json_value(reader));
+            rest.push_back(BufferedEntry{std::move(name), std::move(value)});
         }
         if (!have_tag) return fail(missing_field(tag.key));
         return {};
     }();
     JsonResult<void> end = reader.end_object();
-    if (!body) {
-        reader.attach_position(body.error());
-        return fail(std::move(body.error()));
-    }
-    if (!end) return fail(std::move(end.error()));
+    OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
     split.rest = BufferedValue::of_map(std::move(rest));
     return split;
 }
 
 JsonResult<TagSplit> split_array_from_text(TextReader& reader, const UnionTag& tag) {
-    if (auto begin = reader.begin_array(tag.expected); !begin) return fail(std::move(begin.error()));
+    OSTREL_TRY_VOID(reader.begin_array(tag.expected));
     TagSplit split;
     BufferedValue::Sequence rest;
     JsonResult<void> body = [&]() -> JsonResult<void> {
-        auto first = reader.next_element();
-        if (!first) return fail(std::move(first.error()));
-        if (!*first) return fail(missing_field(tag.key));
-        auto index = read_variant_name_from_text(reader, tag.names);
-        if (!index) return fail(std::move(index.error()));
-        split.tag = *index;
+        OSTREL_TRY(first, reader.next_element());
+        if (!first) return fail(missing_field(tag.key));
+        OSTREL_TRY(index, read_variant_name_from_text(reader, tag.names));
+        split.tag = index;
         while (true) {
-            auto more = reader.next_element();
-            if (!more) return fail(std::move(more.error()));
-            if (!*more) return {};
-            auto value = buffer_any_json_value(reader);
-            if (!value) return fail(std::move(value.error()));
-            rest.push_back(std::move(*value));
+            OSTREL_TRY(more, reader.next_element());
+            if (!more) return {};
+            OSTREL_TRY(value, buffer_any_json_value(reader));
+            rest.push_back(std::move(value));
         }
     }();
     JsonResult<void> end = reader.end_array();
-    if (!body) {
-        reader.attach_position(body.error());
-        return fail(std::move(body.error()));
-    }
-    if (!end) return fail(std::move(end.error()));
+    OSTREL_TRY_VOID(close_body(reader, std::move(body), std::move(end)));
     split.rest = BufferedValue::of_sequence(std::move(rest));
     return split;
 }
@@ -96,9 +80,8 @@ JsonResult<TagSplit> split_buffered(Content& content, const UnionTag& tag, Take 
         for (auto& entry : entries) {
             if (entry.key.is_string() && entry.key.as_string() == tag.key) {
                 if (have_tag) return fail(duplicate_field(tag.key));
-                auto index = read_buffered_variant_tag(take(entry.value), tag.names);
-                if (!index) return fail(std::move(index.error()));
-                split.tag = *index;
+                OSTREL_TRY(index, read_buffered_variant_tag(take(entry.value), tag.names));
+                split.tag = index;
                 have_tag = true;
                 continue;
             }
@@ -111,9 +94,8 @@ JsonResult<TagSplit> split_buffered(Content& content, const UnionTag& tag, Take 
     if (content.is_sequence()) {
         auto& elements = content.as_sequence();
         if (elements.empty()) return fail(missing_field(tag.key));
-        auto index = read_buffered_variant_tag(take(elements.front()), tag.names);
-        if (!index) return fail(std::move(index.error()));
-        split.tag = *index;
+        OSTREL_TRY(index, read_buffered_variant_tag(take(elements.front()), tag.names));
+        split.tag = index;
         BufferedValue::Sequence rest;
         rest.reserve(std::min(elements.size() - 1, kMaxReservedElements));
         for (std::size_t i = 1; i < elements.size(); ++i) rest.push_back(take(elements[i]));
@@ -153,9 +135,8 @@ JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag) {
         bool have_tag = false;  // a parsed object holds each key once
         for (auto& [key, member] : members) {
             if (key == tag.key) {
-                auto index = read_variant_name_from_value(std::move(member), tag.names);
-                if (!index) return fail(std::move(index.error()));
-                split.tag = *index;
+                OSTREL_TRY(index, read_variant_name_from_value(std::move(member), tag.names));
+                split.tag = index;
                 have_tag = true;
                 continue;
             }
@@ -169,9 +150,8 @@ JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag) {
     if (value.kind() == Value::Kind::Array) {
         auto& elements = value.as_array();
         if (elements.empty()) return fail(missing_field(tag.key));
-        auto index = read_variant_name_from_value(std::move(elements.front()), tag.names);
-        if (!index) return fail(std::move(index.error()));
-        split.tag = *index;
+        OSTREL_TRY(index, read_variant_name_from_value(std::move(elements.front()), tag.names));
+        split.tag = index;
         BufferedValue::Sequence rest;
         rest.reserve(elements.size() - 1);
         for (std::size_t i = 1; i < elements.size(); ++i)

@@ -31,6 +31,7 @@
 
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/names.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/unreachable.hpp"
 #include "ostrel-core/support/variant_of.hpp"
 
@@ -56,13 +57,14 @@ struct TagSplit {
 
 // At a value in the text: an object or an array is split (one level of nesting while it is open, the
 // closing bracket consumed); any other value is refused against `expected`. Positioned errors.
-JsonResult<TagSplit> split_tagged_json(TextReader& reader, const UnionTag& tag);
+[[nodiscard]] JsonResult<TagSplit> split_tagged_json(TextReader& reader, const UnionTag& tag);
 // A buffered value, consumed: its entries are moved into the rest.
-JsonResult<TagSplit> split_tagged_content(BufferedValue&& content, const UnionTag& tag);
+[[nodiscard]] JsonResult<TagSplit> split_tagged_content(BufferedValue&& content, const UnionTag& tag);
 // A buffered value left whole, so that another shape can be tried on it: the kept entries are copied.
-JsonResult<TagSplit> split_borrowed_tagged_content(const BufferedValue& content, const UnionTag& tag);
+[[nodiscard]] JsonResult<TagSplit> split_borrowed_tagged_content(const BufferedValue& content,
+                                                                 const UnionTag& tag);
 // A parsed value, consumed; the tag must be a string, the rest is buffered in key order.
-JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag);
+[[nodiscard]] JsonResult<TagSplit> split_tagged_value(Value&& value, const UnionTag& tag);
 
 // The object form of a tagged union as written: {"tag": name, …}, the tag first, then what
 // `rest(std::integral_constant<std::size_t, I>, alternative)` writes for the variant the value holds.
@@ -82,7 +84,7 @@ void write_tagged_object(Sink& out, std::string_view tag_key, const std::array<s
 // The rest of a variant that has no fields and ignores the keys beside the tag: a map is dropped
 // unread; a sequence must be empty ("invalid length n, expected 0 elements in sequence"); any other
 // node is an invalid type against `expected` ("unit variant DocumentSource::Input").
-JsonResult<void> read_unit_variant_content(BufferedValue&& rest, std::string_view expected);
+[[nodiscard]] JsonResult<void> read_unit_variant_content(BufferedValue&& rest, std::string_view expected);
 
 // ---- Declaring internally tagged unions ----
 
@@ -131,25 +133,25 @@ struct InternallyTaggedCodec {
     using TableType = std::remove_cvref_t<decltype(Table)>;
     using value_type = typename TableType::union_type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
         return body(split_tagged_json(reader, Table.tag()));
     }
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         return body(split_tagged_content(std::move(content), Table.tag()));
     }
-    static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
+    [[nodiscard]] static JsonResult<value_type> from_borrowed(const BufferedValue& content) {
         return body(split_borrowed_tagged_content(content, Table.tag()));
     }
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         return body(split_tagged_value(std::move(value), Table.tag()));
     }
 
     // The variant named by the split's tag, read from its rest.
-    static JsonResult<value_type> body(JsonResult<TagSplit>&& split) {
-        if (!split) return std::unexpected(std::move(split.error()));
-        return with_index<TableType::size>(split->tag,
+    [[nodiscard]] static JsonResult<value_type> body(JsonResult<TagSplit>&& read) {
+        OSTREL_TRY(split, std::move(read));
+        return with_index<TableType::size>(split.tag,
                                            [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-                                               return read_variant<I>(std::move(split->rest));
+                                               return read_variant<I>(std::move(split.rest));
                                            });
     }
 
@@ -166,17 +168,15 @@ struct InternallyTaggedCodec {
 
 private:
     template <std::size_t I>
-    static JsonResult<value_type> read_variant(BufferedValue&& rest) {
+    [[nodiscard]] static JsonResult<value_type> read_variant(BufferedValue&& rest) {
         using Body = std::tuple_element_t<I, typename TableType::body_types>;
         using Alternative = std::variant_alternative_t<I, union_variant_t<value_type>>;
         if constexpr (std::is_same_v<Body, UnitVariantBody>) {
-            if (auto unit = read_unit_variant_content(std::move(rest), Table.unit_expected[I]); !unit)
-                return std::unexpected(std::move(unit.error()));
+            OSTREL_TRY_VOID(read_unit_variant_content(std::move(rest), Table.unit_expected[I]));
             return value_type(std::in_place_index<I>, Alternative{});
         } else {
-            auto read = Body::from_content(std::move(rest));
-            if (!read) return std::unexpected(std::move(read.error()));
-            return value_type(std::in_place_index<I>, Alternative{std::move(*read)});
+            OSTREL_TRY(read, Body::from_content(std::move(rest)));
+            return value_type(std::in_place_index<I>, Alternative{std::move(read)});
         }
     }
 };
@@ -238,7 +238,7 @@ class AdjacentlyTaggedCodec {
 public:
     using value_type = typename TableType::union_type;
 
-    static JsonResult<value_type> from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
         switch (reader.peek()) {
             case Peek::Object:
                 return object_from_text(reader);
@@ -249,7 +249,7 @@ public:
         }
     }
 
-    static JsonResult<value_type> from_content(BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
         if (content.is_map()) {
             auto& map = content.as_map();
             return members(
@@ -279,7 +279,7 @@ public:
         return std::unexpected(invalid_type(content.unexpected(), Table.expected));
     }
 
-    static JsonResult<value_type> from_value(Value&& value) {
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         if (value.kind() == Value::Kind::Object) {
             // A parsed object visits its keys in byte order, so "params" comes before "type" and the
             // params are buffered first.
@@ -327,12 +327,12 @@ private:
     using AlternativeAt = std::variant_alternative_t<I, union_variant_t<value_type>>;
 
     template <std::size_t I, class T>
-    static JsonResult<value_type> wrap(JsonResult<T>&& read) {
-        if (!read) return std::unexpected(std::move(read.error()));
+    [[nodiscard]] static JsonResult<value_type> wrap(JsonResult<T>&& read) {
+        OSTREL_TRY(content, std::move(read));
         if constexpr (std::is_same_v<ContentAt<I>, UnitContent>)
             return value_type(std::in_place_index<I>);
         else
-            return value_type(std::in_place_index<I>, AlternativeAt<I>{std::move(*read)});
+            return value_type(std::in_place_index<I>, AlternativeAt<I>{std::move(content)});
     }
 
     // The content an alternative holds: the alternative itself, or the one member of its wrapper.
@@ -347,13 +347,13 @@ private:
     }
 
     template <class Fn>
-    static JsonResult<value_type> with_content(std::size_t tag, Fn&& fn) {
+    [[nodiscard]] static JsonResult<value_type> with_content(std::size_t tag, Fn&& fn) {
         return with_index<N>(tag, fn);
     }
 
     // The object form ended without the content key: an empty alternative for a variant without
     // content, a missing field for any other.
-    static JsonResult<value_type> without_content(std::size_t tag) {
+    [[nodiscard]] static JsonResult<value_type> without_content(std::size_t tag) {
         return with_content(
             tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) -> JsonResult<value_type> {
                 if constexpr (std::is_same_v<ContentAt<I>, UnitContent>)
@@ -363,7 +363,7 @@ private:
             });
     }
 
-    static JsonResult<value_type> read_content(std::size_t tag, BufferedValue&& content) {
+    [[nodiscard]] static JsonResult<value_type> read_content(std::size_t tag, BufferedValue&& content) {
         return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
             return wrap<I>(ContentAt<I>::from_content(std::move(content)));
         });
@@ -372,8 +372,8 @@ private:
     // The object form over buffered entries or parsed members: tag and content in either order, a
     // content met first held until the tag is known.
     template <class Entries, class KeyOf, class ReadTag, class ReadContent, class Hold>
-    static JsonResult<value_type> members(Entries& entries, KeyOf key_of, ReadTag read_tag,
-                                          ReadContent read_now, Hold hold) {
+    [[nodiscard]] static JsonResult<value_type> members(Entries& entries, KeyOf key_of, ReadTag read_tag,
+                                                        ReadContent read_now, Hold hold) {
         std::optional<std::size_t> tag;
         std::optional<BufferedValue> held;
         std::optional<value_type> result;
@@ -382,22 +382,19 @@ private:
             const std::string_view key = key_of(entry);
             if (key == Table.tag_key) {
                 if (tag) return std::unexpected(duplicate_field(Table.tag_key));
-                auto read = read_tag(entry);
-                if (!read) return std::unexpected(std::move(read.error()));
-                tag = *read;
+                OSTREL_TRY(read, read_tag(entry));
+                tag = read;
                 if (held) {
-                    auto body = read_content(*tag, std::move(*held));
-                    if (!body) return body;
-                    result = std::move(*body);
+                    OSTREL_TRY(body, read_content(*tag, std::move(*held)));
+                    result = std::move(body);
                     held.reset();
                 }
             } else if (key == Table.content_key) {
                 if (content_seen) return std::unexpected(duplicate_field(Table.content_key));
                 content_seen = true;
                 if (tag) {
-                    auto body = read_now(*tag, entry);
-                    if (!body) return body;
-                    result = std::move(*body);
+                    OSTREL_TRY(body, read_now(*tag, entry));
+                    result = std::move(body);
                 } else {
                     held = hold(entry);
                 }
@@ -410,60 +407,43 @@ private:
         return std::move(*result);
     }
 
-    static JsonResult<value_type> object_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_object(Table.expected); !begin)
-            return std::unexpected(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> object_from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_object(Table.expected));
         JsonResult<value_type> body = members_from_text(reader);
         JsonResult<void> end = reader.end_object();
-        return closed(reader, std::move(body), std::move(end));
+        return close_body(reader, std::move(body), std::move(end));
     }
 
-    static JsonResult<value_type> array_from_text(TextReader& reader) {
-        if (auto begin = reader.begin_array(Table.expected); !begin)
-            return std::unexpected(std::move(begin.error()));
+    [[nodiscard]] static JsonResult<value_type> array_from_text(TextReader& reader) {
+        OSTREL_TRY_VOID(reader.begin_array(Table.expected));
         JsonResult<value_type> body = elements_from_text(reader);
         JsonResult<void> end = reader.end_array();
-        return closed(reader, std::move(body), std::move(end));
+        return close_body(reader, std::move(body), std::move(end));
     }
 
-    static JsonResult<value_type> closed(const TextReader& reader, JsonResult<value_type>&& body,
-                                         JsonResult<void>&& end) {
-        if (!body) {
-            reader.attach_position(body.error());
-            return std::move(body);
-        }
-        if (!end) return std::unexpected(std::move(end.error()));
-        return std::move(body);
-    }
-
-    static JsonResult<value_type> members_from_text(TextReader& reader) {
+    [[nodiscard]] static JsonResult<value_type> members_from_text(TextReader& reader) {
         std::string scratch;
         std::optional<std::size_t> tag;
         std::optional<BufferedValue> held;
         std::optional<value_type> result;
         bool content_seen = false;
         while (true) {
-            auto key = reader.next_key(scratch);
-            if (!key) return std::unexpected(std::move(key.error()));
-            if (!*key) break;
-            if (**key == Table.tag_key) {
+            OSTREL_TRY(key, reader.next_key(scratch));
+            if (!key) break;
+            if (*key == Table.tag_key) {
                 if (tag) return std::unexpected(duplicate_field(Table.tag_key));
-                if (auto colon = reader.read_colon(); !colon)
-                    return std::unexpected(std::move(colon.error()));
-                auto read = read_plain_name_from_text(reader, Table.name_list());
-                if (!read) return std::unexpected(std::move(read.error()));
-                tag = *read;
+                OSTREL_TRY_VOID(reader.read_colon());
+                OSTREL_TRY(read, read_plain_name_from_text(reader, Table.name_list()));
+                tag = read;
                 if (held) {
-                    auto body = read_content(*tag, std::move(*held));
-                    if (!body) return body;
-                    result = std::move(*body);
+                    OSTREL_TRY(body, read_content(*tag, std::move(*held)));
+                    result = std::move(body);
                     held.reset();
                 }
-            } else if (**key == Table.content_key) {
+            } else if (*key == Table.content_key) {
                 if (content_seen) return std::unexpected(duplicate_field(Table.content_key));
                 content_seen = true;
-                if (auto colon = reader.read_colon(); !colon)
-                    return std::unexpected(std::move(colon.error()));
+                OSTREL_TRY_VOID(reader.read_colon());
                 if (tag) {
                     auto body =
                         with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
@@ -473,12 +453,11 @@ private:
                     result = std::move(*body);
                 } else {
                     // Met before the tag: buffered and read once the tag is known.
-                    auto buffered = buffer_any_json_value(reader);
-                    if (!buffered) return std::unexpected(std::move(buffered.error()));
-                    held = std::move(*buffered);
+                    OSTREL_TRY(buffered, buffer_any_json_value(reader));
+                    held = std::move(buffered);
                 }
             } else {
-                return std::unexpected(not_tag_or_content_key(**key, Table.tag_key, Table.content_key));
+                return std::unexpected(not_tag_or_content_key(*key, Table.tag_key, Table.content_key));
             }
         }
         if (!tag) return std::unexpected(missing_field(Table.tag_key));
@@ -486,16 +465,13 @@ private:
         return std::move(*result);
     }
 
-    static JsonResult<value_type> elements_from_text(TextReader& reader) {
-        auto first = reader.next_element();
-        if (!first) return std::unexpected(std::move(first.error()));
-        if (!*first) return std::unexpected(invalid_length(0, Table.expected));
-        auto tag = read_variant_name_from_text(reader, Table.name_list());
-        if (!tag) return std::unexpected(std::move(tag.error()));
-        auto second = reader.next_element();
-        if (!second) return std::unexpected(std::move(second.error()));
-        if (!*second) return std::unexpected(invalid_length(1, Table.expected));
-        return with_content(*tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+    [[nodiscard]] static JsonResult<value_type> elements_from_text(TextReader& reader) {
+        OSTREL_TRY(first, reader.next_element());
+        if (!first) return std::unexpected(invalid_length(0, Table.expected));
+        OSTREL_TRY(tag, read_variant_name_from_text(reader, Table.name_list()));
+        OSTREL_TRY(second, reader.next_element());
+        if (!second) return std::unexpected(invalid_length(1, Table.expected));
+        return with_content(tag, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
             return wrap<I>(ContentAt<I>::from_text(reader));
         });
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
 namespace ostrel::core::json {
@@ -130,7 +131,7 @@ JsonResult<bool> TextReader::take_null() {
     skip_white_space();
     if (cursor_ == end_ || *cursor_ != 'n') return false;
     ++cursor_;
-    if (auto r = scan_ident("ull"); !r) return std::unexpected(std::move(r.error()));
+    OSTREL_TRY_VOID(scan_ident("ull"));
     return true;
 }
 
@@ -139,12 +140,12 @@ JsonResult<bool> TextReader::read_bool(std::string_view expected) {
     if (cursor_ != end_) {
         if (*cursor_ == 't') {
             ++cursor_;
-            if (auto r = scan_ident("rue"); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(scan_ident("rue"));
             return true;
         }
         if (*cursor_ == 'f') {
             ++cursor_;
-            if (auto r = scan_ident("alse"); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(scan_ident("alse"));
             return false;
         }
     }
@@ -277,9 +278,8 @@ JsonResult<std::uint32_t> TextReader::scan_hex4() {
 }
 
 JsonResult<char32_t> TextReader::scan_unicode_escape() {
-    auto first = scan_hex4();
-    if (!first) return std::unexpected(std::move(first.error()));
-    const std::uint32_t n = *first;
+    OSTREL_TRY(first, scan_hex4());
+    const std::uint32_t n = first;
     if (n >= 0xDC00 && n <= 0xDFFF)
         return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
     if (n < 0xD800 || n > 0xDBFF) return static_cast<char32_t>(n);
@@ -288,9 +288,8 @@ JsonResult<char32_t> TextReader::scan_unicode_escape() {
         if (cursor_ == end_) return std::unexpected(error_at_consumed("EOF while parsing a string"));
         if (*cursor_++ != expected) return std::unexpected(error_at_consumed("unexpected end of hex escape"));
     }
-    auto second = scan_hex4();
-    if (!second) return std::unexpected(std::move(second.error()));
-    const std::uint32_t n2 = *second;
+    OSTREL_TRY(second, scan_hex4());
+    const std::uint32_t n2 = second;
     if (n2 < 0xDC00 || n2 > 0xDFFF)
         return std::unexpected(error_at_consumed("lone leading surrogate in hex escape"));
     return static_cast<char32_t>(0x10000 + ((n - 0xD800) << 10) + (n2 - 0xDC00));
@@ -363,9 +362,8 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
                 scratch.push_back('\t');
                 break;
             case 'u': {
-                auto cp = scan_unicode_escape();
-                if (!cp) return std::unexpected(std::move(cp.error()));
-                append_utf8(scratch, *cp);
+                OSTREL_TRY(cp, scan_unicode_escape());
+                append_utf8(scratch, cp);
                 break;
             }
             default:
@@ -394,10 +392,9 @@ JsonResult<std::string_view> TextReader::read_string(std::string& scratch, std::
 
 JsonResult<std::string> TextReader::read_owned_string(std::string_view expected) {
     std::string scratch;
-    auto text = read_string(scratch, expected);
-    if (!text) return std::unexpected(std::move(text.error()));
-    if (text->data() == scratch.data()) return scratch;
-    return std::string(*text);
+    OSTREL_TRY(text, read_string(scratch, expected));
+    if (text.data() == scratch.data()) return scratch;
+    return std::string(text);
 }
 
 JsonResult<Unexpected> TextReader::read_unexpected(std::string& scratch) {
@@ -406,19 +403,17 @@ JsonResult<Unexpected> TextReader::read_unexpected(std::string& scratch) {
     switch (*cursor_) {
         case 'n':
             ++cursor_;
-            if (auto r = scan_ident("ull"); !r) return std::unexpected(std::move(r.error()));
+            OSTREL_TRY_VOID(scan_ident("ull"));
             return Unexpected::null();
         case 't':
         case 'f': {
-            auto b = read_bool();
-            if (!b) return std::unexpected(std::move(b.error()));
-            return Unexpected::of_bool(*b);
+            OSTREL_TRY(b, read_bool());
+            return Unexpected::of_bool(b);
         }
         case '"': {
             ++cursor_;
-            auto s = scan_string(scratch);
-            if (!s) return std::unexpected(std::move(s.error()));
-            return Unexpected::of_string(*s);
+            OSTREL_TRY(s, scan_string(scratch));
+            return Unexpected::of_string(s);
         }
         case '[':
             return Unexpected::sequence();
@@ -428,9 +423,8 @@ JsonResult<Unexpected> TextReader::read_unexpected(std::string& scratch) {
             break;
     }
     if (*cursor_ == '-' || is_digit(*cursor_)) {
-        auto n = scan_number();
-        if (!n) return std::unexpected(std::move(n.error()));
-        return n->unexpected();
+        OSTREL_TRY(n, scan_number());
+        return n.unexpected();
     }
     return std::unexpected(error_at_next("expected value"));
 }
@@ -457,7 +451,7 @@ JsonResult<void> TextReader::enter_nesting() {
 JsonResult<void> TextReader::begin_object(std::string_view expected) {
     skip_white_space();
     if (cursor_ == end_ || *cursor_ != '{') return std::unexpected(invalid_type_here(expected));
-    if (auto r = enter_nesting(); !r) return r;
+    OSTREL_TRY_VOID(enter_nesting());
     ++cursor_;
     first_ = true;
     return {};
@@ -478,9 +472,8 @@ JsonResult<std::optional<std::string_view>> TextReader::next_key(std::string& sc
     }
     if (*cursor_ != '"') return std::unexpected(error_at_next("key must be a string"));
     ++cursor_;
-    auto key = scan_string(scratch);
-    if (!key) return std::unexpected(std::move(key.error()));
-    return std::optional<std::string_view>(*key);
+    OSTREL_TRY(key, scan_string(scratch));
+    return std::optional<std::string_view>(key);
 }
 
 JsonResult<void> TextReader::read_colon() {
@@ -505,7 +498,7 @@ JsonResult<void> TextReader::end_object() {
 JsonResult<void> TextReader::begin_array(std::string_view expected) {
     skip_white_space();
     if (cursor_ == end_ || *cursor_ != '[') return std::unexpected(invalid_type_here(expected));
-    if (auto r = enter_nesting(); !r) return r;
+    OSTREL_TRY_VOID(enter_nesting());
     ++cursor_;
     first_ = true;
     return {};
@@ -549,31 +542,28 @@ JsonResult<void> TextReader::skip_value() {
     std::string scratch;
     switch (peek()) {
         case Peek::Array: {
-            if (auto r = begin_array(); !r) return r;
+            OSTREL_TRY_VOID(begin_array());
             while (true) {
-                auto more = next_element();
-                if (!more) return std::unexpected(std::move(more.error()));
-                if (!*more) break;
-                if (auto r = skip_value(); !r) return r;
+                OSTREL_TRY(more, next_element());
+                if (!more) break;
+                OSTREL_TRY_VOID(skip_value());
             }
             return end_array();
         }
         case Peek::Object: {
-            if (auto r = begin_object(); !r) return r;
+            OSTREL_TRY_VOID(begin_object());
             while (true) {
-                auto key = next_key(scratch);
-                if (!key) return std::unexpected(std::move(key.error()));
-                if (!*key) break;
-                if (auto r = read_colon(); !r) return r;
-                if (auto r = skip_value(); !r) return r;
+                OSTREL_TRY(key, next_key(scratch));
+                if (!key) break;
+                OSTREL_TRY_VOID(read_colon());
+                OSTREL_TRY_VOID(skip_value());
             }
             return end_object();
         }
         default:
             break;
     }
-    auto found = read_unexpected(scratch);
-    if (!found) return std::unexpected(std::move(found.error()));
+    OSTREL_TRY_VOID(read_unexpected(scratch));
     return {};
 }
 

@@ -59,61 +59,62 @@ public:
     // --- Scalars. Each skips white space first. A value of another kind is consumed if it is a
     // scalar (an opening '[' or '{' is not) and refused as "invalid type: F, expected {expected}",
     // positioned at the last byte consumed; the end of the text is "EOF while parsing a value". ---
-    JsonResult<void> read_null(std::string_view expected = "unit");
+    [[nodiscard]] JsonResult<void> read_null(std::string_view expected = "unit");
     // At a null (consumed): true. At anything else: false, nothing consumed (a misspelt null fails).
-    JsonResult<bool> take_null();
-    JsonResult<bool> read_bool(std::string_view expected = "a boolean");
-    JsonResult<Number> read_number(std::string_view expected);
+    [[nodiscard]] JsonResult<bool> take_null();
+    [[nodiscard]] JsonResult<bool> read_bool(std::string_view expected = "a boolean");
+    [[nodiscard]] JsonResult<Number> read_number(std::string_view expected);
     // A string with its escapes decoded: a view into the text when it held no escape, else into
     // `scratch` (cleared first). Valid until the next read that uses `scratch`.
-    JsonResult<std::string_view> read_string(std::string& scratch, std::string_view expected = "a string");
+    [[nodiscard]] JsonResult<std::string_view> read_string(std::string& scratch,
+                                                           std::string_view expected = "a string");
     // The same, always as an owned text (read_string_from_text).
-    JsonResult<std::string> read_owned_string(std::string_view expected = "a string");
+    [[nodiscard]] JsonResult<std::string> read_owned_string(std::string_view expected = "a string");
 
     // The refusal for the next value: consumes it if it is a scalar (not an opening bracket) and
     // gives "invalid type: F, expected {expected}" positioned at the last consumed byte; a byte
     // that starts no value gives "expected value" and the end "EOF while parsing a value".
     JsonReadError invalid_type_here(std::string_view expected);
     // The next scalar's found text (consumed); sequence or map, unconsumed, at a bracket.
-    JsonResult<Unexpected> read_unexpected(std::string& scratch);
+    [[nodiscard]] JsonResult<Unexpected> read_unexpected(std::string& scratch);
 
     // --- Objects ---
     // At '{': spends one level of the budget and consumes it. Another value: invalid_type_here.
-    JsonResult<void> begin_object(std::string_view expected = "a map");
+    [[nodiscard]] JsonResult<void> begin_object(std::string_view expected = "a map");
     // After begin_object or a member's value: skips white space and a separating comma and reads
     // the next key (escapes decoded, see read_string), leaving the colon. None at the closing '}',
     // which stays for end_object(). Errors: "expected `,` or `}`", "trailing comma",
     // "key must be a string", "EOF while parsing an object", "EOF while parsing a value".
-    JsonResult<std::optional<std::string_view>> next_key(std::string& scratch);
+    [[nodiscard]] JsonResult<std::optional<std::string_view>> next_key(std::string& scratch);
     // Skips white space and consumes the ':' after a key ("expected `:`",
     // "EOF while parsing an object").
-    JsonResult<void> read_colon();
+    [[nodiscard]] JsonResult<void> read_colon();
     // The closing check: skips white space, consumes '}' and gives the level back. Errors:
     // "trailing comma" at ',', "trailing characters" at anything else, "EOF while parsing an object".
-    JsonResult<void> end_object();
+    [[nodiscard]] JsonResult<void> end_object();
 
     // --- Arrays ---
     // At '[': spends one level and consumes it. Another value: invalid_type_here.
-    JsonResult<void> begin_array(std::string_view expected = "a sequence");
+    [[nodiscard]] JsonResult<void> begin_array(std::string_view expected = "a sequence");
     // True when another element follows (a separating comma is consumed); false at ']', which stays
     // for end_array(). Errors: "expected `,` or `]`", "trailing comma", "EOF while parsing a list",
     // "EOF while parsing a value".
-    JsonResult<bool> next_element();
+    [[nodiscard]] JsonResult<bool> next_element();
     // The closing check: skips white space, consumes ']' and gives the level back. Errors: an element
     // left over is "trailing characters" at it (",]" is "trailing comma"), the end
     // "EOF while parsing a list".
-    JsonResult<void> end_array();
+    [[nodiscard]] JsonResult<void> end_array();
 
     // --- Whole values and the document ---
     // Reads and drops one whole value, checking its syntax and the budget.
-    JsonResult<void> skip_value();
+    [[nodiscard]] JsonResult<void> skip_value();
     // After the document's value: only white space may remain, else "trailing characters" at the
     // first other byte.
-    JsonResult<void> end_document();
+    [[nodiscard]] JsonResult<void> end_document();
 
     // --- The nesting budget, for readers that open and close a level by hand ---
     // Spends one level for the bracket at the next byte ("recursion limit exceeded" there).
-    JsonResult<void> enter_nesting();
+    [[nodiscard]] JsonResult<void> enter_nesting();
     void leave_nesting() { ++depth_left_; }
 
     // --- Positions (computed only when asked for, by scanning the text up to the place) ---
@@ -126,7 +127,7 @@ public:
     // Gives the error the consumed position unless it has one already.
     void attach_position(JsonReadError& error) const { error.attach_position(consumed_position()); }
     template <class T>
-    JsonResult<T> positioned(JsonResult<T> result) const {
+    [[nodiscard]] JsonResult<T> positioned(JsonResult<T> result) const {
         if (!result) attach_position(result.error());
         return result;
     }
@@ -134,11 +135,11 @@ public:
 private:
     friend struct TextReaderAccess;
     Position position_through(const char* end) const;
-    JsonResult<std::string_view> scan_string(std::string& scratch);  // after the opening quote
-    JsonResult<Number> scan_number();                                // at '-' or a digit
-    JsonResult<void> scan_ident(std::string_view rest);              // after the first letter
-    JsonResult<char32_t> scan_unicode_escape();                      // after "\\u"
-    JsonResult<std::uint32_t> scan_hex4();
+    [[nodiscard]] JsonResult<std::string_view> scan_string(std::string& scratch);  // after the opening quote
+    [[nodiscard]] JsonResult<Number> scan_number();                                // at '-' or a digit
+    [[nodiscard]] JsonResult<void> scan_ident(std::string_view rest);              // after the first letter
+    [[nodiscard]] JsonResult<char32_t> scan_unicode_escape();                      // after "\\u"
+    [[nodiscard]] JsonResult<std::uint32_t> scan_hex4();
 
     std::string_view text_;
     const char* begin_;

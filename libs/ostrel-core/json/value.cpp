@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ostrel-core/json/text_reader.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 namespace {
@@ -89,9 +90,8 @@ Unexpected Value::unexpected() const {
 
 JsonResult<Value> parse_json_value(std::string_view text) {
     TextReader reader(text);
-    auto value = read_json_value(reader);
-    if (!value) return value;
-    if (auto end = reader.end_document(); !end) return std::unexpected(std::move(end.error()));
+    OSTREL_TRY(value, read_json_value(reader));
+    OSTREL_TRY_VOID(reader.end_document());
     return value;
 }
 
@@ -106,24 +106,21 @@ public:
     JsonResult<Value> read() {
         switch (reader_.peek()) {
             case Peek::Null: {
-                if (auto r = reader_.read_null(); !r) return std::unexpected(std::move(r.error()));
+                OSTREL_TRY_VOID(reader_.read_null());
                 return Value();
             }
             case Peek::True:
             case Peek::False: {
-                auto b = reader_.read_bool();
-                if (!b) return std::unexpected(std::move(b.error()));
-                return Value::of_bool(*b);
+                OSTREL_TRY(b, reader_.read_bool());
+                return Value::of_bool(b);
             }
             case Peek::Number: {
-                auto n = reader_.read_number("a number");
-                if (!n) return std::unexpected(std::move(n.error()));
-                return Value::of_number(*n);
+                OSTREL_TRY(n, reader_.read_number("a number"));
+                return Value::of_number(n);
             }
             case Peek::String: {
-                auto s = reader_.read_string(scratch_);
-                if (!s) return std::unexpected(std::move(s.error()));
-                return Value::of_string(std::string(*s));
+                OSTREL_TRY(s, reader_.read_string(scratch_));
+                return Value::of_string(std::string(s));
             }
             case Peek::Array:
                 return read_array();
@@ -138,17 +135,15 @@ public:
 
 private:
     JsonResult<Value> read_array() {
-        if (auto r = reader_.begin_array(); !r) return std::unexpected(std::move(r.error()));
+        OSTREL_TRY_VOID(reader_.begin_array());
         const std::size_t first = elements_.size();
         while (true) {
-            auto more = reader_.next_element();
-            if (!more) return std::unexpected(std::move(more.error()));
-            if (!*more) break;
-            auto element = read();
-            if (!element) return element;
-            elements_.push_back(std::move(*element));
+            OSTREL_TRY(more, reader_.next_element());
+            if (!more) break;
+            OSTREL_TRY(element, read());
+            elements_.push_back(std::move(element));
         }
-        if (auto r = reader_.end_array(); !r) return std::unexpected(std::move(r.error()));
+        OSTREL_TRY_VOID(reader_.end_array());
         Value::Array array(std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(first)),
                            std::make_move_iterator(elements_.end()));
         elements_.resize(first);
@@ -156,19 +151,17 @@ private:
     }
 
     JsonResult<Value> read_object() {
-        if (auto r = reader_.begin_object(); !r) return std::unexpected(std::move(r.error()));
+        OSTREL_TRY_VOID(reader_.begin_object());
         const std::size_t first = members_.size();
         while (true) {
-            auto key = reader_.next_key(scratch_);
-            if (!key) return std::unexpected(std::move(key.error()));
-            if (!*key) break;
-            std::string name(**key);
-            if (auto c = reader_.read_colon(); !c) return std::unexpected(std::move(c.error()));
-            auto member = read();
-            if (!member) return member;
-            members_.emplace_back(std::move(name), std::move(*member));
+            OSTREL_TRY(key, reader_.next_key(scratch_));
+            if (!key) break;
+            std::string name(*key);
+            OSTREL_TRY_VOID(reader_.read_colon());
+            OSTREL_TRY(member, read());
+            members_.emplace_back(std::move(name), std::move(member));
         }
-        if (auto r = reader_.end_object(); !r) return std::unexpected(std::move(r.error()));
+        OSTREL_TRY_VOID(reader_.end_object());
         Value::Object object(std::make_move_iterator(members_.begin() + static_cast<std::ptrdiff_t>(first)),
                              std::make_move_iterator(members_.end()));
         members_.resize(first);

@@ -70,8 +70,8 @@ private:
 
 // Parses a whole text: one value, white space around it, nothing else ("trailing characters"),
 // with the syntax messages, positions and nesting budget of TextReader.
-JsonResult<Value> parse_json_value(std::string_view text);
+[[nodiscard]] JsonResult<Value> parse_json_value(std::string_view text);
 // Reads the next value from a reader into a tree.
-JsonResult<Value> read_json_value(TextReader& reader);
+[[nodiscard]] JsonResult<Value> read_json_value(TextReader& reader);
 
 }  // namespace ostrel::core::json

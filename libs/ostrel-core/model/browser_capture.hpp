@@ -103,7 +103,8 @@ inline constexpr std::size_t kMaxStashSelection = 200;  // indices, and one past
 // Applied on every reading of a BrowserCommand, after its fields are read: a `restore_stash` must name
 // its stash by a UUID text (any of the four forms) and choose 1 to 200 distinct indices, each at most
 // 199. Gives the command back unchanged, or the first rule that fails. Other commands pass.
-std::expected<BrowserCommand, StashSelectionError> check_stash_selection(BrowserCommand command);
+[[nodiscard]] std::expected<BrowserCommand, StashSelectionError> check_stash_selection(
+    BrowserCommand command);
 
 // Where a capture goes.
 namespace capture_output {

@@ -10,7 +10,7 @@ namespace ostrel::core {
 
 // One JSON document holding a `Pack`, only white space after it. The templates' skills are not
 // validated.
-json::JsonResult<Pack> parse_pack_json(std::string_view text);
+[[nodiscard]] json::JsonResult<Pack> parse_pack_json(std::string_view text);
 
 }  // namespace ostrel::core
 

@@ -29,10 +29,10 @@ using SkillDocumentError =
 
 // One JSON document holding a `Skill`, only white space after it. Nothing is validated; the caller
 // runs skill validation on the result.
-json::JsonResult<Skill> skill_from_json_slice(std::string_view text);
+[[nodiscard]] json::JsonResult<Skill> skill_from_json_slice(std::string_view text);
 
 // The document, refused as well when its schema version is 0 or newer than this program's.
-std::expected<Skill, SkillDocumentError> parse_skill_json(std::string_view bytes);
+[[nodiscard]] std::expected<Skill, SkillDocumentError> parse_skill_json(std::string_view bytes);
 
 }  // namespace ostrel::core
 

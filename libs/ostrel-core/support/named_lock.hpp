@@ -55,7 +55,7 @@ public:
     bool is_broken() const { return broken_.load(std::memory_order_acquire); }
     void mark_broken() { broken_.store(true, std::memory_order_release); }
 
-    std::expected<Guard, BrokenLock> lock() {
+    [[nodiscard]] std::expected<Guard, BrokenLock> lock() {
         Guard guard{*this};
         if (is_broken()) return std::unexpected(BrokenLock{name_});
         return guard;

@@ -25,7 +25,7 @@ std::string to_string(const Uuid& uuid);
 // "invalid character: found `c` at i" (i the 1-based byte offset in the whole text),
 // "invalid group count: expected 5, found n", "invalid group length in group g: expected e, found f"
 // (groups numbered from 0).
-std::expected<Uuid, std::string> parse_uuid(std::string_view text);
+[[nodiscard]] std::expected<Uuid, std::string> parse_uuid(std::string_view text);
 
 class UuidSource {
 public:

@@ -4,6 +4,7 @@
 
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/local_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -78,7 +79,7 @@ ValidationResult check_windows(std::uint64_t index, const ArrangeWindowsParams& 
     if (params.windows.size() > kMaxWindows)
         return fail(ve::TooManyActions{params.windows.size(), kMaxWindows});
     for (const WindowPlacement& window : params.windows) {
-        if (auto app = check_app(index, window.app); !app) return app;
+        OSTREL_TRY_VOID(check_app(index, window.app));
         if (!in_window_range(window.width, 1) || !in_window_range(window.height, 1) ||
             !in_window_range(window.x, -kMaxWindowCoordinate) ||
             !in_window_range(window.y, -kMaxWindowCoordinate))
@@ -113,7 +114,7 @@ ValidationResult check_typed_text(std::uint64_t index, const TypeTextParams& par
     const auto* fixed = std::get_if<text_source::Fixed>(&params.source);
     if (!fixed) return valid();
     if (is_blank(fixed->text)) return fail(ve::UnconfiguredAction{index});
-    if (auto length = check_text_chars(index, fixed->text, kMaxTypedTextChars); !length) return length;
+    OSTREL_TRY_VOID(check_text_chars(index, fixed->text, kMaxTypedTextChars));
     if (has_control_character_but_line_feed(fixed->text)) return fail(ve::ControlCharacter{index});
     return valid();
 }
@@ -246,8 +247,7 @@ ValidationResult validate_action(std::uint64_t index, const Action& action) {
                 return check_text_chars(index, a.params.text, kMaxCopiedTextChars);
             },
             [&](const action::Notify& a) -> ValidationResult {
-                if (auto title = check_text_chars(index, a.params.title, kMaxNoticeTitleChars); !title)
-                    return title;
+                OSTREL_TRY_VOID(check_text_chars(index, a.params.title, kMaxNoticeTitleChars));
                 return check_text_chars(index, a.params.message, kMaxNoticeMessageChars);
             },
             [&](const action::BrowserUtility&) { return valid(); },

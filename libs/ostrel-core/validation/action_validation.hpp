@@ -11,7 +11,7 @@ namespace ostrel::core {
 
 // `index` is the action's 0-based place in the list under validation; every error with an index
 // carries it.
-ValidationResult validate_action(std::uint64_t index, const Action& action);
+[[nodiscard]] ValidationResult validate_action(std::uint64_t index, const Action& action);
 
 // `a` and `b` are well-formed device ids (not blank, at most 512 bytes, no control character) that differ.
 bool validate_toggle_audio_device(const ToggleAudioDevice& params);
@@ -20,6 +20,7 @@ bool validate_toggle_audio_device(const ToggleAudioDevice& params);
 bool validate_set_device(const SetDevice& params);
 
 // `TextTooLong` when `text` has more than `limit` characters.
-ValidationResult check_text_chars(std::uint64_t index, std::string_view text, std::uint64_t limit);
+[[nodiscard]] ValidationResult check_text_chars(std::uint64_t index, std::string_view text,
+                                                std::uint64_t limit);
 
 }  // namespace ostrel::core

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/file_name.hpp"
 #include "ostrel-core/text/local_path.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
@@ -77,7 +78,7 @@ ValidationResult check_parallel(const flow_step::Parallel& step, FlowCounters& c
     for (const Action& action : step.actions) {
         if (action.kind() != ActionKind::OpenApp && action.kind() != ActionKind::OpenWeb)
             return invalid_flow();
-        if (auto result = validate_action(0, action); !result) return result;
+        OSTREL_TRY_VOID(validate_action(0, action));
     }
     return valid();
 }
@@ -104,8 +105,8 @@ ValidationResult check_condition(const Flow& flow, const Condition& condition) {
 ValidationResult check_if(const Flow& flow, const flow_step::If& step, std::uint32_t level,
                           FlowCounters& counters) {
     if (step.then_steps.empty()) return invalid_flow();
-    if (auto result = check_condition(flow, step.condition); !result) return result;
-    if (auto result = validate_flow_steps(flow, step.then_steps, level + 1, counters); !result) return result;
+    OSTREL_TRY_VOID(check_condition(flow, step.condition));
+    OSTREL_TRY_VOID(validate_flow_steps(flow, step.then_steps, level + 1, counters));
     return validate_flow_steps(flow, step.else_steps, level + 1, counters);
 }
 
@@ -221,8 +222,7 @@ ValidationResult validate_flow(const Flow& flow) {
         if (!is_valid_flow_name(slot.id) || !is_valid_flow_name(slot.name)) return invalid_flow();
         for (std::size_t earlier = 0; earlier < i; ++earlier)
             if (flow.targets[earlier].id == slot.id) return invalid_flow();
-        if (slot.fixed)
-            if (auto result = check_target_value(*slot.fixed, slot.kind); !result) return result;
+        if (slot.fixed) OSTREL_TRY_VOID(check_target_value(*slot.fixed, slot.kind));
     }
     if (flow.steps.empty()) return invalid_flow();
     FlowCounters counters;
@@ -235,7 +235,7 @@ ValidationResult validate_flow_steps(const Flow& flow, std::span<const FlowStep>
     for (const FlowStep& step : steps) {
         // Counted before the step's own checks.
         if (++counters.steps > kMaxCountedSteps) return invalid_flow();
-        if (auto result = check_step(flow, step, level, counters); !result) return result;
+        OSTREL_TRY_VOID(check_step(flow, step, level, counters));
     }
     if (counters.steps > kMaxCountedSteps) return invalid_flow();
     return valid();

@@ -14,14 +14,14 @@ struct FlowCounters {
     std::uint32_t wait_total_ms = 0;  // the `milliseconds` of every `wait` step
 };
 
-ValidationResult validate_flow(const Flow& flow);
+[[nodiscard]] ValidationResult validate_flow(const Flow& flow);
 
 // `steps` at `level` (the flow's own steps are level 1) of `flow`, whose slots the steps name.
-ValidationResult validate_flow_steps(const Flow& flow, std::span<const FlowStep> steps, std::uint32_t level,
-                                     FlowCounters& counters);
+[[nodiscard]] ValidationResult validate_flow_steps(const Flow& flow, std::span<const FlowStep> steps,
+                                                   std::uint32_t level, FlowCounters& counters);
 
 // The value's variant is `kind` and its contents are well formed; else `InvalidFlow`. Also applied by
 // the engine to the values supplied for slots when a flow runs.
-ValidationResult check_target_value(const TargetValue& value, TargetKind kind);
+[[nodiscard]] ValidationResult check_target_value(const TargetValue& value, TargetKind kind);
 
 }  // namespace ostrel::core

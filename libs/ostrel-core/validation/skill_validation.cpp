@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
 
@@ -66,9 +67,8 @@ bool any_side_holds(const Skill& skill, std::initializer_list<ActionKind> kinds)
 ValidationResult validate_mode(const Skill& skill) {
     if (!skill.kind) return fail(ve::InvalidSkillKind{});
     if (*skill.kind == SkillKind::Skill && !is_plain_single(skill)) return fail(ve::InvalidSkillKind{});
-    if (auto on = validate_skill(mode_side_as_skill(skill, false)); !on) return on;
-    if (!skill.off_actions.empty())
-        if (auto off = validate_skill(mode_side_as_skill(skill, true)); !off) return off;
+    OSTREL_TRY_VOID(validate_skill(mode_side_as_skill(skill, false)));
+    if (!skill.off_actions.empty()) OSTREL_TRY_VOID(validate_skill(mode_side_as_skill(skill, true)));
     if (has_mixed_inputs(collect_mode_input_kinds(skill.actions, skill.off_actions)))
         return fail(ve::MixedInputs{});
     return valid();
@@ -112,8 +112,7 @@ ValidationResult validate_plain(const Skill& skill) {
     if (actions.empty()) return fail(ve::NoActions{});
     if (actions.size() > kMaxActions) return fail(ve::TooManyActions{actions.size(), kMaxActions});
 
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        if (auto result = validate_action(i, actions[i]); !result) return result;
+    for (std::size_t i = 0; i < actions.size(); ++i) OSTREL_TRY_VOID(validate_action(i, actions[i]));
     return valid();
 }
 

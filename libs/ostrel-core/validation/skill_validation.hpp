@@ -12,7 +12,7 @@ namespace ostrel::core {
 // The kind of run input an action asks for, in declared order.
 enum class InputKind { Document, Web, Text };
 
-ValidationResult validate_skill(const Skill& skill);
+[[nodiscard]] ValidationResult validate_skill(const Skill& skill);
 
 // The input kind of each action of the list that asks for one, in list order.
 std::vector<InputKind> collect_input_kinds(std::span<const Action> actions);

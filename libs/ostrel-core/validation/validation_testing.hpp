@@ -6,6 +6,8 @@ namespace ostrel::core::testing {
 
 inline const ValidationResult kValid{};
 
-inline ValidationResult refused(ValidationError error) { return std::unexpected(std::move(error)); }
+[[nodiscard]] inline ValidationResult refused(ValidationError error) {
+    return std::unexpected(std::move(error));
+}
 
 }  // namespace ostrel::core::testing

@@ -28,19 +28,20 @@ struct FlowRunState {
 
 // Counts what the run will execute into `counter` (shared with nested calls) and checks targets,
 // devices and callees; executes nothing.
-FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
-                         const CallableSkills& callable, const PlatformOps& platform, std::uint64_t& counter);
+[[nodiscard]] FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
+                                       const CallableSkills& callable, const PlatformOps& platform,
+                                       std::uint64_t& counter);
 
-std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const core::Action> actions,
-                                                              const RunTargets& run_targets,
-                                                              const PlatformOps& platform);
+[[nodiscard]] std::expected<BoundTargets, std::string> resolve_flow_targets(
+    std::span<const core::Action> actions, const RunTargets& run_targets, const PlatformOps& platform);
 
 // Carries out one skill inside a flow run: a flow's steps, or a plain skill's actions as action steps.
-FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const RunTargets& run_targets);
-FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
-                          const BoundTargets& bound);
-FlowResult run_action_step(FlowRunState& state, const core::Action& action);
-FlowResult check_run_limits(const FlowRunState& state);
+[[nodiscard]] FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill,
+                                         const RunTargets& run_targets);
+[[nodiscard]] FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
+                                        const BoundTargets& bound);
+[[nodiscard]] FlowResult run_action_step(FlowRunState& state, const core::Action& action);
+[[nodiscard]] FlowResult check_run_limits(const FlowRunState& state);
 // Records one outcome at the next index and announces it; true when it succeeded or was skipped.
 bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatus status,
                          std::optional<BrowserCommandResult> detail);
@@ -59,11 +60,11 @@ struct ParallelBranch {
 std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> actions,
                                                  const RunContext& context, const FlowRunState& state);
 // The branch routine: only open_app (resolve and launch, no window wait) and open_web run this way.
-ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core::Action& action,
-                                          const PlatformOps& platform);
+[[nodiscard]] ExecutionResult<void> run_parallel_action(const CancelToken& cancel, const core::Action& action,
+                                                        const PlatformOps& platform);
 
 // The steps with every call replaced; slots of called flows are appended to `targets` under new ids.
-std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
+[[nodiscard]] std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
     std::span<const core::FlowStep> steps, const CallableSkills& callable,
     std::vector<core::TargetSlot>& targets);
 
@@ -81,25 +82,28 @@ inline std::unexpected<std::string> fail(std::string_view text) { return std::un
 const core::Flow* single_compose_flow(const core::Skill& skill);
 
 // `check_run_limits`, then one more executed action; the 501st fails.
-FlowResult count_executed(FlowRunState& state);
+[[nodiscard]] FlowResult count_executed(FlowRunState& state);
 
 // How deep calls may nest below the starting skill, counted in skills on the chain.
 inline constexpr std::size_t kMaxCallChain = 3;
 
 // The step rules other than the action step.
-FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step, const BoundTargets& bound);
-FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
-                               const BoundTargets& bound);
-FlowResult run_target_device_step(FlowRunState& state, const core::flow_step::TargetDevice& step,
-                                  const BoundTargets& bound);
-FlowResult run_each_tab_step(FlowRunState& state, const core::flow_step::EachTab& step);
-FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step,
-                              const BoundTargets& bound);
-FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step);
-FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step);
-FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step);
-FlowResult run_parallel_step(FlowRunState& state, const core::flow_step::Parallel& step);
-FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step, const BoundTargets& bound);
+[[nodiscard]] FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step,
+                                     const BoundTargets& bound);
+[[nodiscard]] FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
+                                             const BoundTargets& bound);
+[[nodiscard]] FlowResult run_target_device_step(FlowRunState& state,
+                                                const core::flow_step::TargetDevice& step,
+                                                const BoundTargets& bound);
+[[nodiscard]] FlowResult run_each_tab_step(FlowRunState& state, const core::flow_step::EachTab& step);
+[[nodiscard]] FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step,
+                                            const BoundTargets& bound);
+[[nodiscard]] FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step);
+[[nodiscard]] FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step);
+[[nodiscard]] FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step);
+[[nodiscard]] FlowResult run_parallel_step(FlowRunState& state, const core::flow_step::Parallel& step);
+[[nodiscard]] FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step,
+                                       const BoundTargets& bound);
 
 // The run targets a call step hands the called skill: the caller's values for the callee's slot ids.
 RunTargets call_run_targets(const core::Skill& callee, const BoundTargets& caller_bound);

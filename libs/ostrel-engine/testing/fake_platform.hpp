@@ -85,21 +85,21 @@ public:
     }
 
     // --- operations ---
-    PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const override {
+    [[nodiscard]] PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const override {
         OSTREL_FAKE_CALL("enumerate_monitors()");
         return std::vector<MonitorRect>{{0, true, 0, 0, 1920, 1040}};
     }
-    PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const override {
+    [[nodiscard]] PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const override {
         OSTREL_FAKE_CALL("enumerate_open_windows()");
         return std::vector<OpenWindow>{};
     }
-    PlatformResult<PlacementCounts> place_window(const ResolvedApp& app,
-                                                 std::span<const core::WindowPlacement> list) const override {
+    [[nodiscard]] PlatformResult<PlacementCounts> place_window(
+        const ResolvedApp& app, std::span<const core::WindowPlacement> list) const override {
         OSTREL_FAKE_CALL(fmt::format("place_window({}, {})", app.binding_id, list.size()));
         if (auto it = placements.find(app.binding_id); it != placements.end()) return it->second;
         return PlacementCounts{static_cast<std::uint32_t>(list.size()), 0};
     }
-    PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const override {
+    [[nodiscard]] PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const override {
         OSTREL_FAKE_CALL("enumerate_open_apps()");
         return std::vector<OpenApp>{};
     }
@@ -107,8 +107,8 @@ public:
         record(fmt::format("render_app_icon({})", edge));
         return std::nullopt;
     }
-    PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view address,
-                                                            std::uint32_t edge) const override {
+    [[nodiscard]] PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view address,
+                                                                          std::uint32_t edge) const override {
         OSTREL_FAKE_CALL(fmt::format("fetch_site_icon({}, {})", address, edge));
         return std::optional<PngBytes>{};
     }
@@ -116,50 +116,53 @@ public:
         record("local_now()");
         return LocalTime{};
     }
-    PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const override {
+    [[nodiscard]] PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const override {
         OSTREL_FAKE_CALL("enumerate_devices()");
         return std::vector<DeviceInfo>{};
     }
-    PlatformResult<void> run_windows_utility(const core::WindowsUtility& utility) const override {
+    [[nodiscard]] PlatformResult<void> run_windows_utility(
+        const core::WindowsUtility& utility) const override {
         OSTREL_FAKE_CALL(fmt::format("run_windows_utility({})", core::name_of(utility)));
         return {};
     }
-    PlatformResult<void> close_program(const ResolvedApp& app) const override {
+    [[nodiscard]] PlatformResult<void> close_program(const ResolvedApp& app) const override {
         OSTREL_FAKE_CALL(fmt::format("close_program({})", app.binding_id));
         return {};
     }
-    PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(std::string_view kind) const override {
+    [[nodiscard]] PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(
+        std::string_view kind) const override {
         OSTREL_FAKE_CALL(fmt::format("enumerate_devices_of_kind({})", kind));
         return std::vector<DeviceInfo>{};
     }
-    PlatformResult<core::DeviceValue> read_device_settings(
+    [[nodiscard]] PlatformResult<core::DeviceValue> read_device_settings(
         const core::DeviceSetting& setting) const override {
         const std::string key = setting_text(setting);
         OSTREL_FAKE_CALL(fmt::format("read_device_settings({})", key));
         if (auto it = device_values.find(key); it != device_values.end()) return it->second;
         return core::DeviceValue(core::device_value::Percent{0});
     }
-    PlatformResult<void> apply_device_settings(const core::SetDevice& change) const override {
+    [[nodiscard]] PlatformResult<void> apply_device_settings(const core::SetDevice& change) const override {
         OSTREL_FAKE_CALL(fmt::format("apply_device_settings({})", setting_text(change.setting)));
         return {};
     }
-    PlatformResult<void> switch_audio_device(const core::ToggleAudioDevice& toggle) const override {
+    [[nodiscard]] PlatformResult<void> switch_audio_device(
+        const core::ToggleAudioDevice& toggle) const override {
         OSTREL_FAKE_CALL(fmt::format("switch_audio_device({}, {})", toggle.a, toggle.b));
         return {};
     }
-    PlatformResult<bool> is_app_available(const core::AppRef& app) const override {
+    [[nodiscard]] PlatformResult<bool> is_app_available(const core::AppRef& app) const override {
         OSTREL_FAKE_CALL(fmt::format("is_app_available({})", app.binding_id));
         return PlatformOps::is_app_available(app);
     }
-    PlatformResult<bool> is_app_running(const core::AppRef& app) const override {
+    [[nodiscard]] PlatformResult<bool> is_app_running(const core::AppRef& app) const override {
         OSTREL_FAKE_CALL(fmt::format("is_app_running({})", app.binding_id));
         return app_has_window(*this, app);
     }
-    PlatformResult<bool> is_device_connected(std::string_view id) const override {
+    [[nodiscard]] PlatformResult<bool> is_device_connected(std::string_view id) const override {
         OSTREL_FAKE_CALL(fmt::format("is_device_connected({})", id));
         return !disconnected_devices.contains(std::string(id));
     }
-    PlatformResult<void> start_study_mode(const core::StudyCommand& command) const override {
+    [[nodiscard]] PlatformResult<void> start_study_mode(const core::StudyCommand& command) const override {
         OSTREL_FAKE_CALL(fmt::format("start_study_mode({})", core::name_of(command)));
         return {};
     }
@@ -167,45 +170,46 @@ public:
         record("read_study_status()");
         return StudyStatus{};
     }
-    PlatformResult<void> run_file_operation(const core::FileOperation& operation) const override {
+    [[nodiscard]] PlatformResult<void> run_file_operation(
+        const core::FileOperation& operation) const override {
         OSTREL_FAKE_CALL(fmt::format("run_file_operation({})", file_operation_text(operation)));
         return {};
     }
-    PlatformResult<void> run_batch_file_operation(
+    [[nodiscard]] PlatformResult<void> run_batch_file_operation(
         std::span<const core::FileOperation> operations) const override {
         std::vector<std::string> texts;
         for (const auto& op : operations) texts.push_back(file_operation_text(op));
         OSTREL_FAKE_CALL(fmt::format("run_batch_file_operation({})", fmt::join(texts, "; ")));
         return {};
     }
-    PlatformResult<void> send_text_input(std::string_view text) const override {
+    [[nodiscard]] PlatformResult<void> send_text_input(std::string_view text) const override {
         OSTREL_FAKE_CALL(fmt::format("send_text_input({})", text));
         return {};
     }
-    PlatformResult<void> capture_screen(const core::CaptureCommand& command) const override {
+    [[nodiscard]] PlatformResult<void> capture_screen(const core::CaptureCommand& command) const override {
         OSTREL_FAKE_CALL(fmt::format("capture_screen({})", core::name_of(command)));
         return {};
     }
-    PlatformResult<void> run_device_command(const core::DeviceCommand& command) const override {
+    [[nodiscard]] PlatformResult<void> run_device_command(const core::DeviceCommand& command) const override {
         OSTREL_FAKE_CALL(fmt::format("run_device_command({})", core::name_of(command)));
         return {};
     }
-    PlatformResult<std::string> check_document(std::string_view path) const override {
+    [[nodiscard]] PlatformResult<std::string> check_document(std::string_view path) const override {
         OSTREL_FAKE_CALL(fmt::format("check_document({})", path));
         return PlatformOps::check_document(path);
     }
-    PlatformResult<std::vector<InstalledApp>> list_installed_apps() const override {
+    [[nodiscard]] PlatformResult<std::vector<InstalledApp>> list_installed_apps() const override {
         OSTREL_FAKE_CALL("list_installed_apps()");
         return std::vector<InstalledApp>{};
     }
-    PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
+    [[nodiscard]] PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
         OSTREL_FAKE_CALL(fmt::format("resolve_app({})", app.binding_id));
         if (missing_apps.contains(app.binding_id))
             return std::unexpected(PlatformError{platform_error::AppNotFound{app.display_name}});
         return ResolvedApp{app.binding_id, app.display_name,
                            app_target::Path{"C:\\Apps\\" + app.binding_id + ".exe"}};
     }
-    PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
+    [[nodiscard]] PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
         OSTREL_FAKE_CALL(fmt::format("resolve_local_path({})", path.path));
         const auto not_found = [&] {
             return std::unexpected(PlatformError{platform_error::PathNotFound{path.path}});
@@ -219,50 +223,52 @@ public:
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return not_found();
         return file.string();
     }
-    PlatformResult<void> launch_app(const ResolvedApp& app) const override {
+    [[nodiscard]] PlatformResult<void> launch_app(const ResolvedApp& app) const override {
         OSTREL_FAKE_CALL(fmt::format("launch_app({})", app.binding_id));
         return {};
     }
-    PlatformResult<void> open_path(std::string_view path, bool is_folder) const override {
+    [[nodiscard]] PlatformResult<void> open_path(std::string_view path, bool is_folder) const override {
         OSTREL_FAKE_CALL(fmt::format("open_path({}, {})", path, is_folder ? "folder" : "file"));
         return {};
     }
-    PlatformResult<std::optional<WindowHandle>> find_window(const ResolvedApp& app) const override {
+    [[nodiscard]] PlatformResult<std::optional<WindowHandle>> find_window(
+        const ResolvedApp& app) const override {
         OSTREL_FAKE_CALL(fmt::format("find_window({})", app.binding_id));
         if (auto it = open_windows.find(app.binding_id); it != open_windows.end())
             return std::optional(it->second);
         return std::optional<WindowHandle>{};
     }
-    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp& app,
-                                                 std::chrono::nanoseconds limit) const override {
+    [[nodiscard]] PlatformResult<WindowHandle> wait_for_window(
+        const ResolvedApp& app, std::chrono::nanoseconds limit) const override {
         OSTREL_FAKE_CALL(fmt::format("wait_for_window({}, {}ms)", app.binding_id,
                                      std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()));
         if (auto it = open_windows.find(app.binding_id); it != open_windows.end()) return it->second;
         return WindowHandle{7};
     }
-    PlatformResult<void> bring_window_to_front(WindowHandle window) const override {
+    [[nodiscard]] PlatformResult<void> bring_window_to_front(WindowHandle window) const override {
         OSTREL_FAKE_CALL(fmt::format("bring_window_to_front({})", window));
         return {};
     }
-    PlatformResult<void> apply_window_preset(WindowHandle window, core::WindowPreset preset,
-                                             std::optional<std::uint8_t> monitor) const override {
+    [[nodiscard]] PlatformResult<void> apply_window_preset(
+        WindowHandle window, core::WindowPreset preset, std::optional<std::uint8_t> monitor) const override {
         OSTREL_FAKE_CALL(fmt::format("apply_window_preset({}, {}, {})", window, core::name_of(preset),
                                      monitor ? std::to_string(*monitor) : std::string("none")));
         return {};
     }
-    PlatformResult<void> open_websites(std::span<const std::string> addresses) const override {
+    [[nodiscard]] PlatformResult<void> open_websites(std::span<const std::string> addresses) const override {
         OSTREL_FAKE_CALL(fmt::format("open_websites({})", fmt::join(addresses, " ")));
         return {};
     }
-    PlatformResult<void> press_key_chord(const core::KeyChord& chord) const override {
+    [[nodiscard]] PlatformResult<void> press_key_chord(const core::KeyChord& chord) const override {
         OSTREL_FAKE_CALL(fmt::format("press_key_chord({})", chord.key));
         return {};
     }
-    PlatformResult<void> copy_text_to_clipboard(std::string_view text) const override {
+    [[nodiscard]] PlatformResult<void> copy_text_to_clipboard(std::string_view text) const override {
         OSTREL_FAKE_CALL(fmt::format("copy_text_to_clipboard({})", text));
         return {};
     }
-    PlatformResult<void> show_notification(std::string_view title, std::string_view message) const override {
+    [[nodiscard]] PlatformResult<void> show_notification(std::string_view title,
+                                                         std::string_view message) const override {
         OSTREL_FAKE_CALL(fmt::format("show_notification({}, {})", title, message));
         return {};
     }
@@ -287,67 +293,93 @@ private:
 // Answers every operation at once with success and the plainest value; for measuring the engine.
 class NoopPlatform final : public PlatformOps {
 public:
-    PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const override { return {}; }
-    PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const override { return {}; }
-    PlatformResult<PlacementCounts> place_window(const ResolvedApp&,
-                                                 std::span<const core::WindowPlacement> list) const override {
+    [[nodiscard]] PlatformResult<std::vector<MonitorRect>> enumerate_monitors() const override { return {}; }
+    [[nodiscard]] PlatformResult<std::vector<OpenWindow>> enumerate_open_windows() const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<PlacementCounts> place_window(
+        const ResolvedApp&, std::span<const core::WindowPlacement> list) const override {
         return PlacementCounts{static_cast<std::uint32_t>(list.size()), 0};
     }
-    PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const override { return {}; }
+    [[nodiscard]] PlatformResult<std::vector<OpenApp>> enumerate_open_apps() const override { return {}; }
     std::optional<PngBytes> render_app_icon(const AppTarget&, std::uint32_t) const override {
         return std::nullopt;
     }
-    PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view, std::uint32_t) const override {
+    [[nodiscard]] PlatformResult<std::optional<PngBytes>> fetch_site_icon(std::string_view,
+                                                                          std::uint32_t) const override {
         return std::optional<PngBytes>{};
     }
     LocalTime local_now() const override { return {}; }
-    PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const override { return {}; }
-    PlatformResult<void> run_windows_utility(const core::WindowsUtility&) const override { return {}; }
-    PlatformResult<void> close_program(const ResolvedApp&) const override { return {}; }
-    PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(std::string_view) const override {
+    [[nodiscard]] PlatformResult<std::vector<DeviceInfo>> enumerate_devices() const override { return {}; }
+    [[nodiscard]] PlatformResult<void> run_windows_utility(const core::WindowsUtility&) const override {
         return {};
     }
-    PlatformResult<core::DeviceValue> read_device_settings(const core::DeviceSetting&) const override {
+    [[nodiscard]] PlatformResult<void> close_program(const ResolvedApp&) const override { return {}; }
+    [[nodiscard]] PlatformResult<std::vector<DeviceInfo>> enumerate_devices_of_kind(
+        std::string_view) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<core::DeviceValue> read_device_settings(
+        const core::DeviceSetting&) const override {
         return core::DeviceValue(core::device_value::Percent{0});
     }
-    PlatformResult<void> apply_device_settings(const core::SetDevice&) const override { return {}; }
-    PlatformResult<void> switch_audio_device(const core::ToggleAudioDevice&) const override { return {}; }
-    PlatformResult<bool> is_app_running(const core::AppRef&) const override { return false; }
-    PlatformResult<bool> is_device_connected(std::string_view) const override { return true; }
-    PlatformResult<void> start_study_mode(const core::StudyCommand&) const override { return {}; }
-    StudyStatus read_study_status() const override { return {}; }
-    PlatformResult<void> run_file_operation(const core::FileOperation&) const override { return {}; }
-    PlatformResult<void> run_batch_file_operation(std::span<const core::FileOperation>) const override {
+    [[nodiscard]] PlatformResult<void> apply_device_settings(const core::SetDevice&) const override {
         return {};
     }
-    PlatformResult<void> send_text_input(std::string_view) const override { return {}; }
-    PlatformResult<void> capture_screen(const core::CaptureCommand&) const override { return {}; }
-    PlatformResult<void> run_device_command(const core::DeviceCommand&) const override { return {}; }
-    PlatformResult<std::vector<InstalledApp>> list_installed_apps() const override { return {}; }
-    PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
+    [[nodiscard]] PlatformResult<void> switch_audio_device(const core::ToggleAudioDevice&) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<bool> is_app_running(const core::AppRef&) const override { return false; }
+    [[nodiscard]] PlatformResult<bool> is_device_connected(std::string_view) const override { return true; }
+    [[nodiscard]] PlatformResult<void> start_study_mode(const core::StudyCommand&) const override {
+        return {};
+    }
+    StudyStatus read_study_status() const override { return {}; }
+    [[nodiscard]] PlatformResult<void> run_file_operation(const core::FileOperation&) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<void> run_batch_file_operation(
+        std::span<const core::FileOperation>) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<void> send_text_input(std::string_view) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> capture_screen(const core::CaptureCommand&) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<void> run_device_command(const core::DeviceCommand&) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<std::vector<InstalledApp>> list_installed_apps() const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<ResolvedApp> resolve_app(const core::AppRef& app) const override {
         return ResolvedApp{app.binding_id, app.display_name, app_target::Path{}};
     }
-    PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
+    [[nodiscard]] PlatformResult<std::string> resolve_local_path(const core::LocalPath& path) const override {
         return path.path;
     }
-    PlatformResult<void> launch_app(const ResolvedApp&) const override { return {}; }
-    PlatformResult<void> open_path(std::string_view, bool) const override { return {}; }
-    PlatformResult<std::optional<WindowHandle>> find_window(const ResolvedApp&) const override {
+    [[nodiscard]] PlatformResult<void> launch_app(const ResolvedApp&) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> open_path(std::string_view, bool) const override { return {}; }
+    [[nodiscard]] PlatformResult<std::optional<WindowHandle>> find_window(const ResolvedApp&) const override {
         return std::optional<WindowHandle>{1};
     }
-    PlatformResult<WindowHandle> wait_for_window(const ResolvedApp&,
-                                                 std::chrono::nanoseconds) const override {
+    [[nodiscard]] PlatformResult<WindowHandle> wait_for_window(const ResolvedApp&,
+                                                               std::chrono::nanoseconds) const override {
         return WindowHandle{1};
     }
-    PlatformResult<void> bring_window_to_front(WindowHandle) const override { return {}; }
-    PlatformResult<void> apply_window_preset(WindowHandle, core::WindowPreset,
-                                             std::optional<std::uint8_t>) const override {
+    [[nodiscard]] PlatformResult<void> bring_window_to_front(WindowHandle) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> apply_window_preset(WindowHandle, core::WindowPreset,
+                                                           std::optional<std::uint8_t>) const override {
         return {};
     }
-    PlatformResult<void> open_websites(std::span<const std::string>) const override { return {}; }
-    PlatformResult<void> press_key_chord(const core::KeyChord&) const override { return {}; }
-    PlatformResult<void> copy_text_to_clipboard(std::string_view) const override { return {}; }
-    PlatformResult<void> show_notification(std::string_view, std::string_view) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> open_websites(std::span<const std::string>) const override {
+        return {};
+    }
+    [[nodiscard]] PlatformResult<void> press_key_chord(const core::KeyChord&) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> copy_text_to_clipboard(std::string_view) const override { return {}; }
+    [[nodiscard]] PlatformResult<void> show_notification(std::string_view, std::string_view) const override {
+        return {};
+    }
 };
 
 // Monotonic fake time; the sleeper moves it forward by what it is asked to sleep.
@@ -438,7 +470,8 @@ public:
 // Answers each command by its name: a scripted result or error, else an empty result.
 class FakeBrowser final : public BrowserCommandRunner {
 public:
-    ExecutionResult<BrowserCommandResult> run_browser_command(const core::BrowserCommand& command) override {
+    [[nodiscard]] ExecutionResult<BrowserCommandResult> run_browser_command(
+        const core::BrowserCommand& command) override {
         const std::string name(core::name_of(command));
         commands.push_back(name);
         if (auto it = answers.find(name); it != answers.end()) return it->second;
@@ -451,8 +484,8 @@ public:
 // Keeps remembered settings by name, as the desktop does, and records every call.
 class FakeMemory final : public SettingsMemory {
 public:
-    MemoryResult remember_settings(std::string_view name,
-                                   std::span<const core::DeviceSetting> settings) override {
+    [[nodiscard]] MemoryResult remember_settings(std::string_view name,
+                                                 std::span<const core::DeviceSetting> settings) override {
         calls.push_back(fmt::format("remember({}, {})", name, settings.size()));
         if (remembered.contains(std::string(name)))
             return std::unexpected(
@@ -460,7 +493,7 @@ public:
         remembered[std::string(name)] = std::vector<core::DeviceSetting>(settings.begin(), settings.end());
         return {};
     }
-    MemoryResult reapply_remembered_settings(std::string_view name) override {
+    [[nodiscard]] MemoryResult reapply_remembered_settings(std::string_view name) override {
         calls.push_back(fmt::format("reapply({})", name));
         if (auto it = remembered.find(std::string(name)); it != remembered.end()) {
             remembered.erase(it);
@@ -468,12 +501,12 @@ public:
         }
         return std::unexpected(fmt::format("no settings remembered as {}", name));
     }
-    MemoryResult check_remembered_settings(const core::SetDevice& change) override {
+    [[nodiscard]] MemoryResult check_remembered_settings(const core::SetDevice& change) override {
         calls.push_back(fmt::format("check({})", setting_text(change.setting)));
         if (check_refusal) return std::unexpected(*check_refusal);
         return {};
     }
-    MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override {
+    [[nodiscard]] MemoryResult record_setting_change(const core::SetDevice& change, bool skip) override {
         calls.push_back(
             fmt::format("record({}, skip={})", setting_text(change.setting), skip ? "yes" : "no"));
         if (!skip && record_failure) return std::unexpected(*record_failure);
@@ -487,7 +520,7 @@ public:
 
 class FakeSkillLookup final : public SkillLookup {
 public:
-    std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& id) override {
+    [[nodiscard]] std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& id) override {
         looked_up.push_back(id);
         if (auto it = skills.find(id); it != skills.end()) return it->second;
         return std::unexpected(std::string("호출할 Skill을 찾지 못했습니다"));

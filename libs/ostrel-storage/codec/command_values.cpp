@@ -5,6 +5,7 @@
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model_json/browser_capture.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::storage {
 namespace {
@@ -40,9 +41,8 @@ JsonResult<core::BrowserCommand> read_browser_command_from_content(BufferedValue
 }
 
 JsonResult<core::BrowserCommand> read_browser_command_json(std::string_view text) {
-    auto value = core::json::parse_json_value(text);
-    if (!value) return std::unexpected(std::move(value.error()));
-    return read_browser_command_from_value(std::move(*value));
+    OSTREL_TRY(value, core::json::parse_json_value(text));
+    return read_browser_command_from_value(std::move(value));
 }
 
 void write_file_operation_json(const core::FileOperation& operation, core::json::JsonWriter& writer) {

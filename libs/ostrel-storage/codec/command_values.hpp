@@ -26,11 +26,12 @@ namespace ostrel::storage {
 std::string write_browser_command_json(const core::BrowserCommand& command);
 void write_browser_command_compact(const core::BrowserCommand& command, core::json::JsonWriter& writer);
 core::json::Value browser_command_to_value(const core::BrowserCommand& command);
-core::json::JsonResult<core::BrowserCommand> read_browser_command_from_value(core::json::Value&& value);
-core::json::JsonResult<core::BrowserCommand> read_browser_command_from_content(
+[[nodiscard]] core::json::JsonResult<core::BrowserCommand> read_browser_command_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::BrowserCommand> read_browser_command_from_content(
     core::json::BufferedValue&& content);
 // A `command_json` text, parsed into a value tree and read from it.
-core::json::JsonResult<core::BrowserCommand> read_browser_command_json(std::string_view text);
+[[nodiscard]] core::json::JsonResult<core::BrowserCommand> read_browser_command_json(std::string_view text);
 
 // ---- Captures and file operations ----
 
@@ -40,11 +41,13 @@ void write_capture_output_json(const core::CaptureOutput& output, core::json::Js
 core::json::Value file_operation_to_value(const core::FileOperation& operation);
 core::json::Value capture_command_to_value(const core::CaptureCommand& command);
 core::json::Value capture_output_to_value(const core::CaptureOutput& output);
-core::json::JsonResult<core::FileOperation> read_file_operation_from_value(core::json::Value&& value);
-core::json::JsonResult<core::FileOperation> read_file_operation_from_content(
+[[nodiscard]] core::json::JsonResult<core::FileOperation> read_file_operation_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::FileOperation> read_file_operation_from_content(
     core::json::BufferedValue&& content);
-core::json::JsonResult<core::CaptureCommand> read_capture_command_from_value(core::json::Value&& value);
-core::json::JsonResult<core::CaptureCommand> read_capture_command_from_content(
+[[nodiscard]] core::json::JsonResult<core::CaptureCommand> read_capture_command_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::CaptureCommand> read_capture_command_from_content(
     core::json::BufferedValue&& content);
 
 // ---- Windows utilities, program schedules, study commands ----
@@ -55,14 +58,17 @@ void write_study_command_json(const core::StudyCommand& command, core::json::Jso
 core::json::Value windows_utility_to_value(const core::WindowsUtility& utility);
 core::json::Value program_schedule_to_value(const core::ProgramSchedule& schedule);
 core::json::Value study_command_to_value(const core::StudyCommand& command);
-core::json::JsonResult<core::WindowsUtility> read_windows_utility_from_value(core::json::Value&& value);
-core::json::JsonResult<core::WindowsUtility> read_windows_utility_from_content(
+[[nodiscard]] core::json::JsonResult<core::WindowsUtility> read_windows_utility_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::WindowsUtility> read_windows_utility_from_content(
     core::json::BufferedValue&& content);
-core::json::JsonResult<core::ProgramSchedule> read_program_schedule_from_value(core::json::Value&& value);
-core::json::JsonResult<core::ProgramSchedule> read_program_schedule_from_content(
+[[nodiscard]] core::json::JsonResult<core::ProgramSchedule> read_program_schedule_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::ProgramSchedule> read_program_schedule_from_content(
     core::json::BufferedValue&& content);
-core::json::JsonResult<core::StudyCommand> read_study_command_from_value(core::json::Value&& value);
-core::json::JsonResult<core::StudyCommand> read_study_command_from_content(
+[[nodiscard]] core::json::JsonResult<core::StudyCommand> read_study_command_from_value(
+    core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::StudyCommand> read_study_command_from_content(
     core::json::BufferedValue&& content);
 
 }  // namespace ostrel::storage

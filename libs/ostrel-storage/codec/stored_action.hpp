@@ -33,15 +33,16 @@ struct ActionRow {
 ActionRow encode_action_row(const core::Action& action);
 // Any text that does not parse, or does not read back as an action of that kind, is Corrupt carrying
 // the JSON error (nesting is limited to 127 levels: "recursion limit exceeded").
-StorageResult<core::Action> decode_action_row(std::string_view action_type, std::string_view params_json);
+[[nodiscard]] StorageResult<core::Action> decode_action_row(std::string_view action_type,
+                                                            std::string_view params_json);
 
 // {"params": …, "type": …} as a value tree.
 core::json::Value action_to_json_value(const core::Action& action);
 // An action from a value tree: {type, params} in any order, or [type, params].
-core::json::JsonResult<core::Action> read_action_from_json_value(core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::Action> read_action_from_json_value(core::json::Value&& value);
 // The parameters of `kind`, held as a buffered value before the kind was known.
-core::json::JsonResult<core::Action> read_action_params(core::ActionKind kind,
-                                                        core::json::BufferedValue&& params);
+[[nodiscard]] core::json::JsonResult<core::Action> read_action_params(core::ActionKind kind,
+                                                                      core::json::BufferedValue&& params);
 
 // The document form, appended to a text or written into a writer already at work on a document.
 void write_action_compact_json(const core::Action& action, std::string& out);
@@ -50,6 +51,6 @@ void write_action_compact_json(const core::Action& action, core::json::JsonWrite
 // The parameters of `apply_environment` and `compose`.
 core::json::Value flow_to_json_value(const core::Flow& flow);
 void write_flow_compact_json(const core::Flow& flow, core::json::JsonWriter& writer);
-core::json::JsonResult<core::Flow> read_flow_from_value(core::json::Value&& value);
+[[nodiscard]] core::json::JsonResult<core::Flow> read_flow_from_value(core::json::Value&& value);
 
 }  // namespace ostrel::storage
