@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ostrel-storage/database.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::bridge::testing {
 

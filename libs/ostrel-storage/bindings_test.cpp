@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-storage/settings.hpp"
-#include "ostrel-storage/skill_store_testing.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "ostrel-storage/testing/skill_store_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-core/json/document.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

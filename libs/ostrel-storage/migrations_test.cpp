@@ -14,7 +14,7 @@
 
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/database.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "ostrel-storage/skill_store_testing.hpp"
+#include "ostrel-storage/testing/skill_store_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "ostrel-storage/browser_records_json.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {

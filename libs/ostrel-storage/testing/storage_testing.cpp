@@ -1,4 +1,4 @@
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 #include <gtest/gtest.h>
 
