@@ -77,80 +77,92 @@ ActionResult open_tab_set(const core::OpenTabSetParams& params, const RunContext
     return done_or_error(context.platform.open_websites(*addresses));
 }
 
+// The executor's piece for each kind of action; the kinds without one of their own are not run here.
+struct Execute {
+    const RunContext& context;
+    const PlatformOps& platform = context.platform;
+
+    // Environments and compositions run through the flow runner; schedules through the desktop's
+    // reservation watcher.
+    ActionResult operator()(const act::ApplyEnvironment&) const { return not_runnable(); }
+    ActionResult operator()(const act::Compose&) const { return not_runnable(); }
+    ActionResult operator()(const act::ProgramSchedule&) const { return not_runnable(); }
+
+    ActionResult operator()(const act::WindowsUtility& a) const {
+        return done_or_error(platform.run_windows_utility(a.params));
+    }
+    ActionResult operator()(const act::SetDevice& a) const {
+        if (!core::validate_set_device(a.params)) return not_runnable();
+        return done_or_error(platform.apply_device_settings(a.params));
+    }
+    ActionResult operator()(const act::ToggleAudioDevice& a) const {
+        if (!core::validate_toggle_audio_device(a.params)) return not_runnable();
+        return done_or_error(platform.switch_audio_device(a.params));
+    }
+    ActionResult operator()(const act::StudyMode& a) const {
+        return done_or_error(platform.start_study_mode(a.params));
+    }
+    ActionResult operator()(const act::OpenDocument& a) const {
+        const auto* fixed = std::get_if<core::document_source::Fixed>(&a.params.source);
+        if (!fixed) return not_runnable();
+        OSTREL_TRY(path, platform.check_document(fixed->path));
+        return done_or_error(platform.open_path(path, false));
+    }
+    ActionResult operator()(const act::OpenApp& a) const {
+        OSTREL_TRY(app, platform.resolve_app(a.params.app));
+        return done_or_error(platform.launch_app(app));
+    }
+    ActionResult operator()(const act::OpenWeb& a) const { return open_web_address(a.params.url, platform); }
+    ActionResult operator()(const act::OpenFileOrFolder& a) const {
+        OSTREL_TRY(path, platform.resolve_local_path(a.params.target));
+        return done_or_error(platform.open_path(path, a.params.target.kind == core::LocalPathKind::Folder));
+    }
+    ActionResult operator()(const act::OpenTabSet& a) const { return open_tab_set(a.params, context); }
+    ActionResult operator()(const act::SendHotkey& a) const {
+        return done_or_error(platform.press_key_chord(a.params.chord));
+    }
+    ActionResult operator()(const act::ArrangeWindow& a) const { return arrange_window(a.params, platform); }
+    ActionResult operator()(const act::ArrangeWindows& a) const {
+        return arrange_windows(a.params, platform);
+    }
+    ActionResult operator()(const act::CopyText& a) const {
+        return done_or_error(platform.copy_text_to_clipboard(a.params.text));
+    }
+    ActionResult operator()(const act::Notify& a) const {
+        return done_or_error(platform.show_notification(a.params.title, a.params.message));
+    }
+    ActionResult operator()(const act::BrowserUtility& a) const {
+        OSTREL_TRY(result, context.browser.run_browser_command(a.params));
+        return Done{std::move(result)};
+    }
+    ActionResult operator()(const act::DeviceControl& a) const {
+        return done_or_error(platform.run_device_command(a.params));
+    }
+    ActionResult operator()(const act::Capture& a) const {
+        return done_or_error(platform.capture_screen(a.params));
+    }
+    ActionResult operator()(const act::TypeText& a) const {
+        const auto* fixed = std::get_if<core::text_source::Fixed>(&a.params.source);
+        if (!fixed) return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
+        return done_or_error(platform.send_text_input(fixed->text));
+    }
+    ActionResult operator()(const act::FileWork& a) const {
+        return done_or_error(platform.run_file_operation(a.params));
+    }
+    ActionResult operator()(const act::OpenLink& a) const {
+        const auto* fixed = std::get_if<core::link_source::Fixed>(&a.params.source);
+        if (!fixed)
+            return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
+        return open_web_address(fixed->url, platform);
+    }
+};
+
 }  // namespace
 
 std::string_view action_kind_name(const core::Action& action) { return core::name_of(action); }
 
 ActionResult execute_action(const core::Action& action, const RunContext& context) {
-    const PlatformOps& platform = context.platform;
-    return std::visit(
-        [&](const auto& a) -> ActionResult {
-            using T = std::decay_t<decltype(a)>;
-            // Environments and compositions run through the flow runner; schedules through the desktop's
-            // reservation watcher.
-            if constexpr (std::is_same_v<T, act::ApplyEnvironment> || std::is_same_v<T, act::Compose> ||
-                          std::is_same_v<T, act::ProgramSchedule>) {
-                return not_runnable();
-            } else if constexpr (std::is_same_v<T, act::WindowsUtility>) {
-                return done_or_error(platform.run_windows_utility(a.params));
-            } else if constexpr (std::is_same_v<T, act::SetDevice>) {
-                if (!core::validate_set_device(a.params)) return not_runnable();
-                return done_or_error(platform.apply_device_settings(a.params));
-            } else if constexpr (std::is_same_v<T, act::ToggleAudioDevice>) {
-                if (!core::validate_toggle_audio_device(a.params)) return not_runnable();
-                return done_or_error(platform.switch_audio_device(a.params));
-            } else if constexpr (std::is_same_v<T, act::StudyMode>) {
-                return done_or_error(platform.start_study_mode(a.params));
-            } else if constexpr (std::is_same_v<T, act::OpenDocument>) {
-                const auto* fixed = std::get_if<core::document_source::Fixed>(&a.params.source);
-                if (!fixed) return not_runnable();
-                OSTREL_TRY(path, platform.check_document(fixed->path));
-                return done_or_error(platform.open_path(path, false));
-            } else if constexpr (std::is_same_v<T, act::OpenApp>) {
-                OSTREL_TRY(app, platform.resolve_app(a.params.app));
-                return done_or_error(platform.launch_app(app));
-            } else if constexpr (std::is_same_v<T, act::OpenWeb>) {
-                return open_web_address(a.params.url, platform);
-            } else if constexpr (std::is_same_v<T, act::OpenFileOrFolder>) {
-                OSTREL_TRY(path, platform.resolve_local_path(a.params.target));
-                return done_or_error(
-                    platform.open_path(path, a.params.target.kind == core::LocalPathKind::Folder));
-            } else if constexpr (std::is_same_v<T, act::OpenTabSet>) {
-                return open_tab_set(a.params, context);
-            } else if constexpr (std::is_same_v<T, act::SendHotkey>) {
-                return done_or_error(platform.press_key_chord(a.params.chord));
-            } else if constexpr (std::is_same_v<T, act::ArrangeWindow>) {
-                return arrange_window(a.params, platform);
-            } else if constexpr (std::is_same_v<T, act::ArrangeWindows>) {
-                return arrange_windows(a.params, platform);
-            } else if constexpr (std::is_same_v<T, act::CopyText>) {
-                return done_or_error(platform.copy_text_to_clipboard(a.params.text));
-            } else if constexpr (std::is_same_v<T, act::Notify>) {
-                return done_or_error(platform.show_notification(a.params.title, a.params.message));
-            } else if constexpr (std::is_same_v<T, act::BrowserUtility>) {
-                OSTREL_TRY(result, context.browser.run_browser_command(a.params));
-                return Done{std::move(result)};
-            } else if constexpr (std::is_same_v<T, act::DeviceControl>) {
-                return done_or_error(platform.run_device_command(a.params));
-            } else if constexpr (std::is_same_v<T, act::Capture>) {
-                return done_or_error(platform.capture_screen(a.params));
-            } else if constexpr (std::is_same_v<T, act::TypeText>) {
-                const auto* fixed = std::get_if<core::text_source::Fixed>(&a.params.source);
-                if (!fixed)
-                    return std::unexpected(ExecutionError(execution_error::InputRequired{InputKind::Text}));
-                return done_or_error(platform.send_text_input(fixed->text));
-            } else if constexpr (std::is_same_v<T, act::FileWork>) {
-                return done_or_error(platform.run_file_operation(a.params));
-            } else {
-                static_assert(std::is_same_v<T, act::OpenLink>);
-                const auto* fixed = std::get_if<core::link_source::Fixed>(&a.params.source);
-                if (!fixed)
-                    return std::unexpected(
-                        ExecutionError(execution_error::InputRequired{InputKind::WebAddress}));
-                return open_web_address(fixed->url, platform);
-            }
-        },
-        static_cast<const core::Action::Variant&>(action));
+    return std::visit(Execute{context}, static_cast<const core::Action::Variant&>(action));
 }
 
 }  // namespace ostrel::engine

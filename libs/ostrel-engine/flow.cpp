@@ -16,78 +16,89 @@ namespace ostrel::engine {
 namespace {
 
 using namespace core::flow_step;
+using detail::bound_as;
 using detail::fail;
 namespace text = flow_text;
 
-FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets,
-                            const CallableSkills& callable, const PlatformOps& platform,
-                            std::uint64_t& counter, std::size_t depth);
+// The pre-check of one skill and, through its call steps, of every skill it reaches: it counts what
+// the run will execute, checks the targets, devices and callees the steps name, and keeps what it
+// settled. One piece per step kind.
+struct Precheck {
+    const CallableSkills& callable;
+    const PlatformOps& platform;
+    std::uint64_t& counter;
 
-FlowResult precheck_flow_steps(std::span<const core::FlowStep> steps, const BoundTargets& bound,
-                               const CallableSkills& callable, const PlatformOps& platform,
-                               std::uint64_t& counter, std::size_t depth) {
-    for (const core::FlowStep& step : steps) {
-        FlowResult checked = std::visit(
-            [&](const auto& s) -> FlowResult {
-                using T = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<T, Parallel>) {
-                    counter += s.actions.size();
-                } else if constexpr (std::is_same_v<T, If>) {
-                    if (auto r = precheck_flow_steps(s.then_steps, bound, callable, platform, counter, depth);
-                        !r)
-                        return r;
-                    return precheck_flow_steps(s.else_steps, bound, callable, platform, counter, depth);
-                } else if constexpr (std::is_same_v<T, TargetDevice>) {
-                    ++counter;
-                    auto it = bound.find(s.slot);
-                    const auto* device =
-                        it == bound.end() ? nullptr : std::get_if<core::target_value::Device>(&it->second);
-                    if (!device) return fail(text::kChooseDevice);
-                    core::DeviceSetting setting =
-                        detail::target_device_change(s.operation, device->id).setting;
-                    // Selecting an output changes the default roles; the device itself is read by its volume.
-                    if (std::holds_alternative<core::target_device_operation::SelectOutput>(s.operation))
-                        setting = core::device_setting::Volume{device->id};
-                    if (auto value = platform.read_device_settings(setting); !value)
-                        return fail(value.error().display());
-                } else if constexpr (std::is_same_v<T, EachFile>) {
-                    auto it = bound.find(s.slot);
-                    const auto* files =
-                        it == bound.end() ? nullptr : std::get_if<core::target_value::Files>(&it->second);
-                    if (!files) return fail(text::kChooseFile);
-                    counter += files->paths.size();
-                } else if constexpr (std::is_same_v<T, Call>) {
-                    auto callee = callable.find(s.skill_id);
-                    if (callee == callable.end()) return fail(text::kCalledSkillMissing);
-                    // Expansion never lets calls nest deeper; a cycle handed in by other means would
-                    // otherwise recurse without end.
-                    if (depth >= detail::kMaxCallChain) return fail(text::kCallCycle);
-                    return precheck_flow_at(callee->second, detail::call_run_targets(callee->second, bound),
-                                            callable, platform, counter, depth + 1);
-                } else {
-                    ++counter;  // each_tab, action, wait, remember, restore, target_app
-                }
-                return {};
-            },
-            static_cast<const core::FlowStep::Variant&>(step));
-        if (!checked) return checked;
-        if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
+    FlowResult skill(const core::Skill& skill, const RunTargets& run_targets, std::size_t depth,
+                     CheckedSkill& checked) {
+        OSTREL_TRY(bound, resolve_flow_targets(skill.actions, run_targets, platform));
+        checked.bound = std::move(bound);
+        if (const core::Flow* flow = detail::single_compose_flow(skill))
+            return steps(flow->steps, depth, checked);
+        auto prepared = preflight_skill(skill, std::nullopt, platform);
+        if (!prepared) return fail(prepared.error().display());
+        checked.prepared = std::move(*prepared);
+        return count(skill.actions.size());
     }
-    return {};
-}
 
-FlowResult precheck_flow_at(const core::Skill& skill, const RunTargets& run_targets,
-                            const CallableSkills& callable, const PlatformOps& platform,
-                            std::uint64_t& counter, std::size_t depth) {
-    OSTREL_TRY(bound, resolve_flow_targets(skill.actions, run_targets, platform));
-    if (const core::Flow* flow = detail::single_compose_flow(skill))
-        return precheck_flow_steps(flow->steps, bound, callable, platform, counter, depth);
-    if (auto prepared = preflight_skill(skill, std::nullopt, platform); !prepared)
-        return fail(prepared.error().display());
-    counter += skill.actions.size();
-    if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
-    return {};
-}
+    FlowResult steps(std::span<const core::FlowStep> steps, std::size_t depth, CheckedSkill& checked) {
+        for (const core::FlowStep& step : steps) {
+            OSTREL_TRY_VOID(std::visit([&](const auto& s) { return this->step(s, depth, checked); },
+                                       static_cast<const core::FlowStep::Variant&>(step)));
+            if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
+        }
+        return {};
+    }
+
+    FlowResult count(std::uint64_t actions) {
+        counter += actions;
+        if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
+        return {};
+    }
+
+    FlowResult step(const Parallel& s, std::size_t, CheckedSkill&) {
+        counter += s.actions.size();
+        return {};
+    }
+    FlowResult step(const If& s, std::size_t depth, CheckedSkill& checked) {
+        OSTREL_TRY_VOID(steps(s.then_steps, depth, checked));
+        return steps(s.else_steps, depth, checked);
+    }
+    FlowResult step(const TargetDevice& s, std::size_t, CheckedSkill& checked) {
+        ++counter;
+        const auto* device = bound_as<core::target_value::Device>(checked.bound, s.slot);
+        if (!device) return fail(text::kChooseDevice);
+        core::DeviceSetting setting = detail::target_device_change(s.operation, device->id).setting;
+        // Selecting an output changes the default roles; the device itself is read by its volume.
+        if (std::holds_alternative<core::target_device_operation::SelectOutput>(s.operation))
+            setting = core::device_setting::Volume{device->id};
+        if (auto value = platform.read_device_settings(setting); !value) return fail(value.error().display());
+        return {};
+    }
+    FlowResult step(const EachFile& s, std::size_t, CheckedSkill& checked) {
+        const auto* files = bound_as<core::target_value::Files>(checked.bound, s.slot);
+        if (!files) return fail(text::kChooseFile);
+        counter += files->paths.size();
+        return {};
+    }
+    FlowResult step(const Call& s, std::size_t depth, CheckedSkill& checked) {
+        auto callee = callable.find(s.skill_id);
+        if (callee == callable.end()) return fail(text::kCalledSkillMissing);
+        // Expansion never lets calls nest deeper; a cycle handed in by other means would otherwise
+        // recurse without end.
+        if (depth >= detail::kMaxCallChain) return fail(text::kCallCycle);
+        auto reached = std::make_unique<CheckedSkill>();
+        OSTREL_TRY_VOID(skill(callee->second, detail::call_run_targets(callee->second, checked.bound),
+                              depth + 1, *reached));
+        checked.calls.emplace_back(&s, std::move(reached));
+        return {};
+    }
+    // each_tab, action, wait, remember, restore, target_app: one executed action each.
+    template <class Step>
+    FlowResult step(const Step&, std::size_t, CheckedSkill&) {
+        ++counter;
+        return {};
+    }
+};
 
 bool is_continue_action_step(const core::FlowStep& step, std::initializer_list<core::ActionKind> kinds) {
     const auto* a = std::get_if<Action>(&step);
@@ -124,6 +135,38 @@ std::expected<std::optional<ActionStatus>, std::string> environment_state(const 
         if (*current == set->params.value) return action_status::Skipped{std::string(text::kAlreadySet)};
     }
     return std::nullopt;
+}
+
+// The status of an action carried out as a flow step. It is not action_status_of's, for two reasons:
+// a flow's outcome is all the person sees of a step, so a browser result with errors names the
+// extension's own messages rather than pointing at a result view; and a platform Cancelled is a
+// failure like the others, since a flow run watches its token at its own checks between steps.
+ActionStatus flow_step_status(const ActionResult& result) {
+    if (!result) return status_of_error(result.error());
+    if (*result && !(*result)->errors.empty())
+        return action_status::Partial{fmt::format("{}", fmt::join((*result)->errors, " "))};
+    return action_status::Succeeded{};
+}
+
+// A set_device step tells the settings memory of the change, with `skip` set when the step succeeded
+// outright. When the memory fails, a step that failed already says so after its own reason; a step
+// that went through becomes the memory's failure.
+ActionStatus with_recorded_change(SettingsMemory& memory, const core::SetDevice& change, bool executed,
+                                  ActionStatus status) {
+    if (!executed) {
+        if (auto recorded = memory.record_setting_change(change, false); !recorded)
+            std::visit(
+                [&](auto& s) {
+                    if constexpr (requires { s.reason; })
+                        s.reason = fmt::format("{} · {}", s.reason, recorded.error());
+                },
+                status);
+        return status;
+    }
+    const bool skip = std::holds_alternative<action_status::Succeeded>(status);
+    if (auto recorded = memory.record_setting_change(change, skip); !recorded)
+        return action_status::Failed{std::move(recorded).error(), true};
+    return status;
 }
 
 }  // namespace
@@ -201,10 +244,16 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
     return bound;
 }
 
+const CheckedSkill* CheckedSkill::reached_by(const core::flow_step::Call& step) const {
+    for (const auto& [call, reached] : calls)
+        if (call == &step) return reached.get();
+    return nullptr;
+}
+
 FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
-                         const CallableSkills& callable, const PlatformOps& platform,
-                         std::uint64_t& counter) {
-    return precheck_flow_at(skill, run_targets, callable, platform, counter, 1);
+                         const CallableSkills& callable, const PlatformOps& platform, std::uint64_t& counter,
+                         CheckedSkill& checked) {
+    return Precheck{callable, platform, counter}.skill(skill, run_targets, 1, checked);
 }
 
 std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
@@ -212,8 +261,9 @@ std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill
                                                         const CallableSkills& callable,
                                                         const PlatformOps& platform) {
     std::uint64_t counter = 0;
-    OSTREL_TRY_VOID(precheck_flow(skill, run_targets, callable, platform, counter));
-    return resolve_flow_targets(skill.actions, run_targets, platform);
+    CheckedSkill checked;
+    OSTREL_TRY_VOID(precheck_flow(skill, run_targets, callable, platform, counter, checked));
+    return std::move(checked.bound);
 }
 
 FlowResult check_run_limits(const FlowRunState& state) {
@@ -264,31 +314,14 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     }
 
     ActionResult result = execute_action(action, state.context);
-    if (!result) {
-        const ExecutionError& error = result.error();
-        std::string reason = error.display();
-        if (set_device)
-            if (auto recorded = state.memory.record_setting_change(set_device->params, false); !recorded)
-                reason = fmt::format("{} · {}", reason, recorded.error());
-        ActionStatus status =
-            error.is<execution_error::WindowsPartlyArranged>()
-                ? ActionStatus(action_status::Partial{std::move(reason)})
-                : ActionStatus(action_status::Failed{std::move(reason), is_repairable(error)});
-        record_step_outcome(state, kind, std::move(status), std::nullopt);
-        return fail(text::kActionUnfinished);
-    }
-
-    std::optional<BrowserCommandResult> detail = *std::move(result);
-    ActionStatus status = action_status::Succeeded{};
-    if (detail && !detail->errors.empty())
-        status = action_status::Partial{fmt::format("{}", fmt::join(detail->errors, " "))};
-    if (set_device) {
-        const bool skip = std::holds_alternative<action_status::Succeeded>(status);
-        if (auto recorded = state.memory.record_setting_change(set_device->params, skip); !recorded)
-            status = action_status::Failed{std::move(recorded).error(), true};
-    }
-    if (!record_step_outcome(state, kind, std::move(status), std::move(detail)))
-        return fail(text::kActionUnfinished);
+    ActionStatus status = flow_step_status(result);
+    if (set_device)
+        status =
+            with_recorded_change(state.memory, set_device->params, result.has_value(), std::move(status));
+    std::optional<BrowserCommandResult> detail = result ? *std::move(result) : std::nullopt;
+    const bool done = record_step_outcome(state, kind, std::move(status), std::move(detail));
+    // A failed action stops the steps after it even when its outcome is partial.
+    if (!result || !done) return fail(text::kActionUnfinished);
     return {};
 }
 
@@ -331,15 +364,18 @@ FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> s
     return {};
 }
 
-FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const RunTargets& run_targets) {
+FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill, const CheckedSkill& checked) {
+    const CheckedSkill* caller = std::exchange(state.checked, &checked);
+    FlowResult result;
     if (const core::Flow* flow = detail::single_compose_flow(skill)) {
-        OSTREL_TRY(bound, resolve_flow_targets(skill.actions, run_targets, state.context.platform));
-        return run_flow_steps(state, flow->steps, bound);
+        result = run_flow_steps(state, flow->steps, checked.bound);
+    } else {
+        // The pre-check made the prepared copy: the run input is bound, each document checked.
+        for (const core::Action& action : checked.prepared ? checked.prepared->actions : skill.actions)
+            if (result = run_action_step(state, action); !result) break;
     }
-    auto prepared = preflight_skill(skill, std::nullopt, state.context.platform);
-    if (!prepared) return fail(prepared.error().display());
-    for (const core::Action& action : prepared->actions) OSTREL_TRY_VOID(run_action_step(state, action));
-    return {};
+    state.checked = caller;
+    return result;
 }
 
 ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_targets,
@@ -354,8 +390,9 @@ ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_target
                        .environment = environment};
 
     std::uint64_t counter = 0;
-    FlowResult result = precheck_flow(skill, run_targets, callable, context.platform, counter);
-    if (result) result = run_flow_action(state, skill, run_targets);
+    CheckedSkill checked;
+    FlowResult result = precheck_flow(skill, run_targets, callable, context.platform, counter, checked);
+    if (result) result = run_flow_action(state, skill, checked);
     if (!result) {
         // A failed or partial last outcome already says what went wrong.
         const bool told = !state.results.empty() && is_failed_or_partial(state.results.back().status);

@@ -95,8 +95,15 @@ namespace detail {
 FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step, const BoundTargets& bound) {
     auto it = state.callable.find(step.skill_id);
     if (it == state.callable.end()) return fail(text::kCalledSkillMissing);
-    const core::Skill callee = it->second;
-    return run_flow_action(state, callee, call_run_targets(callee, bound));
+    const core::Skill& callee = it->second;
+    if (const CheckedSkill* reached = state.checked ? state.checked->reached_by(step) : nullptr)
+        return run_flow_action(state, callee, *reached);
+    // Steps run without the run's pre-check (a step on its own) check the callee here.
+    std::uint64_t counter = 0;
+    CheckedSkill checked;
+    OSTREL_TRY_VOID(precheck_flow(callee, call_run_targets(callee, bound), state.callable,
+                                  state.context.platform, counter, checked));
+    return run_flow_action(state, callee, checked);
 }
 
 }  // namespace detail

@@ -127,6 +127,23 @@ TEST(CallStep, RunsTheCalleeInTheSameRun) {
     EXPECT_EQ(h.platform.calls_starting("launch_app"), Strings{"launch_app(notepad)"});  // the caller's value
 }
 
+// What the pre-check settled the run does not ask again: a slot's app is resolved once before its
+// step launches it, a called plain skill is preflighted once before its action runs.
+TEST(CallStep, TheRunResolvesItsTargetsAndPreflightsOnce) {
+    const core::TargetValue notepad = core::target_value::App{app("notepad")};
+    core::Skill editor = plain_skill({open_app("editor")});
+    editor.id = uuid(0x03);
+    core::Skill start = compose_skill(
+        flow({fs::TargetApp{"app", std::nullopt}, call_step(0x03)}, {slot("app", core::TargetKind::App)}),
+        0x01);
+    Harness h;
+    const auto summary = h.run_flow(start, {{"app", notepad}}, {{uuid(0x03), editor}});
+    EXPECT_EQ(statuses(summary), (Strings{"0 open_app succeeded", "1 open_app succeeded"}));
+    EXPECT_EQ(h.platform.calls_starting("resolve_app"),
+              (Strings{"resolve_app(notepad)", "resolve_app(editor)", "resolve_app(notepad)",
+                       "resolve_app(editor)"}));
+}
+
 TEST(CallStep, AnUnboundCalleeSlotStopsTheRun) {
     core::Skill callee = compose_skill(
         flow({fs::TargetApp{"other", std::nullopt}}, {slot("other", core::TargetKind::App)}), 0x02);

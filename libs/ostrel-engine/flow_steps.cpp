@@ -11,12 +11,6 @@ namespace {
 
 namespace text = flow_text;
 
-template <class V>
-const V* bound_as(const BoundTargets& bound, std::string_view slot) {
-    auto it = bound.find(slot);
-    return it == bound.end() ? nullptr : std::get_if<V>(&it->second);
-}
-
 std::expected<bool, std::string> evaluate_condition(FlowRunState& state, const core::Condition& condition,
                                                     const BoundTargets& bound) {
     const PlatformOps& platform = state.context.platform;

@@ -64,6 +64,10 @@ ActionStatus action_status_of(const ActionResult& result, const CancelToken& can
         cancel.cancel();
         return action_status::Cancelled{};
     }
+    return status_of_error(error);
+}
+
+ActionStatus status_of_error(const ExecutionError& error) {
     if (error.is<execution_error::WindowsPartlyArranged>()) return action_status::Partial{error.display()};
     return action_status::Failed{error.display(), is_repairable(error)};
 }

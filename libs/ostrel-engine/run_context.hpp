@@ -152,6 +152,10 @@ using ActionResult = ExecutionResult<std::optional<BrowserCommandResult>>;
 // Whether the person can repair an action that failed with `error` by changing the button.
 bool is_repairable(const ExecutionError& error);
 
+// The status an action's error gives: partial when only some windows were arranged, else failed, and
+// repairable as is_repairable says.
+ActionStatus status_of_error(const ExecutionError& error);
+
 // The status of one action of a plain run. A platform `Cancelled` sets the run's token, so every later
 // action is cancelled too.
 ActionStatus action_status_of(const ActionResult& result, const CancelToken& cancel);

@@ -4,16 +4,30 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/texts.hpp"
 
 namespace ostrel::engine {
+
+// What the pre-check settled for one skill the run reaches, kept so that the run asks the platform
+// nothing twice: a flow's bound targets, a plain skill's preflighted copy, and what each call step of
+// the flow reaches (a skill called from two places is checked, and kept, for each).
+struct CheckedSkill {
+    BoundTargets bound;
+    std::optional<core::Skill> prepared;
+    std::vector<std::pair<const core::flow_step::Call*, std::unique_ptr<CheckedSkill>>> calls;
+
+    // What `step`, one of this skill's call steps, reaches; none when it was not checked.
+    const CheckedSkill* reached_by(const core::flow_step::Call& step) const;
+};
 
 // One per run; handed by reference to every step and never shared with another thread.
 struct FlowRunState {
@@ -24,20 +38,22 @@ struct FlowRunState {
     SettingsMemory& memory;
     std::uint64_t executed = 0;
     bool environment = false;
+    const CheckedSkill* checked = nullptr;  // the skill whose steps are running, as checked
 };
 
 // Counts what the run will execute into `counter` (shared with nested calls) and checks targets,
-// devices and callees; executes nothing.
+// devices and callees, keeping what it settled in `checked`; executes nothing.
 [[nodiscard]] FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets,
                                        const CallableSkills& callable, const PlatformOps& platform,
-                                       std::uint64_t& counter);
+                                       std::uint64_t& counter, CheckedSkill& checked);
 
 [[nodiscard]] std::expected<BoundTargets, std::string> resolve_flow_targets(
     std::span<const core::Action> actions, const RunTargets& run_targets, const PlatformOps& platform);
 
-// Carries out one skill inside a flow run: a flow's steps, or a plain skill's actions as action steps.
+// Carries out one checked skill inside a flow run: a flow's steps on its bound targets, or a plain
+// skill's prepared actions as action steps.
 [[nodiscard]] FlowResult run_flow_action(FlowRunState& state, const core::Skill& skill,
-                                         const RunTargets& run_targets);
+                                         const CheckedSkill& checked);
 [[nodiscard]] FlowResult run_flow_steps(FlowRunState& state, std::span<const core::FlowStep> steps,
                                         const BoundTargets& bound);
 [[nodiscard]] FlowResult run_action_step(FlowRunState& state, const core::Action& action);
@@ -83,6 +99,13 @@ const core::Flow* single_compose_flow(const core::Skill& skill);
 
 // `check_run_limits`, then one more executed action; the 501st fails.
 [[nodiscard]] FlowResult count_executed(FlowRunState& state);
+
+// The value bound to `slot` when it is of the kind V, else none.
+template <class V>
+const V* bound_as(const BoundTargets& bound, std::string_view slot) {
+    auto it = bound.find(slot);
+    return it == bound.end() ? nullptr : std::get_if<V>(&it->second);
+}
 
 // How deep calls may nest below the starting skill, counted in skills on the chain.
 inline constexpr std::size_t kMaxCallChain = 3;
