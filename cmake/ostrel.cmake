@@ -29,6 +29,11 @@ function(ostrel_library name)
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set_property(GLOBAL APPEND PROPERTY OSTREL_LIBRARIES ${name})
+    # The fuzzer learns where an input leads from coverage of the code it reaches, which is the
+    # library's: its sources are instrumented, the fuzz target links the fuzzer's runtime.
+    if(OSTREL_FUZZ)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 
     if(tests)
         add_executable(${name}-tests ${tests})
