@@ -158,7 +158,7 @@ defaulted_optional_field(std::string_view name) {
 }
 
 template <class R, class... F>
-struct RecordSpec {
+struct RecordTable {
     using record_type = R;
     using field_types = std::tuple<F...>;
     static constexpr std::size_t size = sizeof...(F);
@@ -171,16 +171,16 @@ struct RecordSpec {
     std::array<Omit, sizeof...(F)> omits;
     UnknownKeys unknown_keys = UnknownKeys::refuse;
 
-    // For the few records whose Part says unknown keys are skipped (their values still checked in text).
-    constexpr RecordSpec ignoring_unknown_keys() const {
-        RecordSpec copy = *this;
+    // For the few records that skip unknown keys (their values are still checked in text).
+    constexpr RecordTable ignoring_unknown_keys() const {
+        RecordTable copy = *this;
         copy.unknown_keys = UnknownKeys::skip;
         return copy;
     }
 };
 
 template <class R, class... F>
-constexpr RecordSpec<R, F...> record(std::string_view expected, F... fields) {
+constexpr RecordTable<R, F...> record(std::string_view expected, F... fields) {
     return {expected, {fields.name...}, {fields.omit...}, UnknownKeys::refuse};
 }
 

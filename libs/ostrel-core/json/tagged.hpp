@@ -91,22 +91,22 @@ void write_tagged_object(Sink& out, std::string_view tag_key, const std::array<s
 // A variant whose body the codec `Body` reads from the buffered rest (a record codec, usually one of
 // a "struct variant U::V" table; a record with no fields refuses every key beside the tag).
 template <class Body>
-struct VariantSpec {
+struct VariantRow {
     std::string_view name;
     std::string_view unit_expected;  // set only for unit variants
 };
 struct UnitVariantBody {};
 
 template <class Body>
-constexpr VariantSpec<Body> variant_body(std::string_view name) {
+constexpr VariantRow<Body> variant_body(std::string_view name) {
     return {name, {}};
 }
-constexpr VariantSpec<UnitVariantBody> unit_variant(std::string_view name, std::string_view expected) {
+constexpr VariantRow<UnitVariantBody> unit_variant(std::string_view name, std::string_view expected) {
     return {name, expected};
 }
 
 template <class U, class... Bodies>
-struct InternallyTaggedSpec {
+struct InternallyTaggedTable {
     using union_type = U;
     using body_types = std::tuple<Bodies...>;
     static constexpr std::size_t size = sizeof...(Bodies);
@@ -120,9 +120,9 @@ struct InternallyTaggedSpec {
 };
 
 template <class U, class... Bodies>
-constexpr InternallyTaggedSpec<U, Bodies...> internally_tagged(std::string_view tag_key,
-                                                               std::string_view expected,
-                                                               VariantSpec<Bodies>... variants) {
+constexpr InternallyTaggedTable<U, Bodies...> internally_tagged(std::string_view tag_key,
+                                                                std::string_view expected,
+                                                                VariantRow<Bodies>... variants) {
     static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Bodies),
                   "one variant body per alternative, in order");
     return {tag_key, expected, {variants.name...}, {variants.unit_expected...}};
@@ -186,21 +186,21 @@ private:
 // The content of variant i is read by codec Content and becomes the alternative Alternative{content}
 // (a params record itself, or a one-member wrapper such as struct Percent { std::uint8_t value; }).
 template <class Content>
-struct ContentSpec {
+struct ContentRow {
     std::string_view name;
 };
 template <class Content>
-constexpr ContentSpec<Content> content_variant(std::string_view name) {
+constexpr ContentRow<Content> content_variant(std::string_view name) {
     return {name};
 }
 
 // The content of a variant that carries none: the content key may be left out, or hold null; the
 // alternative is built empty. Written with the tag alone.
 struct UnitContent : UnitCodec {};
-constexpr ContentSpec<UnitContent> unit_content_variant(std::string_view name) { return {name}; }
+constexpr ContentRow<UnitContent> unit_content_variant(std::string_view name) { return {name}; }
 
 template <class U, class... Contents>
-struct AdjacentlyTaggedSpec {
+struct AdjacentlyTaggedTable {
     using union_type = U;
     using content_types = std::tuple<Contents...>;
     static constexpr std::size_t size = sizeof...(Contents);
@@ -214,10 +214,10 @@ struct AdjacentlyTaggedSpec {
 };
 
 template <class U, class... Contents>
-constexpr AdjacentlyTaggedSpec<U, Contents...> adjacently_tagged(std::string_view tag_key,
-                                                                 std::string_view content_key,
-                                                                 std::string_view expected,
-                                                                 ContentSpec<Contents>... variants) {
+constexpr AdjacentlyTaggedTable<U, Contents...> adjacently_tagged(std::string_view tag_key,
+                                                                  std::string_view content_key,
+                                                                  std::string_view expected,
+                                                                  ContentRow<Contents>... variants) {
     static_assert(std::variant_size_v<union_variant_t<U>> == sizeof...(Contents),
                   "one content reader per alternative, in order");
     return {tag_key, content_key, expected, {variants.name...}};

@@ -13,14 +13,14 @@ namespace {
 
 // One content per kind, in kind order; each kind's parameters are read by their own type's codec.
 template <std::size_t... I>
-constexpr auto action_spec(std::index_sequence<I...>) {
+constexpr auto action_table(std::index_sequence<I...>) {
     using Variant = Action::Variant;
     return adjacently_tagged<Action>(
         NameTable<Action>::tag_key, kActionContentKey, "adjacently tagged enum Action",
         content_variant<JsonCodec<decltype(std::variant_alternative_t<I, Variant>::params)>>(
             kActionTypeNames[I])...);
 }
-constexpr auto kAction = action_spec(std::make_index_sequence<kActionTypeNames.size()>{});
+constexpr auto kAction = action_table(std::make_index_sequence<kActionTypeNames.size()>{});
 
 }  // namespace
 
