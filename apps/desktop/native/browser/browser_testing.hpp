@@ -18,7 +18,7 @@
 #include "browser/command_runner.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
 #include "ostrel-storage/database.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::desktop::browser::testing {
 
