@@ -451,7 +451,7 @@ private:
             if (i == kNoField) {
                 if (Table.unknown_keys == UnknownKeys::refuse) return std::unexpected(unknown(*key));
                 OSTREL_TRY_VOID(reader.read_colon());
-                OSTREL_TRY_VOID(reader.skip_value());
+                OSTREL_TRY_VOID(reader.skip_value(scratch));
                 continue;
             }
             if ((seen >> i) & 1u) return std::unexpected(duplicate_field(Table.names[i]));

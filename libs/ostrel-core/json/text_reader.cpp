@@ -540,13 +540,19 @@ JsonResult<void> TextReader::end_array() {
 
 JsonResult<void> TextReader::skip_value() {
     std::string scratch;
+    return skip_value(scratch);
+}
+
+// One scratch serves the whole skip: only a text with escapes writes into it, and what it holds is
+// dropped as soon as it is checked.
+JsonResult<void> TextReader::skip_value(std::string& scratch) {
     switch (peek()) {
         case Peek::Array: {
             OSTREL_TRY_VOID(begin_array());
             while (true) {
                 OSTREL_TRY(more, next_element());
                 if (!more) break;
-                OSTREL_TRY_VOID(skip_value());
+                OSTREL_TRY_VOID(skip_value(scratch));
             }
             return end_array();
         }
@@ -556,7 +562,7 @@ JsonResult<void> TextReader::skip_value() {
                 OSTREL_TRY(key, next_key(scratch));
                 if (!key) break;
                 OSTREL_TRY_VOID(read_colon());
-                OSTREL_TRY_VOID(skip_value());
+                OSTREL_TRY_VOID(skip_value(scratch));
             }
             return end_object();
         }

@@ -108,6 +108,8 @@ public:
     // --- Whole values and the document ---
     // Reads and drops one whole value, checking its syntax and the budget.
     [[nodiscard]] JsonResult<void> skip_value();
+    // The same with the caller's scratch for texts with escapes (its content is left undefined).
+    [[nodiscard]] JsonResult<void> skip_value(std::string& scratch);
     // After the document's value: only white space may remain, else "trailing characters" at the
     // first other byte.
     [[nodiscard]] JsonResult<void> end_document();
