@@ -347,6 +347,9 @@ StorageResult<Database> configure_database(sqlite3* connection, const DatabaseOp
     OSTREL_TRY(version, read_schema_version(database));
     OSTREL_TRY_VOID(database.execute("PRAGMA foreign_keys = ON;"));
     OSTREL_TRY_VOID(switch_to_wal(database, options.busy_timeout_ms));
+    // In WAL mode NORMAL keeps the file whole through a crash or a power loss and spares the disk sync
+    // of every commit (the bridge commits on every poll); a power loss may lose the last commits only.
+    OSTREL_TRY_VOID(database.execute("PRAGMA synchronous = NORMAL;"));
     OSTREL_TRY_VOID(run_migrations(database));
     database.was_created_ = version == 0;
     return database;

@@ -78,6 +78,16 @@ TEST(OpenDatabase, ANewFileGetsTheWholeSchema) {
     EXPECT_FALSE(again.was_created());
 }
 
+// Each connection is in WAL mode with synchronous NORMAL (1): commits no longer sync the disk.
+TEST(OpenDatabase, ACommitDoesNotWaitForTheDisk) {
+    TempDir dir;
+    ManualClock clock;
+    Database db = testing::open_or_fail(dir / "ostrel.db", clock);
+    auto mode = db.prepare("PRAGMA synchronous");
+    ASSERT_TRUE(mode->single_row());
+    EXPECT_EQ(mode->int64_column(0), 1);
+}
+
 TEST(OpenDatabase, OlderFilesMigrateWithTheirRowsIntact) {
     struct Check {
         const char* sql;
