@@ -392,6 +392,9 @@ ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_target
     std::uint64_t counter = 0;
     CheckedSkill checked;
     FlowResult result = precheck_flow(skill, run_targets, callable, context.platform, counter, checked);
+    // Room for every outcome the pre-check counted and a last one for the flow, so a long run grows
+    // no vector.
+    state.results.reserve(result ? counter + 1 : 1);
     if (result) result = run_flow_action(state, skill, checked);
     if (!result) {
         // A failed or partial last outcome already says what went wrong.

@@ -168,6 +168,7 @@ ExecutionSummary run_skill_actions(const core::Skill& skill, const RunContext& c
     summary.skill_id = core::to_string(skill.id);
     summary.skill_name = skill.name;
     summary.total = skill.actions.size();
+    summary.results.reserve(skill.actions.size());
     bool earlier_failed_or_partial = false;
 
     for (std::size_t index = 0; index < skill.actions.size(); ++index) {
