@@ -1,5 +1,7 @@
 #include "ostrel-core/json/buffered.hpp"
 
+#include "internal/gather_stack.hpp"
+#include "internal/key_order.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -137,66 +139,110 @@ BufferedValue text_value(const TextReader& reader, std::string_view text, std::s
 
 bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a, b); }
 
-JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
-    switch (reader.peek()) {
-        case Peek::Null: {
-            OSTREL_TRY_VOID(reader.read_null());
-            return BufferedValue::null();
+namespace {
+
+// Entries and elements of the open maps and sequences are gathered on two stacks shared by the whole
+// read (see GatherStack): one allocation per map or sequence, none spare.
+class Buffering {
+public:
+    explicit Buffering(TextReader& reader) : reader_(reader) {}
+
+    JsonResult<BufferedValue> any() {
+        switch (reader_.peek()) {
+            case Peek::Null: {
+                OSTREL_TRY_VOID(reader_.read_null());
+                return BufferedValue::null();
+            }
+            case Peek::True:
+            case Peek::False: {
+                OSTREL_TRY(b, reader_.read_bool());
+                return BufferedValue::of_bool(b);
+            }
+            case Peek::Number: {
+                OSTREL_TRY(n, reader_.read_number("a number"));
+                return BufferedValue::of_number(n);
+            }
+            case Peek::String: {
+                OSTREL_TRY(s, reader_.read_string(scratch_));
+                return text_value(reader_, s, scratch_);
+            }
+            case Peek::Array: {
+                OSTREL_TRY_VOID(reader_.begin_array());
+                return array_rest();
+            }
+            case Peek::Object: {
+                OSTREL_TRY_VOID(reader_.begin_object());
+                return object_rest();
+            }
+            case Peek::End:
+            case Peek::Other:
+                break;
         }
-        case Peek::True:
-        case Peek::False: {
-            OSTREL_TRY(b, reader.read_bool());
-            return BufferedValue::of_bool(b);
-        }
-        case Peek::Number: {
-            OSTREL_TRY(n, reader.read_number("a number"));
-            return BufferedValue::of_number(n);
-        }
-        case Peek::String: {
-            std::string scratch;
-            OSTREL_TRY(s, reader.read_string(scratch));
-            return text_value(reader, s, scratch);
-        }
-        case Peek::Array: {
-            OSTREL_TRY_VOID(reader.begin_array());
-            return buffer_json_array(reader);
-        }
-        case Peek::Object: {
-            OSTREL_TRY_VOID(reader.begin_object());
-            return buffer_json_object(reader);
-        }
-        case Peek::End:
-        case Peek::Other:
-            break;
+        return std::unexpected(reader_.invalid_type_here("any value"));
     }
-    return std::unexpected(reader.invalid_type_here("any value"));
+
+    JsonResult<BufferedValue> object_rest() {
+        const std::size_t first = entries_.mark();
+        while (true) {
+            OSTREL_TRY(key, reader_.next_key(scratch_));
+            if (!key) break;
+            BufferedValue key_value = text_value(reader_, *key, scratch_);
+            OSTREL_TRY_VOID(reader_.read_colon());
+            OSTREL_TRY(value, any());
+            entries_.push(BufferedEntry{std::move(key_value), std::move(value)});
+        }
+        OSTREL_TRY_VOID(reader_.end_object());
+        return BufferedValue::of_map(entries_.take_from(first));
+    }
+
+    JsonResult<BufferedValue> array_rest() {
+        const std::size_t first = elements_.mark();
+        while (true) {
+            OSTREL_TRY(more, reader_.next_element());
+            if (!more) break;
+            OSTREL_TRY(element, any());
+            elements_.push(std::move(element));
+        }
+        OSTREL_TRY_VOID(reader_.end_array());
+        return BufferedValue::of_sequence(elements_.take_from(first));
+    }
+
+private:
+    TextReader& reader_;
+    std::string scratch_;
+    detail::GatherStack<BufferedValue> elements_;
+    detail::GatherStack<BufferedEntry> entries_;
+};
+
+}  // namespace
+
+JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) { return Buffering(reader).any(); }
+
+JsonResult<BufferedValue> buffer_json_object(TextReader& reader) { return Buffering(reader).object_rest(); }
+
+JsonResult<BufferedValue> buffer_json_array(TextReader& reader) { return Buffering(reader).array_rest(); }
+
+namespace {
+
+void put_in_key_order(BufferedValue& value) {
+    if (value.is_sequence()) {
+        for (BufferedValue& element : value.as_sequence()) put_in_key_order(element);
+        return;
+    }
+    if (!value.is_map()) return;
+    BufferedValue::Map& entries = value.as_map();
+    for (BufferedEntry& entry : entries) put_in_key_order(entry.value);
+    detail::sort_keeping_last(entries, [](const BufferedEntry& e) { return e.key.as_string(); });
 }
 
-JsonResult<BufferedValue> buffer_json_object(TextReader& reader) {
-    BufferedValue::Map entries;
-    std::string scratch;
-    while (true) {
-        OSTREL_TRY(key, reader.next_key(scratch));
-        if (!key) break;
-        BufferedValue key_value = text_value(reader, *key, scratch);
-        OSTREL_TRY_VOID(reader.read_colon());
-        OSTREL_TRY(value, buffer_any_json_value(reader));
-        entries.push_back({std::move(key_value), std::move(value)});
-    }
-    OSTREL_TRY_VOID(reader.end_object());
-    return BufferedValue::of_map(std::move(entries));
-}
+}  // namespace
 
-JsonResult<BufferedValue> buffer_json_array(TextReader& reader) {
-    BufferedValue::Sequence elements;
-    while (true) {
-        OSTREL_TRY(more, reader.next_element());
-        if (!more) break;
-        OSTREL_TRY(element, buffer_any_json_value(reader));
-        elements.push_back(std::move(element));
-    }
-    OSTREL_TRY_VOID(reader.end_array());
-    return BufferedValue::of_sequence(std::move(elements));
+JsonResult<BufferedValue> buffer_json_text_in_key_order(std::string_view text) {
+    TextReader reader(text);
+    OSTREL_TRY(value, buffer_any_json_value(reader));
+    OSTREL_TRY_VOID(reader.end_document());
+    put_in_key_order(value);
+    return value;
 }
 
 BufferedValue buffer_parsed_json_value(const Value& value) {

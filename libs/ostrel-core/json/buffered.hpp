@@ -109,6 +109,11 @@ inline BufferedValue BufferedValue::held_string(std::string v) {
 [[nodiscard]] JsonResult<BufferedValue> buffer_json_object(TextReader& reader);
 // The rest of an array whose '[' begin_array() consumed, up to and including ']'; gives a sequence.
 [[nodiscard]] JsonResult<BufferedValue> buffer_json_array(TextReader& reader);
+// A whole text (one value, white space around it) buffered as the value tree holds it: the entries of
+// every map in ascending byte order of their keys, of a repeated key only the last. It reads what
+// parse_json_value reads, with the same errors and positions, and borrows the texts without escapes
+// from `text`, which must outlive the result: the cheaper road where a tree would be read only once.
+[[nodiscard]] JsonResult<BufferedValue> buffer_json_text_in_key_order(std::string_view text);
 // A parsed value tree as a buffered value: objects in their (ascending) key order, texts borrowed
 // from the tree, which must outlive the result. Never fails.
 BufferedValue buffer_parsed_json_value(const Value& value);

@@ -2,49 +2,15 @@
 
 #include <algorithm>
 
+#include "internal/gather_stack.hpp"
+#include "internal/key_order.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
-namespace {
-
-bool key_less(const Value::Member& a, const Value::Member& b) { return a.first < b.first; }
-
-// Sorts members by key bytes; of equal keys only the last in the given order stays.
-void sort_members(Value::Object& members) {
-    if (members.size() < 2) return;
-    auto out_of_order = [](const Value::Member& a, const Value::Member& b) { return a.first >= b.first; };
-    if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
-        return;  // ascending and unique already: the common case of written texts
-    constexpr std::size_t kSmallObject = 16;
-    if (members.size() <= kSmallObject) {
-        // Insertion sort: stable and without the buffer stable_sort allocates.
-        for (std::size_t i = 1; i < members.size(); ++i) {
-            std::size_t j = i;
-            if (!key_less(members[j], members[j - 1])) continue;
-            Value::Member moving = std::move(members[i]);
-            for (; j > 0 && key_less(moving, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
-            members[j] = std::move(moving);
-        }
-    } else {
-        std::stable_sort(members.begin(), members.end(), key_less);
-    }
-    // Keep the last of each run of equal keys.
-    auto out = members.begin();
-    for (auto it = members.begin(); it != members.end();) {
-        auto next = it + 1;
-        while (next != members.end() && next->first == it->first) ++next;
-        if (out != next - 1) *out = std::move(*(next - 1));
-        ++out;
-        it = next;
-    }
-    members.erase(out, members.end());
-}
-
-}  // namespace
 
 Value Value::of_object(Object members) {
-    sort_members(members);
+    detail::sort_keeping_last(members, [](const Member& m) { return std::string_view(m.first); });
     return Value(Storage(std::in_place_index<5>, std::move(members)));
 }
 
@@ -98,7 +64,7 @@ JsonResult<Value> parse_json_value(std::string_view text) {
 namespace {
 
 // Members and elements of the open objects and arrays are gathered on two stacks shared by the
-// whole read; each closed one is moved into a vector of its exact size.
+// whole read (see GatherStack).
 class TreeReader {
 public:
     explicit TreeReader(TextReader& reader) : reader_(reader) {}
@@ -136,42 +102,36 @@ public:
 private:
     JsonResult<Value> read_array() {
         OSTREL_TRY_VOID(reader_.begin_array());
-        const std::size_t first = elements_.size();
+        const std::size_t first = elements_.mark();
         while (true) {
             OSTREL_TRY(more, reader_.next_element());
             if (!more) break;
             OSTREL_TRY(element, read());
-            elements_.push_back(std::move(element));
+            elements_.push(std::move(element));
         }
         OSTREL_TRY_VOID(reader_.end_array());
-        Value::Array array(std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(first)),
-                           std::make_move_iterator(elements_.end()));
-        elements_.resize(first);
-        return Value::of_array(std::move(array));
+        return Value::of_array(elements_.take_from(first));
     }
 
     JsonResult<Value> read_object() {
         OSTREL_TRY_VOID(reader_.begin_object());
-        const std::size_t first = members_.size();
+        const std::size_t first = members_.mark();
         while (true) {
             OSTREL_TRY(key, reader_.next_key(scratch_));
             if (!key) break;
             std::string name(*key);
             OSTREL_TRY_VOID(reader_.read_colon());
             OSTREL_TRY(member, read());
-            members_.emplace_back(std::move(name), std::move(member));
+            members_.push(std::move(name), std::move(member));
         }
         OSTREL_TRY_VOID(reader_.end_object());
-        Value::Object object(std::make_move_iterator(members_.begin() + static_cast<std::ptrdiff_t>(first)),
-                             std::make_move_iterator(members_.end()));
-        members_.resize(first);
-        return Value::of_object(std::move(object));
+        return Value::of_object(members_.take_from(first));
     }
 
     TextReader& reader_;
     std::string scratch_;
-    std::vector<Value> elements_;
-    std::vector<Value::Member> members_;
+    detail::GatherStack<Value> elements_;
+    detail::GatherStack<Value::Member> members_;
 };
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The elements or members of the open arrays and objects of one read, gathered on one stack: each
+// closed one is moved out into a vector of its exact size, so a read makes one allocation per array
+// or object and keeps none spare. The stack's storage is kept per thread from one read to the next (a
+// read inside another takes a fresh one), so reads of a familiar size grow no stack at all.
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace ostrel::core::json::detail {
+
+template <class T>
+class GatherStack {
+public:
+    GatherStack() {
+        Spare& spare = thread_spare();
+        if (!spare.lent) {
+            spare.lent = true;
+            lent_ = true;
+            items_ = std::move(spare.items);
+        }
+    }
+    ~GatherStack() {
+        if (!lent_) return;
+        Spare& spare = thread_spare();
+        items_.clear();
+        // A stack grown by one very large document is let go rather than kept for good.
+        if (items_.capacity() <= kKeptCapacity) spare.items = std::move(items_);
+        spare.lent = false;
+    }
+    GatherStack(const GatherStack&) = delete;
+    GatherStack& operator=(const GatherStack&) = delete;
+
+    // Where the array or object opened now begins.
+    std::size_t mark() const { return items_.size(); }
+    template <class... Args>
+    void push(Args&&... args) {
+        items_.emplace_back(std::forward<Args>(args)...);
+    }
+    // Everything pushed since `mark`, in a vector of its own.
+    std::vector<T> take_from(std::size_t mark) {
+        const auto first = items_.begin() + static_cast<std::ptrdiff_t>(mark);
+        std::vector<T> taken(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+        items_.erase(first, items_.end());
+        return taken;
+    }
+
+private:
+    struct Spare {
+        std::vector<T> items;
+        bool lent = false;
+    };
+    static Spare& thread_spare() {
+        thread_local Spare spare;
+        return spare;
+    }
+    static constexpr std::size_t kKeptCapacity = 4096;
+
+    std::vector<T> items_;
+    bool lent_ = false;
+};
+
+}  // namespace ostrel::core::json::detail

@@ -1,0 +1,47 @@
+#pragma once
+// The order of a value tree's objects, shared by the tree and by a buffered value read in the tree's
+// order: members in ascending byte order of their keys, and of a repeated key only the last one.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+namespace ostrel::core::json::detail {
+
+// Sorts `members` (a vector) by `key_of(member)`, a std::string_view; of equal keys only the last in
+// the given order stays.
+template <class Members, class KeyOf>
+void sort_keeping_last(Members& members, KeyOf key_of) {
+    if (members.size() < 2) return;
+    using Member = typename Members::value_type;
+    auto less = [&](const Member& a, const Member& b) { return key_of(a) < key_of(b); };
+    auto out_of_order = [&](const Member& a, const Member& b) { return key_of(a) >= key_of(b); };
+    if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
+        return;  // ascending and unique already: the common case of written texts
+    constexpr std::size_t kSmallObject = 16;
+    if (members.size() <= kSmallObject) {
+        // Insertion sort: stable and without the buffer stable_sort allocates.
+        for (std::size_t i = 1; i < members.size(); ++i) {
+            std::size_t j = i;
+            if (!less(members[j], members[j - 1])) continue;
+            Member moving = std::move(members[i]);
+            for (; j > 0 && less(moving, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
+            members[j] = std::move(moving);
+        }
+    } else {
+        std::stable_sort(members.begin(), members.end(), less);
+    }
+    // Keep the last of each run of equal keys.
+    auto out = members.begin();
+    for (auto it = members.begin(); it != members.end();) {
+        auto next = std::next(it);
+        while (next != members.end() && key_of(*next) == key_of(*it)) ++next;
+        if (out != std::prev(next)) *out = std::move(*std::prev(next));
+        ++out;
+        it = next;
+    }
+    members.erase(out, members.end());
+}
+
+}  // namespace ostrel::core::json::detail
