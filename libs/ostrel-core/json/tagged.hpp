@@ -279,6 +279,13 @@ public:
         return std::unexpected(invalid_type(content.unexpected(), Table.expected));
     }
 
+    // Variant `tag` (an index into the table's names) from its content held as a buffered value:
+    // what the object form reads once it has both, for a caller that keeps the tag apart.
+    [[nodiscard]] static JsonResult<value_type> from_tag_and_content(std::size_t tag,
+                                                                     BufferedValue&& content) {
+        return read_content(tag, std::move(content));
+    }
+
     [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
         if (value.kind() == Value::Kind::Object) {
             // A parsed object visits its keys in byte order, so "params" comes before "type" and the

@@ -26,4 +26,9 @@ constexpr auto kAction = action_table(std::make_index_sequence<kActionTypeNames.
 
 OSTREL_DEFINE_JSON_CODEC(Action, AdjacentlyTaggedCodec<kAction>)
 
+JsonResult<Action> read_action_content(ActionKind kind, BufferedValue&& params) {
+    return AdjacentlyTaggedCodec<kAction>::from_tag_and_content(static_cast<std::size_t>(kind),
+                                                                std::move(params));
+}
+
 }  // namespace ostrel::core::json

@@ -9,4 +9,8 @@ namespace ostrel::core::json {
 
 OSTREL_DECLARE_JSON_CODEC(Action);
 
+// An action of `kind` from its parameters held as a buffered value, as the object form reads them
+// once it knows the kind (a tag given as its index, {"name": {}} for a plain name).
+[[nodiscard]] JsonResult<Action> read_action_content(ActionKind kind, BufferedValue&& params);
+
 }  // namespace ostrel::core::json

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/json/names.hpp"
 #include "ostrel-core/json/value_builder.hpp"
 #include "ostrel-core/model_json/action.hpp"
 #include "ostrel-core/model_json/browser_capture.hpp"
@@ -31,13 +32,13 @@ ActionRow encode_action_row(const core::Action& action) {
 }
 
 StorageResult<core::Action> decode_action_row(std::string_view action_type, std::string_view params_json) {
-    auto params = core::json::parse_json_value(params_json);
+    // The parameters are buffered in the value tree's order, so they read as the tree would give them
+    // (a repeated key: the last), then the kind is looked up and its reader takes them.
+    auto params = core::json::buffer_json_text_in_key_order(params_json);
     if (!params) return std::unexpected(StorageError::corrupt(std::move(params.error())));
-    Value::Object envelope;
-    envelope.emplace_back(std::string(core::NameTable<core::Action>::tag_key),
-                          Value::of_string(std::string(action_type)));
-    envelope.emplace_back(std::string(core::kActionContentKey), std::move(*params));
-    auto action = read_action_from_json_value(Value::of_object(std::move(envelope)));
+    auto kind = core::json::match_variant_name(action_type, core::kActionTypeNames);
+    if (!kind) return std::unexpected(StorageError::corrupt(std::move(kind.error())));
+    auto action = read_action_params(static_cast<core::ActionKind>(*kind), std::move(*params));
     if (!action) return std::unexpected(StorageError::corrupt(std::move(action.error())));
     return std::move(*action);
 }
@@ -49,11 +50,7 @@ JsonResult<core::Action> read_action_from_json_value(Value&& value) {
 }
 
 JsonResult<core::Action> read_action_params(core::ActionKind kind, BufferedValue&& params) {
-    // The held array form [kind index, params] reads the params by the kind's reader, nothing more.
-    BufferedValue::Sequence pair;
-    pair.push_back(BufferedValue::of_unsigned(static_cast<std::uint64_t>(kind)));
-    pair.push_back(std::move(params));
-    return JsonCodec<core::Action>::from_content(BufferedValue::of_sequence(std::move(pair)));
+    return core::json::read_action_content(kind, std::move(params));
 }
 
 void write_action_compact_json(const core::Action& action, std::string& out) {

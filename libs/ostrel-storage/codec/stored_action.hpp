@@ -5,10 +5,10 @@
 // Row form: the parameters become a value tree and are printed compact from it, so the members of
 // every object, at every depth, come in ascending byte order of their names:
 //     notify  {"message":"Stand up","title":"Break"}
-// Reading a row parses the text, wraps it as {"type": kind, "params": tree} and reads the action; the
-// tree offers `params` before `type`, so the parameters are held as a buffered value and read once the
-// kind is known, with everything that road accepts (a tag given as its index, {"name": {}} for a plain
-// name).
+// Reading a row buffers the text in the value tree's order (keys ascending, of a repeated key the last),
+// looks the kind up by its name and reads the parameters from that buffered value, with everything that
+// road accepts (a tag given as its index, {"name": {}} for a plain name): what reading
+// {"params": tree, "type": kind} gives, without building the tree.
 // Document form: written member by member in declaration order, the kind first:
 //     {"type":"notify","params":{"title":"Break","message":"Stand up"}}
 #include <string>

@@ -645,6 +645,43 @@ TEST(StoredActionForm, BufferedParamsAcceptWhatTheValueTreeRoadRefuses) {
         Action(action::ToggleAudioDevice{{AudioDirection::Input, "1", "2"}}));
 }
 
+// A row that another writer laid out reads as its value tree holds it, at every depth: keys in any
+// order, and of a repeated key the last, as parsing the text into a tree first did.
+TEST(StoredActionForm, RowParamsReadAsTheirValueTreeHoldsThem) {
+    struct Case {
+        const char* type;
+        const char* params;
+    };
+    const Case cases[] = {
+        {"notify", R"({"title":"a","message":"m","title":"t"})"},
+        {"notify", R"({"title":"t","message":"m"})"},
+        {"arrange_window",
+         R"({"target":{"display_name":"P","binding_id":"x","binding_id":"b"},"preset":"full"})"},
+        {"compose", R"({"steps":[{"milliseconds":5,"kind":"wait","milliseconds":1}]})"},
+        {"copy_text", R"({"text":1,"text":"abc"})"},
+        {"copy_text", R"({"text":"abc","text":1})"},
+        {"copy_text", R"({"zz":1,"text":"abc","aa":2})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.params);
+        auto tree = core::json::parse_json_value(c.params);
+        ASSERT_TRUE(tree);
+        // The tree's own text has its keys sorted and unique, so it reads the same on every road.
+        auto expected = decode_action_row(c.type, core::json::to_compact_json(*tree));
+        auto action = decode_action_row(c.type, c.params);
+        ASSERT_EQ(action.has_value(), expected.has_value());
+        if (action)
+            EXPECT_EQ(*action, *expected);
+        else
+            EXPECT_EQ(action.error().json_error()->display(), expected.error().json_error()->display());
+    }
+    EXPECT_EQ(stored_outcome("notify", R"({"title":"a","message":"m","title":"t"})"), "ok");
+    EXPECT_EQ(stored_outcome("copy_text", R"({"text":"abc","text":1})"),
+              "invalid type: integer `1`, expected a string");
+    EXPECT_EQ(stored_outcome("copy_text", R"({"zz":1,"text":"abc","aa":2})"),
+              "unknown field `aa`, expected `text`");
+}
+
 TEST(StoredActionForm, ActionEnvelopesFromTheValueTree) {
     auto read = [](std::string_view text) {
         auto tree = core::json::parse_json_value(text);
