@@ -30,7 +30,8 @@ format-check: deps
 run: build
 	@scripts/run-desktop build/$(PRESET)
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench

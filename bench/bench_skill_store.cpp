@@ -180,11 +180,16 @@ void BM_LoadSkillSummaries(benchmark::State& state) {
 
 void BM_LoadSkill(benchmark::State& state) {
     Library& lib = library();
-    // The tool binds ?1 as we do, one skill after another.
+    // The tool reads one skill after another, each id written into the statements as a literal (its
+    // `.parameter set` would write a temporary table on every skill, slowing the tool, not us).
     std::string operations;
-    for (int i = 0; i < kToolLoadRuns; ++i)
-        operations += ".parameter set ?1 \"'" + core::to_string(skill_id(i % kSkills)) + "'\"\n" +
-                      std::string(kLoadSql);
+    for (int i = 0; i < kToolLoadRuns; ++i) {
+        std::string statements(kLoadSql);
+        const std::string literal = "'" + core::to_string(skill_id(i % kSkills)) + "'";
+        for (std::size_t at; (at = statements.find("?1")) != std::string::npos;)
+            statements.replace(at, 2, literal);
+        operations += statements;
+    }
     const double tool = tool_seconds_per_operation(operations, 1) / kToolLoadRuns;
     int n = 0;
     run_against_tool(state, tool, [&] {
