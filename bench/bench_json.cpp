@@ -10,60 +10,15 @@
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "python_reference.hpp"
+#include "skills_document.hpp"
 
 namespace json = ostrel::core::json;
 
 namespace {
 
-// An array of skill-like objects, about 1 MB: texts with and without escapes, Korean text, integers.
+// An array of skill-like objects, about 1 MB.
 const std::string& large_document() {
-    static const std::string text = [] {
-        json::JsonWriter w;
-        w.begin_array();
-        for (int i = 0; w.text().size() < 1'000'000; ++i) {
-            w.begin_object();
-            w.key("schema_version").integer(6);
-            w.key("id").string("b10d0000-0000-4000-8000-0000000" + std::to_string(10000 + i));
-            w.key("name").string("음소거 / 해제 " + std::to_string(i));
-            w.key("icon")
-                .begin_object()
-                .key("kind")
-                .string("builtin")
-                .key("value")
-                .string("volume-x")
-                .end_object();
-            w.key("actions").begin_array();
-            for (int a = 0; a < 3; ++a) {
-                w.begin_object();
-                w.key("type").string("notify");
-                w.key("params").begin_object();
-                w.key("title").string("Break \"" + std::to_string(a) + "\"");
-                w.key("message").string("Stand up\nand stretch, then sit down again");
-                w.end_object();
-                w.end_object();
-            }
-            w.begin_object().key("type").string("arrange_window").key("params").begin_object();
-            w.key("target")
-                .begin_object()
-                .key("binding_id")
-                .string("app-" + std::to_string(i))
-                .key("display_name")
-                .string("Player")
-                .end_object();
-            w.key("preset")
-                .string("left_half")
-                .key("monitor")
-                .integer(i % 3)
-                .key("x")
-                .integer(-1920)
-                .end_object()
-                .end_object();
-            w.end_array();
-            w.end_object();
-        }
-        w.end_array();
-        return std::move(w).take();
-    }();
+    static const std::string text = skills_document(1'000'000);
     return text;
 }
 

@@ -4,7 +4,6 @@
 // per document over ours: above 1, we are faster), and the peak of heap bytes one read holds beside
 // nlohmann's (`peak_kb`, `nlohmann_peak_kb`), counted by this program's operator new.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,103 +12,25 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "counted_heap.hpp"
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "python_reference.hpp"
+#include "skills_document.hpp"
 
 namespace json = ostrel::core::json;
 
-// ---- Heap bytes held, counted on every allocation of this program ----
-
 namespace {
-std::size_t g_live = 0;
-std::size_t g_peak = 0;
-
-void* counted_allocation(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) throw std::bad_alloc();
-    g_live += malloc_usable_size(p);
-    if (g_live > g_peak) g_peak = g_live;
-    return p;
-}
-
-void counted_release(void* p) {
-    if (p == nullptr) return;
-    g_live -= malloc_usable_size(p);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_allocation(size); }
-void* operator new[](std::size_t size) { return counted_allocation(size); }
-void operator delete(void* p) noexcept { counted_release(p); }
-void operator delete[](void* p) noexcept { counted_release(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_release(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_release(p); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    void* p =
-        std::aligned_alloc(static_cast<std::size_t>(align), (size + static_cast<std::size_t>(align) - 1) &
-                                                                ~(static_cast<std::size_t>(align) - 1));
-    if (p == nullptr) throw std::bad_alloc();
-    g_live += malloc_usable_size(p);
-    if (g_live > g_peak) g_peak = g_live;
-    return p;
-}
-void operator delete(void* p, std::align_val_t) noexcept { counted_release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { counted_release(p); }
-
-namespace {
-
-// A pretty document of about `bytes`: an array of skills with texts with and without escapes, Korean
-// text, nested objects and integers, as an exported library holds them.
-std::string skills_document(std::size_t bytes) {
-    json::JsonWriter w(json::JsonWriter::Layout::Pretty);
-    w.begin_array();
-    for (int i = 0; w.text().size() < bytes; ++i) {
-        w.begin_object();
-        w.key("schema_version").integer(6);
-        w.key("id").string("b10d0000-0000-4000-8000-0000000" + std::to_string(10000 + i));
-        w.key("name").string("음소거 / 해제 " + std::to_string(i));
-        w.key("icon")
-            .begin_object()
-            .key("kind")
-            .string("builtin")
-            .key("value")
-            .string("volume-x")
-            .end_object();
-        w.key("actions").begin_array();
-        for (int a = 0; a < 3; ++a) {
-            w.begin_object();
-            w.key("type").string("notify");
-            w.key("params").begin_object();
-            w.key("title").string("Break \"" + std::to_string(a) + "\"");
-            w.key("message").string("Stand up\nand stretch, then sit down again");
-            w.end_object();
-            w.end_object();
-        }
-        w.begin_object().key("type").string("arrange_window").key("params").begin_object();
-        w.key("target")
-            .begin_object()
-            .key("binding_id")
-            .string("app-" + std::to_string(i))
-            .key("display_name")
-            .string("Player")
-            .end_object();
-        w.key("preset").string("left_half").key("monitor").integer(i % 3).key("x").integer(-1920);
-        w.end_object().end_object();
-        w.end_array();
-        w.end_object();
-    }
-    w.end_array();
-    return std::move(w).take();
-}
 
 const std::string& document(std::int64_t bytes) {
     static std::map<std::int64_t, std::string> made;
     auto it = made.find(bytes);
-    if (it == made.end()) it = made.emplace(bytes, skills_document(static_cast<std::size_t>(bytes))).first;
+    if (it == made.end())
+        it = made.emplace(bytes,
+                          skills_document(static_cast<std::size_t>(bytes), json::JsonWriter::Layout::Pretty))
+                 .first;
     return it->second;
 }
 
@@ -130,10 +51,10 @@ double seconds_per_call(F&& f) {
 // The heap bytes one call of `f` holds at its peak, beyond what was held before it.
 template <class F>
 std::size_t peak_bytes(F&& f) {
-    const std::size_t before = g_live;
-    g_peak = before;
+    const std::size_t before = g_heap_now.load();
+    g_heap_peak = before;
     f();
-    return g_peak - before;
+    return g_heap_peak.load() - before;
 }
 
 void parse_nlohmann(const std::string& text) {

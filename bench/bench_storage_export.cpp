@@ -23,33 +23,7 @@ namespace storage = ostrel::storage;
 
 // ---- Heap accounting: every operator new of this program, current and highest.
 
-namespace {
-std::atomic<std::size_t> g_heap_now{0};
-std::atomic<std::size_t> g_heap_peak{0};
-
-void* counted_alloc(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) throw std::bad_alloc{};
-    std::size_t now = g_heap_now.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-    for (std::size_t peak = g_heap_peak.load();
-         now > peak && !g_heap_peak.compare_exchange_weak(peak, now);) {
-    }
-    return p;
-}
-
-void counted_free(void* p) {
-    if (!p) return;
-    g_heap_now.fetch_sub(malloc_usable_size(p));
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
+#include "counted_heap.hpp"
 
 namespace {
 
