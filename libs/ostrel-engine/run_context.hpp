@@ -16,7 +16,6 @@
 #include "ostrel-core/model/browser_records.hpp"
 #include "ostrel-core/model/names.hpp"
 #include "ostrel-core/support/clock.hpp"
-#include "ostrel-core/support/out_of_line.hpp"
 #include "ostrel-engine/cancel_token.hpp"
 #include "ostrel-engine/execution_error.hpp"
 #include "ostrel-engine/platform_ops.hpp"
@@ -59,8 +58,7 @@ struct ActionOutcome {
     std::uint64_t index = 0;  // the action's place in the list that was run, or in recording order
     std::string kind;         // the action's type name
     ActionStatus status;
-    // Only for a browser action that returned a result; held out of line, as most outcomes have none.
-    core::OutOfLine<BrowserCommandResult> detail;
+    std::optional<BrowserCommandResult> detail;  // only for a browser action that returned a result
     bool operator==(const ActionOutcome&) const = default;
 };
 
