@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "codecs/memory_log.hpp"
-#include "ostrel-storage/storage_testing.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::desktop::browser {
 namespace {
