@@ -207,6 +207,9 @@ TEST(BrowserStateCommands, ConnectionAndSnapshot) {
     extension.connect(kEdge, BrowserKind::Edge, 9);
     EXPECT_EQ(h.call("main", "browser_connection", R"({"browser":{"edge":null}})"), answered(R"("edge")"));
     EXPECT_EQ(h.call("main", "browser_connection", R"({"browser":"chrome"})"), answered("null"));
+    // Two registrations can fall in one millisecond: move the first back so the newer one is plain.
+    extension.execute(R"(UPDATE browser_clients SET last_focused_at = last_focused_at - 1000,
+                         last_seen_at = last_seen_at - 1000)");
     extension.connect(kChrome, BrowserKind::Chrome);
     EXPECT_EQ(h.call("main", "browser_connection", "{}"), answered(R"("chrome")"));
 
