@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/reservation_watcher.hpp"
 #include "ostrel-core/support/app_folders.hpp"
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-engine/texts.hpp"
@@ -149,7 +150,7 @@ NeighbourServices make_services() {
     s.open_popup_pad = show_popup_pad;
 
     // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----
-    s.watch_reservations = [](const App&, std::stop_token) {};
+    s.watch_reservations = watch_reservations;
     s.register_start_shortcuts = [](const App&, std::stop_token) {};
 
     // ---- Devices, apps and windows ----

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "app/reservation_watcher.hpp"
 #include "codecs/library_records.hpp"
+#include "codecs/reservation_records.hpp"
 #include "library/skills.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-storage/reservations.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -50,6 +53,32 @@ Answer<Startup> startup(const NoArguments&, CommandContext& context) {
     return Startup{std::move(*skills), apps_ready};
 }
 
+// ---- Program reservations ----
+
+// An id that is no UUID names no skill and has no rows.
+Answer<std::vector<storage::ProgramReservation>> get_reservations(const IdArgs& args,
+                                                                  CommandContext& context) {
+    const auto skill_id = core::parse_uuid(args.id);
+    if (!skill_id) return std::vector<storage::ProgramReservation>{};
+    auto rows = storage::list_skill_reservations(*take_lock(*context.state().storage), *skill_id);
+    if (!rows) return std::unexpected(ui_error_from_storage_error(std::move(rows.error()), context.log()));
+    return std::move(*rows);
+}
+
+// Announced also when nothing was pending, so every page reloads what it shows.
+Answer<void> cancel_reservations(const IdArgs& args, CommandContext& context) {
+    auto guard = begin_exclusive_action(context.state().active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+    if (const auto skill_id = core::parse_uuid(args.id)) {
+        auto cancelled =
+            storage::cancel_pending_reservations(*take_lock(*context.state().storage), *skill_id);
+        if (!cancelled)
+            return std::unexpected(ui_error_from_storage_error(std::move(cancelled.error()), context.log()));
+    }
+    (void)context.shell().emit_all(kReservationsChangedEvent, "null");
+    return {};
+}
+
 constexpr CommandRow kRows[] = {
     command<kNoArguments, &list_skills>("list_skills", CommandKind::Blocking),
     command<kIdArgs, &get_skill>("get_skill", CommandKind::Blocking),
@@ -57,6 +86,8 @@ constexpr CommandRow kRows[] = {
     command<kIdArgs, &duplicate_skill>("duplicate_skill", CommandKind::Blocking),
     command<kRenameSkillArgs, &rename_skill>("rename_skill", CommandKind::Blocking),
     command<kNoArguments, &startup>("startup", CommandKind::Blocking),
+    command<kIdArgs, &get_reservations>("get_reservations", CommandKind::Async),
+    command<kIdArgs, &cancel_reservations>("cancel_reservations", CommandKind::Async),
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   rename_skill          a new name (claims the exclusive-action slot)
 //   startup               the first payload a window asks for: the library list and whether the
 //                         installed-app list was read
+//   get_reservations      a schedule skill's reservations, earliest due first (async)
+//   cancel_reservations   its pending reservations cancelled (async; claims the slot)
 #include <span>
 
 #include "commands/command_table.hpp"

@@ -7,7 +7,6 @@ namespace ostrel::desktop::library {
 // Both without payload ("null").
 inline constexpr std::string_view kLibraryChangedEvent = "ostrel://library-changed";
 inline constexpr std::string_view kButtonAppearancesChangedEvent = "ostrel://button-appearances-changed";
-inline constexpr std::string_view kReservationsChangedEvent = "ostrel://reservations-changed";
 // With the mode that is on, or null.
 inline constexpr std::string_view kModeStateChangedEvent = "mode-state-changed";
 

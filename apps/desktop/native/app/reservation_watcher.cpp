@@ -1,0 +1,86 @@
+#include "app/reservation_watcher.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/log.hpp"
+#include "ostrel-storage/reservations.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr std::string_view kLogTarget = "reservations";
+
+// The outcome of opening or closing the schedule's program.
+engine::PlatformResult<void> run_operation(const engine::PlatformOps& platform,
+                                           const storage::ClaimedReservation& claimed) {
+    auto resolved = platform.resolve_app(claimed.schedule.app);
+    if (!resolved) return std::unexpected(std::move(resolved.error()));
+    if (claimed.reservation.operation == storage::kReservationStart) return platform.launch_app(*resolved);
+    return platform.close_program(*resolved);
+}
+
+}  // namespace
+
+std::int64_t ReservationWatcher::now_s() const {
+    return std::max<std::int64_t>(app_.state.clock.wall_s(), 0);
+}
+
+bool ReservationWatcher::start() {
+    {
+        auto db = take_lock(*app_.state.storage);
+        if (auto swept = storage::sweep_reservations_at_startup(*db, now_s()); !swept) {
+            write_log_line(kLogTarget, swept.error());
+            return false;
+        }
+    }
+    previous_check_ = now_s();
+    return true;
+}
+
+void ReservationWatcher::tick() {
+    const std::int64_t now = now_s();
+    if (auto guard = begin_exclusive_action(app_.state.active_run)) {
+        for (;;) {
+            auto claimed = [&] {
+                auto db = take_lock(*app_.state.storage);
+                return storage::claim_due_reservations(*db, now, previous_check_);
+            }();
+            if (!claimed) {
+                write_log_line(kLogTarget, claimed.error());
+                break;
+            }
+            if (!*claimed) break;
+            carry_out(**claimed);
+        }
+    }
+    previous_check_ = now;
+}
+
+void ReservationWatcher::carry_out(const storage::ClaimedReservation& claimed) {
+    std::string_view state = storage::reservation_state::kCompleted;
+    std::optional<std::string> message;
+    engine::PlatformResult<void> outcome = std::unexpected(
+        engine::PlatformError(engine::platform_error::NotSupported{claimed.reservation.operation}));
+    if (app_.state.platform) outcome = run_operation(*app_.state.platform, claimed);
+    if (!outcome) {
+        state = storage::reservation_state::kNeedsAttention;
+        message = outcome.error().display();
+        if (claimed.reservation.operation != storage::kReservationStart)
+            message = std::string(kCloseCheckPrefix) + *message;
+    }
+    {
+        auto db = take_lock(*app_.state.storage);
+        if (auto written = storage::set_reservation_state(*db, claimed.reservation, state, message); !written)
+            write_log_line(kLogTarget, written.error());
+    }
+    (void)app_.shell.emit_all(kReservationsChangedEvent, "null");
+}
+
+void watch_reservations(const App& app, std::stop_token stop) {
+    ReservationWatcher watcher(app);
+    if (!watcher.start()) return;
+    while (!wait_for_stop(stop, std::chrono::seconds(1))) watcher.tick();
+}
+
+}  // namespace ostrel::desktop
