@@ -7,6 +7,7 @@ import './styles/classes.css';
 import './styles/kit.css';
 import './styles/components.css';
 import './styles/settings.css';
+import './styles/library.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

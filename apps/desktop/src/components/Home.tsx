@@ -7,6 +7,7 @@ import { api } from '../lib/api';
 import { t, useLocale } from '../lib/i18n';
 import { Breadcrumb } from './ds/Breadcrumb';
 import { IconButton } from './ds/IconButton';
+import { Library } from './Library';
 import { UpdateNotice } from './UpdateNotice';
 
 export interface HomeHandle {
@@ -67,7 +68,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       </header>
       <UpdateNotice />
       <div className="ds-page-body">
-        <div className="ds-column" />
+        <div className="ds-column">
+          <Library />
+        </div>
       </div>
     </div>
   );

@@ -9,6 +9,7 @@ import { Observable } from './observable';
 import { runState as defaultRunState, type RunState } from './run-state';
 import { statusLabel, modeButtonStatus, type ButtonStatus } from './button-status';
 import {
+  builtinSummary,
   deckStore as defaultDeckStore,
   modeStore as defaultModeStore,
   skillStore as defaultSkillStore,
@@ -199,19 +200,7 @@ export class PadRun extends Observable {
 
   private captureSkill(): SkillSummary | null {
     const template = this.stores.decks.template(CAPTURE_TEMPLATE);
-    if (!template) return null;
-    const skill = template.skill;
-    return {
-      id: skill.id,
-      name: skill.name,
-      icon: skill.icon,
-      action_count: skill.actions.length,
-      kind: skill.kind ?? 'skill',
-      created_at: 0,
-      updated_at: 0,
-      wants_document: false,
-      is_schedule: false,
-    };
+    return template ? builtinSummary(template) : null;
   }
 
   captureStatus(): ButtonStatus {

@@ -164,9 +164,14 @@ describe('the deck store', () => {
     expect(store.state.templates.map((t) => t.skill.id)).toStrictEqual(['b1']);
     expect(store.state.error).toBe('바로 실행 목록을 저장할 수 없습니다');
     expect(store.state.loading).toBe(false);
-    // Anything that is not the program's own failure shows as the one fixed sentence.
+    // A program that does not serve the deck yet still gives the packs, and no failure.
+    mock.answer = (cmd) =>
+      cmd === 'list_quick_deck' ? Promise.reject('Command list_quick_deck not found') : [pack('device', ['d1'])];
+    await store.load();
+    expect([store.state.error, store.state.templates.map((t) => t.skill.id)]).toStrictEqual([null, ['d1']]);
+    // Anything else that is not the program's own failure shows as the one fixed sentence.
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    mock.answer = () => Promise.reject('Command list_quick_deck not found');
+    mock.answer = () => Promise.reject('Command list_basic_packs not found');
     await store.load();
     expect(store.state.error).toBe('작업을 끝내지 못했습니다');
   });

@@ -7,7 +7,7 @@
 // detail check wins over an older one, and a mode event that arrives before the first read wins over
 // that read.
 import { useSyncExternalStore } from 'react';
-import { api, errorMessage } from './api';
+import { api, errorMessage, isUnknownCommand } from './api';
 import { runState as defaultRunState, type RunState } from './run-state';
 import { listen, type Unlisten } from './transport';
 import {
@@ -175,6 +175,17 @@ export interface DeckState {
   error: string | null;
 }
 
+// The quick deck, or none in a build of the program that does not serve it yet: the packs still load
+// and nothing is reported for a feature that is not there. Any other failure is the store's.
+async function readQuickDeck(): Promise<DeckBinding[]> {
+  try {
+    return await api.listQuickDeck();
+  } catch (error) {
+    if (isUnknownCommand(error, 'list_quick_deck')) return [];
+    throw error;
+  }
+}
+
 export class DeckStore extends Store<DeckState> {
   constructor() {
     super({ packs: [], templates: [], bindings: [], loading: false, error: null });
@@ -183,7 +194,7 @@ export class DeckStore extends Store<DeckState> {
   async load(): Promise<void> {
     this.update({ error: null, loading: true });
     try {
-      const [bindings, packs] = await Promise.all([api.listQuickDeck(), api.listBasicPacks()]);
+      const [bindings, packs] = await Promise.all([readQuickDeck(), api.listBasicPacks()]);
       this.update({ bindings, packs, templates: packs.flatMap((pack) => pack.skills), loading: false });
     } catch (error) {
       this.update({ error: errorMessage(error), loading: false });
@@ -193,6 +204,22 @@ export class DeckStore extends Store<DeckState> {
   template(templateId: string): BuiltinSkillTemplate | undefined {
     return this.current.templates.find((template) => template.template_id === templateId);
   }
+}
+
+// A built-in template's skill as the library lists it, for pressing it by its fixed id.
+export function builtinSummary(template: BuiltinSkillTemplate): SkillSummary {
+  const skill = template.skill;
+  return {
+    id: skill.id,
+    name: skill.name,
+    icon: skill.icon,
+    action_count: skill.actions.length,
+    kind: skill.kind ?? 'skill',
+    created_at: 0,
+    updated_at: 0,
+    wants_document: false,
+    is_schedule: false,
+  };
 }
 
 // ---- The mode ----

@@ -4,11 +4,13 @@
 // found".
 import WebSocket from 'ws';
 
-export async function missingCommands(host, probes) {
-  const page = await fetch(host.url('main'));
+// Sends each [command, arguments] from a window of its own, outside any page, and answers the replies
+// in the same order, as {ok, value} or {ok, error}.
+export async function callCommands(host, calls, label = 'main') {
+  const page = await fetch(host.url(label));
   const cookie = (page.headers.get('set-cookie') ?? '').split(';')[0];
   await page.arrayBuffer();
-  const socket = new WebSocket(`${host.origin.replace('http:', 'ws:')}/ipc?label=main`, {
+  const socket = new WebSocket(`${host.origin.replace('http:', 'ws:')}/ipc?label=${label}`, {
     headers: { cookie, origin: host.origin },
   });
   await new Promise((open, fail) => {
@@ -21,16 +23,16 @@ export async function missingCommands(host, probes) {
       const frame = JSON.parse(String(data));
       if (frame.id === undefined) return;
       replies.set(frame.id, frame);
-      if (replies.size === probes.length) done();
+      if (replies.size === calls.length) done();
     });
   });
-  probes.forEach(([cmd, args], i) => socket.send(JSON.stringify({ id: i + 1, cmd, args })));
-  if (probes.length > 0) await settled;
+  calls.forEach(([cmd, args], i) => socket.send(JSON.stringify({ id: i + 1, cmd, args })));
+  if (calls.length > 0) await settled;
   socket.close();
-  return probes
-    .filter(([cmd], i) => {
-      const reply = replies.get(i + 1);
-      return !reply.ok && reply.error === `Command ${cmd} not found`;
-    })
-    .map(([cmd]) => cmd);
+  return calls.map((_, i) => replies.get(i + 1));
+}
+
+export async function missingCommands(host, probes) {
+  const replies = await callCommands(host, probes);
+  return probes.filter(([cmd], i) => !replies[i].ok && replies[i].error === `Command ${cmd} not found`).map(([cmd]) => cmd);
 }
