@@ -30,14 +30,8 @@ using K = SkillFileErrorKind;
 
 const fs::path kScripts = fs::path(OSTREL_TESTDATA_DIR) / "skill_files";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void write_file(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using share::testing::read_file;
+using share::testing::write_file;
 bool python_found() { return std::system("python3 -c pass >/dev/null 2>&1") == 0; }
 
 Skill valid_skill() { return plain_skill(9, {open_app("bind-1", "Excel")}, SkillKind::Skill); }

@@ -1,7 +1,12 @@
 #pragma once
 // For the skill file's tests: ids that differ in their first eight digits too, so that two flows get
-// two share suffixes.
+// two share suffixes; whole files read and written as bytes.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "ostrel-core/support/uuid.hpp"
 
@@ -24,5 +29,14 @@ public:
 private:
     std::uint32_t drawn_ = 0;
 };
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 }  // namespace ostrel::share::testing

@@ -2,6 +2,7 @@
 #include "commands/app.hpp"
 #include "commands/browser.hpp"
 #include "commands/command_index.hpp"
+#include "commands/files.hpp"
 #include "commands/intents.hpp"
 #include "commands/library.hpp"
 #include "commands/packs.hpp"
@@ -15,7 +16,7 @@ std::span<const CommandFamily> program_command_families() {
     static constexpr CommandFamily kFamilies[] = {
         {"app", app_commands},         {"settings", settings_commands}, {"runs", runs_commands},
         {"pad", pad_commands},         {"packs", packs_commands},       {"intents", intent_commands},
-        {"browser", browser_commands}, {"library", library_commands},
+        {"browser", browser_commands}, {"library", library_commands},   {"files", files_commands},
     };
     return kFamilies;
 }

@@ -1,0 +1,220 @@
+#include "commands/files.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/ui_locale.hpp"
+#include "codecs/file_records.hpp"
+#include "commands/texts.hpp"
+#include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-engine/flow.hpp"
+#include "ostrel-share/archive.hpp"
+#include "ostrel-share/texts.hpp"
+#include "ostrel-storage/events.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "runs/call_graph.hpp"
+#include "runs/templates.hpp"
+#include "runs/texts.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+namespace fs = std::filesystem;
+
+UiError storage_failure(storage::StorageError error, LogSink& log) {
+    return ui_error_from_storage_error(std::move(error), log);
+}
+
+// Creates the file or replaces its content.
+bool write_whole_file(std::string_view path, std::string_view bytes) {
+    std::ofstream out(fs::path(std::string(path)), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+// The file whole, refused above the skill file limit. The size asked first keeps a big file unread;
+// the read itself stops one byte past the limit, so a file that grows meanwhile is refused too.
+std::expected<std::string, UiError> read_skill_file(std::string_view path) {
+    const fs::path file{std::string(path)};
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
+    if (size > share::kMaxSkillFileBytes)
+        return std::unexpected(plain_ui_error(share::texts::kFileTooLarge.korean));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
+    std::string bytes(share::kMaxSkillFileBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > share::kMaxSkillFileBytes)
+        return std::unexpected(plain_ui_error(share::texts::kFileTooLarge.korean));
+    return bytes;
+}
+
+UiError skill_file_failure(const share::SkillFileError& error) {
+    return plain_ui_error(share::format_skill_file_error(error));
+}
+
+struct PathArgs {
+    std::string path;
+};
+constexpr auto kPathArgs = arguments<PathArgs>(argument<&PathArgs::path>("path"));
+
+struct ExportSkillArgs {
+    std::string id;
+    std::string path;
+};
+constexpr auto kExportSkillArgs = arguments<ExportSkillArgs>(argument<&ExportSkillArgs::id>("id"),
+                                                             argument<&ExportSkillArgs::path>("path"));
+
+struct ImportSkillArgs {
+    core::Skill skill;
+};
+constexpr auto kImportSkillArgs = arguments<ImportSkillArgs>(argument<&ImportSkillArgs::skill>("skill"));
+
+// "storage lock" is held for the load and the expansion of calls (which reads the library), and
+// again for the record; never while the archive is built or the file written.
+Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) {
+    const auto id = core::parse_uuid(args.id);
+    if (!id) return std::unexpected(skill_not_found_error());
+    core::Skill shared;
+    {
+        auto db = take_lock(*context.state().storage);
+        auto stored = storage::load_skill(*db, *id);
+        if (!stored) return std::unexpected(storage_failure(std::move(stored.error()), context.log()));
+        if (!*stored) return std::unexpected(plain_ui_error(runs::texts::kSkillMissing));
+        runs::StoredSkillLookup lookup(*db, context.log());
+        auto collected = engine::collect_shared_skills(**stored, lookup);
+        if (!collected) return std::unexpected(plain_ui_error(collected.error()));
+        shared = std::move(*collected);
+    }
+    auto bytes = share::export_skill_archive(shared, core::random_uuid_source());
+    if (!bytes) return std::unexpected(skill_file_failure(bytes.error()));
+    if (!write_whole_file(args.path, *bytes)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
+    auto recorded = storage::record_execution_event(
+        *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
+    if (!recorded) return std::unexpected(storage_failure(std::move(recorded.error()), context.log()));
+    return {};
+}
+
+Answer<share::ImportPreview> inspect_skill_file(const PathArgs& args, CommandContext&) {
+    auto bytes = read_skill_file(args.path);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    auto preview = share::inspect_skill_archive(*bytes, core::random_uuid_source());
+    if (!preview) return std::unexpected(skill_file_failure(preview.error()));
+    return std::move(*preview);
+}
+
+// Stored under the id the skill carries: a preview's fresh id adds a skill, a stored id replaces it.
+// Like a save, it refuses a built-in template's id and calls the library cannot follow.
+Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) {
+    const core::Skill& skill = args.skill;
+    if (auto valid = core::validate_skill(skill); !valid)
+        return std::unexpected(validation_error_message(valid.error()));
+    if (auto guarded = runs::refuse_builtin_id(skill.id); !guarded) return std::unexpected(guarded.error());
+    auto db = take_lock(*context.state().storage);
+    if (auto called = runs::check_skill_call_graph(*db, skill, context.log()); !called)
+        return std::unexpected(std::move(called.error()));
+    if (auto stored = storage::store_skill(*db, skill); !stored)
+        return std::unexpected(storage_failure(std::move(stored.error()), context.log()));
+    auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported, skill.id,
+                                                    std::nullopt);
+    if (!recorded) return std::unexpected(storage_failure(std::move(recorded.error()), context.log()));
+    return {};
+}
+
+Answer<std::uint64_t> export_events(const PathArgs& args, CommandContext& context) {
+    return write_activity_log(context.state(), args.path, context.log());
+}
+
+void save_usage_log(const NoArguments&, CommandContext& context) {
+    open_activity_log_dialog(context.app(), context.log());
+}
+
+constexpr CommandRow kRows[] = {
+    command<kExportSkillArgs, &export_skill>("export_skill", CommandKind::Blocking),
+    command<kPathArgs, &inspect_skill_file>("inspect_skill_file", CommandKind::Blocking),
+    command<kImportSkillArgs, &import_skill>("import_skill", CommandKind::Blocking),
+    command<kPathArgs, &export_events>("export_events", CommandKind::Blocking),
+    command<kNoArguments, &save_usage_log>("save_usage_log", CommandKind::Async),
+};
+
+struct LogTexts {
+    std::string_view dialog_title;
+    std::string_view saved_title;
+    std::string_view count_unit;
+    std::string_view failed_title;
+};
+constexpr LogTexts kKoreanLogTexts{texts::activity_log::kDialogTitle.korean,
+                                   texts::activity_log::kSaved.korean, texts::activity_log::kCountUnit.korean,
+                                   texts::activity_log::kNotSaved.korean};
+constexpr LogTexts kEnglishLogTexts{
+    texts::activity_log::kDialogTitle.english, texts::activity_log::kSaved.english,
+    texts::activity_log::kCountUnit.english, texts::activity_log::kNotSaved.english};
+const LogTexts& log_texts(const App& app) {
+    return read_ui_locale(app) == "en" ? kEnglishLogTexts : kKoreanLogTexts;
+}
+
+}  // namespace
+
+std::span<const CommandRow> files_commands() { return kRows; }
+
+bool is_csv_path(std::string_view path) {
+    constexpr std::string_view kCsv = ".csv";
+    if (path.size() < kCsv.size()) return false;
+    const std::string_view end = path.substr(path.size() - kCsv.size());
+    for (std::size_t i = 0; i < kCsv.size(); ++i) {
+        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+        if (c != kCsv[i]) return false;
+    }
+    return true;
+}
+
+std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::string_view path,
+                                                         LogSink& log) {
+    const auto format = is_csv_path(path) ? storage::ExportFormat::Csv : storage::ExportFormat::Json;
+    auto db = take_lock(*state.storage);
+    auto text = storage::export_execution_events(*db, format);
+    if (!text) return std::unexpected(storage_failure(std::move(text.error()), log));
+    auto count = storage::count_execution_events(*db);
+    if (!count) return std::unexpected(storage_failure(std::move(count.error()), log));
+    if (!write_whole_file(path, *text)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
+    return static_cast<std::uint64_t>(*count);
+}
+
+void open_activity_log_dialog(const App& app, LogSink& log) {
+    shell::SaveDialogOptions options;
+    options.title = std::string(log_texts(app).dialog_title);
+    options.filters = {{"JSON", {"json"}}, {"CSV", {"csv"}}};
+    options.default_path = std::string(texts::activity_log::kDefaultFileName);
+    app.shell.save_dialog(std::move(options), [app, &log](std::optional<std::string> picked) {
+        if (!picked) return;
+        if (!app.threads.start([app, &log, path = std::move(*picked)](std::stop_token) {
+                finish_usage_log_save(app, path, log);
+            }))
+            log.write_log_line("runtime", "the activity log could not be saved: no thread could be started");
+    });
+}
+
+void finish_usage_log_save(const App& app, const std::string& path, LogSink& log) {
+    const auto written = write_activity_log(app.state, path, log);
+    const LogTexts& words = log_texts(app);
+    const bool english = &words == &kEnglishLogTexts;
+    std::string title;
+    std::string message;
+    if (written) {
+        title = words.saved_title;
+        message = std::to_string(*written) + std::string(words.count_unit);
+    } else {
+        title = words.failed_title;
+        message = english ? std::string(texts::activity_log::kNotSavedAdvice) : written.error().message;
+    }
+    if (const auto* platform = app.state.platform.get()) (void)platform->show_notification(title, message);
+}
+
+}  // namespace ostrel::desktop::commands
