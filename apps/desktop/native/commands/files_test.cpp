@@ -29,7 +29,6 @@ using testing::refused;
 std::string refusal(std::string_view message) {
     return R"({"message":")" + std::string(message) + R"(","repairable":false})";
 }
-std::string json_text(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 using share::testing::read_file;
 using share::testing::write_file;
