@@ -43,14 +43,10 @@ std::string document_with(std::string_view from, std::string_view to) {
     return text;
 }
 
-// The archives Python's zipfile builds for these tests, made once into a private folder.
+// The archives Python's zipfile builds for these tests, made once per build tree into its own folder.
 class SkillFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!python_found()) return;
-        folder_ = new fs::path(fs::temp_directory_path() / ("skill-files-" + std::to_string(::getpid())));
-        fs::create_directories(*folder_ / "content");
-        write_file(*folder_ / "valid.json", write_skill_pretty_json(valid_skill()));
         Skill embedded = valid_skill();
         embedded.icon = {IconKind::Embedded, "data:image/png;base64,AAAA"};
         Skill embedded_bolt = valid_skill();
@@ -67,14 +63,30 @@ protected:
             {"embedded_icon", write_skill_pretty_json(embedded)},
             {"embedded_bolt", write_skill_pretty_json(embedded_bolt)},
         };
-        for (const auto& [name, text] : content) write_file(*folder_ / "content" / (name + ".json"), text);
+        // Built once per build tree and set of inputs: every test process of this suite reads the same
+        // archives, and the bomb is compressed only once.
+        std::string key = read_file(kScripts / "make_archives.py") + write_skill_pretty_json(valid_skill());
+        for (const auto& [name, text] : content) key += name + text;
+        const fs::path cache =
+            fs::path(OSTREL_BINARY_DIR) / "skill-files" / std::to_string(std::hash<std::string>{}(key));
+        if (fs::exists(cache)) {
+            folder_ = new fs::path(cache);
+            return;
+        }
+        if (!python_found()) return;
+        folder_ = new fs::path(cache);
+        const fs::path building = cache.string() + ".building-" + std::to_string(::getpid());
+        fs::create_directories(building / "content");
+        write_file(building / "valid.json", write_skill_pretty_json(valid_skill()));
+        for (const auto& [name, text] : content) write_file(building / "content" / (name + ".json"), text);
         const std::string command = "python3 -W ignore \"" + (kScripts / "make_archives.py").string() +
-                                    "\" \"" + folder_->string() + "\"";
+                                    "\" \"" + building.string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::error_code taken;
+        fs::rename(building, cache, taken);  // another process may have finished first: its copy serves
+        if (taken) fs::remove_all(building);
     }
     static void TearDownTestSuite() {
-        if (!folder_) return;
-        fs::remove_all(*folder_);
         delete folder_;
         folder_ = nullptr;
     }
@@ -167,8 +179,8 @@ TEST_F(SkillFiles, ABombIsRefusedWithoutInflatingIt) {
     const auto result = inspect_skill_archive(bytes, uuids);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SkillFileError{K::FileTooLarge});
-    // It inflates to 64 MiB; reading stops one byte past the 256 KiB limit.
-    EXPECT_LT(peak_memory_kib() - before, 32 * 1024);
+    // It inflates to 16 MiB; reading stops one byte past the 256 KiB limit.
+    EXPECT_LT(peak_memory_kib() - before, 8 * 1024);
 }
 
 TEST_F(SkillFiles, AcceptedArchives) {
@@ -265,8 +277,10 @@ TEST_F(SkillFiles, ZipToolsReadTheWrittenFile) {
     const auto bytes = export_skill_archive(skill, uuids);
     ASSERT_TRUE(bytes);
     SequenceUuids again;
-    const fs::path file = *folder_ / "written.ostrel";
-    const fs::path json = *folder_ / "written.json";
+    const fs::path own = fs::temp_directory_path() / ("skill-written-" + std::to_string(::getpid()));
+    fs::create_directories(own);
+    const fs::path file = own / "written.ostrel";
+    const fs::path json = own / "written.json";
     write_file(file, *bytes);
     write_file(json, write_skill_pretty_json(shared_copy(skill, again)));
     const std::string check = "python3 \"" + (kScripts / "check_export.py").string() + "\" \"" +
@@ -274,7 +288,7 @@ TEST_F(SkillFiles, ZipToolsReadTheWrittenFile) {
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
 
     if (std::system("command -v zipinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "zipinfo is not installed";
-    const fs::path listing = *folder_ / "zipinfo.txt";
+    const fs::path listing = own / "zipinfo.txt";
     ASSERT_EQ(std::system(("zipinfo \"" + file.string() + "\" >\"" + listing.string() + "\"").c_str()), 0);
     const std::string text = read_file(listing);
     EXPECT_NE(text.find("-rw-r--r--"), std::string::npos) << text;
@@ -282,6 +296,7 @@ TEST_F(SkillFiles, ZipToolsReadTheWrittenFile) {
     EXPECT_NE(text.find("80-Jan-01 00:00 skill.json"), std::string::npos) << text;
     EXPECT_NE(text.find(" def"), std::string::npos) << text;
     EXPECT_NE(text.find("number of entries: 1"), std::string::npos) << text;
+    fs::remove_all(own);
 }
 
 TEST(SkillFileCalls, OnlyComposeFlowsCount) {

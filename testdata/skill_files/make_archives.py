@@ -77,7 +77,7 @@ def main(folder):
         "over_limit": archive([("skill.json", skill + b" " * (262145 - len(skill)))]),
         "big_icon": archive([("skill.json", skill), ("icon.png", b"\0" * 600000)]),
         "bzip2": archive([("skill.json", skill)], zipfile.ZIP_BZIP2),
-        "bomb": bomb(64 << 20),
+        "bomb": bomb(16 << 20),
         "text_file": text,
         "png_file": png,
     }
