@@ -8,6 +8,7 @@ import './styles/kit.css';
 import './styles/components.css';
 import './styles/settings.css';
 import './styles/library.css';
+import './styles/home.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

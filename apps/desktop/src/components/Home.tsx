@@ -1,13 +1,37 @@
-// The home page of the main window. Its screens (the board, the gallery, the editor, the quick-bar
-// page) are built with their own features; until then it draws the page frame, the what's-new strip
-// under its top bar, and answers the operations the main window's root calls on it, so navigation and
-// close requests already work.
-import { forwardRef, useImperativeHandle, useRef } from 'react';
+// The home page of the main window: a workbench with the function list on the left, the pad's own
+// board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
+// for editing, dragging moves it, and every change is one save of the layout through the pad store.
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { api } from '../lib/api';
+import { padCopy } from '../lib/copy';
+import { homeStage, stageColumns, type PreviewTarget } from '../lib/home-edit';
 import { t, useLocale } from '../lib/i18n';
-import { Breadcrumb } from './ds/Breadcrumb';
+import { skillIconPaths, uiIconPaths } from '../lib/icons';
+import { useModel } from '../lib/observable';
+import { NEW_KEY, PadArrange, PLACEHOLDER, placementSize, type PadEntry } from '../lib/pad-arrange';
+import { dragStarted, PadDrag } from '../lib/pad-drag';
+import {
+  addPadKey,
+  controlIcon,
+  openPadSlots,
+  packPadItems,
+  PAD_CONTROLS,
+  PAD_GRID_COLUMNS,
+  placePadKey,
+  requiredPadRows,
+  resizePadKey,
+  seatPadItems,
+  type PadCell,
+  type PadItem,
+} from '../lib/pad-layout';
+import { PadSession } from '../lib/pad-session';
+import { padStore } from '../lib/pad-store';
 import { IconButton } from './ds/IconButton';
+import { BoardCell, itemName } from './HomeBoardCells';
+import { Icon } from './Icon';
 import { Library } from './Library';
+import { Modal } from './Modal';
+import { cellStyle, PadGrid } from './PadGrid';
 import { UpdateNotice } from './UpdateNotice';
 
 export interface HomeHandle {
@@ -29,49 +53,385 @@ export interface HomeProps {
   onShelf: () => void;
 }
 
+const controlEntries = (): PadEntry[] =>
+  PAD_CONTROLS.map((control) => ({ kind: 'control', control, name: padCopy.labels[control] }));
+
+const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
+
 export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings }, ref) {
   useLocale();
   const settingsButton = useRef<HTMLDivElement>(null);
+  const boardRoot = useRef<HTMLDivElement>(null);
+  const pageRef = useRef<HTMLDivElement>(null);
+  const [target, setTarget] = useState<PreviewTarget>('pad');
+  const [width, setWidth] = useState(1120);
+  const [selected, setSelected] = useState<string | null>(null);
+  const [trouble, setTrouble] = useState('');
+  const [announcement, setAnnouncement] = useState('');
+
+  const session = useMemo(() => new PadSession({ visible: () => !document.hidden, running: () => false }), []);
+  const focusItem = useCallback((id: string, reveal: boolean) => {
+    requestAnimationFrame(() => {
+      const cell = document.querySelector<HTMLElement>(`[data-pad-item="${CSS.escape(id)}"]`);
+      const button = cell?.querySelector<HTMLElement>('button:not(.remove):not(:disabled)');
+      (button ?? cell)?.focus({ preventScroll: !reveal });
+      if (reveal) cell?.scrollIntoView({ block: 'nearest' });
+    });
+  }, []);
+  const arrange = useMemo(
+    () =>
+      new PadArrange({
+        store: padStore,
+        items: () => session.items,
+        slots: () => session.slots,
+        editing: () => false,
+        hasEditor: () => false,
+        defer: () => {},
+        draft: () => setTrouble(t('이 기능은 버튼 편집기에서 만듭니다.', 'This function is made in the button editor.')),
+        saved: () => {},
+        landed: () => {},
+        removed: (item) => setSelected((current) => (current === item.id ? null : current)),
+        hold: () => drag.holdBoard(),
+        release: () => {},
+        closeMenu: () => {},
+        trouble: setTrouble,
+        announce: setAnnouncement,
+        focus: focusItem,
+        focusEntry: () => focusIn('.pad-add') ?? focusIn('.home-library button'),
+        refreshButtons: () => session.buttons.refresh(),
+      }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [session],
+  );
+  const drag = useMemo(
+    () =>
+      new PadDrag({
+        root: () => boardRoot.current,
+        enabled: () => !padStore.saving && !arrange.busy,
+        items: () => session.items ?? [],
+        frame: () => ({ columns: PAD_GRID_COLUMNS, rows: rowsRef.current }),
+        sizeOf: placementSize,
+        place: (entry, cell) => void arrange.placeNew(entry, cell),
+        move: (id, cell) => void arrange.move(id, cell),
+      }),
+    [arrange, session],
+  );
+  const rowsRef = useRef(1);
+  useModel(session);
+  useModel(arrange);
+  useModel(drag);
+  useModel(padStore);
+
+  useEffect(() => session.start(), [session]);
+  useEffect(() => () => drag.cancel(), [drag]);
+  // Another window's change of the layout drops a drag or a size preview that no longer fits.
+  const external = padStore.externalRevision;
+  useEffect(() => {
+    drag.cancel();
+    if (arrange.sizePreview) arrange.previewSize(arrange.sizePreview.id, null);
+  }, [external, drag, arrange]);
+
+  useEffect(() => {
+    const page = pageRef.current;
+    if (!page) return;
+    const observer = new ResizeObserver(() => setWidth(page.clientWidth || window.innerWidth));
+    observer.observe(page);
+    return () => observer.disconnect();
+  }, []);
+
   useImperativeHandle(
     ref,
     () => ({
-      openHome() {},
-      openQuickbar() {},
-      beginEditing() {},
-      openGallery() {},
-      openEditor() {},
-      prepareNavigation: () => true,
+      openHome() {
+        setTarget('pad');
+        drag.cancel();
+      },
+      openQuickbar() {
+        setTarget('quickbar');
+      },
+      beginEditing() {
+        setTarget('pad');
+        drag.cancel();
+      },
+      openGallery() {
+        setTarget('pad');
+        focusIn('.home-library button');
+      },
+      openEditor(id: string) {
+        setTarget('pad');
+        focusItem(`skill:${id}`, true);
+      },
+      prepareNavigation: () => !arrange.deleting && !arrange.busy,
       requestWindowClose() {
+        if (arrange.busy) return;
+        drag.cancel();
+        arrange.dismiss();
         void api.closeMainWindow();
       },
       focusSettings() {
         settingsButton.current?.querySelector('button')?.focus();
       },
-      focusShelf() {},
+      focusShelf() {
+        setTarget('pad');
+      },
     }),
-    [],
+    [arrange, drag, focusItem],
   );
+
+  // ---- What the board draws now ----
+  const saved = session.items ?? [];
+  const look = padStore.layout?.look;
+  let shown: PadCell[] = saved;
+  const preview = arrange.sizePreview;
+  if (preview) {
+    const resized = saved.map((item) => (item.id === preview.id ? { ...item, size: preview.size } : item));
+    shown = seatPadItems(resized, resizePadKey(saved, preview.id, preview.size));
+  }
+  const dropCell = drag.dropCell;
+  if (drag.dragging === NEW_KEY && dropCell && drag.dragEntry) {
+    const holder: PadCell = { id: PLACEHOLDER, size: placementSize(drag.dragEntry) };
+    const cells = addPadKey(shown, holder, dropCell);
+    shown = seatPadItems([...shown, holder], cells);
+  } else if (drag.dragging && dropCell) {
+    const key = shown.find((item) => item.id === drag.dragging);
+    if (key) shown = seatPadItems(shown, placePadKey(shown, key, dropCell));
+  }
+  const packed = packPadItems(shown).sort((a, b) => a.row - b.row || a.column - b.column);
+  const slots = openPadSlots(packed);
+  const rows = Math.max(requiredPadRows(shown), ...slots.map((slot) => slot.row + 1), 1);
+  rowsRef.current = rows;
+  const byId = new Map(saved.map((item) => [item.id, item]));
+
+  const stage = homeStage(width, target, false);
+  const busy = padStore.saving || arrange.busy;
+  const notice = trouble || session.failure;
+  const loading = !padStore.layout && !padStore.error;
+
+  const press = (item: PadItem) => {
+    if (drag.suppressClick) {
+      drag.suppressClick = false;
+      return;
+    }
+    setSelected(item.id);
+  };
+  const onKeyDown = (event: KeyboardEvent, item: PadItem) => {
+    if (event.currentTarget !== event.target) return;
+    if (event.key === 'Escape' && drag.pressed) {
+      drag.cancel();
+      event.preventDefault();
+    } else if ((event.key === 'Delete' || event.key === 'Backspace') && !arrange.deleting) {
+      event.preventDefault();
+      setTrouble('');
+      arrange.ask(item);
+    } else if (event.altKey && event.shiftKey && event.key.startsWith('Arrow')) {
+      event.preventDefault();
+      arrange.moveByKey(item, event.key);
+    }
+  };
+
   return (
-    <div className="ds-page" data-page="home">
-      <header className="ds-page-header">
-        <div className="ds-column">
-          <Breadcrumb
-            title={t('홈', 'Home')}
-            onhome={() => {}}
-            actions={
-              <div ref={settingsButton}>
-                <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
-              </div>
-            }
-          />
+    <div className="ds-page home-page" data-page="home" ref={pageRef}>
+      <header className="home-bar">
+        <h1 className="sr-only">{t('홈', 'Home')}</h1>
+        <div className="home-tabs" role="tablist" aria-label={t('편집할 화면', 'Surface to edit')}>
+          {(['pad', 'quickbar'] as const).map((value) => (
+            <button
+              key={value}
+              type="button"
+              role="tab"
+              aria-selected={target === value}
+              tabIndex={target === value ? 0 : -1}
+              onClick={() => setTarget(value)}
+              onKeyDown={(event) => {
+                if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
+                const next = target === 'pad' ? 'quickbar' : 'pad';
+                setTarget(next);
+                requestAnimationFrame(() => focusIn('.home-tabs [aria-selected="true"]'));
+              }}
+            >
+              {value === 'pad' ? t('패드', 'Pad') : t('빠른 실행바', 'Quick access bar')}
+            </button>
+          ))}
+        </div>
+        <div className="home-bar-end" ref={settingsButton}>
+          <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
         </div>
       </header>
       <UpdateNotice />
-      <div className="ds-page-body">
-        <div className="ds-column">
-          <Library />
-        </div>
+      <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, false) }}>
+        {stage.library && target === 'pad' && (
+          <FunctionList
+            busy={busy || !padStore.layout}
+            onPick={(entry) => void arrange.placeNew(entry, null)}
+            onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
+          />
+        )}
+        <section className="home-canvas" aria-label={t('패드 편집', 'Pad editing')}>
+          {target === 'pad' ? (
+            <div className="home-tiles">
+              {!stage.library && (
+                <div className="home-canvas-head">
+                  <FunctionList
+                    compact
+                    busy={busy || !padStore.layout}
+                    onPick={(entry) => void arrange.placeNew(entry, null)}
+                    onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
+                  />
+                </div>
+              )}
+              <div className="home-board-row" ref={boardRoot}>
+                <PadGrid rows={rows} label={t('패드', 'Pad')} surface="home" hold={drag.boardHold}>
+                  {packed.map((cell) => {
+                    const item = byId.get(cell.id);
+                    if (!item) {
+                      return (
+                        <div key={cell.id} className="pad-cell placeholder" style={cellStyle(cell, cell.size)} aria-hidden="true">
+                          <Icon path={skillIconPaths(drag.dragEntry?.kind === 'control' ? controlIcon(drag.dragEntry.control) : 'bolt')} size={24} />
+                        </div>
+                      );
+                    }
+                    return (
+                      <BoardCell
+                        key={cell.id}
+                        item={{ ...item, size: cell.size, column: cell.column, row: cell.row }}
+                        look={look}
+                        current={selected === item.id}
+                        moving={drag.dragging === item.id}
+                        badges={!drag.dragging && !preview}
+                        busy={busy}
+                        audio={session.devices.audioFor(item.id)}
+                        brightness={session.devices.brightnessFor(item.id)}
+                        onPress={press}
+                        onPointerDown={(event, pressed) => drag.begin(event, pressed)}
+                        onKeyDown={onKeyDown}
+                        onDelete={(pressedItem) => {
+                          setTrouble('');
+                          arrange.ask(pressedItem);
+                        }}
+                      />
+                    );
+                  })}
+                  {slots.map((slot, i) => (
+                      <div key={`slot-${slot.column}-${slot.row}`} className="pad-slot" style={cellStyle(slot, '1x1')}>
+                        {i === 0 && packed.length === 0 && !drag.dragging && (
+                          <button
+                            type="button"
+                            className="pad-add"
+                            aria-label={t('기능 추가', 'Add a function')}
+                            disabled={busy}
+                            onClick={() => focusIn('.home-library button')}
+                          >
+                            <Icon path={uiIconPaths('plus') ?? []} size={20} />
+                          </button>
+                        )}
+                      </div>
+                    ))}
+                </PadGrid>
+              </div>
+              {(notice || loading) && (
+                <div className="home-notice" role={notice ? 'alert' : 'status'}>
+                  <span>{notice || t('불러오는 중…', 'Loading…')}</span>
+                  {notice && !arrange.refusal && (
+                    <button type="button" onClick={() => { setTrouble(''); void session.reload().catch(() => {}); }}>
+                      {t('다시 시도', 'Try again')}
+                    </button>
+                  )}
+                  {notice && (
+                    <button type="button" onClick={() => setTrouble('')}>
+                      {t('닫기', 'Close')}
+                    </button>
+                  )}
+                </div>
+              )}
+              <div className="home-library-below">
+                <Library />
+              </div>
+            </div>
+          ) : (
+            <div className="home-tiles home-quickbar-soon" />
+          )}
+        </section>
       </div>
+      <div className="sr-only" aria-live="polite">
+        {announcement}
+      </div>
+      {arrange.deleting && (
+        <Modal
+          title={t(`${itemName(arrange.deleting, look)} 삭제하시겠습니까?`, `Delete ${itemName(arrange.deleting, look)}?`)}
+          onClose={() => arrange.dismiss()}
+          busy={arrange.removing}
+        >
+          <p>
+            {arrange.deleting.skill?.is_schedule
+              ? t('이 버튼과 연결된 예약도 취소됩니다.', 'Schedules linked to this button will also be canceled.')
+              : t('이 항목과 연결된 단축키도 삭제됩니다.', 'Shortcuts linked to this item will also be removed.')}
+          </p>
+          {(trouble || padStore.error) && <p className="home-dialog-failure" role="alert">{trouble || padStore.error}</p>}
+          <div className="home-dialog-actions">
+            <button type="button" className="cn-button" data-variant="outline" disabled={arrange.removing} onClick={() => arrange.dismiss()}>
+              {t('취소', 'Cancel')}
+            </button>
+            <button type="button" className="cn-button" data-variant="destructive" disabled={arrange.removing} onClick={() => void arrange.remove()}>
+              {arrange.removing ? t('삭제 중…', 'Deleting…') : t('삭제', 'Delete')}
+            </button>
+          </div>
+        </Modal>
+      )}
     </div>
   );
 });
+
+// The functions the board can take. A click puts one on the first free cell; pulling it past the drag
+// threshold starts a drag onto the board.
+function FunctionList({
+  busy,
+  compact = false,
+  onPick,
+  onDrag,
+}: {
+  busy: boolean;
+  compact?: boolean;
+  onPick: (entry: PadEntry) => void;
+  onDrag: (entry: PadEntry, event: ReactPointerEvent, tile: HTMLElement) => void;
+}) {
+  const press = useRef<{ x: number; y: number; entry: PadEntry; tile: HTMLElement; pulled: boolean } | null>(null);
+  return (
+    <aside className="home-library" data-compact={compact || undefined} aria-label={t('기능 목록', 'Function list')}>
+      {!compact && <h2 className="home-library-title">{t('기능 목록', 'Function list')}</h2>}
+      <h3 className="home-library-group">{padCopy.controls}</h3>
+      <div className="home-library-grid">
+        {controlEntries().map((entry) => (
+          <button
+            key={entry.kind === 'control' ? entry.control : ''}
+            type="button"
+            className="home-function"
+            disabled={busy}
+            onPointerDown={(event) => {
+              if (event.button !== 0) return;
+              press.current = { x: event.clientX, y: event.clientY, entry, tile: event.currentTarget, pulled: false };
+            }}
+            onPointerMove={(event) => {
+              const at = press.current;
+              if (!at || at.pulled || !dragStarted(event.clientX - at.x, event.clientY - at.y)) return;
+              at.pulled = true;
+              onDrag(at.entry, event, at.tile);
+            }}
+            onPointerUp={() => {
+              if (press.current && !press.current.pulled) onPick(entry);
+              press.current = null;
+            }}
+            onKeyDown={(event) => {
+              if (event.key === 'Enter' || event.key === ' ') {
+                event.preventDefault();
+                onPick(entry);
+              }
+            }}
+          >
+            <Icon path={skillIconPaths(controlIcon(entry.kind === 'control' ? entry.control : 'open'))} size={24} />
+            <span>{entry.kind === 'control' ? entry.name : ''}</span>
+          </button>
+        ))}
+      </div>
+    </aside>
+  );
+}

@@ -100,7 +100,7 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
 
   it('keeps data-input at pointer for a modifier key after a click, and shows the focus ring for keys', async () => {
     const { page } = await openWindow(host);
-    const home = page.locator('.ds-crumb-home');
+    const home = page.locator('.home-tabs [aria-selected="true"]');
     await home.click();
     assert.equal(await rootData(page, 'input'), 'pointer');
     const ring = () => page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
@@ -161,7 +161,7 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
 
   it('uses a 24-pixel page gutter up to 899 pixels and 32 from 900', async () => {
     const { page } = await openWindow(host);
-    const gutter = () => page.evaluate(() => getComputedStyle(document.querySelector('.ds-page-header')).paddingLeft);
+    const gutter = () => page.evaluate(() => getComputedStyle(document.querySelector('.home-bar')).paddingLeft);
     await page.setViewportSize({ width: 899, height: 720 });
     assert.equal(await gutter(), '24px');
     await page.setViewportSize({ width: 900, height: 720 });
@@ -172,7 +172,7 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
   it('stops motion when the system asks for less of it', async () => {
     const { page } = await openWindow(host);
     await page.emulateMedia({ reducedMotion: 'reduce' });
-    const button = page.locator('.ds-crumb-home');
+    const button = page.locator('.home-tabs [aria-selected="true"]');
     assert.equal(await button.evaluate((b) => getComputedStyle(b).transitionDuration.split(',')[0]), '1e-05s');
     const box = await button.boundingBox();
     await page.mouse.move(box.x + 4, box.y + 4);

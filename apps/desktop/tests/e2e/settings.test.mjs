@@ -97,7 +97,7 @@ describe("the what's-new strip", { timeout: 120000 }, () => {
     await channel.until((sent) => sent.filter((c) => c.cmd === 'open_site').length === 2);
     assert.deepEqual(channel.calls('open_site').map((c) => c.args), [{ page: 'updates' }, { page: 'updates' }]);
     assert.equal(await strip.count(), 1);
-    assert.equal(await page.locator('#runtime-failure, [role="alert"]').count(), 0);
+    assert.equal(await page.locator('#runtime-failure, .update-notice [role="alert"]').count(), 0);
 
     await strip.getByRole('button', { name: '알림 닫기' }).click();
     assert.equal(await strip.count(), 0);
@@ -472,7 +472,7 @@ describe('the settings page', { timeout: 180000 }, () => {
     const languages = settingsPage(page).getByRole('group', { name: '언어' });
     await languages.getByRole('button', { name: 'English' }).click();
     await until(other, () => document.documentElement.lang === 'en');
-    await until(other, () => document.querySelector('.ds-crumb-title')?.textContent === 'Home');
+    await until(other, () => document.querySelector('.home-tabs [aria-selected="true"]')?.textContent === 'Pad');
     await until(page, () => document.querySelector('.settings-title')?.textContent === 'Settings');
     assert.equal(await settingsPage(page).locator('.settings-title').textContent(), 'Settings');
     assert.deepEqual(await settingsPage(page).locator('.settings-section-title').allTextContents(), [
@@ -487,7 +487,7 @@ describe('the settings page', { timeout: 180000 }, () => {
 
     await english.getByRole('button', { name: '한국어' }).click();
     await until(other, () => document.documentElement.lang === 'ko');
-    await until(other, () => document.querySelector('.ds-crumb-title')?.textContent === '홈');
+    await until(other, () => document.querySelector('.home-tabs [aria-selected="true"]')?.textContent === '패드');
     await until(page, () => document.querySelector('.settings-title')?.textContent === '설정');
     await page.close();
     await other.close();

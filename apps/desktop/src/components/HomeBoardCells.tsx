@@ -1,0 +1,136 @@
+// The cells of the home board: a saved key, a pad control, or the place held for a key that is not
+// saved yet. On the home nothing runs: a press opens the item for editing, and a drag moves it.
+import type { KeyboardEvent, PointerEvent } from 'react';
+import { padCopy } from '../lib/copy';
+import { t } from '../lib/i18n';
+import { skillIconPaths, uiIconPaths } from '../lib/icons';
+import { useModel } from '../lib/observable';
+import type { PadAudio } from '../lib/pad-audio';
+import type { PadBrightness } from '../lib/pad-brightness';
+import { controlIcon, isPadSlider, type Packed, type PadControlKind, type PadItem, type PadLook } from '../lib/pad-layout';
+import { Slider } from './ds/Slider';
+import { Icon } from './Icon';
+import { cellStyle } from './PadGrid';
+
+export function controlName(kind: PadControlKind, look: PadLook | null | undefined, ref: string): string {
+  const named = look?.controls[ref]?.name?.trim();
+  return named || padCopy.labels[kind];
+}
+
+export function itemName(item: PadItem, look: PadLook | null | undefined): string {
+  if (item.skill) return item.skill.name;
+  return controlName(item.control, look, item.id.slice('control:'.length));
+}
+
+export interface CellHandlers {
+  onPress(item: PadItem): void;
+  onPointerDown(event: PointerEvent, item: PadItem): void;
+  onKeyDown(event: KeyboardEvent, item: PadItem): void;
+  onDelete(item: PadItem): void;
+}
+
+export interface BoardCellProps extends CellHandlers {
+  item: Packed<PadItem>;
+  look: PadLook | null | undefined;
+  current: boolean;
+  moving: boolean;
+  badges: boolean;
+  busy: boolean;
+  audio: PadAudio;
+  brightness: PadBrightness;
+}
+
+export function BoardCell(props: BoardCellProps) {
+  const { item, look, current, moving, badges, busy } = props;
+  const name = itemName(item, look);
+  const decoration = item.control ? look?.controls[item.id.slice('control:'.length)] : undefined;
+  const style = {
+    ...cellStyle(item, item.size),
+    ...(decoration?.background ? { '--key-bg': decoration.background } : {}),
+    ...(decoration?.icon_color ? { '--key-ink': decoration.icon_color } : {}),
+  };
+  return (
+    <div
+      className={['pad-cell', current ? 'current' : '', moving ? 'moving' : ''].filter(Boolean).join(' ')}
+      data-pad-item={item.id}
+      data-size={item.size}
+      style={style}
+      onPointerDown={(event) => props.onPointerDown(event, item)}
+    >
+      {item.control && isPadSlider(item.id) ? (
+        <LevelFace {...props} name={name} />
+      ) : (
+        <button
+          type="button"
+          className="pad-key"
+          aria-label={`${name} · ${t('편집', 'Edit')}`}
+          onClick={() => props.onPress(item)}
+          onKeyDown={(event) => props.onKeyDown(event, item)}
+        >
+          <Icon path={faceIcon(item)} size={item.size === '1x1' ? 24 : 28} />
+          {(item.skill || item.size !== '1x1') && <span className="pad-key-name">{name}</span>}
+        </button>
+      )}
+      {badges && (
+        <button
+          type="button"
+          className="remove"
+          aria-label={t(`${name} 삭제`, `Delete ${name}`)}
+          disabled={busy}
+          onClick={() => props.onDelete(item)}
+        >
+          <Icon path={uiIconPaths('close') ?? []} size={14} />
+        </button>
+      )}
+    </div>
+  );
+}
+
+function faceIcon(item: PadItem) {
+  if (item.skill) return skillIconPaths(item.skill.icon.kind === 'builtin' ? item.skill.icon.value : 'bolt');
+  return skillIconPaths(controlIcon(item.control));
+}
+
+// A volume or brightness slider: adjusting it on the home changes the device, as on the pad.
+function LevelFace(props: BoardCellProps & { name: string }) {
+  const { item, name } = props;
+  const volume = item.control === 'volume' || item.control === 'output';
+  const audio = props.audio;
+  const brightness = props.brightness;
+  useModel(volume ? audio : brightness);
+  const value = volume ? audio.volume : brightness.level;
+  const error = volume ? audio.error : brightness.error;
+  const device = volume ? audio.current?.name : brightness.current?.name;
+  return (
+    <div className="pad-level" role="group" aria-label={name}>
+      <button
+        type="button"
+        className="level-key"
+        aria-label={`${name} · ${t('편집', 'Edit')}`}
+        onClick={() => props.onPress(item)}
+        onKeyDown={(event) => props.onKeyDown(event, item)}
+      >
+        <Icon path={skillIconPaths(controlIcon(item.control!))} size={22} />
+      </button>
+      <div className="pad-level-body">
+        <span className="pad-level-head">
+          <span className="pad-level-name">{device ?? name}</span>
+          <span className="pad-level-value">{value === null ? '' : `${value}%`}</span>
+        </span>
+        {error ? (
+          <span className="device-reason" role="status">
+            {error}
+          </span>
+        ) : (
+          <Slider
+            label={name}
+            value={value ?? 0}
+            disabled={value === null}
+            size="compact"
+            oninput={(next) => (volume ? audio.setVolume(next) : brightness.setLevel(next))}
+          />
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,121 @@
+// The home board in a real browser against the program: putting controls on the pad from the function
+// list, dragging a key to another cell with the real pointer, and finding the same layout after a
+// reload and in a second window. Cases that need a command the program does not serve yet skip, saying
+// which.
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
+import { watchChannel } from './support/channel.mjs';
+import { startHost } from './support/host.mjs';
+import { missingCommands } from './support/probe.mjs';
+
+const browser = sharedBrowser();
+
+async function openHome(host) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1120, height: 760 });
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(String(e)));
+  const channel = await watchChannel(page);
+  await page.goto(host.url('main'));
+  await page.waitForSelector('[data-page="home"] .pad-board');
+  await page.bringToFront();
+  return { page, channel, problems };
+}
+
+const cell = (page, id) => page.locator(`[data-pad-item="${id}"]`);
+const gridArea = (locator) => locator.evaluate((el) => [getComputedStyle(el).gridColumnStart, getComputedStyle(el).gridRowStart]);
+
+describe('the home board', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(...(await missingCommands(host, [['get_pad_layout', {}], ['save_pad_layout', {}]])));
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  it('arranges controls by click and drag, and keeps the layout across a reload and in another window', async (t) => {
+    const missing = ['get_pad_layout', 'save_pad_layout'].filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const { page, channel, problems } = await openHome(host);
+    const list = page.getByRole('complementary', { name: '기능 목록' });
+    const saves = () => channel.calls('save_pad_layout').length;
+
+    await list.getByRole('button', { name: '음량' }).click();
+    await cell(page, 'control:volume').waitFor();
+    await list.getByRole('button', { name: '음소거' }).click();
+    await cell(page, 'control:mute').waitFor();
+    assert.equal(saves(), 2);
+    assert.deepEqual(await gridArea(cell(page, 'control:volume')), ['1', '1']);
+    assert.deepEqual(await gridArea(cell(page, 'control:mute')), ['1', '2']);
+    await page.evaluate(() => document.fonts.ready);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'home-board.png') });
+
+    // A press that moves 4 pixels is a click: it selects the key and saves nothing.
+    const mute = cell(page, 'control:mute');
+    const box = await mute.boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 4, y, { steps: 2 });
+    await page.mouse.up();
+    assert.equal(await mute.evaluate((el) => el.classList.contains('current')), true);
+    assert.equal(saves(), 2);
+
+    // Dragged more than two cells to the right of the grid, it aims at nothing and saves nothing.
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 40, y, { steps: 4 });
+    await page.mouse.move(x + 87 * 6, y, { steps: 8 });
+    assert.equal(await page.locator('.drag-ghost').count(), 1);
+    await page.mouse.up();
+    assert.equal(await page.locator('.drag-ghost').count(), 0);
+    assert.equal(saves(), 2);
+
+    // Dragged two cells right and one down, it lands there.
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 40, y + 10, { steps: 4 });
+    await page.mouse.move(x + 87 * 2, y + 87, { steps: 8 });
+    await page.screenshot({ path: resolve(ARTEFACTS, 'home-board-drag.png') });
+    await page.mouse.up();
+    await channel.until((sent) => sent.filter((c) => c.cmd === 'save_pad_layout').length === 3);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-pad-item="control:mute"]')).gridColumnStart === '3');
+    assert.deepEqual(await gridArea(cell(page, 'control:mute')), ['3', '3']);
+
+    await page.reload();
+    await page.waitForSelector('[data-pad-item="control:mute"]');
+    assert.deepEqual(await gridArea(cell(page, 'control:mute')), ['3', '3']);
+    assert.deepEqual(await gridArea(cell(page, 'control:volume')), ['1', '1']);
+
+    const other = await openHome(host);
+    await other.page.waitForSelector('[data-pad-item="control:mute"]');
+    assert.deepEqual(await gridArea(cell(other.page, 'control:mute')), ['3', '3']);
+    await other.page.close();
+
+    // Deleting asks first; the answer takes the key off the pad.
+    await page.bringToFront();
+    await cell(page, 'control:mute').hover();
+    await page.getByRole('button', { name: '음소거 삭제' }).click();
+    const dialog = page.getByRole('dialog', { name: '음소거 삭제하시겠습니까?' });
+    await dialog.getByRole('button', { name: '삭제' }).click();
+    await cell(page, 'control:mute').waitFor({ state: 'detached' });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('draws the board in each theme (screenshots kept as artefacts)', async () => {
+    const { page } = await openHome(host);
+    await page.evaluate(() => document.fonts.ready);
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((name) => (document.documentElement.dataset.theme = name), theme);
+      await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+      await page.screenshot({ path: resolve(ARTEFACTS, `home-board-${theme}.png`) });
+    }
+    await page.close();
+  });
+});
