@@ -17,7 +17,7 @@
 //     auto value = storage::read_setting(*db, "theme");
 //
 // A shared field is a reference-counted handle that a command may clone into a task or thread that
-// outlives the command; the last three fields live in the state itself.
+// outlives the command; the fields after `modes` live in the state itself.
 #include <atomic>
 #include <chrono>
 #include <expected>
@@ -151,6 +151,9 @@ public:
     core::NamedLock<ShortcutCaptureState> shortcut_capture{"shortcut capture lock"};
     // The skills whose start shortcut failed to register, by skill id, with the reason.
     core::NamedLock<std::map<std::string, std::string>> shortcut_status{"shortcut status lock"};
+    // The shell accelerators registered for each skill's start shortcuts, by skill id.
+    core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
+        "shortcut registration lock"};
     core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.

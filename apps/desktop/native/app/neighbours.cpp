@@ -141,6 +141,7 @@ NeighbourServices make_services() {
     // ---- Pad, quickbar and floating surfaces: placeholders until they arrive ----
     s.init_pad_entry_defaults = [](storage::Database&) { return storage::StorageResult<void>{}; };
     s.register_app_hotkey = [](const App&, AppKey) {};
+    s.find_app_key_by_hotkey = [](const App&, std::string_view) { return std::optional<AppKey>{}; };
     s.apply_panel_visibility = [](const App&) {};
     s.update_edge_handle = [](const App&) {};
     s.watch_surfaces = [](const App&, std::stop_token) {};
@@ -151,6 +152,7 @@ NeighbourServices make_services() {
 
     // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----
     s.watch_reservations = watch_reservations;
+    // The frame alone registers none; the program's set (program/services.cpp) has the real pass.
     s.register_start_shortcuts = [](const App&, std::stop_token) {};
 
     // ---- Devices, apps and windows ----

@@ -68,6 +68,8 @@ struct NeighbourServices {
     // The start-up step "pad-entry".
     std::function<storage::StorageResult<void>(storage::Database&)> init_pad_entry_defaults;
     std::function<void(const App&, AppKey)> register_app_hotkey;
+    // The app key whose stored keys are the shell accelerator `accelerator`, if any.
+    std::function<std::optional<AppKey>(const App&, std::string_view accelerator)> find_app_key_by_hotkey;
     std::function<void(const App&)> apply_panel_visibility;
     std::function<void(const App&)> update_edge_handle;
     Thread watch_surfaces;

@@ -2,6 +2,7 @@
 #include "commands/app.hpp"
 #include "commands/browser.hpp"
 #include "commands/command_index.hpp"
+#include "commands/deck.hpp"
 #include "commands/files.hpp"
 #include "commands/intents.hpp"
 #include "commands/library.hpp"
@@ -9,6 +10,7 @@
 #include "commands/pad.hpp"
 #include "commands/runs.hpp"
 #include "commands/settings.hpp"
+#include "commands/starts.hpp"
 
 namespace ostrel::desktop::commands {
 
@@ -17,6 +19,7 @@ std::span<const CommandFamily> program_command_families() {
         {"app", app_commands},         {"settings", settings_commands}, {"runs", runs_commands},
         {"pad", pad_commands},         {"packs", packs_commands},       {"intents", intent_commands},
         {"browser", browser_commands}, {"library", library_commands},   {"files", files_commands},
+        {"starts", starts_commands},   {"deck", deck_commands},
     };
     return kFamilies;
 }

@@ -10,6 +10,7 @@
 #include "ostrel-core/model_json/skill.hpp"
 #include "runs/modes.hpp"
 #include "runs/skill_runs.hpp"
+#include "runs/start_methods.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -78,11 +79,7 @@ std::optional<ModeTransition> get_mode_transition(const NoArguments&, CommandCon
 
 // In ascending order of the skill id, as the map keeps them.
 std::vector<ShortcutStatus> get_shortcut_status(const NoArguments&, CommandContext& context) {
-    auto status = take_lock(context.state().shortcut_status);
-    std::vector<ShortcutStatus> list;
-    list.reserve(status->size());
-    for (const auto& [id, message] : *status) list.push_back({id, message});
-    return list;
+    return runs::shortcut_status_snapshot(context.state());
 }
 
 constexpr CommandRow kRows[] = {

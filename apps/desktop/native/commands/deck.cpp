@@ -1,0 +1,46 @@
+#include "commands/deck.hpp"
+
+#include <vector>
+
+#include "codecs/appearance_records.hpp"
+#include "codecs/deck_records.hpp"
+#include "runs/appearances.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+Answer<std::vector<storage::QuickDeckBinding>> list_quick_deck(const NoArguments&, CommandContext& context) {
+    auto deck = storage::load_quick_deck(*take_lock(*context.state().storage));
+    if (!deck) return std::unexpected(ui_error_from_storage_error(std::move(deck.error()), context.log()));
+    return std::move(*deck);
+}
+
+struct SaveQuickDeckArgs {
+    std::vector<storage::QuickDeckBinding> bindings;
+};
+constexpr auto kSaveQuickDeckArgs =
+    arguments<SaveQuickDeckArgs>(argument<&SaveQuickDeckArgs::bindings>("bindings"));
+
+Answer<void> save_quick_deck(const SaveQuickDeckArgs& args, CommandContext& context) {
+    auto replaced = storage::replace_quick_deck(*take_lock(*context.state().storage), args.bindings);
+    if (!replaced)
+        return std::unexpected(ui_error_from_storage_error(std::move(replaced.error()), context.log()));
+    (void)context.shell().emit_all(kDeckChangedEvent, "null");
+    return {};
+}
+
+Answer<ButtonAppearances> list_button_appearances(const NoArguments&, CommandContext& context) {
+    return runs::load_button_appearances(*take_lock(*context.state().storage), context.log());
+}
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &list_quick_deck>("list_quick_deck", CommandKind::Blocking),
+    command<kSaveQuickDeckArgs, &save_quick_deck>("save_quick_deck", CommandKind::Blocking),
+    command<kNoArguments, &list_button_appearances>("list_button_appearances", CommandKind::Blocking),
+};
+
+}  // namespace
+
+std::span<const CommandRow> deck_commands() { return kRows; }
+
+}  // namespace ostrel::desktop::commands

@@ -1,0 +1,61 @@
+#include "runs/start_shortcuts.hpp"
+
+#include <boost/asio/post.hpp>
+#include <exception>
+
+#include "app/log.hpp"
+#include "app/shortcut_capture.hpp"
+#include "codecs/run_records.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "runs/skill_runs.hpp"
+#include "runs/start_methods.hpp"
+
+namespace ostrel::desktop::runs {
+
+shell::ShortcutHandler start_shortcut_handler(const App& app, std::string keys, std::string id) {
+    return [app, keys = std::move(keys), id = std::move(id)](std::string_view, shell::ShortcutState state) {
+        handle_start_shortcut_event(app, keys, id, state);
+    };
+}
+
+void handle_start_shortcut_event(const App& app, std::string_view keys, std::string_view id,
+                                 shell::ShortcutState state) {
+    const bool pressed = state == shell::ShortcutState::Pressed;
+    if (feed_shortcut_capture(app, keys, pressed) || !pressed) return;
+    dispatch_start_shortcut(app, std::string(id));
+}
+
+void dispatch_start_shortcut(const App& app, std::string id) {
+    if (app.state.is_shortcut_capture_active()) return;
+    boost::asio::post(app.shell.blocking_executor(), [app, id = std::move(id)] {
+        FileLog log;
+        try {
+            run_skill_from_start(app, log, id);
+        } catch (const std::exception& e) {
+            log.write_log_line("runtime", e.what());
+        } catch (...) {
+            log.write_log_line("runtime", "a shortcut start ended abnormally");
+        }
+    });
+}
+
+void run_skill_from_start(const App& app, LogSink& log, std::string_view id) {
+    if (app.state.is_shortcut_capture_active()) return;
+    auto map = load_start_methods(app.state, log);
+    if (!map) return;
+    if (!starts_of(*map, id).enabled) return;
+    {
+        // A slot whose lock an earlier failure broke counts as free here; the run's own claim decides.
+        auto slot = app.state.active_run->lock();
+        if (slot && (*slot)->has_value()) return;
+    }
+    auto answer = start_skill_run(app, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
+    if (!answer) {
+        (void)app.shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(answer.error()));
+        return;
+    }
+    if (!answer->cancelled && answer->failed + answer->partial > 0)
+        (void)app.shell.emit_to("bar", kShortcutRunFailedEvent, core::json::write_json_document_as(*answer));
+}
+
+}  // namespace ostrel::desktop::runs

@@ -1,0 +1,43 @@
+#pragma once
+// The sentences of start methods and their shortcuts, each spelled once. The conflict texts and the
+// app keys' labels are built in the interface language; every other sentence is Korean and the pages
+// hold its English twin.
+#include <string_view>
+
+namespace ostrel::desktop::runs::start_texts {
+
+inline constexpr std::string_view kStartsUnreadable = "시작 방법을 읽지 못했습니다";
+inline constexpr std::string_view kCheckStarts = "시작 방법을 확인하세요";
+inline constexpr std::string_view kOnlyShortcutsStart =
+    "V1에서는 버튼과 단축키로 시작할 수 있습니다. 자동 시작은 아직 지원하지 않습니다";
+inline constexpr std::string_view kSkillUnreadable = "Skill을 읽지 못했습니다";
+inline constexpr std::string_view kSaveSkillFirst = "Skill을 먼저 저장하세요";
+inline constexpr std::string_view kShortcutNeedsPresetTarget =
+    "단축키 실행에는 미리 지정한 대상이 필요합니다. 입력·캡처는 버튼으로 실행하세요";
+inline constexpr std::string_view kStartsNotSaved = "시작 방법을 저장하지 못했습니다";
+inline constexpr std::string_view kStartsNotRemoved = "시작 방법을 정리하지 못했습니다";
+
+// A chord another skill holds: the name goes between the quotes (U+2018, U+2019).
+inline constexpr std::string_view kHeldBySkillBefore = "이미 ‘";
+inline constexpr std::string_view kHeldBySkillAfter = "’에서 사용 중입니다. 다른 키를 누르세요.";
+inline constexpr std::string_view kHeldBySkillBeforeEnglish = "‘";
+inline constexpr std::string_view kHeldBySkillAfterEnglish =
+    "’ already uses this shortcut. Choose a different one.";
+inline constexpr std::string_view kHeldElsewhere =
+    "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.";
+inline constexpr std::string_view kHeldElsewhereEnglish =
+    "Windows or another app may be using this shortcut. Choose a different one.";
+
+// The two app keys: their labels and what their conflict says.
+inline constexpr std::string_view kBarKeyLabel = "빠른 실행바";
+inline constexpr std::string_view kBarKeyLabelEnglish = "Quick access bar shortcut";
+inline constexpr std::string_view kPadKeyLabel = "패드 호출 키";
+inline constexpr std::string_view kPadKeyLabelEnglish = "Pad shortcut";
+inline constexpr std::string_view kHeldByBar = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.";
+inline constexpr std::string_view kHeldByBarEnglish =
+    "The quick access bar already uses this key. Press another one.";
+inline constexpr std::string_view kHeldByPad = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.";
+inline constexpr std::string_view kHeldByPadEnglish =
+    "The pad shortcut already uses this key. Press another one.";
+
+}  // namespace ostrel::desktop::runs::start_texts
