@@ -9,6 +9,7 @@ import './styles/components.css';
 import './styles/settings.css';
 import './styles/library.css';
 import './styles/home.css';
+import './styles/pad.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

@@ -139,6 +139,10 @@ export class PadMenuState extends Observable {
         gap: this.point ? 2 : 6,
       },
     );
-    this.position = { left: placed.left + room.left - pad.left, top: placed.top + room.top - pad.top };
+    // The menu is placed inside the pad's border.
+    this.position = {
+      left: placed.left + room.left - pad.left - root.clientLeft,
+      top: placed.top + room.top - pad.top - root.clientTop,
+    };
   }
 }

@@ -13,6 +13,7 @@ export async function watchChannel(page) {
   const holding = new Set();
   let held = [];
   const waiting = [];
+  let pageSide = null;
   const check = () => {
     for (const waiter of [...waiting]) {
       if (waiter.test(sent)) {
@@ -25,6 +26,7 @@ export async function watchChannel(page) {
   await page.routeWebSocket(
     (url) => url.pathname === '/ipc',
     (ws) => {
+      pageSide = ws;
       const server = ws.connectToServer();
       const commandOf = new Map();
       ws.onMessage((message) => {
@@ -76,6 +78,10 @@ export async function watchChannel(page) {
       for (const reply of replies) reply();
     },
     heldCount: () => held.length,
+    // Delivers an event to the page as the program would.
+    emit(event, payload = null) {
+      pageSide?.send(JSON.stringify({ event, payload }));
+    },
     // Settles once `test(sent)` holds for the commands sent so far.
     until(test) {
       return new Promise((done) => {

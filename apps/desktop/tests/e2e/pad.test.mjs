@@ -1,0 +1,290 @@
+// The pad windows in a real browser against the program: the frame's geometry, the drawer's place
+// and slide, the box that takes the mouse, hiding, and the keys. The pad's layout and buttons are
+// answered on the page's channel where a case needs a particular pad; everything else is the
+// program's own answer. The floating-window commands the program may not serve yet are only
+// recorded: the page ignores their failures, as it must.
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
+import { watchChannel } from './support/channel.mjs';
+import { startHost } from './support/host.mjs';
+import { missingCommands } from './support/probe.mjs';
+
+// The floating windows' commands, answered in the program's place while it does not serve them: each
+// changes nothing a case reads back, and the page's calls are recorded either way.
+const FLOATING = [
+  ['focus_bar', { label: 'probe', active: false }],
+  ['set_hit_rect', { label: 'probe', x: 0, y: 0, width: 0, height: 0 }],
+  ['resize_bar', { label: 'probe', width: 0, height: 0 }],
+  ['get_edge', { label: 'probe' }],
+  ['dock_bar', { label: 'probe' }],
+  ['grab_bar', { label: 'probe' }],
+  ['close_pad', null],
+  ['set_panel', null],
+];
+const STAND_INS = { get_edge: 'top' };
+
+const browser = sharedBrowser();
+const until = (page, condition, arg) => page.waitForFunction(condition, arg, { polling: 50 });
+
+const summary = (id, name, icon = 'bolt') => ({
+  id,
+  name,
+  icon: { kind: 'builtin', value: icon },
+  action_count: 1,
+  kind: 'skill',
+  created_at: 1,
+  updated_at: 1,
+  wants_document: false,
+  is_schedule: false,
+});
+const FIVE = [
+  summary('00000000-0000-4000-8000-000000000001', 'Notes', 'note'),
+  summary('00000000-0000-4000-8000-000000000002', 'Mail', 'mail'),
+  summary('00000000-0000-4000-8000-000000000003', 'Calendar', 'calendar'),
+  summary('00000000-0000-4000-8000-000000000004', 'Music', 'music'),
+  summary('00000000-0000-4000-8000-000000000005', 'A rather long button name', 'globe'),
+];
+const layout = (controls = [], skills = [], sizes = {}) => ({
+  version: 3,
+  controls,
+  order: [...controls.map((ref) => `control:${ref}`), ...skills.map((skill) => `skill:${skill.id}`)],
+  sizes,
+});
+const ok = (value) => () => ({ ok: true, value });
+
+// Opens a pad window whose layout and buttons are the given ones.
+async function openPad(host, label, { skills = [], controls = [], sizes = {}, width = 640, height = 1000, theme = null, before } = {}) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width, height });
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(String(e)));
+  const channel = await watchChannel(page);
+  for (const cmd of host.missing) channel.standIn(cmd, ok(STAND_INS[cmd] ?? null));
+  channel.answer('get_pad_layout', ok(layout(controls, skills, sizes)));
+  channel.answer('get_quickbar_layout', ok(null));
+  channel.answer('list_skills', ok(skills));
+  channel.answer('list_basic_packs', ok([]));
+  if (theme) channel.answer('get_theme', ok(theme));
+  await before?.(page, channel);
+  await page.goto(host.url(label));
+  await page.waitForSelector('.pad-frame', { state: 'attached' });
+  await page.bringToFront();
+  return { page, channel, problems };
+}
+
+const frameSize = (page) =>
+  page.evaluate(() => {
+    const rect = document.querySelector('.pad-frame').getBoundingClientRect();
+    return { width: rect.width, height: rect.height };
+  });
+const hitRects = (channel) => channel.calls('set_hit_rect').map((call) => call.args);
+const lastHit = (channel) => hitRects(channel).at(-1);
+
+describe('the pad window', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
+    // The two hides change what the program shows; they are known by name only.
+    const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
+    host.missing.push(...known);
+    if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  it('an empty pad is one plus cell in a 99 by 99 frame; the plus opens the function list', async () => {
+    const { page, channel, problems } = await openPad(host, 'panel');
+    await page.waitForSelector('[data-empty-slot="0,0"]');
+    assert.deepEqual(await frameSize(page), { width: 99, height: 99 });
+    assert.equal(await page.locator('[data-empty-slot]').count(), 1);
+    await page.getByRole('button', { name: '빈칸에 버튼 추가, 1열 1행' }).click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'open_dashboard_create'));
+    assert.deepEqual(channel.calls('open_dashboard_create').map((call) => call.args), [{ openOnly: false }]);
+    assert.deepEqual(channel.calls('resize_bar')[0].args, { label: 'panel', width: 640, height: 10000 });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('five keys make four columns by two rows, 360 by 186, centred in the window', async () => {
+    const { page, channel } = await openPad(host, 'panel', { skills: FIVE });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    assert.deepEqual(await frameSize(page), { width: 360, height: 186 });
+    const rect = await page.evaluate(() => document.querySelector('.pad-frame').getBoundingClientRect().toJSON());
+    assert.deepEqual([rect.left, rect.top], [140, 407]);
+    // The box that takes the mouse is the frame, 6 pixels around.
+    await until(page, () => true);
+    await channel.until((sent) => sent.some((call) => call.cmd === 'set_hit_rect'));
+    assert.deepEqual(lastHit(channel), { label: 'panel', x: 134, y: 401, width: 372, height: 198 });
+    await page.close();
+  });
+
+  it('reports no hit box before the fonts have loaded', async () => {
+    let releaseFont;
+    const fontHeld = new Promise((done) => (releaseFont = done));
+    const { page, channel } = await openPad(host, 'panel', {
+      skills: FIVE,
+      before: (p) => p.route(/\.woff2(\?|$)/, async (route) => {
+        await fontHeld;
+        await route.continue();
+      }),
+    });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    await page.waitForTimeout(300);
+    assert.deepEqual(hitRects(channel), []);
+    releaseFont();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'set_hit_rect'));
+    assert.equal(lastHit(channel).width, 372);
+    await page.close();
+  });
+
+  it('with a dialog open the whole window takes the mouse, and a drag starts nothing', async () => {
+    const { page, channel } = await openPad(host, 'panel', { skills: FIVE });
+    await channel.until((sent) => sent.some((call) => call.cmd === 'set_hit_rect'));
+    await page.evaluate(() => {
+      const dialog = document.createElement('dialog');
+      dialog.textContent = 'question';
+      document.body.append(dialog);
+      dialog.show();
+    });
+    await channel.until(() => lastHit(channel).width === 652);
+    assert.deepEqual(lastHit(channel), { label: 'panel', x: -6, y: -6, width: 652, height: 1012 });
+    const frame = await page.evaluate(() => document.querySelector('.pad-frame').getBoundingClientRect().toJSON());
+    await page.mouse.move(frame.left + 4, frame.top + 4);
+    await page.mouse.down();
+    await page.mouse.up();
+    assert.deepEqual(channel.calls('grab_bar'), []);
+    await page.close();
+  });
+
+  it('Escape on the desktop pad hides nothing; the frame menu opens at the pointer and hides the pad', async () => {
+    const { page, channel } = await openPad(host, 'panel', { skills: FIVE });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(250);
+    assert.deepEqual(channel.calls('set_panel'), []);
+    const frame = await page.evaluate(() => document.querySelector('.pad-frame').getBoundingClientRect().toJSON());
+    await page.mouse.click(frame.left + 6, frame.top + 6, { button: 'right' });
+    const menu = page.getByRole('menu', { name: '패드' });
+    await menu.waitFor();
+    // Below the pointer, 2 pixels away, once its opening motion has settled.
+    await page.waitForTimeout(400);
+    const box = await menu.boundingBox();
+    assert.deepEqual([box.x, box.y], [frame.left + 6, frame.top + 6 + 2]);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'pad-frame-menu.png') });
+    await menu.getByRole('menuitem', { name: '패드 숨기기' }).click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'set_panel'));
+    assert.deepEqual(channel.calls('set_panel')[0].args, { on: false });
+    await page.close();
+  });
+
+  it('a key whose name is cut off gets its tooltip after half a second; a whole name gets none', async () => {
+    const wide = { [`skill:${FIVE[0].id}`]: '2x1', [`skill:${FIVE[4].id}`]: '2x1' };
+    const { page } = await openPad(host, 'panel', { skills: FIVE, sizes: wide });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    await page.locator(`[data-skill="${FIVE[4].id}"]`).hover();
+    await page.waitForTimeout(250);
+    assert.equal(await page.locator('[role="tooltip"]').count(), 0);
+    await page.waitForSelector('[role="tooltip"]');
+    assert.equal(await page.locator('[role="tooltip"]').textContent(), 'A rather long button name');
+    await page.locator(`[data-skill="${FIVE[0].id}"]`).hover();
+    await page.waitForTimeout(800);
+    assert.equal(await page.locator('[role="tooltip"]').count(), 0);
+    await page.close();
+  });
+
+  it('pictures of the pad in both themes', async () => {
+    for (const theme of ['light', 'dark']) {
+      const { page } = await openPad(host, 'panel', {
+        skills: FIVE.slice(0, 3),
+        controls: ['volume', 'brightness', 'mute', 'capture'],
+        theme,
+        width: 560,
+        height: 560,
+      });
+      await until(page, (t) => document.documentElement.dataset.theme === t && document.querySelectorAll('.pad-key').length === 3, theme);
+      await page.waitForTimeout(400);
+      await page.evaluate(() => (document.body.style.background = 'linear-gradient(135deg, #3b5d7d, #8a6f9c)'));
+      await page.screenshot({ path: resolve(ARTEFACTS, `pad-${theme}.png`) });
+      await page.close();
+    }
+  });
+});
+
+describe('the drawer', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
+    // The two hides change what the program shows; they are known by name only.
+    const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
+    host.missing.push(...known);
+    if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  const slideBox = (page) =>
+    page.evaluate(() => {
+      const slide = document.querySelector('.pad-slide');
+      return { top: slide.offsetTop, left: slide.offsetLeft, shut: slide.dataset.shut };
+    });
+
+  it('sits by its anchor on the right edge, 12 pixels off the window start at least', async () => {
+    const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    assert.equal((await slideBox(page)).shut, 'true');
+    channel.emit('ostrel://popup-opened', { edge: 'right', anchor: 300, corner: false });
+    await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
+    await until(page, () => document.querySelector('.pad-slide').offsetTop === 207);
+    // Its box at rest, even while it still slides in: the first report after it opened.
+    await channel.until(() => lastHit(channel)?.width === 372);
+    const hit = lastHit(channel);
+    assert.deepEqual(hit, { label: 'popup', x: 280 - 6, y: 207 - 6, width: 372, height: 198 });
+    channel.emit('ostrel://popup-opened', { edge: 'right', anchor: 5 });
+    await until(page, () => document.querySelector('.pad-slide').offsetTop === 12);
+    await page.close();
+  });
+
+  it('two hides in quick succession close it once; an open during the slide keeps it open', async () => {
+    const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    channel.emit('ostrel://popup-opened', { edge: 'right' });
+    await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
+    channel.emit('ostrel://surface-close-requested');
+    channel.emit('ostrel://popup-opened', { edge: 'right' });
+    await page.waitForTimeout(400);
+    assert.deepEqual(channel.calls('close_pad'), []);
+    assert.equal((await slideBox(page)).shut, 'false');
+    channel.emit('ostrel://surface-close-requested');
+    channel.emit('ostrel://surface-close-requested');
+    await channel.until((sent) => sent.some((call) => call.cmd === 'close_pad'));
+    await page.waitForTimeout(400);
+    assert.equal(channel.calls('close_pad').length, 1);
+    assert.equal((await slideBox(page)).shut, 'true');
+    assert.deepEqual(lastHit(channel), { label: 'popup', x: 0, y: 0, width: 0, height: 0 });
+    await page.close();
+  });
+
+  it('a dismissal during a run leaves it open; Escape hides it', async () => {
+    const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
+    await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    channel.emit('ostrel://popup-opened', { edge: 'right' });
+    await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
+    channel.hold('run_skill');
+    await page.locator('.pad-key').first().click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'run_skill'));
+    channel.emit('ostrel://surface-dismiss');
+    await page.waitForTimeout(400);
+    assert.equal((await slideBox(page)).shut, 'false');
+    channel.release();
+    await until(page, () => !document.querySelector('[aria-busy="true"]'));
+    await page.keyboard.press('Escape');
+    await channel.until((sent) => sent.some((call) => call.cmd === 'close_pad'));
+    await page.close();
+  });
+});
