@@ -6,10 +6,7 @@
 #include "ostrel-core/text/unicode.hpp"
 
 namespace ostrel::engine {
-namespace {
 
-// Strings in the debug form are quoted the way logs have always shown them: quotes, backslashes and
-// control characters escaped, everything else raw.
 std::string debug_quoted(std::string_view text) {
     std::string out = "\"";
     while (!text.empty()) {
@@ -50,6 +47,8 @@ std::string debug_quoted(std::string_view text) {
     out += '"';
     return out;
 }
+
+namespace {
 
 constexpr std::array<std::string_view, std::variant_size_v<PlatformError::Variant>> kKindNames = {
     "Cancelled",

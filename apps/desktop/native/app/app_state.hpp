@@ -129,8 +129,9 @@ private:
     std::optional<T> value_;
 };
 
-// The icon cache: data URLs by the key the icon commands make.
-using IconCache = std::unordered_map<std::string, std::string>;
+// The icon cache: a PNG data URL, or none for a program or site without a picture, by the key the icon
+// commands make.
+using IconCache = std::unordered_map<std::string, std::optional<std::string>>;
 
 // ---- The state ----
 

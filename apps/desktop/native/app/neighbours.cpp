@@ -10,8 +10,9 @@
 #include <memory>
 
 #include "app/reservation_watcher.hpp"
+#include "devices/device_memory.hpp"
+#include "devices/program_file.hpp"
 #include "ostrel-core/support/app_folders.hpp"
-#include "ostrel-core/text/ascii.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
@@ -89,17 +90,6 @@ void prefetch_installed_apps(const App& app, std::stop_token) {
     if (apps) app.state.installed_apps->set(std::move(*apps));  // a failure is dropped
 }
 
-// Placeholder of the devices' program-file check, until that subsystem arrives.
-
-std::expected<std::string, UiError> inspect_program_path(const App& app, std::string_view path) {
-    if (!core::ends_with_ascii_ci(path, ".exe"))
-        return std::unexpected(plain_ui_error("프로그램 파일(.exe)을 선택하세요."));
-    if (!app.state.platform || !app.state.platform->resolve_local_path(
-                                   core::LocalPath{std::string(path), core::LocalPathKind::File}))
-        return std::unexpected(plain_ui_error("프로그램을 찾지 못했습니다. 파일을 다시 선택하세요."));
-    return std::string(path);
-}
-
 NeighbourServices make_services() {
     NeighbourServices s;
     // ---- The platform layer ----
@@ -157,11 +147,15 @@ NeighbourServices make_services() {
 
     // ---- Devices, apps and windows ----
     s.run_installed_apps_prefetch = prefetch_installed_apps;
-    // Placeholders: a memory that keeps nothing; a program file is an existing ".exe".
-    s.make_settings_memory = [](const App&, std::shared_ptr<const engine::PlatformOps>) {
-        return std::unique_ptr<engine::SettingsMemory>(std::make_unique<engine::EnvironmentSettingsMemory>());
+    // The run keeps the platform object alive for as long as the memory lives.
+    s.make_settings_memory = [](const App& app, std::shared_ptr<const engine::PlatformOps> platform) {
+        return std::unique_ptr<engine::SettingsMemory>(
+            std::make_unique<devices::StoredSettingsMemory>(*app.state.storage, *platform));
     };
-    s.inspect_program_file = inspect_program_path;
+    s.inspect_program_file = [](const App& app, std::string_view path) -> std::expected<AppChoice, UiError> {
+        if (!app.state.platform) return std::unexpected(plain_ui_error(devices::text::kProgramMissing));
+        return devices::inspect_program_file(*app.state.platform, path);
+    };
     return s;
 }
 

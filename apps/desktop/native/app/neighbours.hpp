@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "codecs/device_records.hpp"
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-engine/run_context.hpp"
@@ -91,9 +92,8 @@ struct NeighbourServices {
     std::function<std::unique_ptr<engine::SettingsMemory>(const App&,
                                                           std::shared_ptr<const engine::PlatformOps>)>
         make_settings_memory;
-    // The program file a path names: its description, or the sentence that refuses it.
-    std::function<std::expected<std::string, UiError>(const App&, std::string_view path)>
-        inspect_program_file;
+    // The program file a path names, as the app picker offers it, or the sentence that refuses it.
+    std::function<std::expected<AppChoice, UiError>(const App&, std::string_view path)> inspect_program_file;
 };
 
 // The program's own services.

@@ -1,8 +1,11 @@
 // The program's command families: one line per feature. The lookup is built over all of them.
 #include "commands/app.hpp"
+#include "commands/apps.hpp"
+#include "commands/brightness.hpp"
 #include "commands/browser.hpp"
 #include "commands/command_index.hpp"
 #include "commands/deck.hpp"
+#include "commands/devices.hpp"
 #include "commands/files.hpp"
 #include "commands/intents.hpp"
 #include "commands/library.hpp"
@@ -20,6 +23,7 @@ std::span<const CommandFamily> program_command_families() {
         {"pad", pad_commands},         {"packs", packs_commands},       {"intents", intent_commands},
         {"browser", browser_commands}, {"library", library_commands},   {"files", files_commands},
         {"starts", starts_commands},   {"deck", deck_commands},
+        {"devices", devices_commands}, {"brightness", brightness_commands}, {"apps", apps_commands},
     };
     return kFamilies;
 }

@@ -6,6 +6,7 @@
 #include "app/theme.hpp"
 #include "app/ui_locale.hpp"
 #include "codecs/program_records.hpp"
+#include "commands/platform_answer.hpp"
 #include "commands/texts.hpp"
 #include "config/app_config.hpp"
 #include "ostrel-engine/texts.hpp"
@@ -19,19 +20,6 @@ namespace operation = engine::operation_text;
 
 constexpr std::string_view kThemeChangedEvent = "ostrel://theme-changed";
 constexpr std::string_view kNotificationTitle = "KESTOVAN";
-
-// The platform object the state holds; the operation's own not-supported failure where a build has
-// none.
-Answer<const engine::PlatformOps*> platform_of(CommandContext& context, std::string_view operation) {
-    if (const auto* platform = context.state().platform.get()) return platform;
-    return std::unexpected(
-        ui_error_from_platform_error(engine::platform_error::NotSupported{std::string(operation)}));
-}
-
-Answer<void> platform_answer(engine::PlatformResult<void> result) {
-    if (!result) return std::unexpected(ui_error_from_platform_error(std::move(result.error())));
-    return {};
-}
 
 // ---- get_theme, set_theme ----
 

@@ -1,0 +1,20 @@
+#pragma once
+// The brightness commands, each on the blocking pool:
+//   adjust_brightness {deviceId, value, sync}
+//                               sets one monitor, or every adjustable one when `sync` is on, under the
+//                               exclusive-action slot; one result per monitor, device-changed at most once
+//   get_brightness_sync         whether brightness changes go to every monitor (brightness_sync_v1)
+//   set_brightness_sync {on}    stores it and tells every window (ostrel://brightness-sync)
+//   get_brightness_monitor      the monitor the shared sliders adjust (brightness_monitor_v1), or null
+//   set_brightness_monitor {id} stores it and tells every window (ostrel://brightness-monitor)
+// The two preferences are only kept and announced; choosing the monitor never changes Windows' primary
+// display, and `adjust_brightness` takes `sync` from its own argument.
+#include <span>
+
+#include "commands/command_table.hpp"
+
+namespace ostrel::desktop::commands {
+
+std::span<const CommandRow> brightness_commands();
+
+}  // namespace ostrel::desktop::commands

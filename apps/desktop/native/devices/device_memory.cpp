@@ -1,0 +1,162 @@
+#include "devices/device_memory.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-storage/settings.hpp"
+
+namespace ostrel::desktop::devices {
+namespace {
+
+std::unexpected<std::string> fail(std::string_view message) { return std::unexpected(std::string(message)); }
+
+std::unexpected<std::string> platform_failure(const engine::PlatformError& error) {
+    return std::unexpected(error.display());
+}
+
+}  // namespace
+
+std::expected<DeviceMemory, std::string> load_device_memory(StorageLock& storage) {
+    storage::StorageResult<std::optional<std::string>> stored;
+    {
+        auto db = storage.lock();
+        if (!db) return fail(text::kUnreadableStore);
+        stored = storage::read_setting(**db, kDeviceMemoryKey);
+    }
+    if (!stored) return fail(text::kUnreadableStore);
+    if (!*stored) return DeviceMemory{};
+    auto memory = core::json::read_json_document_as<DeviceMemory>(**stored);
+    if (!memory) return fail(text::kUnreadableMemory);
+    return std::move(*memory);
+}
+
+MemoryResult save_device_memory(StorageLock& storage, const DeviceMemory& memory) {
+    const std::string json = core::json::write_json_document_as(memory);
+    auto db = storage.lock();
+    if (!db) return fail(text::kNotStored);
+    if (!storage::write_setting(**db, kDeviceMemoryKey, json)) return fail(text::kNotStored);
+    return {};
+}
+
+MemoryResult forget_remembered_settings(StorageLock& storage, std::string_view name) {
+    auto memory = load_device_memory(storage);
+    if (!memory) return std::unexpected(std::move(memory.error()));
+    if (auto it = memory->find(std::string(name)); it != memory->end()) memory->erase(it);
+    return save_device_memory(storage, *memory);
+}
+
+std::expected<std::vector<std::string>, std::string> list_remembered_names(StorageLock& storage) {
+    auto memory = load_device_memory(storage);
+    if (!memory) return std::unexpected(std::move(memory.error()));
+    std::vector<std::string> names;
+    names.reserve(memory->size());
+    for (const auto& [name, bundle] : *memory) names.push_back(name);
+    return names;
+}
+
+MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::PlatformOps& platform,
+                                         std::string_view name) {
+    auto memory = load_device_memory(storage);
+    if (!memory) return std::unexpected(std::move(memory.error()));
+    const auto found = memory->find(std::string(name));
+    if (found == memory->end()) return fail(text::kNoSuchBundle);
+
+    std::vector<Remembered> kept;
+    std::vector<std::string> messages;
+    for (const Remembered& entry : found->second) {
+        std::optional<std::string> message;
+        auto current = platform.read_device_settings(entry.setting);
+        if (!current) {
+            message = current.error().display();
+        } else if (*current == entry.original) {
+            continue;  // already back
+        } else if (*current == entry.last) {
+            auto written = platform.apply_device_settings({entry.setting, entry.original});
+            if (written) continue;
+            message = written.error().display();
+        } else {
+            message = std::string(text::kLeftAsChanged);
+        }
+        messages.push_back(std::move(*message));
+        kept.push_back(entry);
+    }
+    if (kept.empty())
+        memory->erase(found);
+    else
+        found->second = std::move(kept);
+
+    if (auto saved = save_device_memory(storage, *memory); !saved) return saved;
+    if (!messages.empty()) return std::unexpected(fmt::format("{}", fmt::join(messages, " · ")));
+    return {};
+}
+
+MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
+                                                     std::span<const core::DeviceSetting> settings) {
+    auto memory = load_device_memory(storage_);
+    if (!memory) return std::unexpected(std::move(memory.error()));
+    if (memory->contains(std::string(name))) return fail(text::kNameTaken);
+    if (memory->size() >= kMaxBundles) return fail(text::kTooManyBundles);
+    for (const auto& [bundle_name, bundle] : *memory)
+        for (const Remembered& entry : bundle)
+            if (std::ranges::find(settings, entry.setting) != settings.end())
+                return fail(text::kHeldElsewhere);
+
+    // Every setting is read before anything is stored; the list is taken as it comes, repeats included.
+    std::vector<Remembered> bundle;
+    bundle.reserve(settings.size());
+    for (const core::DeviceSetting& setting : settings) {
+        auto value = platform_.read_device_settings(setting);
+        if (!value) return platform_failure(value.error());
+        bundle.push_back({setting, *value, *value});
+    }
+    memory->emplace(std::string(name), std::move(bundle));
+    return save_device_memory(storage_, *memory);
+}
+
+MemoryResult StoredSettingsMemory::reapply_remembered_settings(std::string_view name) {
+    return devices::reapply_remembered_settings(storage_, platform_, name);
+}
+
+// Runs `update` on every entry of the setting, in map and bundle order, and stores the map when at least
+// one entry was there; the first refusal of `update` ends it with nothing stored.
+template <class Update>
+MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& setting, Update update) {
+    auto memory = load_device_memory(storage);
+    if (!memory) return std::unexpected(std::move(memory.error()));
+    bool updated = false;
+    for (auto& [name, bundle] : *memory) {
+        for (Remembered& entry : bundle) {
+            if (entry.setting != setting) continue;
+            if (auto done = update(entry); !done) return done;
+            updated = true;
+        }
+    }
+    if (!updated) return {};
+    return save_device_memory(storage, *memory);
+}
+
+MemoryResult StoredSettingsMemory::check_remembered_settings(const core::SetDevice& change) {
+    return update_entries_of(storage_, change.setting, [&](Remembered& entry) -> MemoryResult {
+        // One read for each entry of the setting.
+        auto current = platform_.read_device_settings(entry.setting);
+        if (!current) return platform_failure(current.error());
+        if (*current != entry.last) return fail(text::kChangedSinceRemembered);
+        entry.last = change.value;
+        return {};
+    });
+}
+
+MemoryResult StoredSettingsMemory::record_setting_change(const core::SetDevice& change, bool took_effect) {
+    // A full write already moved `last` in the check before it.
+    if (took_effect) return {};
+    auto current = platform_.read_device_settings(change.setting);
+    if (!current) return platform_failure(current.error());
+    return update_entries_of(storage_, change.setting, [&](Remembered& entry) -> MemoryResult {
+        entry.last = *current;
+        return {};
+    });
+}
+
+}  // namespace ostrel::desktop::devices
