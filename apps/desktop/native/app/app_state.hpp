@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/fatal.hpp"
+#include "app/floating_state.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
@@ -78,16 +79,6 @@ struct ShortcutCaptureState {
 
 // How long start shortcuts stay ignored after a capture ends.
 inline constexpr std::chrono::milliseconds kShortcutQuietPeriod{200};
-
-// A clickable rectangle in physical screen pixels: left, top, right, bottom.
-struct HitRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    bool is_empty() const { return left >= right || top >= bottom; }
-    friend bool operator==(const HitRect&, const HitRect&) = default;
-};
 
 // Where the pointer grabbed a window, as fractions (0 to 1) of its width and height.
 struct GrabOrigin {
@@ -156,6 +147,7 @@ public:
     core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
         "shortcut registration lock"};
     core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
+    FloatingState floating;
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/pad_entry.hpp"
+#include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
+#include "app/surfaces.hpp"
 #include "devices/device_memory.hpp"
 #include "devices/program_file.hpp"
 #include "ostrel-core/support/app_folders.hpp"
@@ -64,26 +67,6 @@ void set_icons_for_scale(const App& app, std::string_view label, double scale) {
     if (small_icon && big_icon) (void)app.shell.set_icons(label, *small_icon, *big_icon);
 }
 
-std::expected<void, std::string> show_popup_pad(const App& app, bool /*corner*/) {
-    if (!app.shell.has_window("popup")) return std::unexpected(std::string("패드를 찾지 못했습니다"));
-    (void)app.shell.show("popup");
-    (void)app.shell.set_focus("popup");
-    return {};
-}
-
-// The outside-click test in its simplest form: a registered surface whose window the pointer is not on.
-bool pointer_outside_window(const App& app, std::string_view label) {
-    {
-        auto registry = take_lock(app.state.surfaces);
-        if (std::ranges::find(*registry, label, &SurfaceEntry::label) == registry->end()) return false;
-    }
-    const auto position = app.shell.outer_position(label);
-    const auto size = app.shell.outer_size(label);
-    if (!position || !size) return false;
-    const shell::ScreenRect rect{position->x, position->y, size->width, size->height};
-    return !rect.contains(app.shell.cursor_position());
-}
-
 void prefetch_installed_apps(const App& app, std::stop_token) {
     if (!app.state.platform || app.state.installed_apps->get()) return;
     auto apps = app.state.platform->list_installed_apps();
@@ -127,18 +110,20 @@ NeighbourServices make_services() {
     };
     s.load_program_icon_rgba = [](std::uint32_t size) { return config::program_icon_at(size); };
     s.set_window_icons = set_icons_for_scale;
+    // The pages run in a browser here, whose memory use the program does not steer.
+    s.set_webview_memory_target = [](const App&, bool) {};
 
-    // ---- Pad, quickbar and floating surfaces: placeholders until they arrive ----
-    s.init_pad_entry_defaults = [](storage::Database&) { return storage::StorageResult<void>{}; };
+    // ---- Pad, quickbar and floating surfaces (the app keys: a placeholder until they arrive) ----
+    s.init_pad_entry_defaults = init_pad_entry_defaults;
     s.register_app_hotkey = [](const App&, AppKey) {};
     s.find_app_key_by_hotkey = [](const App&, std::string_view) { return std::optional<AppKey>{}; };
-    s.apply_panel_visibility = [](const App&) {};
-    s.update_edge_handle = [](const App&) {};
-    s.watch_surfaces = [](const App&, std::stop_token) {};
-    s.watch_fullscreen_front = [](const App&, std::stop_token) {};
-    s.remember_outside_foreground = [](const App&, std::string_view) {};
-    s.pointer_outside_surface = pointer_outside_window;
-    s.open_popup_pad = show_popup_pad;
+    s.apply_panel_visibility = apply_panel_visibility;
+    s.update_edge_handle = update_edge_handle;
+    s.watch_surfaces = watch_surfaces;
+    s.watch_fullscreen_front = watch_fullscreen_front;
+    s.remember_outside_foreground = remember_outside_foreground;
+    s.pointer_outside_surface = pointer_outside_surface;
+    s.open_popup_pad = open_popup_pad;
 
     // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----
     s.watch_reservations = watch_reservations;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "ostrel-core/text/unicode.hpp"
 
@@ -48,6 +49,14 @@ Edge nearest_side(shell::PhysicalPosition point, const shell::ScreenRect& area) 
     const Wide distances[] = {std::abs(Wide{point.y} - area.top), std::abs(bottom_of(area) - point.y),
                               std::abs(Wide{point.x} - area.left), std::abs(right_of(area) - point.x)};
     return static_cast<Edge>(std::ranges::min_element(distances) - std::begin(distances));
+}
+
+// The middle of a `width` × `height` window kept inside the area; the upper bound first, so a window
+// larger than the area ends at the lower one.
+std::pair<Wide, Wide> middle_inside(shell::PhysicalPosition point, const shell::ScreenRect& area,
+                                    std::int32_t width, std::int32_t height) {
+    return {std::max(std::min<Wide>(point.x, right_of(area) - half(width)), Wide{area.left} + half(width)),
+            std::max(std::min<Wide>(point.y, bottom_of(area) - half(height)), Wide{area.top} + half(height))};
 }
 
 }  // namespace
@@ -166,9 +175,7 @@ Spot dropped_bar_spot(shell::PhysicalPosition point, const shell::ScreenRect& ar
                       std::int32_t width, std::int32_t height) {
     const Edge edge = nearest_side(point, area);
     if (is_upright(current) != is_upright(edge)) std::swap(width, height);
-    // The upper bound first, so a bar larger than the area ends at the lower one.
-    Wide x = std::max(std::min<Wide>(point.x, right_of(area) - half(width)), Wide{area.left} + half(width));
-    Wide y = std::max(std::min<Wide>(point.y, bottom_of(area) - half(height)), Wide{area.top} + half(height));
+    auto [x, y] = middle_inside(point, area, width, height);
     switch (edge) {
         case Edge::Top:
             y = Wide{area.top} + half(height);
@@ -186,6 +193,12 @@ Spot dropped_bar_spot(shell::PhysicalPosition point, const shell::ScreenRect& ar
             break;
     }
     return Spot{saturate(x), saturate(y), edge};
+}
+
+Spot dropped_free_spot(shell::PhysicalPosition point, const shell::ScreenRect& area, std::int32_t width,
+                       std::int32_t height) {
+    const auto [x, y] = middle_inside(point, area, width, height);
+    return Spot{saturate(x), saturate(y), Edge::None};
 }
 
 }  // namespace ostrel::desktop

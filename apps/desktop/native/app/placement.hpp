@@ -69,4 +69,8 @@ DrawerPlacement drawer_in_corner(const shell::ScreenRect& area, std::int32_t wid
 Spot dropped_bar_spot(shell::PhysicalPosition point, const shell::ScreenRect& area, Edge current,
                       std::int32_t width, std::int32_t height);
 
+// The spot of a dropped panel or drawer: its middle kept inside the work area by its size, edge none.
+Spot dropped_free_spot(shell::PhysicalPosition point, const shell::ScreenRect& area, std::int32_t width,
+                       std::int32_t height);
+
 }  // namespace ostrel::desktop

@@ -163,6 +163,7 @@ int run_app(const RunOptions& options) {
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
         return neighbours.make_platform(machine.systems(), std::move(lookup));
     });
+    state->floating.windows = std::make_shared<const platform::SurfaceWindows>(machine.systems());
     const config::AppContext context = build_context();
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;

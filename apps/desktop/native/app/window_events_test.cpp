@@ -97,10 +97,9 @@ TEST_F(WindowEventsTest, ThePanelIsDismissedWhenVisibleAndTheDrawerByWhereThePoi
     h.shell.set_cursor_position({tray.left + 1, tray.top + 1});
     lose_to_other_program("popup");
     EXPECT_TRUE(told().empty());
-    // Elsewhere, off the drawer: dismissed.
-    const auto drawer = *h.shell.window_state("popup");
-    h.shell.set_cursor_position(
-        {drawer.position.x + static_cast<std::int32_t>(drawer.outer.width) + 10, drawer.position.y});
+    // Over the program that took the front, off the drawer: dismissed.
+    (void)h.shell.set_outer_position("popup", {1200, 500});
+    h.shell.set_cursor_position({150, 150});
     lose_to_other_program("popup");
     EXPECT_EQ(told(), (std::vector<std::string>{"popup ostrel://surface-dismiss null"}));
 }

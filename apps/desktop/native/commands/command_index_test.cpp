@@ -75,7 +75,7 @@ TEST(CommandList, HoldsTheProgramsCommandsWithTheirShapes) {
         EXPECT_LE(name.size(), kLongestCommandName) << name;
     }
     EXPECT_EQ(kinds, (std::map<std::string, int>{{"main", 21}, {"async", 40}, {"blocking", 75}}));
-    EXPECT_EQ(failures, (std::map<std::string, int>{{"ui", 95}, {"none", 37}, {"text", 4}}));
+    EXPECT_EQ(failures, (std::map<std::string, int>{{"ui", 97}, {"none", 33}, {"text", 6}}));
 }
 
 TEST(CommandTable, EveryRowIsOnTheCommandListWithItsKindFailureAndKeys) {

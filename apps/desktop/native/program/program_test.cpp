@@ -189,8 +189,11 @@ protected:
 TEST_F(ProgramTest, ANormalStartIsReadyWithItsHomeWindowAndQuitEndsItWithZero) {
     auto program = start_ready();
     EXPECT_EQ(program->line(), "shown main 1120 720 " + address_);
-    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main"}));
-    EXPECT_EQ(log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
+    settle_main_thread();
+    // The pad stands on the desktop unless the person turned it off.
+    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main", "panel"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready",
+                                               "[panel] wanted=true visible=false -> show=true"}));
     // A Korean system on a new library: the Korean menu.
     const auto tray = control(R"({"op":"tray","id":"ostrel"})");
     EXPECT_EQ(menu_labels(tray), (std::vector<std::string>{"열기", "설정", "임시 패드", "종료"}));
@@ -225,7 +228,7 @@ TEST_F(ProgramTest, TheDataFolderFollowsAppDataOrItsFallbacks) {
         env.insert(c.extra.begin(), c.extra.end());
         auto program = start_ready({}, env);
         EXPECT_TRUE(fs::exists(c.folder / "ostrel.db")) << c.name;
-        EXPECT_EQ(testing::read_log(c.folder).back(), "[startup] KESTOVAN 1.3.2 ready") << c.name;
+        EXPECT_EQ(testing::read_log(c.folder).front(), "[startup] KESTOVAN 1.3.2 ready") << c.name;
         program->signal(SIGTERM);
         EXPECT_EQ(program->wait(), 0) << c.name;
         fs::remove_all(c.folder);
@@ -267,10 +270,12 @@ TEST_F(ProgramTest, AFailingStartupStepIsLoggedUnderItsNameAndTheOthersRun) {
                         "('last_seen_version_v1', X'00')"));
     }
     auto program = start_ready();
+    settle_main_thread();
     EXPECT_EQ(log(), (std::vector<std::string>{
                          "[locale] the local database could not be used",
                          "[whats-new] the local database could not be used",
                          "[startup] KESTOVAN 1.3.2 ready",
+                         "[panel] wanted=true visible=false -> show=true",
                      }));
     // The tray reads the locale as Korean when the value cannot be read.
     EXPECT_EQ(menu_labels(control(R"({"op":"tray","id":"ostrel"})")).back(), "종료");
@@ -292,23 +297,25 @@ TEST_F(ProgramTest, AnEnglishSystemGetsTheEnglishMenuOnANewLibrary) {
 
 TEST_F(ProgramTest, AStartAtSignInKeepsTheHomeClosedAndASecondStartHandsOver) {
     auto first = start_ready({"--autostart"});
-    EXPECT_TRUE(shown_windows().empty());
+    settle_main_thread();
+    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"panel"}));
 
     // A second start at sign-in while the program runs: handed over, nothing visible happens.
     auto second = start({"--autostart"});
     EXPECT_EQ(second->wait(), 0);
     EXPECT_EQ(second->line(), std::nullopt);
     settle_main_thread();
-    EXPECT_TRUE(shown_windows().empty());
+    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"panel"}));
 
     // A second start by hand brings the home window up in the running program.
     auto third = start();
     EXPECT_EQ(third->wait(), 0);
     EXPECT_EQ(third->error_output(), "");
     settle_main_thread();
-    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main"}));
+    EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main", "panel"}));
     // Only the running program logged: the later starts never opened the library.
-    EXPECT_EQ(log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready",
+                                               "[panel] wanted=true visible=false -> show=true"}));
 
     quit();
     EXPECT_EQ(first->wait(), 0);

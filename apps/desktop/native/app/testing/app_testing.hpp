@@ -18,6 +18,7 @@
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
 #include "ostrel-engine/testing/fake_platform.hpp"
+#include "ostrel-platform-windows/sim/sim_systems.hpp"
 #include "shell/fake_shell.hpp"
 
 namespace ostrel::desktop::testing {
@@ -70,6 +71,11 @@ public:
     engine::testing::FakeSleeper sleeper{clock};         // the state's pauses move the fake clock
     std::unique_ptr<platform::sim::SimDesktop> desktop;  // when the test names its monitors
     shell::FakeShell shell;
+    // The floating windows' Windows calls, on the shell's desktop.
+    platform::sim::SimWindowSystem sim_windows{shell.desktop()};
+    platform::sim::SimSurfaces sim_surfaces{shell.desktop()};
+    platform::sim::SimProcessSystem sim_processes{shell.desktop()};
+    platform::sim::SimUi sim_ui{shell.desktop()};
     std::unique_ptr<AppState> state;
     HomeWindow home_window;
     NeighbourServices neighbours;

@@ -1,0 +1,111 @@
+#include "app/bar.hpp"
+
+#include "app/log.hpp"
+#include "app/panel_visibility.hpp"
+#include "app/spots.hpp"
+#include "app/surfaces.hpp"
+#include "ostrel-core/json/document.hpp"
+#include "ostrel-storage/settings.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr std::string_view kCheckSize = "빠른 실행바 크기를 확인하세요.";
+constexpr std::string_view kCouldNotLoad = "빠른 실행바 설정을 불러오지 못했습니다.";
+
+bool visible(const App& app, std::string_view label) { return app.shell.is_visible(label).value_or(false); }
+
+}  // namespace
+
+bool is_quickbar_size(std::uint8_t size) { return size == 32 || size == 40 || size == 48; }
+
+std::expected<QuickbarOptions, UiError> read_quickbar_options(storage::Database& db, LogSink& log) {
+    auto stored = storage::read_setting(db, kQuickbarOptionsKey);
+    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!*stored) return QuickbarOptions{};
+    auto options = core::json::read_json_document_as<QuickbarOptions>(**stored);
+    if (!options) return std::unexpected(plain_ui_error(kCouldNotLoad));
+    if (!is_quickbar_size(options->size)) return std::unexpected(plain_ui_error(kCheckSize));
+    return *options;
+}
+
+std::expected<QuickbarOptions, UiError> load_quickbar_options(const App& app, LogSink& log) {
+    return read_quickbar_options(*take_lock(*app.state.storage), log);
+}
+
+bool load_quickbar_position_locked(const App& app) {
+    FileLog log;
+    const auto options = load_quickbar_options(app, log);
+    return options && options->position_locked;
+}
+
+std::expected<QuickbarOptions, UiError> save_quickbar_options(const App& app, const QuickbarOptions& options,
+                                                              LogSink& log) {
+    if (!is_quickbar_size(options.size)) return std::unexpected(plain_ui_error(kCheckSize));
+    const std::string json = core::json::write_json_document_as(options);
+    {
+        auto db = take_lock(*app.state.storage);
+        if (auto written = storage::write_setting(*db, kQuickbarOptionsKey, json); !written)
+            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    }
+    if (options.position_locked) {
+        app.state.release_surface("bar");
+        place_surface(app, "bar");
+    }
+    (void)app.shell.emit_all(kQuickbarOptionsEvent, json);
+    return options;
+}
+
+std::expected<void, UiError> save_quickbar_pinned(const App& app, bool on, LogSink& log) {
+    {
+        auto db = take_lock(*app.state.storage);
+        if (auto written = storage::write_setting(*db, kQuickbarPinnedKey, on ? "on" : "off"); !written)
+            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    }
+    (void)app.shell.emit_all(kQuickbarPinnedEvent, on ? "true" : "false");
+    update_edge_handle(app);
+    return {};
+}
+
+void summon_or_collapse_bar(const App& app) {
+    if (!app.shell.has_window("bar")) return;
+    if (visible(app, "bar")) return collapse_bar(app);
+    FloatingState& floating = app.state.floating;
+    const auto& windows = floating.windows;
+    const auto bar = app.shell.native_handle("bar");
+    if (const auto front = windows ? windows->foreground_window() : std::nullopt; front && front != bar)
+        *take_lock(floating.bar_return_foreground) = *front;
+    floating.bar_collapsed = false;
+    floating.bar_summoned = true;
+    place_surface(app, "bar");
+    (void)app.shell.show("bar");
+    prepare_surface_window(app, "bar");
+    // The summoned bar takes the keyboard.
+    if (windows && bar) windows->clear_no_activate(*bar);
+    (void)app.shell.set_focus("bar");
+    (void)app.shell.emit_to("bar", kBarSummonedEvent, "null");
+}
+
+void collapse_bar(const App& app) {
+    FloatingState& floating = app.state.floating;
+    floating.bar_collapsed = true;
+    if (!app.shell.has_window("bar")) return;
+    (void)app.shell.emit_to("bar", kBarCollapsedEvent, "null");
+    floating.bar_summoned = false;
+    const auto remembered = std::exchange(*take_lock(floating.bar_return_foreground), std::nullopt);
+    const auto& windows = floating.windows;
+    const auto bar = app.shell.native_handle("bar");
+    if (windows && remembered && bar && windows->foreground_window() == *bar && windows->exists(*remembered))
+        (void)windows->bring_to_front(*remembered);
+    set_no_activate(app, "bar");
+    (void)app.shell.hide("bar");
+}
+
+void show_bar_window(const App& app) {
+    if (!app.shell.has_window("bar") || visible(app, "bar")) return;
+    place_bar_for_show(app);
+    (void)app.shell.show("bar");
+    prepare_surface_window(app, "bar");
+}
+
+}  // namespace ostrel::desktop

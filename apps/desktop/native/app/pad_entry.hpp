@@ -1,0 +1,47 @@
+#pragma once
+// How a person first meets the pad, and the pad as a drawer: the first-run defaults written once, the
+// first-run guide's flags and stage, and the drawer opened beside the bar or in its corner, closed with
+// the keyboard handed back to the window the person was in.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "app/app.hpp"
+#include "codecs/log_sink.hpp"
+#include "codecs/onboarding_records.hpp"
+#include "ostrel-storage/database.hpp"
+
+namespace ostrel::desktop {
+
+inline constexpr std::string_view kOnboardingStageKey = "onboarding_tips_v1";
+inline constexpr std::string_view kOnboardingResetEvent = "ostrel://onboarding-reset";
+inline constexpr std::string_view kPopupOpenedEvent = "ostrel://popup-opened";
+
+// The start-up step "pad-entry": on a library this run created, an empty pad, a one-cell frame, the
+// bar and the handle off and the tips to show; on an older library the tips marked seen. Written once,
+// reads and writes in one transaction.
+storage::StorageResult<void> init_pad_entry_defaults(storage::Database& db);
+
+// The guide's stage 0 to 3: stored ("+3" and "03" read 3), else from the success flags. A stored text
+// that does not read is refused with its sentence.
+std::expected<std::uint8_t, std::string> read_onboarding_stage(storage::Database& db, LogSink& log);
+std::expected<PadOnboarding, std::string> get_pad_onboarding(const App& app, LogSink& log);
+// The stage never goes back: the larger of the given and the stored one is stored and answered.
+std::expected<std::uint8_t, std::string> advance_pad_onboarding(const App& app, std::uint32_t stage,
+                                                                LogSink& log);
+std::expected<void, std::string> dismiss_pad_onboarding(const App& app, std::string_view part);
+// The success flags and the quickbar guide off, the stage 0, and every window told.
+std::expected<void, std::string> reset_onboarding(const App& app);
+
+// Notes the other program's window in front when the drawer loses the focus.
+void remember_outside_foreground(const App& app, std::string_view label);
+// Opens the drawer: remembers the window in front, places it (the pad key's: in the corner), shows and
+// focuses it, and tells it its edge and anchor. Fails with its text when there is no drawer.
+std::expected<void, std::string> open_popup_pad(const App& app, bool from_hotkey);
+// Asks a shown drawer to close itself, else opens it; a failure is logged under "drawer".
+void toggle_popup_pad(const App& app, bool from_hotkey);
+// Gives the keyboard back, then hides the drawer.
+std::expected<void, std::string> close_pad(const App& app);
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,67 @@
+#include "commands/pad_entry.hpp"
+
+#include "app/pad_entry.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+template <class T>
+TextAnswer<T> as_text(std::expected<T, std::string> answer) {
+    if (!answer) return std::unexpected(FailureText{std::move(answer.error())});
+    if constexpr (std::is_void_v<T>)
+        return {};
+    else
+        return std::move(*answer);
+}
+
+TextAnswer<PadOnboarding> get_onboarding(const NoArguments&, CommandContext& context) {
+    return as_text(get_pad_onboarding(context.app(), context.log()));
+}
+
+struct StageArgs {
+    std::uint32_t stage = 0;
+};
+constexpr auto kStageArgs = arguments<StageArgs>(argument<&StageArgs::stage>("stage"));
+
+TextAnswer<std::uint8_t> advance_onboarding(const StageArgs& args, CommandContext& context) {
+    return as_text(advance_pad_onboarding(context.app(), args.stage, context.log()));
+}
+
+struct PartArgs {
+    std::string part;
+};
+constexpr auto kPartArgs = arguments<PartArgs>(argument<&PartArgs::part>("part"));
+
+TextAnswer<void> dismiss_onboarding(const PartArgs& args, CommandContext& context) {
+    return as_text(dismiss_pad_onboarding(context.app(), args.part));
+}
+
+TextAnswer<void> reset_guide(const NoArguments&, CommandContext& context) {
+    return as_text(reset_onboarding(context.app()));
+}
+
+TextAnswer<void> open_drawer(const NoArguments&, CommandContext& context) {
+    return as_text(open_popup_pad(context.app(), false));
+}
+
+void toggle_drawer(const NoArguments&, CommandContext& context) { toggle_popup_pad(context.app(), false); }
+
+TextAnswer<void> close_drawer(const NoArguments&, CommandContext& context) {
+    return as_text(close_pad(context.app()));
+}
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &get_onboarding>("get_pad_onboarding", CommandKind::Async),
+    command<kStageArgs, &advance_onboarding>("advance_pad_onboarding", CommandKind::Async),
+    command<kPartArgs, &dismiss_onboarding>("dismiss_pad_onboarding", CommandKind::Async),
+    command<kNoArguments, &reset_guide>("reset_onboarding", CommandKind::Async),
+    command<kNoArguments, &open_drawer>("open_drawer", CommandKind::Async),
+    command<kNoArguments, &toggle_drawer>("toggle_drawer", CommandKind::Async),
+    command<kNoArguments, &close_drawer>("close_pad", CommandKind::Async),
+};
+
+}  // namespace
+
+std::span<const CommandRow> pad_entry_commands() { return kRows; }
+
+}  // namespace ostrel::desktop::commands

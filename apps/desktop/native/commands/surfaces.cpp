@@ -1,0 +1,114 @@
+#include "commands/surfaces.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include "app/bar.hpp"
+#include "app/close_hint.hpp"
+#include "app/home_window.hpp"
+#include "app/panel_visibility.hpp"
+#include "app/shortcut_capture.hpp"
+#include "app/ui_locale.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+constexpr std::string_view kHandleChangedEvent = "ostrel://handle-changed";
+constexpr std::string_view kNoticeTitle = "KESTOVAN";
+
+struct OnArgs {
+    bool on = false;
+};
+constexpr auto kOnArgs = arguments<OnArgs>(argument<&OnArgs::on>("on"));
+
+bool get_panel(const NoArguments&, CommandContext& context) { return load_panel_visible(context.app()); }
+
+bool get_edge_handle(const NoArguments&, CommandContext& context) { return load_edge_handle(context.app()); }
+
+// A switch that could not be written answers the storage failure, and nothing follows it.
+Answer<void> store_switch(CommandContext& context, std::string_view key, bool on) {
+    if (auto stored = store_switch_setting(context.app(), key, on); !stored)
+        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    return {};
+}
+
+Answer<void> set_panel(const OnArgs& args, CommandContext& context) {
+    const App& app = context.app();
+    if (auto stored = store_switch(context, kPanelVisibleKey, args.on); !stored) return stored;
+    apply_panel_visibility(app);
+    (void)app.shell.emit_all(kPanelChangedEvent, args.on ? "true" : "false");
+    return {};
+}
+
+Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
+    const App& app = context.app();
+    if (auto stored = store_switch(context, kEdgeHandleKey, args.on); !stored) return stored;
+    if (args.on) {
+        app.state.floating.bar_collapsed = false;
+        update_edge_handle(app);
+    } else {
+        collapse_bar(app);
+        (void)app.shell.emit_to("bar", kHandleShownEvent, "false");
+    }
+    (void)app.shell.emit_all(kHandleChangedEvent, args.on ? "true" : "false");
+    return {};
+}
+
+std::string_view background_notice(bool panel_shown, bool english) {
+    if (english)
+        return panel_shown
+                   ? "KESTOVAN keeps running in the background. Your pad is on the desktop. Reopen or "
+                     "quit it from the notification area."
+                   : "KESTOVAN keeps running in the background. Reopen or quit it from the notification "
+                     "area.";
+    return panel_shown
+               ? "KESTOVAN은 백그라운드에서 계속 실행됩니다. 패드는 바탕화면에 있습니다. 알림 영역에서 "
+                 "다시 열거나 종료할 수 있습니다."
+               : "KESTOVAN은 백그라운드에서 계속 실행됩니다. 알림 영역에서 다시 열거나 종료할 수 "
+                 "있습니다.";
+}
+
+void close_main_window(const NoArguments&, CommandContext& context) {
+    const App& app = context.app();
+    cancel_shortcut_capture(app, "main");
+    dismiss_main_window(app);
+    const bool first = take_close_hint(*take_lock(*app.state.storage));
+    if (!first) return;
+    const std::string_view text = background_notice(load_panel_visible(app), read_ui_locale(app) == "en");
+    // Nobody waits for the notice, nor hears whether it could be shown.
+    boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text] {
+        if (platform) (void)platform->show_notification(kNoticeTitle, text);
+    });
+}
+
+void open_quickbar_home(const NoArguments&, CommandContext& context) {
+    open_main_window_with_intent(context.app(), intent::Quickbar{});
+}
+
+struct IdArgs {
+    std::string id;
+};
+constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
+
+// The id is the home page's to look up; one that names no skill still opens the home window.
+void open_skill_editor(const IdArgs& args, CommandContext& context) {
+    open_main_window_with_intent(context.app(), intent::Editor{args.id});
+}
+
+void quit_app(const NoArguments&, CommandContext& context) { context.shell().exit(0); }
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &get_panel>("get_panel", CommandKind::Async),
+    command<kOnArgs, &set_panel>("set_panel", CommandKind::Async),
+    command<kNoArguments, &get_edge_handle>("get_edge_handle", CommandKind::Async),
+    command<kOnArgs, &set_edge_handle>("set_edge_handle", CommandKind::Async),
+    command<kNoArguments, &close_main_window>("close_main_window", CommandKind::Blocking),
+    command<kNoArguments, &open_quickbar_home>("open_quickbar_home", CommandKind::Async),
+    command<kIdArgs, &open_skill_editor>("open_skill_editor", CommandKind::Async),
+    command<kNoArguments, &quit_app>("quit_app", CommandKind::Async),
+};
+
+}  // namespace
+
+std::span<const CommandRow> surface_commands() { return kRows; }
+
+}  // namespace ostrel::desktop::commands
