@@ -357,5 +357,48 @@ TEST(GetShortcutStatus, ListsTheFailedShortcutsInIdOrder) {
             R"(지정할 수 없습니다."}])"));
 }
 
+TEST(TrySkill, FindsThePendingProgramThroughAPlatformObjectOfItsOwn) {
+    CommandHarness h;
+    h.app.state->make_platform = [&](engine::AppLookup lookup) -> std::shared_ptr<const engine::PlatformOps> {
+        return std::make_shared<platform::WindowsPlatform>(h.sim.systems(), std::move(lookup));
+    };
+    h.sim.write_file("C:\\Tools\\memo.exe");
+    const std::string binding = "00000000-0000-4000-8000-00000000000a";
+    const auto skill = [&](std::string_view binding_id) {
+        return R"({"schema_version":9,"id":"00000000-0000-4000-8000-000000000009","name":"메모",)"
+               R"("icon":{"kind":"builtin","value":"app"},"actions":[{"type":"open_app","params":{"app":)"
+               R"({"binding_id":")" +
+               std::string(binding_id) + R"(","display_name":"메모"}}}],"kind":"skill"})";
+    };
+    const auto args = [&](std::string_view binding_id, std::string_view target) {
+        return R"({"skill":)" + skill(binding_id) + R"(,"pendingApp":{"binding_id":")" +
+               std::string(binding_id) + R"(","display_name":"메모","kind":"path","target":")" +
+               std::string(target) + R"("}})";
+    };
+
+    const auto ran = h.call("main", "try_skill", args(binding, "C:\\\\Tools\\\\memo.exe"));
+    ASSERT_TRUE(ran.ok) << ran.json;
+    EXPECT_NE(ran.json.find(R"("succeeded":1,)"), std::string::npos) << ran.json;
+    EXPECT_EQ(h.sim.sims.shell.launches().size(), 1u);
+    EXPECT_FALSE(
+        storage::load_app_binding(*take_lock(*h.app.state->storage), binding).value());  // not stored
+
+    EXPECT_EQ(h.call("main", "try_skill", args(binding, "C:\\\\Tools\\\\memo.txt")),
+              refused(refusal("프로그램 파일(.exe)을 선택하세요.")));
+    EXPECT_EQ(h.call("main", "try_skill", args(binding, "C:\\\\Tools\\\\gone.exe")),
+              refused(refusal("프로그램을 찾지 못했습니다. 파일을 다시 선택하세요.")));
+    EXPECT_EQ(h.call("main", "try_skill", args("memo", "C:\\\\Tools\\\\memo.exe")),
+              refused(refusal("찾을 수 없는 Skill입니다")));
+    EXPECT_EQ(h.call("main", "try_skill", args(binding, "  ")),
+              refused(refusal("선택한 프로그램이 이 기능과 맞지 않습니다. 다시 선택하세요.")));
+
+    ASSERT_TRUE(
+        storage::upsert_app_binding(*take_lock(*h.app.state->storage),
+                                    {binding, "메모", storage::AppBindingKind::Path, "C:\\Other\\memo.exe"}));
+    EXPECT_EQ(h.call("main", "try_skill", args(binding, "C:\\\\Tools\\\\memo.exe")),
+              refused(refusal("저장된 프로그램이 바뀌었습니다. 프로그램을 다시 선택하세요.")));
+    EXPECT_EQ(h.sim.sims.shell.launches().size(), 1u);
+}
+
 }  // namespace
 }  // namespace ostrel::desktop::commands
