@@ -228,6 +228,13 @@ describe('the drawer', { timeout: 120000 }, () => {
     await host?.close();
   });
 
+  // An event sent before the page has a handler for it is dropped: wait until the page subscribed
+  // (its handler is in place before it asks the program for the event).
+  const subscribed = (channel, ...events) =>
+    channel.until((sent) =>
+      events.every((event) => sent.some((call) => call.cmd === 'plugin:event|listen' && call.args?.event === event)),
+    );
+
   const slideBox = (page) =>
     page.evaluate(() => {
       const slide = document.querySelector('.pad-slide');
@@ -238,6 +245,7 @@ describe('the drawer', { timeout: 120000 }, () => {
     const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
     await until(page, () => document.querySelectorAll('.pad-key').length === 5);
     assert.equal((await slideBox(page)).shut, 'true');
+    await subscribed(channel, 'ostrel://popup-opened', 'ostrel://surface-close-requested', 'ostrel://surface-dismiss');
     channel.emit('ostrel://popup-opened', { edge: 'right', anchor: 300, corner: false });
     await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
     await until(page, () => document.querySelector('.pad-slide').offsetTop === 207);
@@ -253,6 +261,7 @@ describe('the drawer', { timeout: 120000 }, () => {
   it('two hides in quick succession close it once; an open during the slide keeps it open', async () => {
     const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
     await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    await subscribed(channel, 'ostrel://popup-opened', 'ostrel://surface-close-requested', 'ostrel://surface-dismiss');
     channel.emit('ostrel://popup-opened', { edge: 'right' });
     await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
     channel.emit('ostrel://surface-close-requested');
@@ -273,6 +282,7 @@ describe('the drawer', { timeout: 120000 }, () => {
   it('a dismissal during a run leaves it open; Escape hides it', async () => {
     const { page, channel } = await openPad(host, 'popup', { skills: FIVE });
     await until(page, () => document.querySelectorAll('.pad-key').length === 5);
+    await subscribed(channel, 'ostrel://popup-opened', 'ostrel://surface-close-requested', 'ostrel://surface-dismiss');
     channel.emit('ostrel://popup-opened', { edge: 'right' });
     await until(page, () => document.querySelector('.pad-slide').dataset.shut === 'false');
     channel.hold('run_skill');
