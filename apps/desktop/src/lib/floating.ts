@@ -159,14 +159,15 @@ export class FloatingSurface {
       .catch(ignore);
   }
 
+  // Whole pixels: a box measured while a surface slides can sit a hair off its resting place.
   private send(box: Box): void {
     api
       .setHitRect(
         this.label,
-        box.left - HIT_MARGIN,
-        box.top - HIT_MARGIN,
-        box.width + 2 * HIT_MARGIN,
-        box.height + 2 * HIT_MARGIN,
+        Math.round(box.left - HIT_MARGIN),
+        Math.round(box.top - HIT_MARGIN),
+        Math.round(box.width + 2 * HIT_MARGIN),
+        Math.round(box.height + 2 * HIT_MARGIN),
       )
       .catch(ignore);
   }
