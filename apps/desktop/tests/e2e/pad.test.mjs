@@ -82,15 +82,21 @@ const frameSize = (page) =>
 const hitRects = (channel) => channel.calls('set_hit_rect').map((call) => call.args);
 const lastHit = (channel) => hitRects(channel).at(-1);
 
+// The program, with the floating-surface commands it does not serve yet answered in its place.
+async function startPadHost() {
+  const host = await startHost();
+  host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
+  // The two hides change what the program shows; they are known by name only.
+  const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
+  host.missing.push(...known);
+  if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
+  return host;
+}
+
 describe('the pad window', { timeout: 120000 }, () => {
   let host;
   before(async () => {
-    host = await startHost();
-    host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
-    // The two hides change what the program shows; they are known by name only.
-    const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
-    host.missing.push(...known);
-    if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
+    host = await startPadHost();
   });
   after(async () => {
     await host?.close();
@@ -217,12 +223,7 @@ describe('the pad window', { timeout: 120000 }, () => {
 describe('the drawer', { timeout: 120000 }, () => {
   let host;
   before(async () => {
-    host = await startHost();
-    host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
-    // The two hides change what the program shows; they are known by name only.
-    const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
-    host.missing.push(...known);
-    if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
+    host = await startPadHost();
   });
   after(async () => {
     await host?.close();
