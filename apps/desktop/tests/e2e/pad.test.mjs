@@ -1,29 +1,13 @@
 // The pad windows in a real browser against the program: the frame's geometry, the drawer's place
 // and slide, the box that takes the mouse, hiding, and the keys. The pad's layout and buttons are
-// answered on the page's channel where a case needs a particular pad; everything else is the
-// program's own answer. The floating-window commands the program may not serve yet are only
-// recorded: the page ignores their failures, as it must.
+// answered on the page's channel where a case needs a particular pad; everything else, the
+// floating-window commands among them, is the program's own answer.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
-import { missingCommands } from './support/probe.mjs';
-
-// The floating windows' commands, answered in the program's place while it does not serve them: each
-// changes nothing a case reads back, and the page's calls are recorded either way.
-const FLOATING = [
-  ['focus_bar', { label: 'probe', active: false }],
-  ['set_hit_rect', { label: 'probe', x: 0, y: 0, width: 0, height: 0 }],
-  ['resize_bar', { label: 'probe', width: 0, height: 0 }],
-  ['get_edge', { label: 'probe' }],
-  ['dock_bar', { label: 'probe' }],
-  ['grab_bar', { label: 'probe' }],
-  ['close_pad', null],
-  ['set_panel', null],
-];
-const STAND_INS = { get_edge: 'top' };
 
 const browser = sharedBrowser();
 const until = (page, condition, arg) => page.waitForFunction(condition, arg, { polling: 50 });
@@ -61,7 +45,6 @@ async function openPad(host, label, { skills = [], controls = [], sizes = {}, wi
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   const channel = await watchChannel(page);
-  for (const cmd of host.missing) channel.standIn(cmd, ok(STAND_INS[cmd] ?? null));
   channel.answer('get_pad_layout', ok(layout(controls, skills, sizes)));
   channel.answer('get_quickbar_layout', ok(null));
   channel.answer('list_skills', ok(skills));
@@ -82,21 +65,10 @@ const frameSize = (page) =>
 const hitRects = (channel) => channel.calls('set_hit_rect').map((call) => call.args);
 const lastHit = (channel) => hitRects(channel).at(-1);
 
-// The program, with the floating-surface commands it does not serve yet answered in its place.
-async function startPadHost() {
-  const host = await startHost();
-  host.missing.push(...(await missingCommands(host, FLOATING.filter(([, args]) => args).map(([c, a]) => [c, a]))));
-  // The two hides change what the program shows; they are known by name only.
-  const known = await missingCommands(host, [['close_pad', {}], ['set_panel', { on: 'probe' }]]);
-  host.missing.push(...known);
-  if (host.missing.length > 0) console.log(`# answered in the program's place: ${host.missing.join(', ')}`);
-  return host;
-}
-
 describe('the pad window', { timeout: 120000 }, () => {
   let host;
   before(async () => {
-    host = await startPadHost();
+    host = await startHost();
   });
   after(async () => {
     await host?.close();
@@ -223,7 +195,7 @@ describe('the pad window', { timeout: 120000 }, () => {
 describe('the drawer', { timeout: 120000 }, () => {
   let host;
   before(async () => {
-    host = await startPadHost();
+    host = await startHost();
   });
   after(async () => {
     await host?.close();
