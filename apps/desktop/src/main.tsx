@@ -9,6 +9,7 @@ import './styles/components.css';
 import './styles/settings.css';
 import './styles/library.css';
 import './styles/home.css';
+import './styles/home-panel.css';
 import './styles/pad.css';
 import './lib/transport/web-socket';
 
