@@ -1,149 +1,188 @@
-// A key field: shows a chord as key caps, records a new one from the keyboard, and clears it. A chord
-// is written as the modifiers held, in the order Ctrl, Alt, Shift, Win, then one key name, joined by
-// "+". Recording listens on the window before every other handler and keeps the keys it takes from
-// them, so Escape here cancels the recording and nothing else.
-import { useCallback, useEffect, useId, useRef, useState } from 'react';
+// A key field: shows a chord as key caps, records a new one by pressing it (never by typing it), and
+// clears it. A recorded chord is checked against the program's other shortcuts before it is handed
+// on; a chord someone else already uses is refused under the field.
+import { useEffect, useId, useRef, useState } from 'react';
+import { api, errorMessage } from '../lib/api';
 import { skillFlow } from '../lib/copy';
 import { t, useLocale } from '../lib/i18n';
+import { createShortcutCapture, type CaptureState, type ShortcutCapture } from '../lib/shortcut-capture';
 
-const NAMED_KEYS = new Set([
-  'Backquote', 'Backslash', 'BracketLeft', 'BracketRight', 'Comma', 'Equal', 'Minus', 'Period', 'Quote',
-  'Semicolon', 'Slash', 'Backspace', 'CapsLock', 'Enter', 'Space', 'Tab', 'Delete', 'End', 'Home',
-  'Insert', 'PageDown', 'PageUp', 'PrintScreen', 'ScrollLock', 'Pause', 'ArrowDown', 'ArrowLeft',
-  'ArrowRight', 'ArrowUp', 'NumLock', 'NumpadAdd', 'NumpadDecimal', 'NumpadDivide', 'NumpadEnter',
-  'NumpadEqual', 'NumpadMultiply', 'NumpadSubtract', 'AudioVolumeDown', 'AudioVolumeUp',
-  'AudioVolumeMute', 'MediaPlay', 'MediaPause', 'MediaPlayPause', 'MediaStop', 'MediaTrackNext',
-  'MediaTrackPrevious',
-]);
-const MODIFIER_VALUES = new Set(['Control', 'Alt', 'Shift', 'Meta', 'OS']);
-const COMPOSING_VALUES = new Set(['Process', 'Dead', 'Unidentified']);
-const COMPOSING_KEY_CODE = 229;
+export { shortcutKey } from '../lib/shortcut-capture';
 
-// The name a key goes by in a chord, from the physical key where the event has one; none for a key
-// that cannot be a shortcut key.
-export function shortcutKey(event: Pick<KeyboardEvent, 'code' | 'key'>): string | null {
-  const { code, key } = event;
-  if (MODIFIER_VALUES.has(key)) return null;
-  if (!code) {
-    if (key === ' ') return 'Space';
-    return /^[A-Za-z0-9]$/u.test(key) ? key.toUpperCase() : null;
-  }
-  if (/^Key[A-Z]$/u.test(code)) return code.slice(3);
-  if (/^Digit[0-9]$/u.test(code)) return code.slice(5);
-  if (/^Numpad[0-9]$/u.test(code) || /^F([1-9]|1[0-9]|2[0-4])$/u.test(code)) return code;
-  return NAMED_KEYS.has(code) ? code : null;
-}
-
-function modifiersOf(event: KeyboardEvent): string[] {
-  const held: string[] = [];
-  if (event.ctrlKey) held.push('Ctrl');
-  if (event.altKey) held.push('Alt');
-  if (event.shiftKey) held.push('Shift');
-  if (event.metaKey) held.push('Win');
-  return held;
-}
+// Chords other programs commonly use; a button on one of them may take the press first.
+const COMMON_CHORD = /^Ctrl\+[ACVXZYSF]$/iu;
 
 export interface ShortcutFieldProps {
+  // What the shortcut starts: "기능" for a function, "모드" for a mode.
+  kind?: '기능' | '모드';
   shortcut: string;
   // The owner whose own chord is no conflict ("bar", "pad", or a skill id).
   exceptId: string;
   labelled?: boolean;
-  failureTarget?: 'shortcut' | null;
+  failureTarget?: string | null;
   failure?: string;
+  onFieldFocus?: () => void;
+  // True while recording or checking.
   onRecordingChange?: (recording: boolean) => void;
   // The recorded chord, or the empty text when the person clears the key.
   onShortcut: (shortcut: string) => void;
 }
 
+type FieldState = CaptureState | 'checking';
+
 export function ShortcutField({
+  kind = '기능',
   shortcut,
   exceptId,
   labelled = true,
   failureTarget = null,
   failure = '',
+  onFieldFocus,
   onRecordingChange,
   onShortcut,
 }: ShortcutFieldProps) {
   useLocale();
-  const [recording, setRecording] = useState(false);
+  const [state, setState] = useState<FieldState>('idle');
   const [preview, setPreview] = useState('');
+  const [held, setHeld] = useState('');
   const [refusal, setRefusal] = useState('');
   const root = useRef<HTMLDivElement>(null);
   const hintId = useId();
-  const report = useRef(onRecordingChange);
-  report.current = onRecordingChange;
-  const hand = useRef(onShortcut);
-  hand.current = onShortcut;
-  const active = useRef(false);
+  const latest = useRef({ onRecordingChange, onShortcut, exceptId });
+  latest.current = { onRecordingChange, onShortcut, exceptId };
+  // Moved by every new recording and by leaving, so a late owner answer is dropped.
+  const check = useRef(0);
+  const capture = useRef<ShortcutCapture | null>(null);
 
-  const stop = useCallback(() => {
-    active.current = false;
-    setRecording(false);
-    setPreview('');
-    report.current?.(false);
-  }, []);
-
-  const start = () => {
-    active.current = true;
-    setRefusal('');
-    setPreview('');
-    setRecording(true);
-    report.current?.(true);
-  };
+  const busy = state !== 'idle';
+  const reported = useRef(false);
+  useEffect(() => {
+    if (reported.current === busy) return;
+    reported.current = busy;
+    latest.current.onRecordingChange?.(busy);
+  }, [busy]);
 
   useEffect(() => {
-    if (!recording) return;
-    const take = (event: KeyboardEvent) => {
-      if (event.isComposing || event.keyCode === COMPOSING_KEY_CODE || COMPOSING_VALUES.has(event.key)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      if (event.key === 'Escape' && modifiersOf(event).length === 0) return stop();
-      if (event.repeat) return;
-      const held = modifiersOf(event);
-      if (MODIFIER_VALUES.has(event.key)) return setPreview(held.join('+'));
-      const key = shortcutKey(event);
-      if (!key) {
-        setRefusal(t('이 키는 단축키로 지정할 수 없습니다. 다른 키를 누르세요.', 'This key cannot be used as a shortcut. Press another key.'));
-        return;
+    const made = createShortcutCapture({
+      getRoot: () => root.current,
+      onState: (next) => {
+        setState(next);
+        if (next !== 'releasing') setHeld('');
+      },
+      onCapture: setHeld,
+      onPreview: setPreview,
+      onError: setRefusal,
+      onComplete: (chord) => {
+        const mine = ++check.current;
+        setState('checking');
+        setRefusal('');
+        api.shortcutOwner(chord, latest.current.exceptId).then(
+          (owner) => {
+            if (check.current !== mine) return;
+            setState('idle');
+            if (owner) setRefusal(`${chord}: ${skillFlow.shortcutTaken(owner)}`);
+            else latest.current.onShortcut(chord);
+          },
+          (error: unknown) => {
+            if (check.current !== mine) return;
+            setState('idle');
+            setRefusal(errorMessage(error));
+          },
+        );
+      },
+    });
+    capture.current = made;
+    return () => {
+      check.current += 1;
+      made.destroy();
+      capture.current = null;
+      if (reported.current) latest.current.onRecordingChange?.(false);
+    };
+  }, []);
+
+  const stop = () => {
+    if (state === 'checking') {
+      check.current += 1;
+      setState('idle');
+    } else {
+      capture.current?.cancel();
+    }
+  };
+  const stopRef = useRef(stop);
+  stopRef.current = stop;
+
+  // While the owner is asked: Escape stops the check, and the editor's save key waits for it.
+  useEffect(() => {
+    if (state !== 'checking') return;
+    const key = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        stopRef.current();
+      } else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 's') {
+        event.preventDefault();
+        event.stopImmediatePropagation();
       }
-      stop();
-      hand.current([...held, key].join('+'));
     };
-    const release = (event: KeyboardEvent) => {
-      event.stopPropagation();
-      if (MODIFIER_VALUES.has(event.key)) setPreview(modifiersOf(event).join('+'));
-    };
-    // A press or the focus going outside the field, or the window losing the focus, stops it.
+    window.addEventListener('keydown', key, true);
+    return () => window.removeEventListener('keydown', key, true);
+  }, [state]);
+
+  // A press or the focus going outside the field stops a recording or a check.
+  useEffect(() => {
+    if (!busy) return;
     const outside = (event: Event) => {
       if (event.target instanceof Node && root.current?.contains(event.target)) return;
-      stop();
+      stopRef.current();
     };
-    window.addEventListener('keydown', take, true);
-    window.addEventListener('keyup', release, true);
     window.addEventListener('pointerdown', outside, true);
     window.addEventListener('focusin', outside, true);
-    window.addEventListener('blur', stop);
     return () => {
-      window.removeEventListener('keydown', take, true);
-      window.removeEventListener('keyup', release, true);
       window.removeEventListener('pointerdown', outside, true);
       window.removeEventListener('focusin', outside, true);
-      window.removeEventListener('blur', stop);
     };
-  }, [recording, stop]);
+  }, [busy]);
 
-  // Leaving the page while recording still ends the recording for whoever listens.
-  useEffect(
-    () => () => {
-      if (active.current) report.current?.(false);
-    },
-    [],
-  );
+  const start = () => {
+    check.current += 1;
+    setRefusal('');
+    setPreview('');
+    capture.current?.start();
+  };
 
   const parts = shortcut === '' ? [] : shortcut.split('+');
-  const shownFailure = refusal || (failureTarget === 'shortcut' ? failure : '');
+  const failureShown = refusal || (failureTarget === 'shortcut' ? failure : '');
+  const warning =
+    !busy && !failureShown && COMMON_CHORD.test(shortcut)
+      ? t(
+          `${shortcut}는 다른 앱에서도 자주 쓰는 키입니다. KESTOVAN 실행 중에는 이 버튼이 먼저 실행될 수 있습니다.`,
+          `${shortcut} is commonly used in other apps. While KESTOVAN is running, this control may take priority.`,
+        )
+      : '';
+  let hint = '';
+  if (state === 'preparing') hint = skillFlow.shortcutPreparing;
+  else if (state === 'checking') hint = t('단축키 확인 중…', 'Checking shortcut…');
+  else if (state === 'recording') hint = preview ? `${preview} + ${t('다음 키', 'Next key')}` : skillFlow.shortcutListening;
+  const note =
+    failureShown || state === 'preparing' || state === 'checking'
+      ? ''
+      : state === 'releasing'
+        ? t('키를 놓으면 지정됩니다. Esc로 취소합니다.', 'Release to confirm. Esc cancels.')
+        : state === 'recording'
+          ? skillFlow.shortcutCancelHint
+          : '';
+  const caps = (chord: string) => chord.split('+').map((part, i) => <kbd key={`${i}-${part}`}>{part}</kbd>);
+
   return (
-    <div className="shortcut-field" ref={root} data-owner={exceptId} data-recording={recording || undefined}>
+    <div
+      className="shortcut-field"
+      ref={root}
+      data-owner={exceptId}
+      data-kind={kind}
+      data-state={state}
+      data-recording={busy || undefined}
+      onFocus={() => onFieldFocus?.()}
+    >
       {labelled && (
         <span className="shortcut-field-label">
           {skillFlow.shortcutLabel} <span className="shortcut-field-optional">{skillFlow.optional}</span>
@@ -151,12 +190,12 @@ export function ShortcutField({
       )}
       <div className="shortcut-field-row">
         <span className="shortcut-field-keys" aria-live="polite">
-          {recording ? (
-            <span className="shortcut-field-hint">
-              {preview ? `${preview} + …` : skillFlow.shortcutListening}
-            </span>
+          {state === 'releasing' && held ? (
+            caps(held)
+          ) : hint ? (
+            <span className="shortcut-field-hint">{hint}</span>
           ) : parts.length > 0 ? (
-            parts.map((part, i) => <kbd key={`${i}-${part}`}>{part}</kbd>)
+            caps(shortcut)
           ) : (
             <span className="shortcut-field-none">{skillFlow.shortcutNone}</span>
           )}
@@ -165,27 +204,28 @@ export function ShortcutField({
           type="button"
           className="ui-button"
           data-size="small"
-          aria-describedby={recording ? hintId : undefined}
-          onClick={recording ? stop : start}
+          aria-describedby={note ? hintId : undefined}
+          onClick={busy ? stop : start}
         >
-          {recording ? skillFlow.shortcutCancel : parts.length > 0 ? skillFlow.shortcutChange : skillFlow.shortcutAdd}
+          {busy ? skillFlow.shortcutCancel : parts.length > 0 ? skillFlow.shortcutChange : skillFlow.shortcutAdd}
         </button>
-        {!recording && parts.length > 0 && (
+        {!busy && parts.length > 0 && (
           <button type="button" className="ui-button" data-size="small" data-variant="ghost" onClick={() => onShortcut('')}>
             {skillFlow.shortcutClear}
           </button>
         )}
       </div>
-      {recording && !shownFailure && (
+      {note && (
         <p className="shortcut-field-note" id={hintId}>
-          {skillFlow.shortcutCancelHint}
+          {note}
         </p>
       )}
-      {shownFailure && (
+      {failureShown && (
         <p className="shortcut-field-failure" role="alert">
-          {shownFailure}
+          {failureShown}
         </p>
       )}
+      {warning && <p className="shortcut-field-note" data-kind="warning">{warning}</p>}
     </div>
   );
 }
