@@ -29,6 +29,9 @@ std::string with_appdata(std::string json, const std::filesystem::path& appdata)
     return json;
 }
 
+constexpr char kDeviceUnfinished[] = R"({"message":"기기 설정를 끝내지 못했습니다","repairable":false})";
+constexpr char kUnknownAppKind[] = R"({"message":"알 수 없는 앱 종류입니다","repairable":false})";
+
 const std::vector<Step>& steps() {
     static const std::vector<Step> kSteps = {
         {"main", "get_ui_locale", "{}", answered(R"("ko")")},
@@ -88,6 +91,39 @@ const std::vector<Step>& steps() {
         {"main", "stash_link", R"({"url":"mailto:a@b"})",
          refused(R"({"message":"웹 주소만 담을 수 있습니다.","repairable":false})")},
         {"main", "delete_tab_set", R"({"id":"x"})", answered("false")},
+        {"main", "monitor_count", "{}", answered("1")},
+        {"main", "list_devices", R"({"kind":"output"})", answered("[]")},
+        {"bar", "list_windows", "{}",
+         answered(
+             R"({"monitors":1,"layout":[{"index":0,"primary":true,"x":0,"y":0,"width":1920,"height":1040}],)"
+             R"("windows":[]})")},
+        {"main", "read_device", R"({"setting":{"kind":"volume","device_id":"none"}})",
+         refused(kDeviceUnfinished)},
+        {"panel", "adjust_device",
+         R"({"command":{"setting":{"kind":"volume","device_id":"none"},"value":["percent",30],"mode":1}})",
+         refused_text("invalid args `command` for command `adjust_device`: unknown field `mode`, expected "
+                      "`setting` or `value`")},
+        {"panel", "adjust_device", R"({"command":[{"kind":"volume","device_id":"none"},["percent",30]]})",
+         refused(kDeviceUnfinished)},
+        {"main", "study_status", "{}",
+         answered(R"({"active":false,"started_at":null,"ends_at":null,"keep_screen_on":false})")},
+        {"main", "study_mode", R"({"command":{"operation":"start","minutes":181,"keep_screen_on":true}})",
+         refused(R"({"message":"이 PC에서는 이 공부 시간 설정를 할 수 없습니다","repairable":false})")},
+        {"main", "remembered_settings", "{}", answered("[]")},
+        {"main", "restore_settings", R"({"name":"study","forget":true})", answered("null")},
+        {"main", "list_open_apps", "{}", answered("[]")},
+        {"main", "inspect_app_file", R"({"path":"C:tool.exe"})",
+         refused(R"({"message":"프로그램 파일(.exe)을 선택하세요.","repairable":false})")},
+        {"main", "save_app_binding",
+         R"({"binding_id":"b1","display_name":"beta","target":"C:\\b.exe","kind":"path"})", answered("null")},
+        {"main", "save_app_binding",
+         R"({"binding_id":"b2","display_name":"Alpha","target":"A!App","kind":"Path"})",
+         refused(kUnknownAppKind)},
+        {"main", "list_app_bindings", "{}",
+         answered(R"([{"binding_id":"b1","display_name":"beta","kind":"path","target":"C:\\b.exe"}])")},
+        {"main", "app_icon", R"({"kind":"site","target":"https://a.example"})", refused(kUnknownAppKind)},
+        {"main", "site_icon", R"({"url":"ftp://a.example"})",
+         refused(R"({"message":"http:// 또는 https://로 시작하는 주소를 입력하세요.","repairable":false})")},
         {"main", "Get_ui_locale", "{}", refused_text("Command Get_ui_locale not found")},
         {"main", "get_ui_locale ", "{}", refused_text("Command get_ui_locale  not found")},
         {"main", "save_pad_control_appearance_x", "{}",
