@@ -4,7 +4,7 @@
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { api } from '../lib/api';
 import { padCopy } from '../lib/copy';
-import { homeStage, stageColumns, type PreviewTarget } from '../lib/home-edit';
+import { HomeEdit, homeStage, stageColumns, type HomeStage, type PreviewTarget } from '../lib/home-edit';
 import { t, useLocale } from '../lib/i18n';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
@@ -17,7 +17,10 @@ import {
   packPadItems,
   PAD_CONTROLS,
   PAD_GRID_COLUMNS,
+  barItems,
   placePadKey,
+  quickbarChoices,
+  quickbarId,
   requiredPadRows,
   resizePadKey,
   seatPadItems,
@@ -26,12 +29,18 @@ import {
 } from '../lib/pad-layout';
 import { PadSession } from '../lib/pad-session';
 import { padStore } from '../lib/pad-store';
+import { QuickbarEdit } from '../lib/quickbar-edit';
+import { QuickbarPreferences } from '../lib/quickbar-options';
+import { moveWithin } from '../lib/reorder';
 import { IconButton } from './ds/IconButton';
+import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
 import { BoardCell, itemName } from './HomeBoardCells';
 import { Icon } from './Icon';
-import { Library } from './Library';
 import { Modal } from './Modal';
 import { cellStyle, PadGrid } from './PadGrid';
+import { QuickbarLibrary, type QuickbarLibraryHandle } from './QuickbarLibrary';
+import { QuickbarOptions } from './QuickbarOptions';
+import { QuickbarPreview } from './QuickbarPreview';
 import { UpdateNotice } from './UpdateNotice';
 
 export interface HomeHandle {
@@ -65,8 +74,12 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const pageRef = useRef<HTMLDivElement>(null);
   const [target, setTarget] = useState<PreviewTarget>('pad');
   const [width, setWidth] = useState(1120);
-  const [selected, setSelected] = useState<string | null>(null);
+  const [quickEditing, setQuickEditing] = useState(false);
+  const [optionsOpen, setOptionsOpen] = useState(false);
   const [trouble, setTrouble] = useState('');
+  const controlEditor = useRef<ControlEditorHandle>(null);
+  const quickLibrary = useRef<QuickbarLibraryHandle>(null);
+  const stageRef = useRef<HomeStage | null>(null);
   const [announcement, setAnnouncement] = useState('');
 
   const session = useMemo(() => new PadSession({ visible: () => !document.hidden, running: () => false }), []);
@@ -78,19 +91,19 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       if (reveal) cell?.scrollIntoView({ block: 'nearest' });
     });
   }, []);
-  const arrange = useMemo(
+  const arrange: PadArrange = useMemo(
     () =>
       new PadArrange({
         store: padStore,
         items: () => session.items,
         slots: () => session.slots,
-        editing: () => false,
-        hasEditor: () => false,
-        defer: () => {},
+        editing: () => edit.editing,
+        hasEditor: () => edit.hasEditor,
+        defer: (entry, cell) => edit.defer({ entry, cell, size: placementSize(entry) }),
         draft: () => setTrouble(t('이 기능은 버튼 편집기에서 만듭니다.', 'This function is made in the button editor.')),
         saved: () => {},
         landed: () => {},
-        removed: (item) => setSelected((current) => (current === item.id ? null : current)),
+        removed: (item) => edit.removed(item),
         hold: () => drag.holdBoard(),
         release: () => {},
         closeMenu: () => {},
@@ -103,6 +116,43 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [session],
   );
+  const edit: HomeEdit = useMemo(
+    () =>
+      new HomeEdit({
+        items: () => session.items ?? [],
+        buttons: () => session.slots,
+        saving: () => padStore.saving || arrange.busy,
+        deleting: () => arrange.deleting !== null,
+        libraryColumn: () => stageRef.current?.library ?? false,
+        buttonEditor: () => false,
+        focusSearch: () => focusIn('.home-library button'),
+        askEditorClose: () => void controlEditor.current?.requestClose(),
+        closeMenu: () => {},
+        cancelDrag: () => drag.cancel(),
+        dismissDelete: () => arrange.dismiss(),
+        settle: () => {},
+        place: (placement) => void arrange.placeNew(placement.entry, placement.cell),
+        announce: setAnnouncement,
+        focusItem,
+        focusEntry: () => focusIn('.pad-add') ?? focusIn('.home-library button'),
+        refresh: () => session.reload().catch(() => {}),
+        closeWindow: () => void api.closeMainWindow(),
+        afterRender: (then) => requestAnimationFrame(() => then()),
+      }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [session, arrange],
+  );
+  const preferences = useMemo(() => new QuickbarPreferences(), []);
+  const quickEdit = useMemo(
+    () =>
+      new QuickbarEdit({
+        ids: () => currentBar.current,
+        busy: () => padStore.saving || !padStore.layout,
+        save: (ids) => padStore.saveQuickbar({ ids }),
+      }),
+    [],
+  );
+  const currentBar = useRef<string[]>([]);
   const drag = useMemo(
     () =>
       new PadDrag({
@@ -121,8 +171,12 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useModel(arrange);
   useModel(drag);
   useModel(padStore);
+  useModel(edit);
+  useModel(preferences);
 
   useEffect(() => session.start(), [session]);
+  useEffect(() => preferences.attach(), [preferences]);
+  useEffect(() => () => quickEdit.cancel(), [quickEdit]);
   useEffect(() => () => drag.cancel(), [drag]);
   // Another window's change of the layout drops a drag or a size preview that no longer fits.
   const external = padStore.externalRevision;
@@ -142,32 +196,16 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useImperativeHandle(
     ref,
     () => ({
-      openHome() {
-        setTarget('pad');
-        drag.cancel();
-      },
+      openHome: () => edit.openHome(),
       openQuickbar() {
         setTarget('quickbar');
+        setQuickEditing(false);
       },
-      beginEditing() {
-        setTarget('pad');
-        drag.cancel();
-      },
-      openGallery() {
-        setTarget('pad');
-        focusIn('.home-library button');
-      },
-      openEditor(id: string) {
-        setTarget('pad');
-        focusItem(`skill:${id}`, true);
-      },
-      prepareNavigation: () => !arrange.deleting && !arrange.busy,
-      requestWindowClose() {
-        if (arrange.busy) return;
-        drag.cancel();
-        arrange.dismiss();
-        void api.closeMainWindow();
-      },
+      beginEditing: () => edit.openHome(),
+      openGallery: (category: string | null) => edit.openGallery(category),
+      openEditor: (id: string) => edit.openEditor(id),
+      prepareNavigation: (action: () => void) => edit.prepareNavigation(action),
+      requestWindowClose: () => edit.requestWindowClose(),
       focusSettings() {
         settingsButton.current?.querySelector('button')?.focus();
       },
@@ -175,12 +213,16 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         setTarget('pad');
       },
     }),
-    [arrange, drag, focusItem],
+    [edit],
   );
 
   // ---- What the board draws now ----
   const saved = session.items ?? [];
-  const look = padStore.layout?.look;
+  const savedLook = padStore.layout?.look;
+  const look =
+    edit.controlDraft && edit.controlId && savedLook
+      ? { ...savedLook, controls: { ...savedLook.controls, [edit.controlId.slice('control:'.length)]: edit.controlDraft } }
+      : savedLook;
   let shown: PadCell[] = saved;
   const preview = arrange.sizePreview;
   if (preview) {
@@ -202,7 +244,22 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   rowsRef.current = rows;
   const byId = new Map(saved.map((item) => [item.id, item]));
 
-  const stage = homeStage(width, target, false);
+  // The quick-access bar's keys and what can go on it.
+  const layout = padStore.layout;
+  const barKeys = layout ? barItems(layout, session.slots, PAD_GRID_COLUMNS, padStore.quickbar) : [];
+  const choices = layout ? quickbarChoices(layout, session.slots) : [];
+  currentBar.current = barKeys.map(quickbarId);
+  const saveBar = (ids: string[]) => void padStore.saveQuickbar({ ids });
+
+  // What the side column shows, and the stage around it; the stage holds still while a drag runs.
+  const panelOpen = edit.panelOpen;
+  const dragging = drag.dragging !== null || quickEdit.dragging !== null;
+  const wide = dragging && stageRef.current ? stageRef.current.wide : homeStage(width, target, false).wide;
+  const optionsShown = target === 'quickbar' && (!quickEditing || !panelOpen) && (wide || optionsOpen);
+  const aside = optionsShown || (panelOpen && (target === 'pad' || quickEditing));
+  const stage = dragging && stageRef.current ? stageRef.current : homeStage(width, target, aside);
+  stageRef.current = stage;
+  const panelHidden = target === 'quickbar' && !quickEditing;
   const busy = padStore.saving || arrange.busy;
   const notice = trouble || session.failure;
   const loading = !padStore.layout && !padStore.error;
@@ -212,7 +269,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       drag.suppressClick = false;
       return;
     }
-    setSelected(item.id);
+    edit.select(item);
   };
   const onKeyDown = (event: KeyboardEvent, item: PadItem) => {
     if (event.currentTarget !== event.target) return;
@@ -258,25 +315,33 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         </div>
       </header>
       <UpdateNotice />
-      <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, false) }}>
-        {stage.library && target === 'pad' && (
-          <FunctionList
-            busy={busy || !padStore.layout}
-            onPick={(entry) => void arrange.placeNew(entry, null)}
-            onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
-          />
-        )}
-        <section className="home-canvas" aria-label={t('패드 편집', 'Pad editing')}>
+      <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, aside && stage.wide) }}>
+        {stage.library &&
+          (target === 'pad' ? (
+            <FunctionList
+              busy={busy || !padStore.layout}
+              onPick={(entry) => void arrange.placeNew(entry, null)}
+              onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
+            />
+          ) : (
+            <QuickbarLibrary
+              ref={quickLibrary}
+              items={choices}
+              selected={barKeys}
+              look={look}
+              busy={busy || !padStore.layout}
+              edit={quickEdit}
+              onToggle={(id, add) => saveBar(add ? [...currentBar.current, id] : currentBar.current.filter((x) => x !== id))}
+            />
+          ))}
+        <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
           {target === 'pad' ? (
             <div className="home-tiles">
               {!stage.library && (
                 <div className="home-canvas-head">
-                  <FunctionList
-                    compact
-                    busy={busy || !padStore.layout}
-                    onPick={(entry) => void arrange.placeNew(entry, null)}
-                    onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
-                  />
+                  <button type="button" className="cn-button" data-variant="outline" onClick={() => edit.openGallery(null)}>
+                    {t('기능 목록', 'Function list')}
+                  </button>
                 </div>
               )}
               <div className="home-board-row" ref={boardRoot}>
@@ -295,7 +360,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                         key={cell.id}
                         item={{ ...item, size: cell.size, column: cell.column, row: cell.row }}
                         look={look}
-                        current={selected === item.id}
+                        current={(edit.current ?? edit.selectedId) === item.id}
                         moving={drag.dragging === item.id}
                         badges={!drag.dragging && !preview}
                         busy={busy}
@@ -343,14 +408,95 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                   )}
                 </div>
               )}
-              <div className="home-library-below">
-                <Library />
-              </div>
             </div>
           ) : (
-            <div className="home-tiles home-quickbar-soon" />
+            <div className="home-tiles">
+              <QuickbarPreview
+                items={barKeys}
+                look={look}
+                size={preferences.value.size}
+                busy={busy || !padStore.layout}
+                edit={quickEdit}
+                onSelect={(item) => {
+                  setQuickEditing(true);
+                  setOptionsOpen(false);
+                  edit.select(item);
+                }}
+                onOptions={() => {
+                  setQuickEditing(false);
+                  setOptionsOpen((open) => !open);
+                }}
+                onMove={(item, offset) => {
+                  const ids = currentBar.current;
+                  const from = ids.indexOf(quickbarId(item));
+                  if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
+                }}
+              />
+            </div>
           )}
         </section>
+        {(aside || panelOpen) && (
+          <aside
+            className="home-aside"
+            hidden={!aside}
+            data-sheet={!stage.wide || undefined}
+            role={stage.wide ? undefined : 'dialog'}
+            aria-modal={stage.wide ? undefined : false}
+            aria-label={optionsShown ? t('빠른 실행바 설정', 'Quick access bar settings') : t('편집 패널', 'Edit panel')}
+          >
+            {optionsShown && (
+              <>
+                <QuickbarOptions preferences={preferences} />
+                {!stage.wide && (
+                  <button type="button" className="cn-button" data-variant="outline" onClick={() => setOptionsOpen(false)}>
+                    {t('닫기', 'Close')}
+                  </button>
+                )}
+              </>
+            )}
+            {panelOpen && (
+              <div className="home-panel" hidden={panelHidden || optionsShown} inert={panelHidden || optionsShown || undefined}>
+                {edit.galleryOpen && (
+                  <div className="home-gallery">
+                    <header className="control-editor-head">
+                      <h2>{t('기능 목록', 'Function list')}</h2>
+                      <button type="button" className="ds-icon-button" aria-label={t('닫기', 'Close')} onClick={() => edit.closeGallery()}>
+                        <Icon path={uiIconPaths('close') ?? []} size={16} />
+                      </button>
+                    </header>
+                    <FunctionList
+                      busy={busy || !padStore.layout}
+                      onPick={(entry) => void arrange.placeNew(entry, null)}
+                      onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
+                    />
+                  </div>
+                )}
+                {edit.control && (
+                  <ControlEditor
+                    key={edit.controlId ?? edit.control}
+                    ref={controlEditor}
+                    control={edit.control}
+                    controlId={edit.controlId}
+                    isNew={edit.newControl}
+                    closeRequest={edit.closeRequest}
+                    audio={edit.controlId ? session.devices.audioFor(edit.controlId) : session.audio}
+                    brightness={edit.controlId ? session.devices.brightnessFor(edit.controlId) : session.brightness}
+                    onClose={() => void edit.closeEditor()}
+                    onWindowClose={() => void edit.closeEditorWindow()}
+                    onDelete={() => {
+                      const item = saved.find((candidate) => candidate.id === edit.controlId);
+                      if (!item) return;
+                      setTrouble('');
+                      arrange.ask(item);
+                    }}
+                    onPreview={(draftLook) => edit.previewControl(draftLook)}
+                    onSaved={() => {}}
+                  />
+                )}
+              </div>
+            )}
+          </aside>
+        )}
       </div>
       <div className="sr-only" aria-live="polite">
         {announcement}

@@ -86,7 +86,7 @@ export function BoardCell(props: BoardCellProps) {
   );
 }
 
-function faceIcon(item: PadItem) {
+export function faceIcon(item: PadItem) {
   if (item.skill) return skillIconPaths(item.skill.icon.kind === 'builtin' ? item.skill.icon.value : 'bolt');
   return skillIconPaths(controlIcon(item.control));
 }

@@ -79,6 +79,15 @@ export class PadStore extends Observable {
     });
   }
 
+  // Takes a layout another command answered (a control's look saved from its editor); a read that was
+  // asked before it no longer counts.
+  adopt(layout: PadLayout): void {
+    this.revision += 1;
+    this.layout = layout;
+    this.error = '';
+    this.publish();
+  }
+
   async saveQuickbar(selection: QuickbarLayout | null): Promise<boolean> {
     if (this.saving) return false;
     return this.saveWith(async () => {
