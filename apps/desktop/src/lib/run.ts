@@ -69,6 +69,12 @@ export function setFilePicker(picker: FilePicker | null): void {
   filePicker = picker;
 }
 
+// Asks the installed file dialog for one file.
+export function chooseFile(choice: FileChoice): Promise<string | null> {
+  if (!filePicker) return Promise.reject(new Error('no file dialog is installed'));
+  return filePicker(choice);
+}
+
 export type RunInputAnswer = { cancelled: true } | { cancelled: false; document: string | null };
 
 
@@ -85,8 +91,7 @@ export async function runInput(skill: SkillSummary): Promise<RunInputAnswer> {
       code: null,
     };
   if (!skill.wants_document) return { cancelled: false, document: null };
-  if (!filePicker) throw new Error('no file dialog is installed');
-  const path = await filePicker({
+  const path = await chooseFile({
     title: t(`${skill.name} · PDF 고르기`, `${skill.name} · Choose a PDF`),
     filters: [{ name: 'PDF', extensions: ['pdf'] }],
   });
