@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/reservation_watcher.hpp"
+#include "codecs/app_binding_records.hpp"
+#include "codecs/appearance_records.hpp"
 #include "codecs/library_records.hpp"
 #include "codecs/reservation_records.hpp"
+#include "library/saves.hpp"
 #include "library/skills.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model_json/skill.hpp"
@@ -43,6 +46,37 @@ Answer<core::Skill> duplicate_skill(const IdArgs& args, CommandContext& context)
 
 Answer<void> rename_skill(const RenameSkillArgs& args, CommandContext& context) {
     return library::rename_skill(context.app(), args.id, args.name, context.log());
+}
+
+Answer<bool> delete_skill(const IdArgs& args, CommandContext& context) {
+    return library::delete_skill(context.app(), args.id, context.log());
+}
+
+// ---- Saving skills and their setups ----
+
+struct SaveSkillArgs {
+    core::Skill skill;
+};
+constexpr auto kSaveSkillArgs = arguments<SaveSkillArgs>(argument<&SaveSkillArgs::skill>("skill"));
+
+Answer<void> save_skill(const SaveSkillArgs& args, CommandContext& context) {
+    return library::save_skill(context.app(), args.skill, context.log());
+}
+
+struct SaveSkillSetupArgs {
+    core::Skill skill;
+    ButtonAppearance appearance;
+    std::optional<std::string> shortcut;
+    std::optional<storage::AppBindingRecord> pending_app;
+};
+constexpr auto kSaveSkillSetupArgs = arguments<SaveSkillSetupArgs>(
+    argument<&SaveSkillSetupArgs::skill>("skill"), argument<&SaveSkillSetupArgs::appearance>("appearance"),
+    optional_argument<&SaveSkillSetupArgs::shortcut>("shortcut"),
+    optional_argument<&SaveSkillSetupArgs::pending_app>("pendingApp"));
+
+Answer<void> save_skill_setup(const SaveSkillSetupArgs& args, CommandContext& context) {
+    return library::save_skill_setup(context.app(), args.skill, args.appearance, args.shortcut,
+                                     args.pending_app, context.log());
 }
 
 // Whether the installed-app list is read is noted first; the listing does not wait for it.
@@ -85,6 +119,9 @@ constexpr CommandRow kRows[] = {
     command<kNoArguments, &count_hidden_buttons>("count_hidden_buttons", CommandKind::Blocking),
     command<kIdArgs, &duplicate_skill>("duplicate_skill", CommandKind::Blocking),
     command<kRenameSkillArgs, &rename_skill>("rename_skill", CommandKind::Blocking),
+    command<kIdArgs, &delete_skill>("delete_skill", CommandKind::Blocking),
+    command<kSaveSkillArgs, &save_skill>("save_skill", CommandKind::Blocking),
+    command<kSaveSkillSetupArgs, &save_skill_setup>("save_skill_setup", CommandKind::Blocking),
     command<kNoArguments, &startup>("startup", CommandKind::Blocking),
     command<kIdArgs, &get_reservations>("get_reservations", CommandKind::Async),
     command<kIdArgs, &cancel_reservations>("cancel_reservations", CommandKind::Async),

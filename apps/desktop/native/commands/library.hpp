@@ -5,6 +5,10 @@
 //   count_hidden_buttons  how many stored skills are kept but not listed
 //   duplicate_skill       a copy of a stored skill under a new id
 //   rename_skill          a new name (claims the exclusive-action slot)
+//   delete_skill          the skill and what hangs on it removed (claims the slot)
+//   save_skill            a skill stored on its own (claims the slot)
+//   save_skill_setup      the button editor's save: skill, look, shortcut, picked program (claims the
+//                         slot)
 //   startup               the first payload a window asks for: the library list and whether the
 //                         installed-app list was read
 //   get_reservations      a schedule skill's reservations, earliest due first (async)

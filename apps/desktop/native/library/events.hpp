@@ -4,9 +4,8 @@
 
 namespace ostrel::desktop::library {
 
-// Both without payload ("null").
+// Without payload ("null"); button-appearances-changed is runs/appearances.hpp's.
 inline constexpr std::string_view kLibraryChangedEvent = "ostrel://library-changed";
-inline constexpr std::string_view kButtonAppearancesChangedEvent = "ostrel://button-appearances-changed";
 // With the mode that is on, or null.
 inline constexpr std::string_view kModeStateChangedEvent = "mode-state-changed";
 

@@ -8,8 +8,11 @@
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/events.hpp"
+#include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "runs/appearances.hpp"
 #include "runs/modes.hpp"
+#include "runs/start_methods.hpp"
 #include "runs/templates.hpp"
 #include "runs/texts.hpp"
 
@@ -79,6 +82,47 @@ std::expected<void, UiError> rename_skill(const App& app, std::string_view id, s
     (void)app.shell.emit_all(kModeStateChangedEvent,
                              core::json::write_json_document_as(runs::current_active_mode(*app.state.modes)));
     return {};
+}
+
+std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, LogSink& log) {
+    auto skill_id = read_id(id);
+    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
+    if (auto guarded = runs::refuse_builtin_id(*skill_id); !guarded)
+        return std::unexpected(std::move(guarded.error()));
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+
+    bool deleted = false;
+    {
+        auto db = take_lock(*app.state.storage);
+        auto removed = storage::delete_skill_rows(*db, *skill_id);
+        if (!removed) return std::unexpected(ui_error_from_storage_error(std::move(removed.error()), log));
+        deleted = *removed;
+        if (deleted)
+            if (auto recorded = storage::record_execution_event(
+                    *db, storage::ExecutionEventType::SkillDeleted, *skill_id, std::nullopt);
+                !recorded)
+                return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+    }
+
+    // What hangs on the skill goes also when its rows were gone already: a delete that failed after
+    // its transaction is retried by the page, and must not leave a chord registered or a look stored.
+    const std::string key = core::to_string(*skill_id);
+    if (auto starts = runs::remove_skill_starts(app, log, key); !starts)
+        return std::unexpected(std::move(starts.error()));
+
+    auto db = take_lock(*app.state.storage);
+    auto appearances = runs::load_button_appearances(*db, log);
+    if (!appearances) return std::unexpected(std::move(appearances.error()));
+    if (appearances->erase(key) > 0) {
+        if (auto written = storage::write_setting(*db, runs::kButtonAppearancesKey,
+                                                  write_button_appearances_json(*appearances));
+            !written)
+            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    }
+    if (deleted) (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    return deleted;
 }
 
 }  // namespace ostrel::desktop::library

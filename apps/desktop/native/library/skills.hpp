@@ -36,4 +36,11 @@ std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_
 std::expected<void, UiError> rename_skill(const App& app, std::string_view id, std::string_view name,
                                           LogSink& log);
 
+// Deletes the stored skill with its actions, reservations and quick-deck place (one transaction),
+// records "skill_deleted", then removes its start methods and its appearance entry, announcing
+// button-appearances-changed (when an entry went) and library-changed. False for an id no stored skill
+// has; its starts and appearance entry are cleared all the same, so a retry after a late failure
+// leaves nothing behind.
+std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, LogSink& log);
+
 }  // namespace ostrel::desktop::library

@@ -111,11 +111,6 @@ storage::StorageResult<std::optional<core::Skill>> find_start_skill(const App& a
     return storage::load_skill(*take_lock(*app.state.storage), id);
 }
 
-bool is_program_schedule(const core::Skill& skill) {
-    return skill.actions.size() == 1 &&
-           std::holds_alternative<core::action::ProgramSchedule>(skill.actions[0]);
-}
-
 // The old starts registered again after a failed change; the skill's status tells how that went.
 void restore_registration(const App& app, LogSink& log, const std::string& key, const Starts& old,
                           Registered& registered) {
@@ -151,6 +146,11 @@ std::string_view app_key_id(AppKey key) { return key == AppKey::Bar ? "bar" : "p
 void announce_status(const App& app) { (void)app.shell.emit_all(kShortcutStatusChangedEvent, "null"); }
 
 }  // namespace
+
+bool is_program_schedule(const core::Skill& skill) {
+    return skill.actions.size() == 1 &&
+           std::holds_alternative<core::action::ProgramSchedule>(skill.actions[0]);
+}
 
 std::string start_key(std::string_view id) {
     if (auto uuid = core::parse_uuid(id)) return core::to_string(*uuid);

@@ -55,6 +55,9 @@ Starts starts_of(const StartMethodsMap& map, std::string_view id);
 std::expected<std::vector<std::pair<std::string, Chord>>, UiError> collect_shortcut_chords(
     const std::vector<StartMethod>& methods);
 
+// True for a skill of exactly one program_schedule action: its starts are its reservations.
+bool is_program_schedule(const core::Skill& skill);
+
 // True when the skill takes something from the person at run time: an open_document, open_link or
 // type_text action (on either side) whose source is the run's input, or a compose flow with a target
 // slot that has no fixed value.

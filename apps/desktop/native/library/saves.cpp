@@ -1,0 +1,200 @@
+#include "library/saves.hpp"
+
+#include <algorithm>
+
+#include "app/reservation_watcher.hpp"
+#include "library/events.hpp"
+#include "library/texts.hpp"
+#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-core/validation/skill_validation.hpp"
+#include "ostrel-storage/events.hpp"
+#include "ostrel-storage/skills.hpp"
+#include "runs/appearances.hpp"
+#include "runs/call_graph.hpp"
+#include "runs/run_body.hpp"
+#include "runs/start_methods.hpp"
+#include "runs/templates.hpp"
+
+namespace ostrel::desktop::library {
+namespace {
+
+using storage::ExecutionEventType;
+
+// What a setup save puts back when a later step fails.
+struct SetupUndo {
+    runs::StoredAppearance before;
+    std::optional<std::string> inserted_binding_id;
+    bool existed() const { return before.previous_skill.has_value(); }
+};
+
+// The refusals that need no slot and no storage: an invalid skill, then a built-in template's id.
+std::expected<void, UiError> check_skill_to_save(const core::Skill& skill) {
+    if (auto valid = core::validate_skill(skill); !valid)
+        return std::unexpected(validation_error_message(valid.error()));
+    return runs::refuse_builtin_id(skill.id);
+}
+
+std::expected<void, UiError> record_event(const App& app, ExecutionEventType type, const core::Uuid& id,
+                                          LogSink& log) {
+    auto recorded = storage::record_execution_event(*take_lock(*app.state.storage), type, id, std::nullopt);
+    if (!recorded) return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+    return {};
+}
+
+ExecutionEventType save_event(bool existed) {
+    return existed ? ExecutionEventType::SkillEdited : ExecutionEventType::SkillCreated;
+}
+
+// One shortcut start from the keys, or starts that are off.
+Starts starts_from_shortcut(const std::optional<std::string>& keys) {
+    if (!keys) return Starts{};
+    return Starts{true, {start_method::Shortcut{*keys}}};
+}
+
+// Puts back the skill, the appearance setting and the inserted binding in one transaction.
+std::expected<void, UiError> restore_setup_state(const App& app, const core::Uuid& id, const SetupUndo& undo,
+                                                 LogSink& log) {
+    const auto& previous_text = undo.before.previous_appearances;
+    auto restored = storage::apply_skill_setup_changes(
+        *take_lock(*app.state.storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
+        previous_text ? std::optional<std::string_view>(*previous_text) : std::nullopt, std::nullopt,
+        undo.inserted_binding_id ? std::optional<std::string_view>(*undo.inserted_binding_id) : std::nullopt);
+    if (!restored) return std::unexpected(ui_error_from_storage_error(std::move(restored.error()), log));
+    return {};
+}
+
+// A schedule time that is set must lie after the current second; a clock before 1970 reads as 0.
+bool schedule_times_ahead(const core::action::ProgramSchedule& schedule, std::int64_t now_s) {
+    const auto ahead = [&](const std::optional<std::int64_t>& at) { return !at || *at > now_s; };
+    return ahead(schedule.params.start_at) && ahead(schedule.params.close_at);
+}
+
+// The skill, its look, the picked program and its reservations, in one transaction.
+std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Skill& skill,
+                                                  const ButtonAppearance& appearance,
+                                                  const std::optional<storage::AppBindingRecord>& pending_app,
+                                                  std::int64_t now_s, LogSink& log) {
+    auto db = take_lock(*app.state.storage);
+    auto binding = runs::check_pending_app(app, *db, skill, pending_app, log);
+    if (!binding) return std::unexpected(std::move(binding.error()));
+    auto appearances = runs::load_button_appearances(*db, log);
+    if (!appearances) return std::unexpected(std::move(appearances.error()));
+    appearances->insert_or_assign(core::to_string(skill.id), appearance);
+    auto saved =
+        storage::save_skill_setup_records(*db, skill, runs::kButtonAppearancesKey,
+                                          write_button_appearances_json(*appearances), *binding, now_s);
+    if (!saved) return std::unexpected(ui_error_from_storage_error(std::move(saved.error()), log));
+    return {};
+}
+
+std::expected<void, UiError> save_schedule(const App& app, const core::Skill& skill,
+                                           const core::action::ProgramSchedule& schedule,
+                                           const ButtonAppearance& appearance, bool has_shortcut,
+                                           const std::optional<storage::AppBindingRecord>& pending_app,
+                                           LogSink& log) {
+    const std::int64_t now_s = std::max<std::int64_t>(app.state.clock.wall_s(), 0);
+    if (!schedule_times_ahead(schedule, now_s))
+        return std::unexpected(plain_ui_error(texts::kScheduleInThePast));
+    if (has_shortcut) return std::unexpected(plain_ui_error(texts::kScheduleWithShortcut));
+
+    const std::string key = core::to_string(skill.id);
+    auto starts = runs::load_start_methods(app.state, log);
+    if (!starts) return std::unexpected(std::move(starts.error()));
+    const auto previous = starts->find(key);
+    if (auto removed = runs::remove_skill_starts(app, log, key); !removed) return removed;
+
+    if (auto saved = save_scheduled_setup(app, skill, appearance, pending_app, now_s, log); !saved) {
+        if (previous != starts->end())
+            if (auto restored = runs::save_skill_starts(app, log, key, previous->second); !restored)
+                return restored;
+        return saved;
+    }
+    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    (void)app.shell.emit_all(kReservationsChangedEvent, "null");
+    return {};
+}
+
+std::expected<void, UiError> save_button(const App& app, const core::Skill& skill,
+                                         const ButtonAppearance& appearance,
+                                         const std::optional<std::string>& shortcut,
+                                         const std::optional<storage::AppBindingRecord>& pending_app,
+                                         LogSink& log) {
+    const std::string key = core::to_string(skill.id);
+    auto starts = runs::load_start_methods(app.state, log);
+    if (!starts) return std::unexpected(std::move(starts.error()));
+    const Starts previous_starts = runs::starts_of(*starts, key);
+
+    SetupUndo undo;
+    {
+        auto db = take_lock(*app.state.storage);
+        auto binding = runs::check_pending_app(app, *db, skill, pending_app, log);
+        if (!binding) return std::unexpected(std::move(binding.error()));
+        auto stored = runs::store_skill_with_appearance(*db, log, skill, appearance, *binding);
+        if (!stored) return std::unexpected(std::move(stored.error()));
+        undo.before = std::move(*stored);
+        if (*binding) undo.inserted_binding_id = (*binding)->binding_id;
+    }
+
+    if (auto saved = runs::save_skill_starts(app, log, key, starts_from_shortcut(shortcut)); !saved) {
+        // The starts put their old registration back themselves.
+        if (auto undone = restore_setup_state(app, skill.id, undo, log); !undone) return undone;
+        return saved;
+    }
+    if (auto recorded = record_event(app, save_event(undo.existed()), skill.id, log); !recorded) {
+        auto undone = restore_setup_state(app, skill.id, undo, log);
+        auto restarted = undo.existed() ? runs::save_skill_starts(app, log, key, previous_starts)
+                                        : runs::remove_skill_starts(app, log, key);
+        if (!undone) return undone;
+        if (!restarted) return restarted;
+        return recorded;
+    }
+    (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill, LogSink& log) {
+    if (auto checked = check_skill_to_save(skill); !checked) return checked;
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+    {
+        auto db = take_lock(*app.state.storage);
+        if (auto calls = runs::check_skill_call_graph(*db, skill, log); !calls)
+            return std::unexpected(std::move(calls.error()));
+        auto previous = storage::load_skill(*db, skill.id);
+        if (!previous) return std::unexpected(ui_error_from_storage_error(std::move(previous.error()), log));
+        if (auto stored = storage::store_skill(*db, skill); !stored)
+            return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+        if (auto recorded = storage::record_execution_event(*db, save_event(previous->has_value()), skill.id,
+                                                            std::nullopt);
+            !recorded)
+            return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+    }
+    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    return {};
+}
+
+std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill& skill,
+                                              const ButtonAppearance& appearance,
+                                              const std::optional<std::string>& shortcut,
+                                              const std::optional<storage::AppBindingRecord>& pending_app,
+                                              LogSink& log) {
+    if (auto checked = check_skill_to_save(skill); !checked) return checked;
+    if (!runs::is_valid_button_appearance(appearance))
+        return std::unexpected(plain_ui_error(runs::kCheckAppearance));
+    std::optional<std::string> keys;
+    if (shortcut)
+        if (const std::string_view trimmed = core::trim_white_space(*shortcut); !trimmed.empty())
+            keys = std::string(trimmed);
+    auto guard = begin_exclusive_action(app.state.active_run);
+    if (!guard) return std::unexpected(std::move(guard.error()));
+
+    if (runs::is_program_schedule(skill))
+        return save_schedule(app, skill, std::get<core::action::ProgramSchedule>(skill.actions[0]),
+                             appearance, keys.has_value(), pending_app, log);
+    return save_button(app, skill, appearance, keys, pending_app, log);
+}
+
+}  // namespace ostrel::desktop::library
