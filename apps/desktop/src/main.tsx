@@ -11,6 +11,7 @@ import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
 import './styles/pad.css';
+import './styles/bar.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

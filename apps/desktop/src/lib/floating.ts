@@ -28,6 +28,8 @@ function physical(value: number): number {
 export class FloatingSurface {
   edge: Edge = 'top';
   relocating = false;
+  // Called once the edge has been read at attach.
+  onEdgeRead: (() => void) | null = null;
   private drag: Drag | null = null;
   private moveWaiting = false;
   private sized = false;
@@ -46,7 +48,9 @@ export class FloatingSurface {
     let alive = true;
     let stop: (() => void) | null = null;
     api.getEdge(this.label).then((edge) => {
-      if (alive) this.edge = edge;
+      if (!alive) return;
+      this.edge = edge;
+      this.onEdgeRead?.();
     }, ignore);
     listen(EVENT_SPOT_RESET, () => {
       api.getEdge(this.label).then((edge) => {

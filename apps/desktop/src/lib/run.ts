@@ -29,7 +29,7 @@ export interface RunOutcome {
   message: string;
 }
 
-function firstReason(summary: ExecutionSummary, state: 'failed' | 'partial'): string | null {
+export function firstReason(summary: ExecutionSummary, state: 'failed' | 'partial'): string | null {
   for (const result of summary.results) {
     const status = result.status;
     if (status.state === state && status.reason) return errorText(status.reason);

@@ -8,35 +8,15 @@ import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
+import { FIVE, ok, until } from './support/pads.mjs';
 
 const browser = sharedBrowser();
-const until = (page, condition, arg) => page.waitForFunction(condition, arg, { polling: 50 });
-
-const summary = (id, name, icon = 'bolt') => ({
-  id,
-  name,
-  icon: { kind: 'builtin', value: icon },
-  action_count: 1,
-  kind: 'skill',
-  created_at: 1,
-  updated_at: 1,
-  wants_document: false,
-  is_schedule: false,
-});
-const FIVE = [
-  summary('00000000-0000-4000-8000-000000000001', 'Notes', 'note'),
-  summary('00000000-0000-4000-8000-000000000002', 'Mail', 'mail'),
-  summary('00000000-0000-4000-8000-000000000003', 'Calendar', 'calendar'),
-  summary('00000000-0000-4000-8000-000000000004', 'Music', 'music'),
-  summary('00000000-0000-4000-8000-000000000005', 'A rather long button name', 'globe'),
-];
 const layout = (controls = [], skills = [], sizes = {}) => ({
   version: 3,
   controls,
   order: [...controls.map((ref) => `control:${ref}`), ...skills.map((skill) => `skill:${skill.id}`)],
   sizes,
 });
-const ok = (value) => () => ({ ok: true, value });
 
 // Opens a pad window whose layout and buttons are the given ones.
 async function openPad(host, label, { skills = [], controls = [], sizes = {}, width = 640, height = 1000, theme = null, before } = {}) {
