@@ -18,7 +18,7 @@ import { useModel } from './lib/observable';
 import { barItems, PAD_GRID_COLUMNS } from './lib/pad-layout';
 import { PadSession } from './lib/pad-session';
 import { quickbarPopover } from './lib/quickbar-position';
-import type { QuickbarOptions } from './lib/quickbar';
+import { QuickbarPreferences } from './lib/quickbar-options';
 import { PadRun } from './lib/run';
 import { runState } from './lib/run-state';
 import { appearanceStore, deckStore, modeStore, skillStore, useStore } from './lib/store';
@@ -31,7 +31,6 @@ import {
   EVENT_BAR_SUMMONED,
   EVENT_CONFIRM_MODE_SWITCH,
   EVENT_MODE_TRANSITION,
-  EVENT_QUICKBAR_PINNED,
   EVENT_SKILL_FINISHED,
   EVENT_START_ERROR,
   EVENT_SURFACE_DISMISS,
@@ -40,7 +39,6 @@ import {
 
 export const BAR_WINDOW_WIDTH = 1200;
 export const BAR_WINDOW_HEIGHT = 900;
-export const EVENT_QUICKBAR_OPTIONS = 'ostrel://quickbar-options';
 export const EVENT_SHORTCUT_RUN_FAILED = 'ostrel://shortcut-run-failed';
 
 function boxOf(element: Element | null): Box | null {
@@ -52,18 +50,12 @@ function boxOf(element: Element | null): Box | null {
 const sameBox = (a: Box | null, b: Box | null) =>
   a === b || (a !== null && b !== null && a.left === b.left && a.top === b.top && a.width === b.width && a.height === b.height);
 
-function isOptions(value: unknown): value is QuickbarOptions {
-  const options = value as QuickbarOptions | null;
-  return typeof options?.size === 'number' && typeof options.position_locked === 'boolean';
-}
-
 export function Pill() {
   useEffect(startThemeStore, []);
   const island = useRef<HTMLDivElement>(null);
   const strip = useRef<QuickbarStripHandle>(null);
   const bubble = useRef<HTMLDivElement>(null);
   const [fontsReady, setFontsReady] = useState(false);
-  const [options, setOptions] = useState<QuickbarOptions>({ size: 40, position_locked: false });
   const [bubbleAt, setBubbleAt] = useState<Point | null>(null);
   const [failure, setFailure] = useState<{ text: string; retry: (() => void) | null } | null>(null);
   const [, redraw] = useReducer((n: number) => n + 1, 0);
@@ -72,6 +64,7 @@ export function Pill() {
   const models = useMemo(() => {
     const busyAnywhere = () => runState.busy || run.busy !== null || modeStore.busy;
     const session = new PadSession({ visible: () => true, running: busyAnywhere });
+    const preferences = new QuickbarPreferences();
     const name = (skill: SkillSummary) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action);
     const run: PadRun = new PadRun({
       paused: false,
@@ -103,6 +96,7 @@ export function Pill() {
         run.switching = skill;
         redraw();
       },
+      pinned: () => preferences.pinned,
     });
     presence.onDismissed = () => {
       run.switching = null;
@@ -111,10 +105,12 @@ export function Pill() {
     };
     const surface = new FloatingSurface('bar', () => island.current, () => edgeChanged());
     surface.onEdgeRead = () => redraw();
-    return { session, run, presence, surface, name };
+    return { session, preferences, run, presence, surface, name };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
-  const { session, run, presence, surface, name } = models;
+  const { session, preferences, run, presence, surface, name } = models;
+  useModel(preferences);
+  const options = preferences.value;
   useModel(session);
   useModel(run);
   useModel(presence);
@@ -170,11 +166,7 @@ export function Pill() {
       listen(event, handler).then(keep, (error) => console.error('ostrel: unable to follow', event, error));
 
     stops.push(runState.start());
-    void api.getQuickbarOptions().then(
-      (value) => alive && isOptions(value) && setOptions(value),
-      () => {},
-    );
-    void follow(EVENT_QUICKBAR_OPTIONS, (payload) => isOptions(payload) && setOptions(payload));
+    stops.push(preferences.attach());
     void document.fonts.ready.then(() => alive && setFontsReady(true));
     stops.push(session.start(), skillStore.follow(), modeStore.follow(), appearanceStore.follow());
     void skillStore.load();
@@ -188,7 +180,6 @@ export function Pill() {
     });
     void follow(EVENT_BAR_COLLAPSED, () => presence.collapsed());
     void follow(EVENT_SURFACE_DISMISS, () => presence.surfaceDismissed());
-    void follow(EVENT_QUICKBAR_PINNED, (payload) => presence.setPinned(payload));
     void follow(EVENT_START_ERROR, (payload) => presence.startError(payload));
     void follow(EVENT_SHORTCUT_RUN_FAILED, (payload) => presence.shortcutRunFailed(payload));
     void follow(EVENT_CONFIRM_MODE_SWITCH, (payload) => presence.confirmModeSwitch(payload));
@@ -196,10 +187,6 @@ export function Pill() {
     void follow(EVENT_ACTION_STARTED, (payload) => presence.actionStarted(payload));
     void follow(EVENT_ACTION_FINISHED, () => presence.actionFinished());
     void follow(EVENT_SKILL_FINISHED, () => presence.skillFinished());
-    void api.getQuickbarPinned().then(
-      (pinned) => alive && presence.setPinned(pinned),
-      () => {},
-    );
 
     return () => {
       alive = false;

@@ -25,7 +25,7 @@ let mock: MockTransport;
 let clock = 0;
 let closed = 0;
 let asked: SkillSummary[] = [];
-let state = { dragging: false, runningKey: false, modeChanging: false, mode: null as { id: string; name: string } | null };
+let state = { dragging: false, runningKey: false, modeChanging: false, pinned: true, mode: null as { id: string; name: string } | null };
 
 function presence(): BarPresence {
   const host: BarPresenceHost = {
@@ -37,6 +37,7 @@ function presence(): BarPresence {
     name: (s) => s.name,
     currentMode: () => state.mode,
     ask: (s) => asked.push(s),
+    pinned: () => state.pinned,
   };
   return new BarPresence(host, () => clock);
 }
@@ -51,14 +52,14 @@ beforeEach(() => {
   clock = 10_000;
   closed = 0;
   asked = [];
-  state = { dragging: false, runningKey: false, modeChanging: false, mode: null };
+  state = { dragging: false, runningKey: false, modeChanging: false, pinned: true, mode: null };
 });
 afterEach(() => vi.useRealTimers());
 
 describe('a press outside the bar', () => {
   it('is ignored within 300 ms of a summon or a reveal, and hides an unpinned bar after', async () => {
     const bar = presence();
-    bar.setPinned(false);
+    state.pinned = false;
     for (const bringOut of [() => bar.summoned(), () => bar.reveal()]) {
       mock.calls.length = 0;
       bringOut();
@@ -75,7 +76,6 @@ describe('a press outside the bar', () => {
 
   it('only closes the popup of a pinned bar, and the bar stays', async () => {
     const bar = presence();
-    expect(bar.pinned).toBe(true);
     clock += 5000;
     bar.surfaceDismissed();
     await settle();
@@ -85,7 +85,7 @@ describe('a press outside the bar', () => {
 
   it('is ignored during a drag and while the bar runs one of its keys', async () => {
     const bar = presence();
-    bar.setPinned(false);
+    state.pinned = false;
     clock += 5000;
     state.dragging = true;
     bar.surfaceDismissed();
@@ -112,14 +112,6 @@ describe('a press outside the bar', () => {
     release();
     await again;
     expect(bar.activity).toEqual({ kind: 'idle' });
-  });
-
-  it('a pinned value that is not a boolean changes nothing', () => {
-    const bar = presence();
-    bar.setPinned('off');
-    expect(bar.pinned).toBe(true);
-    bar.setPinned(false);
-    expect(bar.pinned).toBe(false);
   });
 });
 

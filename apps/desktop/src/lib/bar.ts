@@ -1,10 +1,10 @@
 // What the quick-access bar says beside its island and when it goes away. `BarPresence` keeps the
-// readout of the run in progress (whoever started it), the failures the bar must show, the pinned
-// switch, and the rule that decides whether a press outside the bar hides it.
+// readout of the run in progress (whoever started it), the failures the bar must show, and the rule
+// that decides whether a press outside the bar hides it.
 //
 // The press that summons the bar would otherwise dismiss it at once, so a dismissal within
-// `REVEAL_GRACE_MS` of the last reveal or summon is ignored; a pinned bar never hides on a press
-// outside, it only closes its popup.
+// `REVEAL_GRACE_MS` of the last reveal or summon is ignored; a pinned bar (the switch of the bar's
+// preferences) never hides on a press outside, it only closes its popup.
 import { api, errorMessage, isBusyError } from './api';
 import { actionNames, bar as barCopy } from './copy';
 import { t } from './i18n';
@@ -42,6 +42,8 @@ export interface BarPresenceHost {
   currentMode(): { id: string; name: string } | null;
   // A mode asks before it replaces the current one.
   ask(skill: SkillSummary): void;
+  // The bar's pinned switch: a pinned bar stays on a press outside.
+  pinned(): boolean;
 }
 
 const IDLE: BarActivity = { kind: 'idle' };
@@ -57,7 +59,6 @@ function summaryText(summary: ExecutionSummary): string {
 }
 
 export class BarPresence extends Observable {
-  pinned = true;
   activity: BarActivity = IDLE;
   private reveals = 0;
   private lastReveal = -Infinity;
@@ -112,7 +113,7 @@ export class BarPresence extends Observable {
   // A press outside the bar.
   surfaceDismissed(): void {
     if (this.host.dragging()) return;
-    if (this.pinned) {
+    if (this.host.pinned()) {
       this.host.closePopup();
       return;
     }
@@ -125,12 +126,6 @@ export class BarPresence extends Observable {
     this.host.closePopup();
     this.setActivity(IDLE);
     this.onDismissed?.();
-  }
-
-  setPinned(pinned: unknown): void {
-    if (typeof pinned !== 'boolean') return;
-    this.pinned = pinned;
-    this.publish();
   }
 
   setActivity(activity: BarActivity): void {
