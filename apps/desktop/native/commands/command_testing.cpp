@@ -75,6 +75,7 @@ struct WebCommandProgram::Parts {
     desktop::testing::AppDataVariable appdata{scratch.path()};
     MemoryLog log;
     platform::testing::SimPlatform sim;
+    engine::testing::FakeSleeper pauses{sim.clock};
     config::AppContext context = *config::create_context();
     std::unique_ptr<AppState> state;
     std::unique_ptr<shell::WebShell> shell;
@@ -102,7 +103,7 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
     if (storage::create_data_folder(p.data_folder)) throw std::runtime_error("no data folder");
     auto db = storage::open_database(storage::database_path(p.data_folder));
     if (!db) throw std::runtime_error(db.error().debug());
-    p.state = new_app_state(std::move(*db), {}, p.sim.clock);
+    p.state = new_app_state(std::move(*db), {}, p.sim.clock, p.pauses);
     use_simulated_platform(*p.state, p.sim);
     auto made = shell::WebShell::create(p.context);
     if (!made) throw std::runtime_error(made.error().message);
@@ -143,6 +144,8 @@ Outcome WebCommandProgram::call_bytes(std::string_view window, std::string_view 
 const std::filesystem::path& WebCommandProgram::appdata() const { return parts_->scratch.path(); }
 
 AppState& WebCommandProgram::state() { return *parts_->state; }
+
+engine::testing::FakeSleeper& WebCommandProgram::pauses() { return parts_->pauses; }
 
 shell::PageChannel& WebCommandProgram::channel(std::string_view window) { return parts_->channel(window); }
 

@@ -70,6 +70,8 @@ public:
     const std::filesystem::path& appdata() const;
     // The program's state, to script its platform object or read its library.
     AppState& state();
+    // The state's pauses: each moves the fake clock on, then runs `after_sleep` (on the pausing thread).
+    engine::testing::FakeSleeper& pauses();
     // The page channel of `window`, for calls whose reply a test awaits later, and for events.
     shell::PageChannel& channel(std::string_view window);
 

@@ -193,7 +193,9 @@ engine::ExecutionSummary run_prepared(const App& app, std::shared_ptr<const engi
         is_flow_device_skill(prepared.skill) ? as_device_flow(prepared.skill) : prepared.skill;
 
     browser::StoredTabSetLookup tab_sets(*app.state.storage);
-    browser::QueueCommandRunner browser(*app.state.storage, *platform, cancel);
+    // The waits run on the state's clock and pauses, like every other browser wait of the program.
+    browser::QueueCommandRunner browser(*app.state.storage, *platform, cancel,
+                                        {app.state.clock, app.state.sleeper});
     const engine::RunContext context{*platform, tab_sets, events, cancel, browser};
 
     if (!skill.actions.empty() && skill.actions.front().kind() == core::ActionKind::Compose) {
