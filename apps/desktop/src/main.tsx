@@ -10,6 +10,7 @@ import './styles/settings.css';
 import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
+import './styles/editor.css';
 import './styles/pad.css';
 import './styles/bar.css';
 import './lib/transport/web-socket';

@@ -33,6 +33,7 @@ import { QuickbarEdit } from '../lib/quickbar-edit';
 import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
 import { IconButton } from './ds/IconButton';
+import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
 import { BoardCell, itemName } from './HomeBoardCells';
 import { Icon } from './Icon';
@@ -78,6 +79,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const [optionsOpen, setOptionsOpen] = useState(false);
   const [trouble, setTrouble] = useState('');
   const controlEditor = useRef<ControlEditorHandle>(null);
+  const buttonEditor = useRef<ButtonEditorHandle>(null);
   const quickLibrary = useRef<QuickbarLibraryHandle>(null);
   const stageRef = useRef<HomeStage | null>(null);
   const [announcement, setAnnouncement] = useState('');
@@ -100,7 +102,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         editing: () => edit.editing,
         hasEditor: () => edit.hasEditor,
         defer: (entry, cell) => edit.defer({ entry, cell, size: placementSize(entry) }),
-        draft: () => setTrouble(t('이 기능은 버튼 편집기에서 만듭니다.', 'This function is made in the button editor.')),
+        draft: (entry) => edit.draft(entry),
         saved: () => {},
         landed: () => {},
         removed: (item) => edit.removed(item),
@@ -124,9 +126,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         saving: () => padStore.saving || arrange.busy,
         deleting: () => arrange.deleting !== null,
         libraryColumn: () => stageRef.current?.library ?? false,
-        buttonEditor: () => false,
+        buttonEditor: () => true,
         focusSearch: () => focusIn('.home-library button'),
-        askEditorClose: () => void controlEditor.current?.requestClose(),
+        askEditorClose: () => void (controlEditor.current ?? buttonEditor.current)?.requestClose(),
         closeMenu: () => {},
         cancelDrag: () => drag.cancel(),
         dismissDelete: () => arrange.dismiss(),
@@ -310,6 +312,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
             </button>
           ))}
         </div>
+        <button type="button" className="ui-button home-new-button" data-size="small" disabled={edit.hasEditor} onClick={() => edit.newButton()}>
+          {t('새 버튼', 'New button')}
+        </button>
         <div className="home-bar-end" ref={settingsButton}>
           <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
         </div>
@@ -470,6 +475,22 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                       onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
                     />
                   </div>
+                )}
+                {edit.editor && (
+                  <ButtonEditor
+                    key="button-editor"
+                    ref={buttonEditor}
+                    skillId={edit.editor.id}
+                    kind={edit.editor.kind}
+                    initialTemplate={edit.editor.template?.kind === 'template' ? edit.editor.template.template.id : null}
+                    embedded
+                    panel
+                    closeRequest={edit.closeRequest}
+                    onClose={(made) => void edit.closeEditor(made ? { buttonId: made.id, buttonName: made.name } : {})}
+                    onWindowClose={() => void edit.closeEditorWindow()}
+                    onKeepEditing={() => edit.keepEditing()}
+                    onCreated={(made) => void edit.created(made.id)}
+                  />
                 )}
                 {edit.control && (
                   <ControlEditor

@@ -1,0 +1,57 @@
+// The one setting a function still asks for, drawn by the form that fits the function's setting and
+// the action it made; a pair no form is made for draws nothing. The function's usage note follows.
+import { skillFlow } from '../lib/copy';
+import { useLocale } from '../lib/i18n';
+import type { SkillTemplate } from '../lib/templates';
+import type { Action, AppChoice, CaptureOutput } from '../lib/types';
+import { PathCaptureSetting } from './PathCaptureSetting';
+import { SnippetSetting } from './SnippetSetting';
+
+export interface SkillSettingProps {
+  template: SkillTemplate | undefined;
+  action: Action;
+  fullCaptureOutput: CaptureOutput;
+  problem: string | null;
+  appIcon: string | null;
+  onChange: (action: Action, suggestedName?: string, choice?: AppChoice) => void;
+  onAppIcon?: (url: string | null) => void;
+}
+
+export function SkillSetting({ template, action, fullCaptureOutput, problem, onChange }: SkillSettingProps) {
+  useLocale();
+  if (!template) {
+    return (
+      <div className="setting-form">
+        <p className="setting-note">{skillFlow.legacy}</p>
+        {problem && <p className="setting-problem">{problem}</p>}
+      </div>
+    );
+  }
+  let form: React.ReactNode = null;
+  switch (template.setting) {
+    case 'snippet':
+      if (action.type === 'type_text' || action.type === 'copy_text')
+        form = <SnippetSetting action={action} problem={problem} onChange={onChange} />;
+      break;
+    case 'wallpaper':
+      if (action.type === 'windows_utility' && action.params.command === 'wallpaper')
+        form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
+      break;
+    case 'path':
+      if (action.type === 'open_file_or_folder')
+        form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
+      break;
+    case 'capture':
+      if (action.type === 'capture')
+        form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
+      break;
+    default:
+      break;
+  }
+  return (
+    <>
+      {form}
+      {template.usageNote && <p className="setting-note">{template.usageNote}</p>}
+    </>
+  );
+}
