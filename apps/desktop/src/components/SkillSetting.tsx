@@ -4,8 +4,12 @@ import { skillFlow } from '../lib/copy';
 import { useLocale } from '../lib/i18n';
 import type { SkillTemplate } from '../lib/templates';
 import type { Action, AppChoice, CaptureOutput } from '../lib/types';
+import { AudioToggleSetting } from './AudioToggleSetting';
+import { DeviceSetting } from './DeviceSetting';
+import { KeepAwakeShutdownSetting } from './KeepAwakeShutdownSetting';
 import { PathCaptureSetting } from './PathCaptureSetting';
 import { SnippetSetting } from './SnippetSetting';
+import { WindowPlacementSetting } from './WindowPlacementSetting';
 
 export interface SkillSettingProps {
   template: SkillTemplate | undefined;
@@ -44,6 +48,39 @@ export function SkillSetting({ template, action, fullCaptureOutput, problem, onC
     case 'capture':
       if (action.type === 'capture')
         form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
+      break;
+    case 'output_device':
+    case 'microphone':
+    case 'brightness':
+    case 'volume':
+      if (action.type === 'set_device')
+        form = (
+          <DeviceSetting
+            action={action.params}
+            problem={problem}
+            onChange={(params, name) => onChange({ type: 'set_device', params }, name)}
+          />
+        );
+      break;
+    case 'audio_toggle':
+      if (action.type === 'toggle_audio_device')
+        form = (
+          <AudioToggleSetting
+            command={action.params}
+            problem={problem}
+            onChange={(params) => onChange({ type: 'toggle_audio_device', params })}
+          />
+        );
+      break;
+    case 'window_placement':
+      if (action.type === 'send_hotkey' || action.type === 'windows_utility')
+        form = <WindowPlacementSetting action={action} onChange={onChange} />;
+      break;
+    case 'keep_awake':
+      if (action.type === 'study_mode') form = <KeepAwakeShutdownSetting action={action} onChange={onChange} />;
+      break;
+    case 'shutdown_timer':
+      if (action.type === 'windows_utility') form = <KeepAwakeShutdownSetting action={action} onChange={onChange} />;
       break;
     default:
       break;
