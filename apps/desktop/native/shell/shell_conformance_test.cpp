@@ -6,6 +6,7 @@
 
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "shell/shell_testing.hpp"
 
 namespace ostrel::desktop::shell::testing {
@@ -197,6 +198,21 @@ TEST_P(ShellConformance, TrayClicksAndMenuItems) {
               R"([{"id":"open","label":"Open"},{"id":"quit","label":"Quit"}])");
     EXPECT_TRUE(shell.tray_rect(kTrayId));
     EXPECT_FALSE(shell.tray_rect("other"));
+}
+
+TEST_P(ShellConformance, TheSimulatedDesktopIsScriptedAndReadThroughTheControlChannel) {
+    auto& d = *driver_;
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shell_launches"})")), "[]");
+    platform::sim::SimShell(d.shell().desktop()).shell_execute(u"https://example.com/");
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shell_launches"})")), R"(["https://example.com/"])");
+
+    EXPECT_TRUE(d.control(R"({"op":"audio_output","id":"spk"})").is_null());
+    EXPECT_TRUE(
+        d.control(R"({"op":"add_audio_output","id":"spk","name":"Speakers","percent":50})").is_null());
+    const auto output = d.control(R"({"op":"audio_output","id":"spk"})");
+    ASSERT_EQ(output.kind(), json::Value::Kind::Object);
+    EXPECT_EQ(json::to_compact_json(*output.find("volume")), "0.5");
+    EXPECT_FALSE(output.find("muted")->as_bool());
 }
 
 TEST_P(ShellConformance, FileDialogsOpenedByPagesTakeThePersonsAnswer) {

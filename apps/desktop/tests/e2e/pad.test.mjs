@@ -1,13 +1,16 @@
 // The pad windows in a real browser against the program: the frame's geometry, the drawer's place
 // and slide, the box that takes the mouse, hiding, and the keys. The pad's layout and buttons are
 // answered on the page's channel where a case needs a particular pad; everything else, the
-// floating-window commands among them, is the program's own answer.
+// floating-window commands among them, is the program's own answer. The last cases store a button
+// and a pad in the program's library and read what a click and a drag did to the simulated desktop
+// through the test build's control channel.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
+import { callCommands } from './support/probe.mjs';
 import { FIVE, ok, until } from './support/pads.mjs';
 
 const browser = sharedBrowser();
@@ -248,6 +251,86 @@ describe('the drawer', { timeout: 120000 }, () => {
     await until(page, () => !document.querySelector('[aria-busy="true"]'));
     await page.keyboard.press('Escape');
     await channel.until((sent) => sent.some((call) => call.cmd === 'close_pad'));
+    await page.close();
+  });
+});
+
+describe('the pad on the simulated desktop', { timeout: 120000 }, () => {
+  let host;
+  const SITE = {
+    schema_version: 1,
+    id: '0f6a3c2e-5b1d-4e7f-9a8b-1c2d3e4f5a6b',
+    name: 'Example site',
+    icon: { kind: 'builtin', value: 'globe' },
+    actions: [{ type: 'open_web', params: { url: 'https://example.com/' } }],
+  };
+  before(async () => {
+    host = await startHost({ control: true });
+    if (!host.control) return;
+    // The person's own button, and a pad with it beside the volume control, stored by the program.
+    const [imported, current] = await callCommands(host, [['import_skill', { skill: SITE }], ['get_pad_layout', {}]]);
+    assert.ok(imported.ok, JSON.stringify(imported));
+    const { look: _look, ...expectedPlacement } = current.value;
+    const [saved] = await callCommands(host, [
+      ['save_pad_layout', { layout: layout(['volume'], [SITE]), expectedPlacement }],
+    ]);
+    assert.ok(saved.ok, JSON.stringify(saved));
+    await host.control({ op: 'add_audio_output', id: 'spk-main', name: 'Speakers', percent: 40 });
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  it("shows the person's button, and a click runs it on the desktop", async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const page = await browser.context.newPage();
+    await page.goto(host.url('panel'));
+    const key = page.locator(`[data-skill="${SITE.id}"]`);
+    await key.waitFor();
+    assert.equal(await key.getAttribute('data-name'), 'Example site');
+    assert.deepEqual(await host.control({ op: 'shell_launches' }), []);
+    await key.click();
+    await until(page, () => !document.querySelector('[aria-busy="true"]'));
+    assert.deepEqual(await host.control({ op: 'shell_launches' }), ['https://example.com/']);
+    await page.close();
+  });
+
+  it('the same button on the quick-access bar runs it again', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const page = await browser.context.newPage();
+    await page.goto(host.url('bar'));
+    const before = (await host.control({ op: 'shell_launches' })).length;
+    const key = page.locator(`.bar-key[data-skill="${SITE.id}"]`);
+    await key.click();
+    await until(page, () => !document.querySelector('.bar-key[aria-busy="true"]'));
+    const launches = await host.control({ op: 'shell_launches' });
+    assert.deepEqual(launches.slice(before), ['https://example.com/']);
+    await page.close();
+  });
+
+  it("dragging the volume face sets the output's volume", async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const page = await browser.context.newPage();
+    await page.goto(host.url('panel'));
+    const slider = page.locator('[data-control="volume"] [role="slider"]');
+    await until(page, () => document.querySelector('[data-control="volume"] [role="slider"]')?.getAttribute('aria-valuenow') === '40');
+    const track = await page.locator('[data-control="volume"] .pad-slider-track').boundingBox();
+    const thumb = await slider.boundingBox();
+    await page.mouse.move(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(track.x + track.width * 0.5, thumb.y + thumb.height / 2, { steps: 4 });
+    await page.mouse.move(track.x + track.width * 0.8, thumb.y + thumb.height / 2, { steps: 4 });
+    await page.mouse.up();
+    const shown = Number(await slider.getAttribute('aria-valuenow'));
+    assert.ok(shown > 70 && shown < 90, `shown ${shown}`);
+    // The writes are batched; the output ends at the level the face shows.
+    for (let i = 0; i < 100; i += 1) {
+      const output = await host.control({ op: 'audio_output', id: 'spk-main' });
+      if (Math.round(output.volume * 100) === shown) break;
+      await page.waitForTimeout(50);
+    }
+    const output = await host.control({ op: 'audio_output', id: 'spk-main' });
+    assert.equal(Math.round(output.volume * 100), shown);
     await page.close();
   });
 });

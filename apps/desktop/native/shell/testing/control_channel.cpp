@@ -1,6 +1,9 @@
 #include "shell/testing/control_channel.hpp"
 
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-platform-windows/sim/sim_audio.hpp"
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/utf16.hpp"
 #include "shell/web_shell.hpp"
 
 namespace ostrel::desktop::shell {
@@ -191,6 +194,38 @@ std::string ControlChannel::answer(std::string_view request_text) {
     if (op == "dialogs") {
         w.begin_object().key("open").integer(shell_.open_dialog_count());
         w.key("opened").integer(shell_.dialog_history().size()).end_object();
+        return ok(w.text());
+    }
+    if (op == "shell_launches") {
+        w.begin_array();
+        for (const auto& launch : platform::sim::SimShell(shell_.desktop()).launches())
+            w.string(platform::from_utf16(launch.file));
+        w.end_array();
+        return ok(w.text());
+    }
+    if (op == "add_audio_output") {
+        const auto id = text(r, "id");
+        if (!id || id->empty()) return failed("an audio output needs an id");
+        platform::sim::SimEndpoint endpoint;
+        endpoint.id = platform::to_utf16(*id);
+        endpoint.friendly_name = platform::to_utf16(text(r, "name").value_or(*id));
+        if (const auto percent = integer(r, "percent")) {
+            if (*percent < 0 || *percent > 100) return failed("percent is 0 to 100");
+            endpoint.volume = static_cast<float>(*percent) / 100.0F;
+        }
+        platform::sim::SimAudio(shell_.desktop()).add_endpoint(std::move(endpoint));
+        return ok("null");
+    }
+    if (op == "audio_output") {
+        const auto endpoint = platform::sim::SimAudio(shell_.desktop())
+                                  .endpoint(platform::to_utf16(text(r, "id").value_or("")));
+        if (!endpoint) return ok("null");
+        w.begin_object()
+            .key("volume")
+            .f64(endpoint->volume)
+            .key("muted")
+            .boolean(endpoint->muted)
+            .end_object();
         return ok(w.text());
     }
     return failed("unknown operation " + op);

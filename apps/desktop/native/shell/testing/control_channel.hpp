@@ -2,7 +2,8 @@
 // The test-only control channel: a Unix-domain socket through which a test (C++ or a browser test
 // harness) plays the person at a running shell: presses a shortcut, clicks the tray or chooses one of
 // its items, answers a dialog, presses a window's close button, brings another program to the front,
-// and reads the windows' states. Linked only into test programs, never into the shipped one.
+// adds an audio output to the simulated desktop, and reads the windows' states, what the shell was
+// asked to open and the outputs' levels. Linked only into test programs, never into the shipped one.
 //
 // One JSON request per connection, answered with {"ok":true,"value":V} or {"ok":false,"error":"…"}:
 //   {"op":"address"}                                  → {"origin":…,"token":…} (WebShell only)
@@ -25,6 +26,9 @@
 //                                                        menu_open, rect:{left,top,width,height}} or null
 //   {"op":"answer_dialog","paths":["/a"]|null,"button":"ok"|"cancel"|"yes"|"no"} → null
 //   {"op":"dialogs"}                                  → {"open":N,"opened":M}
+//   {"op":"shell_launches"}                           → what the shell was asked to open, in order
+//   {"op":"add_audio_output","id":"spk","name":"Speakers","percent":40} → null (an active output)
+//   {"op":"audio_output","id":"spk"}                  → {volume (0 to 1), muted} or null
 #include <filesystem>
 #include <memory>
 #include <string>

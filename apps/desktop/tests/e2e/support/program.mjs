@@ -1,7 +1,8 @@
 // The real desktop program as a test host: started on a temporary APPDATA, it prints the address of
 // its home window; every window is that address with another label.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { missingCommands } from './probe.mjs';
@@ -20,7 +21,7 @@ export function findProgram() {
 
 const ADDRESS = /http:\/\/127\.0\.0\.1:(\d+)\/[^\s?]*\?[^\s]*token=([A-Za-z0-9_-]+)/;
 
-function launch(program, data, timeoutMs) {
+function launch(program, data, timeoutMs, extraEnv = {}) {
   const child = spawn(program, [], {
     // A run folder of its own, so that the single-instance guard never meets another running program.
     env: {
@@ -29,6 +30,7 @@ function launch(program, data, timeoutMs) {
       LOCALAPPDATA: join(data, 'local'),
       XDG_RUNTIME_DIR: join(data, 'run'),
       LANG: 'ko_KR.UTF-8',
+      ...extraEnv,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -63,10 +65,28 @@ function hostAt({ port, token }) {
   };
 }
 
+// One request to the test build's control channel: the request is written, our side ended, and the
+// answer read to its end. Settles with the answer's value; a refusal rejects with its text.
+function controlRequest(socket, request) {
+  return new Promise((done, fail) => {
+    const chunks = [];
+    const peer = connect(socket, () => peer.end(JSON.stringify(request)));
+    peer.on('data', (chunk) => chunks.push(chunk));
+    peer.on('error', fail);
+    peer.on('end', () => {
+      const answer = JSON.parse(Buffer.concat(chunks).toString('utf8'));
+      if (answer.ok) done(answer.value);
+      else fail(new Error(`control ${request.op}: ${answer.error}`));
+    });
+  });
+}
+
 // `updated`: a first start makes the library, then the version it marked as seen is taken out, as
 // in a library that an earlier version made before it kept one. Whether the program knows
 // `take_whats_new` is asked on that first start, where the answer changes nothing.
-export async function startProgram(program, { timeoutMs = 20000, updated = false } = {}) {
+// `control`: the test build beside the program is started instead, with its control channel open; the
+// host then has `control(request)`.
+export async function startProgram(program, { timeoutMs = 20000, updated = false, control = false } = {}) {
   const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
   let missing = [];
   if (updated) {
@@ -76,10 +96,18 @@ export async function startProgram(program, { timeoutMs = 20000, updated = false
     const library = join(data, 'roaming', 'com.ostrel.desktop', 'ostrel.db');
     execFileSync('sqlite3', [library, "DELETE FROM settings WHERE key = 'last_seen_version_v1'"]);
   }
-  const running = launch(program, data, timeoutMs);
+  let socket = null;
+  if (control) {
+    mkdirSync(join(data, 'control'), { mode: 0o700 });
+    socket = join(data, 'control', 'control.sock');
+  }
+  const running = control
+    ? launch(`${program}-test`, data, timeoutMs, { OSTREL_CONTROL_SOCKET: socket })
+    : launch(program, data, timeoutMs);
   return {
     ...hostAt(await running.address),
     missing,
+    ...(socket ? { control: (request) => controlRequest(socket, request) } : {}),
     async close() {
       await running.stop();
       rmSync(data, { recursive: true, force: true });
