@@ -14,11 +14,10 @@
 
 #include <unistd.h>
 
+#include "app_data.hpp"
 #include "bridge/framing.hpp"
 #include "bridge/host_process.hpp"
 #include "bridge/native_io.hpp"
-#include "ostrel-storage/data_folder.hpp"
-#include "ostrel-storage/database.hpp"
 
 namespace fs = std::filesystem;
 using ostrel::bridge::HostProcess;
@@ -38,27 +37,7 @@ int run_echo_host() {
     return 0;
 }
 
-// A library in a temporary data folder, made as the desktop program makes it.
-const fs::path& app_data() {
-    static const fs::path folder = [] {
-        fs::path base = fs::temp_directory_path() / ("ostrel-bench-bridge-" + std::to_string(::getpid()));
-        const fs::path data =
-            ostrel::storage::data_folder_path([&](std::string_view name) -> std::optional<std::string> {
-                if (name == "APPDATA") return base.string();
-                return std::nullopt;
-            }).value();
-        fs::create_directories(data);
-        (void)ostrel::storage::open_database(ostrel::storage::database_path(data));
-        return base;
-    }();
-    // Registered after `folder` is built, so it runs before `folder` is destroyed.
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ignored;
-                                    fs::remove_all(app_data(), ignored);
-                                }) == 0;
-    (void)cleanup;
-    return folder;
-}
+const fs::path& app_data() { return ostrel::bench::app_data("ostrel-bench-bridge-"); }
 
 HostProcess start_bridge() {
     auto host = HostProcess::start(OSTREL_BRIDGE_PROGRAM, {{"APPDATA", app_data().string()}});

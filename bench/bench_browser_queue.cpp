@@ -8,16 +8,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
-#include <unistd.h>
-
+#include "app_data.hpp"
 #include "bridge/scripted_extension.hpp"
 #include "browser/command_runner.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
-#include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace fs = std::filesystem;
@@ -28,20 +25,7 @@ namespace {
 constexpr std::string_view kClient = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b40";
 constexpr std::chrono::milliseconds kExtensionPollInterval{40};
 
-// APPDATA for the run, with the library made as the desktop program makes it; removed at exit.
-const fs::path& app_data() {
-    static const fs::path folder = [] {
-        fs::path base = fs::temp_directory_path() / ("ostrel-bench-queue-" + std::to_string(::getpid()));
-        fs::create_directories(base / "com.ostrel.desktop");
-        return base;
-    }();
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ignored;
-                                    fs::remove_all(app_data(), ignored);
-                                }) == 0;
-    (void)cleanup;
-    return folder;
-}
+const fs::path& app_data() { return bench::app_data("ostrel-bench-queue-"); }
 
 // The companion on its own thread: a poll every 40 ms, each command handed out completed at once.
 class PollingExtension {
@@ -75,7 +59,7 @@ private:
 };
 
 void BM_EnqueueToResultTaken(benchmark::State& state) {
-    auto db = storage::open_database(storage::database_path(app_data() / "com.ostrel.desktop"));
+    auto db = storage::open_database(storage::database_path(bench::data_folder(app_data())));
     if (!db) return state.SkipWithError("no library");
     desktop::browser::StorageLock storage("storage lock", std::move(*db));
     auto extension = bridge::ScriptedExtension::start(OSTREL_BRIDGE_PROGRAM, app_data());
