@@ -317,6 +317,8 @@ function BrightnessSync({ brightness }: { brightness: PadBrightness }) {
 
 function Swatches(props: { label: string; colours: string[]; value: string | null | undefined; onChange(colour: string | null): void }) {
   return (
+    <>
+    <span className="control-editor-look-label">{props.label}</span>
     <div className="control-editor-swatches" role="radiogroup" aria-label={props.label}>
       {props.colours.map((colour) => (
         <button
@@ -331,6 +333,7 @@ function Swatches(props: { label: string; colours: string[]; value: string | nul
         />
       ))}
     </div>
+    </>
   );
 }
 
@@ -338,6 +341,7 @@ function LookChoice({ control, look, onChange }: { control: PadControlKind; look
   const icons = ICONS[control];
   return (
     <div className="control-editor-look">
+      {icons && <span className="control-editor-look-label">{t('아이콘', 'Icon')}</span>}
       {icons && (
         <div className="control-editor-swatches" role="radiogroup" aria-label={t('아이콘', 'Icon')}>
           {icons.map((icon) => (

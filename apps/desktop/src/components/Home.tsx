@@ -1,7 +1,7 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { api } from '../lib/api';
 import { padCopy } from '../lib/copy';
 import { HomeEdit, homeStage, stageColumns, type HomeStage, type PreviewTarget } from '../lib/home-edit';
@@ -24,17 +24,22 @@ import {
   requiredPadRows,
   resizePadKey,
   seatPadItems,
+  stepPadCell,
   type PadCell,
   type PadItem,
 } from '../lib/pad-layout';
 import { PadSession } from '../lib/pad-session';
 import { padStore } from '../lib/pad-store';
+import { FirstRunGuide, GUIDE_DONE } from '../lib/home-guide';
+import { PadMenuState } from '../lib/pad-menu';
 import { QuickbarEdit } from '../lib/quickbar-edit';
 import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
 import { IconButton } from './ds/IconButton';
 import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
+import { DragDropDemo } from './DragDropDemo';
+import { PadMenus } from './PadMenus';
 import { BoardCell, itemName } from './HomeBoardCells';
 import { Icon } from './Icon';
 import { Modal } from './Modal';
@@ -65,6 +70,9 @@ export interface HomeProps {
 
 const controlEntries = (): PadEntry[] =>
   PAD_CONTROLS.map((control) => ({ kind: 'control', control, name: padCopy.labels[control] }));
+
+// Environment setups are switched off in this version, so the setup introduction never shows.
+const ENVIRONMENT_SETUPS = false;
 
 const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
 
@@ -108,7 +116,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         removed: (item) => edit.removed(item),
         hold: () => drag.holdBoard(),
         release: () => {},
-        closeMenu: () => {},
+        closeMenu: () => menus.close(false),
         trouble: setTrouble,
         announce: setAnnouncement,
         focus: focusItem,
@@ -129,7 +137,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         buttonEditor: () => true,
         focusSearch: () => focusIn('.home-library button'),
         askEditorClose: () => void (controlEditor.current ?? buttonEditor.current)?.requestClose(),
-        closeMenu: () => {},
+        closeMenu: () => menus.close(false),
         cancelDrag: () => drag.cancel(),
         dismissDelete: () => arrange.dismiss(),
         settle: () => {},
@@ -144,6 +152,18 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [session, arrange],
   );
+  const menus = useMemo(
+    () =>
+      new PadMenuState({
+        root: () => boardRoot.current,
+        anchor: (id) => boardRoot.current?.querySelector(`[data-pad-item="${CSS.escape(id)}"]`) ?? null,
+        prefer: 'below',
+        bounds: () => ({ left: 0, top: 0, width: window.innerWidth, height: window.innerHeight }),
+        restore: (id) => focusItem(id, false),
+      }),
+    [focusItem],
+  );
+  const guide = useMemo(() => new FirstRunGuide(ENVIRONMENT_SETUPS, () => setTarget('pad')), []);
   const preferences = useMemo(() => new QuickbarPreferences(), []);
   const quickEdit = useMemo(
     () =>
@@ -175,6 +195,42 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useModel(padStore);
   useModel(edit);
   useModel(preferences);
+  useModel(menus);
+  useModel(guide);
+  useLayoutEffect(() => menus.afterRender());
+  useEffect(() => guide.start(), [guide]);
+  // Window-level keys and presses: Escape closes what is open, innermost first; a press outside the
+  // open menu closes it; the page's own context menu shows only in text fields.
+  useEffect(() => {
+    const keydown = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      if (document.querySelector('dialog[open]') || pageRef.current?.closest('[inert]')) return;
+      if (menus.open !== null) {
+        event.preventDefault();
+        menus.close();
+      } else if (edit.galleryOpen) {
+        event.preventDefault();
+        edit.closeGallery();
+      } else if (edit.control) {
+        event.preventDefault();
+        void controlEditor.current?.requestClose();
+      }
+    };
+    const pointerdown = (event: PointerEvent) => {
+      if (menus.outside(event.target)) menus.close(false);
+    };
+    const contextmenu = (event: MouseEvent) => {
+      if (!(event.target as Element | null)?.closest?.('input, textarea')) event.preventDefault();
+    };
+    window.addEventListener('keydown', keydown);
+    window.addEventListener('pointerdown', pointerdown, true);
+    window.addEventListener('contextmenu', contextmenu);
+    return () => {
+      window.removeEventListener('keydown', keydown);
+      window.removeEventListener('pointerdown', pointerdown, true);
+      window.removeEventListener('contextmenu', contextmenu);
+    };
+  }, [menus, edit]);
 
   useEffect(() => session.start(), [session]);
   useEffect(() => preferences.attach(), [preferences]);
@@ -263,6 +319,11 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   stageRef.current = stage;
   const panelHidden = target === 'quickbar' && !quickEditing;
   const busy = padStore.saving || arrange.busy;
+  const menuItem = menus.open ? (saved.find((item) => item.id === menus.open) ?? null) : null;
+  const menuSteps = (item: PadItem) => ({
+    earlier: stepPadCell(saved, item.id, 'earlier') !== null,
+    later: stepPadCell(saved, item.id, 'later') !== null,
+  });
   const notice = trouble || session.failure;
   const loading = !padStore.layout && !padStore.error;
 
@@ -273,9 +334,24 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     }
     edit.select(item);
   };
+  const toggleMenu = (item: PadItem, point: { left: number; top: number } | null) => {
+    menus.toggle(item.id, point);
+  };
+  const onContextMenu = (event: ReactMouseEvent) => {
+    const cell = (event.target as Element).closest<HTMLElement>('[data-pad-item]');
+    const item = cell && saved.find((candidate) => candidate.id === cell.dataset.padItem);
+    if (!item) return;
+    event.preventDefault();
+    // A menu asked for from the keyboard comes at 0,0 and hangs under the key instead.
+    const fromKeyboard = event.clientX === 0 && event.clientY === 0;
+    toggleMenu(item, fromKeyboard ? null : { left: event.clientX, top: event.clientY });
+  };
   const onKeyDown = (event: KeyboardEvent, item: PadItem) => {
     if (event.currentTarget !== event.target) return;
-    if (event.key === 'Escape' && drag.pressed) {
+    if (event.key === 'ContextMenu' || (event.shiftKey && event.key === 'F10')) {
+      event.preventDefault();
+      toggleMenu(item, null);
+    } else if (event.key === 'Escape' && drag.pressed) {
       drag.cancel();
       event.preventDefault();
     } else if ((event.key === 'Delete' || event.key === 'Backspace') && !arrange.deleting) {
@@ -349,7 +425,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                   </button>
                 </div>
               )}
-              <div className="home-board-row" ref={boardRoot}>
+              <div className="home-board-row" ref={boardRoot} onContextMenu={onContextMenu}>
                 <PadGrid rows={rows} label={t('패드', 'Pad')} surface="home" hold={drag.boardHold}>
                   {packed.map((cell) => {
                     const item = byId.get(cell.id);
@@ -397,7 +473,33 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                       </div>
                     ))}
                 </PadGrid>
+                <PadMenus
+                  box={(node) => {
+                    menus.box = node;
+                  }}
+                  menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? t('실행', 'Run') : null, ...menuSteps(menuItem) } : null}
+                  position={menus.position}
+                  busy={busy}
+                  runDisabled
+                  onClose={() => menus.close()}
+                  onRun={() => {}}
+                  onEditItem={() => {
+                    menus.close(false);
+                    if (menuItem) edit.select(menuItem);
+                  }}
+                  onSize={(size) => menuItem && void arrange.saveSize(menuItem.id, size)}
+                  onStep={(step) => menuItem && arrange.step(menuItem, step)}
+                  onDelete={() => {
+                    menus.close(false);
+                    if (!menuItem) return;
+                    setTrouble('');
+                    arrange.ask(menuItem);
+                  }}
+                />
               </div>
+              {guide.showing && !edit.editing && (
+                <DragDropDemo onClose={() => guide.advance(GUIDE_DONE)} onSave={() => guide.advance(GUIDE_DONE)} />
+              )}
               {(notice || loading) && (
                 <div className="home-notice" role={notice ? 'alert' : 'status'}>
                   <span>{notice || t('불러오는 중…', 'Loading…')}</span>

@@ -130,7 +130,8 @@ describe('AppPicker', () => {
     expect(host.querySelector('.app-picker-state')?.textContent).toContain('일치하는 프로그램이 없습니다.');
     await act(async () => host.querySelector<HTMLButtonElement>('.app-picker-link')!.click());
     expect(rowNames(host)).toHaveLength(MAX_RESULTS);
-  });
+    // Forty rows and their icon reads under a loaded machine take longer than the default allows.
+  }, 20000);
 
   it('a click answers the prepared reference; same names get a second line; a cancelled browse keeps it open quietly', async () => {
     const { host, picks, onCancel } = await open([

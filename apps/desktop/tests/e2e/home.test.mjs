@@ -56,15 +56,20 @@ describe('the home board', { timeout: 120000 }, () => {
 
     // A press that moves 4 pixels is a click: it selects the key and saves nothing.
     const mute = cell(page, 'control:mute');
-    const box = await mute.boundingBox();
-    const x = box.x + box.width / 2;
-    const y = box.y + box.height / 2;
+    let box = await mute.boundingBox();
+    let x = box.x + box.width / 2;
+    let y = box.y + box.height / 2;
     await page.mouse.move(x, y);
     await page.mouse.down();
     await page.mouse.move(x + 4, y, { steps: 2 });
     await page.mouse.up();
     assert.equal(await mute.evaluate((el) => el.classList.contains('current')), true);
     assert.equal(saves(), 2);
+    // The press opened the key in the edit panel, whose column moved the board.
+    await page.getByRole('complementary', { name: '편집 패널' }).waitFor();
+    box = await mute.boundingBox();
+    x = box.x + box.width / 2;
+    y = box.y + box.height / 2;
 
     // Dragged more than two cells to the right of the grid, it aims at nothing and saves nothing.
     await page.mouse.move(x, y);
@@ -97,6 +102,15 @@ describe('the home board', { timeout: 120000 }, () => {
     assert.deepEqual(await gridArea(cell(other.page, 'control:mute')), ['3', '3']);
     await other.page.close();
 
+    // The desktop pad draws the layout the home saved, on the same cells.
+    const pad = await browser.context.newPage();
+    await pad.setViewportSize({ width: 640, height: 1000 });
+    await pad.goto(host.url('panel'));
+    await pad.waitForSelector('.pad-frame [data-pad-item="control:mute"]');
+    assert.deepEqual(await gridArea(cell(pad, 'control:mute')), ['3', '3']);
+    assert.deepEqual(await gridArea(cell(pad, 'control:volume')), ['1', '1']);
+    await pad.close();
+
     // Deleting asks first; the answer takes the key off the pad.
     await page.bringToFront();
     await cell(page, 'control:mute').hover();
@@ -116,6 +130,56 @@ describe('the home board', { timeout: 120000 }, () => {
       await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
       await page.screenshot({ path: resolve(ARTEFACTS, `home-board-${theme}.png`) });
     }
+    await page.close();
+  });
+
+  it('opens a control in the edit panel; a name typed there shows on the board once saved', async () => {
+    const { page, channel, problems } = await openHome(host);
+    const list = page.getByRole('complementary', { name: '기능 목록' });
+    if ((await cell(page, 'control:brightness').count()) === 0) {
+      await list.getByRole('button', { name: '밝기' }).click();
+      await cell(page, 'control:brightness').waitFor();
+    }
+    await cell(page, 'control:brightness').getByRole('button', { name: /편집/ }).first().click();
+    const panel = page.getByRole('complementary', { name: '편집 패널' });
+    const name = panel.getByRole('textbox');
+    await name.waitFor();
+    await name.fill('');
+    await name.blur();
+    await panel.getByText('이름을 입력하세요. 비워 두면 전의 이름이 남습니다.').waitFor();
+    assert.equal(channel.calls('save_pad_control_appearance').length, 0);
+    await name.fill('책상 밝기');
+    await name.press('Enter');
+    await channel.until((sent) => sent.some((c) => c.cmd === 'save_pad_control_appearance'));
+    await page.getByRole('group', { name: '책상 밝기' }).waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((value) => (document.documentElement.dataset.theme = value), theme);
+      await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+      await page.screenshot({ path: resolve(ARTEFACTS, `home-edit-panel-${theme}.png`) });
+    }
+    await panel.getByRole('button', { name: '편집 닫기' }).click();
+    await panel.waitFor({ state: 'detached' });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('puts keys on the quick-access bar from its library and shows its options beside the preview', async () => {
+    const { page, channel, problems } = await openHome(host);
+    await page.getByRole('tab', { name: '빠른 실행바' }).click();
+    const library = page.getByRole('complementary', { name: '빠른 실행바에 담기' });
+    const strip = page.getByRole('toolbar', { name: '빠른 실행바 편집' });
+    await strip.getByRole('button', { name: '음량' }).waitFor();
+    assert.equal(await strip.getByRole('button', { name: '음소거' }).count(), 0);
+    // Mute is not on the pad, yet it can go on the bar; a second click takes it off again.
+    await library.getByRole('button', { name: '음소거' }).click();
+    await channel.until((sent) => sent.some((c) => c.cmd === 'set_quickbar_layout'));
+    await strip.getByRole('button', { name: '음소거' }).waitFor();
+    assert.equal(await library.getByRole('button', { name: '음소거' }).getAttribute('aria-pressed'), 'true');
+    await page.getByRole('heading', { name: '빠른 실행바 설정' }).waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'home-quickbar.png') });
+    assert.deepEqual(problems, []);
     await page.close();
   });
 });
