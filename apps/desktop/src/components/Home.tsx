@@ -592,6 +592,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                     onWindowClose={() => void edit.closeEditorWindow()}
                     onKeepEditing={() => edit.keepEditing()}
                     onCreated={(made) => void edit.created(made.id)}
+                    onSaved={() => void session.reload().catch(() => {})}
                   />
                 )}
                 {edit.control && (

@@ -6,6 +6,8 @@ export async function watchChannel(page) {
   const sent = [];
   // The program's own replies, as {cmd, reply}.
   const received = [];
+  // The events the program sent the page, as {event, payload}.
+  const events = [];
   const answers = new Map();
   // Answers that stand in for commands the program does not know yet; a test's own answer goes over
   // them, and `pass` falls back to them.
@@ -44,6 +46,7 @@ export async function watchChannel(page) {
       server.onMessage((message) => {
         const frame = JSON.parse(String(message));
         const cmd = frame.id === undefined ? undefined : commandOf.get(frame.id);
+        if (frame.id === undefined && typeof frame.event === 'string') events.push({ event: frame.event, payload: frame.payload });
         if (cmd !== undefined) received.push({ cmd, reply: frame });
         if (cmd !== undefined && holding.has(cmd)) held.push(() => ws.send(message));
         else ws.send(message);
@@ -54,6 +57,7 @@ export async function watchChannel(page) {
   return {
     sent,
     calls: (cmd) => sent.filter((call) => call.cmd === cmd),
+    events: (event) => events.filter((sent) => sent.event === event).map((sent) => sent.payload),
     replies: (cmd) => received.filter((answer) => answer.cmd === cmd).map((answer) => answer.reply),
     // `answer(args)` gives {ok: true, value} or {ok: false, error}, or nothing to let the program answer.
     answer(cmd, answer) {
