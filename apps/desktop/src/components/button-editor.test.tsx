@@ -2,6 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ButtonEditorModel, editorFailureTarget } from '../lib/button-editor';
+import { runState } from '../lib/run-state';
 import type { Starts } from '../lib/flow';
 import type { Action, Skill } from '../lib/types';
 import { useTestLocale } from '../test/locale';
@@ -328,6 +329,66 @@ describe('leaving', () => {
     editor.requestClose();
     await vi.advanceTimersByTimeAsync(300);
     expect(saves).toHaveLength(0);
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('trying and deleting', () => {
+  const summary = (status: Record<string, unknown>, extra: Record<string, unknown> = {}) => ({
+    skill_id: ID,
+    skill_name: '메모장 열기',
+    total: 1,
+    succeeded: status.state === 'succeeded' ? 1 : 0,
+    failed: status.state === 'failed' ? 1 : 0,
+    skipped: 0,
+    partial: 0,
+    cancelled: false,
+    results: [{ index: 0, kind: 'windows_utility', status }],
+    ...extra,
+  });
+
+  it('tries the draft as it would be saved, says a failed action at the action, and a clean run for a second', async () => {
+    program(saved([notepad], { name: '' }));
+    const base = mock.answer;
+    const answers = [
+      summary({ state: 'failed', reason: '그 파일이나 폴더를 이 PC에서 찾지 못했습니다', repairable: true }),
+      summary({ state: 'succeeded' }),
+    ];
+    mock.answer = (cmd, args) => (cmd === 'try_skill' ? answers.shift() : base(cmd, args));
+    const editor = model(ID);
+    await editor.load();
+    await editor.tryRun();
+    const tried = mock.calls.find((call) => call.cmd === 'try_skill')!.args!;
+    // A nameless draft is tried under its function's name, with no document and no program pick.
+    expect(tried).toMatchObject({ skill: { name: '메모장' }, document: null, targets: {}, pendingApp: null });
+    expect(editor.failure).toBe('그 파일이나 폴더를 이 PC에서 찾지 못했습니다');
+    expect(editor.failureTarget).toBe('action');
+    await editor.tryRun();
+    expect(editor.failure).toBe('');
+    expect(editor.result?.succeeded).toBe(1);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(editor.result).toBeNull();
+  });
+
+  it('does not try while another run holds the program, and deletes through the question', async () => {
+    program(saved([notepad]));
+    const base = mock.answer;
+    mock.answer = (cmd, args) => {
+      if (cmd === 'try_skill') throw BUSY;
+      if (cmd === 'delete_skill') return true;
+      return base(cmd, args);
+    };
+    const onClose = vi.fn();
+    const editor = model(ID, { onClose });
+    await editor.load();
+    await editor.tryRun();
+    // Said as guidance, not as a failure of this button.
+    expect(editor.failure).toBe('');
+    expect(runState.blockedReason).toBe('다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요');
+    editor.askDelete();
+    expect(editor.deleting).toBe(true);
+    await editor.confirmDelete();
+    expect(mock.calls.find((call) => call.cmd === 'delete_skill')?.args).toStrictEqual({ id: ID });
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
