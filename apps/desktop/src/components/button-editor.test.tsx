@@ -392,3 +392,40 @@ describe('trying and deleting', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
+
+describe('the editor at the keyboard', () => {
+  it('closes an embedded editor on Escape once its change is written, but not while a shortcut records', async () => {
+    const { saves } = program(saved([notepad]));
+    const onClose = vi.fn();
+    const host = await render({ embedded: true, onClose });
+    act(() => host.querySelector<HTMLButtonElement>('.setup-section-toggle')!.click());
+    act(() => buttonNamed(host, '키 지정')!.click());
+    await settle();
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    await advance(0);
+    // Escape ended the recording only.
+    expect(onClose).not.toHaveBeenCalled();
+    expect(host.querySelector('.shortcut-field')?.getAttribute('data-recording')).toBeNull();
+
+    const name = nameField(host);
+    act(() => name.focus());
+    type(name, '메모장 둘');
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 's', code: 'KeyS', ctrlKey: true, bubbles: true })));
+    await advance(0);
+    expect(saves).toHaveLength(1);
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    await advance(0);
+    expect(saves).toHaveLength(1);
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('reads in English when the interface is English', async () => {
+    setLocale('en');
+    program(saved([schedule], { name: 'Editor at nine' }));
+    const host = await render({ embedded: true });
+    expect(buttonNamed(host, 'Save schedule')).toBeDefined();
+    expect(buttonNamed(host, 'Close editor')).toBeDefined();
+    expect(buttonNamed(host, 'Delete')).toBeDefined();
+    expect(host.querySelector('.setting-label')?.textContent).toBe('Name');
+  });
+});
