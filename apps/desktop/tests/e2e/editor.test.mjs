@@ -126,6 +126,20 @@ describe('the button editor', { timeout: 120000 }, () => {
     assert.ok(summary, 'the button ran');
     assert.equal(summary.skill_name, '내 메모장');
     assert.equal(summary.succeeded, 1, JSON.stringify(summary));
+
+    // While the page records, the program reports a chord it has registered instead of acting on it.
+    const runs = ran().length;
+    await field.getByRole('button', { name: '변경' }).click();
+    await page.waitForFunction(() => document.querySelector('.shortcut-field')?.dataset.state === 'recording');
+    await channel.until((sent) => sent.filter((call) => call.cmd === 'set_shortcut_capture').length === 3);
+    const session = channel.calls('set_shortcut_capture')[2].args.session;
+    assert.equal(await control(socket, { op: 'press_shortcut', accelerator: chord }), true);
+    await channel.until((sent) => sent.filter((call) => call.cmd === 'shortcut_owner').length === 2);
+    assert.deepEqual(channel.calls('shortcut_owner')[1].args, { keys: 'Ctrl+Alt+M', except: made.id });
+    assert.deepEqual(channel.events('ostrel://shortcut-captured'), [{ session, keys: 'Ctrl+Alt+M' }]);
+    assert.deepEqual(channel.events('ostrel://shortcut-capture-released'), [{ session, keys: 'Ctrl+Alt+M' }]);
+    await page.waitForFunction(() => document.querySelector('.shortcut-field')?.dataset.state === 'idle');
+    assert.equal(ran().length, runs);
     assert.deepEqual(problems, []);
     await page.close();
   });
