@@ -13,6 +13,7 @@ import './styles/home-panel.css';
 import './styles/editor.css';
 import './styles/pad.css';
 import './styles/bar.css';
+import './styles/functions.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

@@ -1,21 +1,20 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { api } from '../lib/api';
-import { padCopy } from '../lib/copy';
+import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../lib/gallery';
 import { HomeEdit, homeStage, stageColumns, type HomeStage, type PreviewTarget } from '../lib/home-edit';
 import { t, useLocale } from '../lib/i18n';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
-import { NEW_KEY, PadArrange, PLACEHOLDER, placementSize, type PadEntry } from '../lib/pad-arrange';
-import { dragStarted, PadDrag } from '../lib/pad-drag';
+import { entryId, NEW_KEY, PadArrange, PLACEHOLDER, placementSize, type PadEntry } from '../lib/pad-arrange';
+import { PadDrag } from '../lib/pad-drag';
 import {
   addPadKey,
   controlIcon,
   openPadSlots,
   packPadItems,
-  PAD_CONTROLS,
   PAD_GRID_COLUMNS,
   barItems,
   placePadKey,
@@ -38,6 +37,8 @@ import { moveWithin } from '../lib/reorder';
 import { IconButton } from './ds/IconButton';
 import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
+import { ControlGallery } from './ControlGallery';
+import { FunctionLibrary, type FunctionLibraryHandle } from './FunctionLibrary';
 import { DragDropDemo } from './DragDropDemo';
 import { PadMenus } from './PadMenus';
 import { BoardCell, itemName } from './HomeBoardCells';
@@ -68,8 +69,12 @@ export interface HomeProps {
   onShelf: () => void;
 }
 
-const controlEntries = (): PadEntry[] =>
-  PAD_CONTROLS.map((control) => ({ kind: 'control', control, name: padCopy.labels[control] }));
+// What the board makes of a function from the list or the gallery.
+const padEntry = (entry: GalleryEntry): PadEntry =>
+  entry.control ? { kind: 'control', control: entry.control, name: entry.name } : { kind: 'template', template: entry.template! };
+
+const galleryCategory = (value: string | null): GalleryCategory | null =>
+  value !== null && (galleryCategories as readonly string[]).includes(value) ? (value as GalleryCategory) : null;
 
 // Environment setups are switched off in this version, so the setup introduction never shows.
 const ENVIRONMENT_SETUPS = false;
@@ -91,6 +96,10 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const quickLibrary = useRef<QuickbarLibraryHandle>(null);
   const stageRef = useRef<HomeStage | null>(null);
   const [announcement, setAnnouncement] = useState('');
+  const functions = useRef<FunctionLibraryHandle>(null);
+  // The function list's folded groups, kept for the life of the page.
+  const folded = useMemo(() => new Set<GalleryCategory>(), []);
+  const landed = useRef(false);
 
   const session = useMemo(() => new PadSession({ visible: () => !document.hidden, running: () => false }), []);
   const focusItem = useCallback((id: string, reveal: boolean) => {
@@ -112,7 +121,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         defer: (entry, cell) => edit.defer({ entry, cell, size: placementSize(entry) }),
         draft: (entry) => edit.draft(entry),
         saved: () => {},
-        landed: () => {},
+        landed: () => {
+          landed.current = true;
+        },
         removed: (item) => edit.removed(item),
         hold: () => drag.holdBoard(),
         release: () => {},
@@ -135,7 +146,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         deleting: () => arrange.deleting !== null,
         libraryColumn: () => stageRef.current?.library ?? false,
         buttonEditor: () => true,
-        focusSearch: () => focusIn('.home-library button'),
+        focusSearch: () => functions.current?.focusSearch(),
         askEditorClose: () => void (controlEditor.current ?? buttonEditor.current)?.requestClose(),
         closeMenu: () => menus.close(false),
         cancelDrag: () => drag.cancel(),
@@ -326,6 +337,15 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   });
   const notice = trouble || session.failure;
   const loading = !padStore.layout && !padStore.error;
+  const marked = edit.editor?.template ? entryId(edit.editor.template) : arrange.pendingPlacement ? entryId(arrange.pendingPlacement.entry) : null;
+
+  // A choice in the gallery: the home places it, and the gallery stays open (busy, then with the
+  // failure) until it is on the pad.
+  const choose = async (entry: GalleryEntry) => {
+    landed.current = false;
+    await arrange.placeNew(padEntry(entry), null);
+    if (landed.current) edit.closeGallery();
+  };
 
   const press = (item: PadItem) => {
     if (drag.suppressClick) {
@@ -399,10 +419,13 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, aside && stage.wide) }}>
         {stage.library &&
           (target === 'pad' ? (
-            <FunctionList
+            <FunctionLibrary
+              ref={functions}
               busy={busy || !padStore.layout}
-              onPick={(entry) => void arrange.placeNew(entry, null)}
-              onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
+              folded={folded}
+              marked={marked}
+              onPick={(entry) => void arrange.placeNew(padEntry(entry), null)}
+              onDrag={(entry, event, tile) => drag.beginExternal(padEntry(entry), event, tile)}
             />
           ) : (
             <QuickbarLibrary
@@ -465,7 +488,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                             className="pad-add"
                             aria-label={t('기능 추가', 'Add a function')}
                             disabled={busy}
-                            onClick={() => focusIn('.home-library button')}
+                            onClick={() => edit.openGallery(null)}
                           >
                             <Icon path={uiIconPaths('plus') ?? []} size={20} />
                           </button>
@@ -564,19 +587,13 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
             {panelOpen && (
               <div className="home-panel" hidden={panelHidden || optionsShown} inert={panelHidden || optionsShown || undefined}>
                 {edit.galleryOpen && (
-                  <div className="home-gallery">
-                    <header className="control-editor-head">
-                      <h2>{t('기능 목록', 'Function list')}</h2>
-                      <button type="button" className="ds-icon-button" aria-label={t('닫기', 'Close')} onClick={() => edit.closeGallery()}>
-                        <Icon path={uiIconPaths('close') ?? []} size={16} />
-                      </button>
-                    </header>
-                    <FunctionList
-                      busy={busy || !padStore.layout}
-                      onPick={(entry) => void arrange.placeNew(entry, null)}
-                      onDrag={(entry, event, tile) => drag.beginExternal(entry, event, tile)}
-                    />
-                  </div>
+                  <ControlGallery
+                    category={galleryCategory(edit.initialCategory)}
+                    busy={busy}
+                    failure={trouble}
+                    onChoose={(entry) => void choose(entry)}
+                    onClose={() => edit.closeGallery()}
+                  />
                 )}
                 {edit.editor && (
                   <ButtonEditor
@@ -650,58 +667,3 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     </div>
   );
 });
-
-// The functions the board can take. A click puts one on the first free cell; pulling it past the drag
-// threshold starts a drag onto the board.
-function FunctionList({
-  busy,
-  compact = false,
-  onPick,
-  onDrag,
-}: {
-  busy: boolean;
-  compact?: boolean;
-  onPick: (entry: PadEntry) => void;
-  onDrag: (entry: PadEntry, event: ReactPointerEvent, tile: HTMLElement) => void;
-}) {
-  const press = useRef<{ x: number; y: number; entry: PadEntry; tile: HTMLElement; pulled: boolean } | null>(null);
-  return (
-    <aside className="home-library" data-compact={compact || undefined} aria-label={t('기능 목록', 'Function list')}>
-      {!compact && <h2 className="home-library-title">{t('기능 목록', 'Function list')}</h2>}
-      <h3 className="home-library-group">{padCopy.controls}</h3>
-      <div className="home-library-grid">
-        {controlEntries().map((entry) => (
-          <button
-            key={entry.kind === 'control' ? entry.control : ''}
-            type="button"
-            className="home-function"
-            disabled={busy}
-            onPointerDown={(event) => {
-              if (event.button !== 0) return;
-              press.current = { x: event.clientX, y: event.clientY, entry, tile: event.currentTarget, pulled: false };
-            }}
-            onPointerMove={(event) => {
-              const at = press.current;
-              if (!at || at.pulled || !dragStarted(event.clientX - at.x, event.clientY - at.y)) return;
-              at.pulled = true;
-              onDrag(at.entry, event, at.tile);
-            }}
-            onPointerUp={() => {
-              if (press.current && !press.current.pulled) onPick(entry);
-              press.current = null;
-            }}
-            onKeyDown={(event) => {
-              if (event.key === 'Enter' || event.key === ' ') {
-                event.preventDefault();
-                onPick(entry);
-              }
-            }}
-          >
-            <Icon path={skillIconPaths(controlIcon(entry.kind === 'control' ? entry.control : 'open'))} size={24} />
-            <span>{entry.kind === 'control' ? entry.name : ''}</span>
-          </button>
-        ))}
-      </div>
-    </aside>
-  );
-}

@@ -65,6 +65,7 @@ export interface ShortcutStatus {
 }
 
 export interface Reservation {
+  skill_id: string;
   operation: 'start' | 'close';
   due_at: number;
   state: string;

@@ -1,14 +1,14 @@
 // The home board in a real browser against the program: putting controls on the pad from the function
 // list, dragging a key to another cell with the real pointer, and finding the same layout after a
-// reload and in a second window. Cases that need a command the program does not serve yet skip, saying
-// which.
+// reload and in a second window; the gallery, and a button made there from a template. Cases that
+// need a command the program does not serve yet skip, saying which.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
-import { missingCommands } from './support/probe.mjs';
+import { callCommands, missingCommands } from './support/probe.mjs';
 
 const browser = sharedBrowser();
 
@@ -179,6 +179,109 @@ describe('the home board', { timeout: 120000 }, () => {
     await page.getByRole('heading', { name: '빠른 실행바 설정' }).waitFor();
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: resolve(ARTEFACTS, 'home-quickbar.png') });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+// The "새로 만들기" gallery: the pad's plus asks the program to open it, it steps back on Escape and
+// searches, and a template with nothing to set becomes a button on the pad at once.
+const NEEDS = ['open_dashboard_create', 'get_pad_layout', 'save_pad_layout', 'save_skill_setup', 'list_skills'];
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/u;
+
+const settle = (page) =>
+  page.evaluate(async () => {
+    await document.fonts.ready;
+    document.getAnimations().forEach((a) => a.finish());
+  });
+
+describe('the gallery on the home', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(
+      ...(await missingCommands(host, [
+        ['open_dashboard_create', { openOnly: 'probe' }],
+        ['get_pad_layout', {}],
+        ['save_pad_layout', {}],
+        ['save_skill_setup', {}],
+        ['list_skills', {}],
+      ])),
+    );
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  it('opens on the program\'s request, steps back on Escape, and makes a button from a template', async (t) => {
+    const missing = NEEDS.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const { page, channel, problems } = await openHome(host);
+    // Too narrow for the function list's own column, the home opens the gallery in its side panel.
+    await page.setViewportSize({ width: 700, height: 760 });
+
+    // The pad asks for the gallery; the program hands the request to the home window.
+    const [asked] = await callCommands(host, [['open_dashboard_create', { openOnly: false }]], 'panel');
+    assert.equal(asked.ok, true, JSON.stringify(asked));
+    const dialog = page.getByRole('dialog', { name: '새로 만들기' });
+    await dialog.waitFor();
+    const search = dialog.getByRole('searchbox', { name: '기능 검색' });
+    assert.equal(await search.evaluate((el) => el === document.activeElement), true);
+    await settle(page);
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((name) => (document.documentElement.dataset.theme = name), theme);
+      await settle(page);
+      await page.screenshot({ path: resolve(ARTEFACTS, `gallery-${theme}.png`) });
+    }
+    await page.evaluate(() => delete document.documentElement.dataset.theme);
+
+    await dialog.getByRole('button', { name: '소리' }).click();
+    await page.getByRole('dialog', { name: '소리' }).waitFor();
+    await search.fill('스피커');
+    const results = page.getByRole('dialog', { name: '검색 결과' });
+    await results.waitFor();
+    assert.deepEqual(await results.locator('.gallery-entry-name').allTextContents(), ['음량', '출력 장치 번갈아 전환', '출력 장치 전환']);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'gallery-search.png') });
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog', { name: '소리' }).waitFor();
+    assert.equal(await search.inputValue(), '');
+    await page.keyboard.press('Escape');
+    await dialog.waitFor();
+    await dialog.getByRole('button', { name: '열기' }).click();
+
+    // 메모장 needs nothing set: it is saved at once and lands on the pad.
+    await page.getByRole('dialog', { name: '열기' }).getByRole('button', { name: /^메모장/u }).click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
+    const [save] = channel.calls('save_skill_setup');
+    const { skill, appearance, shortcut, pendingApp } = save.args;
+    assert.match(skill.id, UUID);
+    assert.deepEqual(
+      { ...skill, id: 'new' },
+      {
+        id: 'new',
+        kind: 'skill',
+        name: '메모장',
+        icon: { kind: 'builtin', value: 'note' },
+        actions: [{ type: 'windows_utility', params: { command: 'notepad' } }],
+        off_actions: [],
+        schema_version: 8,
+      },
+    );
+    assert.equal(shortcut, null);
+    assert.equal(pendingApp, null);
+    assert.equal(typeof appearance, 'object');
+    await page.locator(`[data-pad-item="skill:${skill.id}"]`).waitFor();
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    const stored = await callCommands(host, [['get_skill', { id: skill.id }]]);
+    assert.equal(stored[0].value?.name, '메모장');
+
+    // Wide enough, the function list beside the board offers the same functions, in groups.
+    await page.setViewportSize({ width: 1120, height: 760 });
+    const list = page.getByRole('complementary', { name: '기능 목록' });
+    await list.getByRole('button', { name: '소리' }).click();
+    assert.equal(await list.getByRole('button', { name: '음소거' }).count(), 0);
+    await settle(page);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'function-library.png') });
     assert.deepEqual(problems, []);
     await page.close();
   });

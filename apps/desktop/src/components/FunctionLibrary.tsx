@@ -1,0 +1,312 @@
+// The function list beside the pad on the home: every function of the gallery list, grouped by
+// category and searchable, each drawn as the key it will become. A click puts the function on the
+// pad; pulling a key 5 pixels or more hands it to the home as a drag. Only the groups scroll.
+import {
+  forwardRef,
+  useImperativeHandle,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type PointerEvent as ReactPointerEvent,
+} from 'react';
+import {
+  GALLERY_CATEGORY_ICONS,
+  galleryCategories,
+  galleryCategoryName,
+  galleryEntries,
+  galleryEntriesIn,
+  galleryEntryMatches,
+  galleryEntryTitle,
+  type GalleryCategory,
+  type GalleryEntry,
+} from '../lib/gallery';
+import { t, useLocale } from '../lib/i18n';
+import { isSkillIconName, skillIconPaths, UI_ICONS } from '../lib/icons';
+import { dragStarted } from '../lib/pad-drag';
+import { SearchField } from './ds/SearchField';
+import { Icon } from './Icon';
+
+export interface FunctionLibraryHandle {
+  focusSearch(): void;
+}
+
+export interface FunctionLibraryProps {
+  busy: boolean;
+  // The categories folded by the person; the host keeps the set for the life of the page, so a group
+  // stays as it was left while the list is away.
+  folded: Set<GalleryCategory>;
+  // The entry whose new button is open in the editor.
+  marked?: string | null;
+  compact?: boolean;
+  onPick: (entry: GalleryEntry) => void;
+  onDrag: (entry: GalleryEntry, event: ReactPointerEvent, tile: HTMLElement) => void;
+}
+
+export interface KeyBox {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+// The key to go to from `from` when moving up or down: the nearest row in that direction first, then
+// the nearest centre across. Answers the index in `boxes`, or -1 at the edge.
+export function nearestKey(from: KeyBox, boxes: readonly KeyBox[], direction: 'up' | 'down'): number {
+  const x = from.left + from.width / 2;
+  const y = from.top + from.height / 2;
+  let best = -1;
+  let bestDy = Infinity;
+  let bestDx = Infinity;
+  boxes.forEach((box, index) => {
+    const dy = box.top + box.height / 2 - y;
+    if (direction === 'down' ? dy < 1 : dy > -1) return;
+    const ady = Math.abs(dy);
+    const adx = Math.abs(box.left + box.width / 2 - x);
+    if (ady < bestDy || (ady === bestDy && adx < bestDx)) {
+      best = index;
+      bestDy = ady;
+      bestDx = adx;
+    }
+  });
+  return best;
+}
+
+// The volume and brightness controls stand as the pad's sliders, across a whole row.
+const SLIDERS = new Set(['control:volume', 'control:brightness']);
+
+interface Group {
+  category: GalleryCategory | null;
+  entries: readonly GalleryEntry[];
+}
+
+const box = (element: Element): KeyBox => {
+  const rect = element.getBoundingClientRect();
+  return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+};
+
+export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibraryProps>(function FunctionLibrary(
+  { busy, folded, marked = null, compact = false, onPick, onDrag },
+  ref,
+) {
+  useLocale();
+  const [query, setQuery] = useState('');
+  const [closed, setClosed] = useState<ReadonlySet<GalleryCategory>>(() => new Set(folded));
+  const [lastFocused, setLastFocused] = useState<string | null>(null);
+  const root = useRef<HTMLElement>(null);
+  const press = useRef<{ x: number; y: number; entry: GalleryEntry; tile: HTMLElement } | null>(null);
+  // Set when a press became a drag: the click that ends it picks nothing.
+  const pulled = useRef(false);
+
+  const searchInput = () => root.current?.querySelector<HTMLInputElement>('.function-search input') ?? null;
+  const focusSearch = () => searchInput()?.focus();
+  useImperativeHandle(ref, () => ({ focusSearch }), []);
+
+  const searching = query.trim() !== '';
+  const groups: Group[] = searching
+    ? [{ category: null, entries: galleryEntries.filter((entry) => galleryEntryMatches(entry, query)) }]
+    : galleryCategories
+        .filter((category) => category !== '전체')
+        .map((category) => ({ category, entries: galleryEntriesIn(category) }))
+        .filter((group) => group.entries.length > 0);
+  const found = groups[0]?.entries ?? [];
+  // Within search results one key takes Tab: the one last focused, else the marked one, else the first.
+  const tabStop = searching
+    ? (found.find((entry) => entry.id === lastFocused) ?? found.find((entry) => entry.id === marked) ?? found[0])?.id
+    : undefined;
+
+  const toggle = (category: GalleryCategory) => {
+    const next = new Set(closed);
+    if (next.has(category)) {
+      next.delete(category);
+      folded.delete(category);
+    } else {
+      next.add(category);
+      folded.add(category);
+    }
+    setClosed(next);
+  };
+
+  // ---- Keyboard ----
+  const headings = () => [...(root.current?.querySelectorAll<HTMLElement>('.function-heading') ?? [])];
+  const keysIn = (group: Element | null) => [...(group?.querySelectorAll<HTMLElement>('.function-key') ?? [])];
+  const go = (element: HTMLElement | null | undefined, event: KeyboardEvent) => {
+    if (!element) return;
+    event.preventDefault();
+    element.focus();
+  };
+
+  const onSearchKey = (event: KeyboardEvent) => {
+    if (event.key !== 'ArrowDown') return;
+    go(root.current?.querySelector<HTMLElement>('.function-key') ?? headings()[0], event);
+  };
+
+  const onHeadingKey = (event: KeyboardEvent<HTMLButtonElement>, open: boolean) => {
+    const all = headings();
+    const at = all.indexOf(event.currentTarget);
+    if (event.key === 'ArrowDown') {
+      const first = open ? keysIn(event.currentTarget.closest('.function-group'))[0] : undefined;
+      go(first ?? all[at + 1], event);
+    } else if (event.key === 'ArrowUp') {
+      go(at > 0 ? all[at - 1] : searchInput(), event);
+    }
+  };
+
+  const onKeyKey = (event: KeyboardEvent<HTMLButtonElement>) => {
+    const group = event.currentTarget.closest('.function-group');
+    const keys = keysIn(group);
+    const at = keys.indexOf(event.currentTarget);
+    switch (event.key) {
+      case 'ArrowLeft':
+        return go(keys[at - 1], event);
+      case 'ArrowRight':
+        return go(keys[at + 1], event);
+      case 'Home':
+        return go(keys[0], event);
+      case 'End':
+        return go(keys.at(-1), event);
+      case 'ArrowUp':
+      case 'ArrowDown': {
+        const direction = event.key === 'ArrowUp' ? 'up' : 'down';
+        const next = nearestKey(box(event.currentTarget), keys.map(box), direction);
+        if (next >= 0) return go(keys[next], event);
+        const own = group?.querySelector<HTMLElement>('.function-heading') ?? null;
+        if (direction === 'up') return go(own ?? searchInput(), event);
+        const all = headings();
+        return go(own ? all[all.indexOf(own) + 1] : undefined, event);
+      }
+    }
+  };
+
+  // ---- Press and drag ----
+  const onPointerDown = (event: ReactPointerEvent<HTMLButtonElement>, entry: GalleryEntry) => {
+    if (event.button !== 0 || busy) return;
+    pulled.current = false;
+    const tile = event.currentTarget;
+    tile.setPointerCapture?.(event.pointerId);
+    press.current = { x: event.clientX, y: event.clientY, entry, tile };
+  };
+  const onPointerMove = (event: ReactPointerEvent<HTMLButtonElement>) => {
+    const at = press.current;
+    if (!at || !dragStarted(event.clientX - at.x, event.clientY - at.y)) return;
+    press.current = null;
+    pulled.current = true;
+    // The home follows the drag from here; the board, not this key, must see the pointer.
+    if (at.tile.hasPointerCapture?.(event.pointerId)) at.tile.releasePointerCapture(event.pointerId);
+    // The closing click comes just after the release; past it, a click is a pick again.
+    window.addEventListener('pointerup', () => setTimeout(() => (pulled.current = false), 0), { once: true, capture: true });
+    onDrag(at.entry, event, at.tile);
+  };
+  const onPointerEnd = () => {
+    press.current = null;
+  };
+  const onClick = (entry: GalleryEntry) => {
+    if (pulled.current) {
+      pulled.current = false;
+      return;
+    }
+    if (!busy) onPick(entry);
+  };
+
+  const key = (entry: GalleryEntry) => {
+    const slider = SLIDERS.has(entry.id);
+    const icon = isSkillIconName(entry.icon) ? entry.icon : 'bolt';
+    return (
+      <li key={entry.id} className="function-cell" data-slider={slider || undefined}>
+        <button
+          type="button"
+          className="function-key"
+          data-entry={entry.id}
+          data-marked={entry.id === marked || undefined}
+          aria-current={entry.id === marked || undefined}
+          title={galleryEntryTitle(entry)}
+          tabIndex={entry.id === tabStop ? 0 : -1}
+          disabled={busy}
+          onFocus={() => setLastFocused(entry.id)}
+          onKeyDown={onKeyKey}
+          onPointerDown={(event) => onPointerDown(event, entry)}
+          onPointerMove={onPointerMove}
+          onPointerUp={onPointerEnd}
+          onPointerCancel={onPointerEnd}
+          onClick={() => onClick(entry)}
+        >
+          <span className="function-key-icon">
+            <Icon path={skillIconPaths(icon)} size={slider ? 20 : 24} />
+          </span>
+          <span className="function-key-name">{entry.name}</span>
+          {slider && (
+            <span className="function-key-track" aria-hidden="true">
+              <span />
+            </span>
+          )}
+        </button>
+      </li>
+    );
+  };
+
+  return (
+    <aside
+      ref={root}
+      className="home-library function-library"
+      data-compact={compact || undefined}
+      aria-label={t('기능 목록', 'Function list')}
+    >
+      {!compact && <h2 className="home-library-title">{t('기능 목록', 'Function list')}</h2>}
+      <div className="function-search" onKeyDown={onSearchKey}>
+        <SearchField
+          value={query}
+          label={t('기능 찾기', 'Find a function')}
+          placeholder={t('기능 찾기', 'Find a function')}
+          disabled={busy}
+          oninput={setQuery}
+        />
+      </div>
+      <div className="function-groups">
+        {searching && found.length === 0 ? (
+          <div className="function-empty">
+            <p>{t('찾는 기능이 없습니다.', 'No matching functions.')}</p>
+            <button
+              type="button"
+              className="cn-button"
+              data-variant="outline"
+              onClick={() => {
+                setQuery('');
+                focusSearch();
+              }}
+            >
+              {t('검색 지우기', 'Clear search')}
+            </button>
+          </div>
+        ) : (
+          groups.map((group) => {
+            const category = group.category;
+            const open = category === null || !closed.has(category);
+            return (
+              <section
+                key={category ?? 'found'}
+                className="function-group"
+                aria-label={category ? galleryCategoryName(category) : t('검색 결과', 'Search results')}
+              >
+                {category && (
+                  <h3 className="function-group-title">
+                    <button
+                      type="button"
+                      className="function-heading"
+                      aria-expanded={open}
+                      onClick={() => toggle(category)}
+                      onKeyDown={(event) => onHeadingKey(event, open)}
+                    >
+                      <Icon path={skillIconPaths(GALLERY_CATEGORY_ICONS[category])} size={16} />
+                      <span>{galleryCategoryName(category)}</span>
+                      <Icon path={open ? UI_ICONS.chevronUp : UI_ICONS.chevronDown} size={14} />
+                    </button>
+                  </h3>
+                )}
+                {open && <ul className="function-keys">{group.entries.map(key)}</ul>}
+              </section>
+            );
+          })
+        )}
+      </div>
+    </aside>
+  );
+});
