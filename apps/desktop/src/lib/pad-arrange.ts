@@ -7,6 +7,9 @@
 //
 // The class reads everything from its host at the moment of use and keeps no copy of the board.
 import { api, errorMessage } from './api';
+import { DEFAULT_BUTTON_APPEARANCE } from './button-appearance';
+import { withSchemaVersion } from './draft';
+import { newGallerySkill } from './gallery';
 import { t } from './i18n';
 import { Observable } from './observable';
 import {
@@ -197,15 +200,8 @@ export class PadArrange extends Observable {
     this.publish();
     let id: string | null = null;
     try {
-      const skill: Skill = {
-        schema_version: 1,
-        id: crypto.randomUUID(),
-        name,
-        icon: { kind: 'builtin', value: template.iconName },
-        actions: [action],
-        kind: 'skill',
-      };
-      await api.saveSkillSetup(skill, null, null, null);
+      const skill = withSchemaVersion({ ...newGallerySkill(template), name, actions: [action] });
+      await api.saveSkillSetup(skill, { ...DEFAULT_BUTTON_APPEARANCE }, null, null);
       id = skill.id;
       this.host.saved();
       await this.host.refreshButtons();
