@@ -5,7 +5,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage, type Reservation } from '../lib/api';
 import { errorText } from '../lib/error-copy';
-import { localeStore, t, useLocale } from '../lib/i18n';
+import { shortDateTime } from '../lib/date-format';
+import { t, useLocale } from '../lib/i18n';
 import { listen } from '../lib/transport';
 import { EVENT_RESERVATIONS_CHANGED } from '../lib/types';
 
@@ -34,15 +35,8 @@ export function reservationOperationName(operation: string): string {
   return operation === 'start' ? t('실행', 'Run') : t('닫기', 'Close');
 }
 
-// The due time in the interface language's own way: abbreviated month, day, hour and minute.
 export function reservationTime(dueAt: number): string {
-  const locale = localeStore.current === 'ko' ? 'ko-KR' : 'en-US';
-  return new Intl.DateTimeFormat(locale, {
-    month: 'short',
-    day: 'numeric',
-    hour: '2-digit',
-    minute: '2-digit',
-  }).format(new Date(dueAt * 1000));
+  return shortDateTime(new Date(dueAt * 1000));
 }
 
 export function ReservationStatus({ id }: ReservationStatusProps) {
