@@ -14,6 +14,7 @@ import './styles/editor.css';
 import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';
+import './styles/browser.css';
 import './lib/transport/web-socket';
 
 import { createRoot } from 'react-dom/client';

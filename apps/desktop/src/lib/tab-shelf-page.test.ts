@@ -48,7 +48,7 @@ describe('the tab shelf page', () => {
     expect(shelf.entries).toHaveLength(101);
     expect(shelf.loading).toBe(false);
 
-    mock.answer = (cmd, args) => (args!.offset === 0 ? pages[0] : refusal('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요'));
+    mock.answer = (_cmd, args) => (args!.offset === 0 ? pages[0] : refusal('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요'));
     await shelf.load();
     expect(shelf.entries).toHaveLength(101);
     expect(shelf.trouble).toBe('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요');
