@@ -44,9 +44,9 @@ describe('the home board', { timeout: 120000 }, () => {
     const list = page.getByRole('complementary', { name: '기능 목록' });
     const saves = () => channel.calls('save_pad_layout').length;
 
-    await list.getByRole('button', { name: '음량' }).click();
+    await list.getByRole('button', { name: '음량', exact: true }).click();
     await cell(page, 'control:volume').waitFor();
-    await list.getByRole('button', { name: '음소거' }).click();
+    await list.getByRole('button', { name: '음소거', exact: true }).click();
     await cell(page, 'control:mute').waitFor();
     assert.equal(saves(), 2);
     assert.deepEqual(await gridArea(cell(page, 'control:volume')), ['1', '1']);
@@ -186,7 +186,8 @@ describe('the home board', { timeout: 120000 }, () => {
 
 // The "새로 만들기" gallery: the pad's plus asks the program to open it, it steps back on Escape and
 // searches, and a template with nothing to set becomes a button on the pad at once.
-const NEEDS = ['open_dashboard_create', 'get_pad_layout', 'save_pad_layout', 'save_skill_setup', 'list_skills'];
+const OPENING = ['open_dashboard_create', 'get_pad_layout'];
+const MAKING = [...OPENING, 'save_pad_layout', 'save_skill_setup', 'list_skills'];
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/u;
 
 const settle = (page) =>
@@ -213,19 +214,23 @@ describe('the gallery on the home', { timeout: 120000 }, () => {
     await host?.close();
   });
 
-  it('opens on the program\'s request, steps back on Escape, and makes a button from a template', async (t) => {
-    const missing = NEEDS.filter((cmd) => host.missing.includes(cmd));
-    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
-    const { page, channel, problems } = await openHome(host);
-    // Too narrow for the function list's own column, the home opens the gallery in its side panel.
-    await page.setViewportSize({ width: 700, height: 760 });
-
-    // The pad asks for the gallery; the program hands the request to the home window.
+  // Too narrow for the function list's own column, the home opens the gallery in its side panel when
+  // the pad asks for it through the program.
+  async function openGallery() {
+    const opened = await openHome(host);
+    await opened.page.setViewportSize({ width: 700, height: 760 });
     const [asked] = await callCommands(host, [['open_dashboard_create', { openOnly: false }]], 'panel');
     assert.equal(asked.ok, true, JSON.stringify(asked));
+    await opened.page.getByRole('dialog', { name: '새로 만들기' }).waitFor();
+    return opened;
+  }
+
+  it('opens on the program\'s request, searches, and steps back on Escape', async (t) => {
+    const missing = OPENING.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const { page, problems } = await openGallery();
     const dialog = page.getByRole('dialog', { name: '새로 만들기' });
-    await dialog.waitFor();
-    const search = dialog.getByRole('searchbox', { name: '기능 검색' });
+    const search = page.locator('.gallery').getByRole('searchbox', { name: '기능 검색' });
     assert.equal(await search.evaluate((el) => el === document.activeElement), true);
     await settle(page);
     for (const theme of ['light', 'dark']) {
@@ -247,6 +252,27 @@ describe('the gallery on the home', { timeout: 120000 }, () => {
     assert.equal(await search.inputValue(), '');
     await page.keyboard.press('Escape');
     await dialog.waitFor();
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+
+    // Wide enough, the home shows the function list beside the board, the same functions in groups.
+    await page.setViewportSize({ width: 1120, height: 760 });
+    const list = page.getByRole('complementary', { name: '기능 목록' });
+    await list.getByRole('button', { name: '소리' }).click();
+    assert.equal(await list.getByRole('button', { name: '음소거', exact: true }).count(), 0);
+    await settle(page);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'function-library.png') });
+    await list.getByRole('button', { name: '소리' }).click();
+    assert.equal(await list.getByRole('button', { name: '음소거', exact: true }).count(), 1);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('makes a button from a template with nothing to set, at once', async (t) => {
+    const missing = MAKING.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const { page, channel, problems } = await openGallery();
+    const dialog = page.getByRole('dialog', { name: '새로 만들기' });
     await dialog.getByRole('button', { name: '열기' }).click();
 
     // 메모장 needs nothing set: it is saved at once and lands on the pad.
@@ -271,17 +297,11 @@ describe('the gallery on the home', { timeout: 120000 }, () => {
     assert.equal(pendingApp, null);
     assert.equal(typeof appearance, 'object');
     await page.locator(`[data-pad-item="skill:${skill.id}"]`).waitFor();
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    await page.locator('.gallery').waitFor({ state: 'detached' });
     const stored = await callCommands(host, [['get_skill', { id: skill.id }]]);
     assert.equal(stored[0].value?.name, '메모장');
-
-    // Wide enough, the function list beside the board offers the same functions, in groups.
-    await page.setViewportSize({ width: 1120, height: 760 });
-    const list = page.getByRole('complementary', { name: '기능 목록' });
-    await list.getByRole('button', { name: '소리' }).click();
-    assert.equal(await list.getByRole('button', { name: '음소거' }).count(), 0);
     await settle(page);
-    await page.screenshot({ path: resolve(ARTEFACTS, 'function-library.png') });
+    await page.screenshot({ path: resolve(ARTEFACTS, 'gallery-made.png') });
     assert.deepEqual(problems, []);
     await page.close();
   });
