@@ -55,6 +55,15 @@ public:
     bool is_broken() const { return broken_.load(std::memory_order_acquire); }
     void mark_broken() { broken_.store(true, std::memory_order_release); }
 
+    // Whether some thread holds the lock at this moment, for checks that watch another thread's
+    // holding. Never ask it from the thread that may be the holder: as with std::mutex, that is
+    // undefined.
+    bool is_held() {
+        if (!mutex_.try_lock()) return true;
+        mutex_.unlock();
+        return false;
+    }
+
     [[nodiscard]] std::expected<Guard, BrokenLock> lock() {
         Guard guard{*this};
         if (is_broken()) return std::unexpected(BrokenLock{name_});

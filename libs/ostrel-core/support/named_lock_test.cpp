@@ -38,5 +38,21 @@ TEST(NamedLock, HolderCanMarkItBroken) {
     EXPECT_FALSE(lock.lock());
 }
 
+TEST(NamedLock, TellsAnotherThreadWhetherItIsHeld) {
+    NamedLock<int> lock{"surface lock"};
+    const auto held_seen_elsewhere = [&] {
+        bool held = false;
+        std::thread([&] { held = lock.is_held(); }).join();
+        return held;
+    };
+    EXPECT_FALSE(held_seen_elsewhere());
+    {
+        auto guard = lock.lock();
+        EXPECT_TRUE(held_seen_elsewhere());
+    }
+    EXPECT_FALSE(held_seen_elsewhere());
+    EXPECT_TRUE(lock.lock()) << "asking never breaks or keeps the lock";
+}
+
 }  // namespace
 }  // namespace ostrel::core

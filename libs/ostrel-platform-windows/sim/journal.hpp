@@ -20,8 +20,11 @@ struct CallNameHash {
 struct Journal {
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::uint64_t, CallNameHash, std::equal_to<>> counts;
+    // Told of every call as it is counted, on the calling thread.
+    std::function<void(std::string_view call)> watcher;
 
     void count(std::string_view call) {
+        if (watcher) watcher(call);
         auto it = counts.find(call);
         if (it == counts.end()) it = counts.emplace(std::string(call), 0).first;
         ++it->second;

@@ -310,11 +310,18 @@ std::vector<std::string> SimDesktop::journal() const {
 }
 
 void SimDesktop::clear_journal() {
-    access([](SimModel& m) { m.journal = Journal{}; });
+    access([](SimModel& m) {
+        m.journal.lines.clear();
+        m.journal.counts.clear();
+    });
 }
 
 std::uint64_t SimDesktop::call_count(std::string_view call) const {
     return access([&](SimModel& m) { return m.journal.count_of(call); });
+}
+
+void SimDesktop::watch_calls(std::function<void(std::string_view call)> watcher) {
+    access([&](SimModel& m) { m.journal.watcher = std::move(watcher); });
 }
 
 std::vector<std::vector<win::KeyboardInput>> SimDesktop::input_journal() const {

@@ -135,6 +135,9 @@ public:
     std::vector<std::string> journal() const;
     void clear_journal();
     std::uint64_t call_count(std::string_view call) const;
+    // `watcher` is told the name of every Windows call from now on, on the thread making it, while the
+    // desktop is locked: it must not call the desktop. An empty one stops the watching.
+    void watch_calls(std::function<void(std::string_view call)> watcher);
     std::vector<std::vector<win::KeyboardInput>> input_journal() const;
     // The text a window received as typed keys: Unicode units, and a line feed for each Enter.
     std::u16string received_text(Hwnd window) const;

@@ -47,8 +47,8 @@ void on_handle(const App& app, std::string_view label, Call call) {
 
 void register_surface_windows(const App& app) {
     static constexpr std::array<std::string_view, 3> kSurfaces{"bar", "panel", "popup"};
-    auto registry = take_lock(app.state.surfaces);
-    registry->clear();
+    // The windows are asked before the lock is taken: no window call is made under it.
+    std::vector<SurfaceEntry> entries;
     for (std::string_view label : kSurfaces) {
         if (!app.shell.has_window(label)) continue;
         const auto handle = app.shell.native_handle(label);
@@ -56,8 +56,9 @@ void register_surface_windows(const App& app) {
         SurfaceEntry entry;
         entry.label = label;
         entry.window_handle = *handle;
-        registry->push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     }
+    *take_lock(app.state.surfaces) = std::move(entries);
 }
 
 bool load_quickbar_pinned(const App& app) {

@@ -1,11 +1,18 @@
 // The surface watcher's passes on fake time: click-through written only on a change, the pointer
 // event only on a change, one dismiss per press with the bar and tray exemptions of the drawer, hidden
 // surfaces told once, the idle memory target; the full-screen watcher and the outside-pointer test.
+// Every case also watches each Windows call it causes: none may be made while the surface lock or the
+// bar body lock is held.
 #include "app/surfaces.hpp"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "app/bar.hpp"
+#include "app/pad_entry.hpp"
 #include "app/panel_visibility.hpp"
+#include "app/spots.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/tray.hpp"
 #include "app/window_events.hpp"
@@ -26,7 +33,23 @@ protected:
         h.neighbours.set_webview_memory_target = [this](const App&, bool low) {
             memory.push_back(low ? "low" : "normal");
         };
+        h.shell.desktop().watch_calls([this](std::string_view call) {
+            ++calls_watched;
+            if (surface_locks_held()) calls_under_lock.emplace_back(call);
+        });
         register_surface_windows(h.app());
+    }
+    ~SurfaceWatcherTest() override {
+        h.shell.desktop().watch_calls({});
+        EXPECT_EQ(calls_under_lock, Strings{}) << "Windows calls made under the surface or bar body lock";
+    }
+    // Asked from a thread of its own: the one making the call may be the holder.
+    bool surface_locks_held() {
+        bool held = false;
+        std::thread([&] {
+            held = h.state->surfaces.is_held() || h.state->floating.bar_body.is_held();
+        }).join();
+        return held;
     }
     void show(std::string_view label) {
         (void)h.shell.show(label);
@@ -63,7 +86,39 @@ protected:
     AppHarness h;
     SurfaceWatcher watcher{h.clock.now()};
     Strings memory;
+    std::uint64_t calls_watched = 0;
+    Strings calls_under_lock;
 };
+
+TEST_F(SurfaceWatcherTest, TheLockWatchSeesACallMadeUnderTheLockAndNoneFromTheSurfaceOperations) {
+    show("bar");
+    {
+        auto registry = take_lock(h.state->surfaces);
+        (void)h.sim_surfaces.async_key_state(platform::win::kVkLButton);
+    }
+    EXPECT_EQ(calls_under_lock, (Strings{std::string(platform::sim::call::kGetAsyncKeyState)}));
+    calls_under_lock.clear();
+
+    // Placing, summoning and collapsing the bar, the drawer, the panel and the handle, besides the
+    // watchers' passes of the other cases.
+    calls_watched = 0;
+    *take_lock(h.state->floating.bar_body) = HitRect{10, 10, 400, 60};
+    for (std::string_view label : {"bar", "panel", "popup"}) place_surface(h.app(), label);
+    summon_or_collapse_bar(h.app());
+    summon_or_collapse_bar(h.app());
+    show_bar_window(h.app());
+    apply_panel_visibility(h.app());
+    update_edge_handle(h.app());
+    keep_panel_above_desktop(h.app());
+    ASSERT_TRUE(open_popup_pad(h.app(), true));
+    h.shell.drain();
+    toggle_popup_pad(h.app(), false);
+    h.shell.drain();
+    (void)pointer_outside_surface(h.app(), "popup");
+    watch_fullscreen_once(h.app());
+    pass();
+    EXPECT_GT(calls_watched, 20u);
+}
 
 TEST_F(SurfaceWatcherTest, ASurfaceWithoutAHitRectangleLetsEveryClickThroughAndIsToldOnce) {
     show("panel");
