@@ -34,6 +34,7 @@
 
 #include "app/fatal.hpp"
 #include "app/floating_state.hpp"
+#include "app/shortcut_keys.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
@@ -75,6 +76,14 @@ struct ShortcutCaptureState {
     std::optional<ShortcutCapture> pending_capture;
     // Start shortcuts stay ignored until this monotonic instant, right after a capture ended.
     std::optional<std::chrono::steady_clock::time_point> quiet_until;
+};
+
+// One app key's keys in use (none: switched off), why they failed to register at start, and the chord
+// registered with the shell now.
+struct AppKeyState {
+    std::optional<std::string> keys;
+    std::optional<std::string> error;
+    std::optional<Chord> registered;
 };
 
 // How long start shortcuts stay ignored after a capture ends.
@@ -147,6 +156,9 @@ public:
     core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
         "shortcut registration lock"};
     core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
+    // The quick-access bar's key and the pad's key.
+    core::NamedLock<AppKeyState> bar_key{"app key lock"};
+    core::NamedLock<AppKeyState> pad_key{"app key lock"};
     FloatingState floating;
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.

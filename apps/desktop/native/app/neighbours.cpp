@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/app_keys.hpp"
 #include "app/pad_entry.hpp"
 #include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
@@ -113,10 +114,12 @@ NeighbourServices make_services() {
     // The pages run in a browser here, whose memory use the program does not steer.
     s.set_webview_memory_target = [](const App&, bool) {};
 
-    // ---- Pad, quickbar and floating surfaces (the app keys: a placeholder until they arrive) ----
+    // ---- Pad, quickbar and floating surfaces ----
     s.init_pad_entry_defaults = init_pad_entry_defaults;
-    s.register_app_hotkey = [](const App&, AppKey) {};
-    s.find_app_key_by_hotkey = [](const App&, std::string_view) { return std::optional<AppKey>{}; };
+    s.register_app_hotkey = register_app_hotkey;
+    s.find_app_key_by_hotkey = [](const App& app, std::string_view accelerator) {
+        return find_app_key_by_hotkey(app, Chord{std::string(accelerator)});
+    };
     s.apply_panel_visibility = apply_panel_visibility;
     s.update_edge_handle = update_edge_handle;
     s.watch_surfaces = watch_surfaces;

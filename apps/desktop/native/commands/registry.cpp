@@ -1,5 +1,6 @@
 // The program's command families: one line per feature. The lookup is built over all of them.
 #include "commands/app.hpp"
+#include "commands/app_keys.hpp"
 #include "commands/apps.hpp"
 #include "commands/bar.hpp"
 #include "commands/brightness.hpp"
@@ -39,6 +40,7 @@ std::span<const CommandFamily> program_command_families() {
         {"surfaces", surface_commands},
         {"bar", bar_commands},
         {"pad_entry", pad_entry_commands},
+        {"app_keys", app_key_commands},
     };
     return kFamilies;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/app_keys.hpp"
 #include "app/log.hpp"
 #include "app/neighbours.hpp"
 #include "app/ui_locale.hpp"
@@ -130,18 +131,6 @@ std::optional<std::string> find_shortcut_owner_id(const StartMethodsMap& map, co
     }
     return std::nullopt;
 }
-
-std::string_view app_key_conflict(AppKey key, bool in_english) {
-    if (key == AppKey::Bar) return in_english ? t::kHeldByBarEnglish : t::kHeldByBar;
-    return in_english ? t::kHeldByPadEnglish : t::kHeldByPad;
-}
-
-std::string_view app_key_label(AppKey key, bool in_english) {
-    if (key == AppKey::Bar) return in_english ? t::kBarKeyLabelEnglish : t::kBarKeyLabel;
-    return in_english ? t::kPadKeyLabelEnglish : t::kPadKeyLabel;
-}
-
-std::string_view app_key_id(AppKey key) { return key == AppKey::Bar ? "bar" : "pad"; }
 
 void announce_status(const App& app) { (void)app.shell.emit_all(kShortcutStatusChangedEvent, "null"); }
 
@@ -324,15 +313,15 @@ std::expected<std::optional<std::string>, UiError> shortcut_owner(const App& app
     auto chord = parse_shortcut_keys(keys);
     if (!chord) return std::unexpected(std::move(chord.error()));
     if (auto app_key = app.neighbours.find_app_key_by_hotkey(app, chord->accelerator);
-        app_key && app_key_id(*app_key) != except)
-        return std::optional<std::string>(app_key_label(*app_key, english(app)));
+        app_key && app_key_row(*app_key).id != except)
+        return std::optional<std::string>(app_key_label(app, *app_key));
     return find_shortcut_owner(app, log, keys, except);
 }
 
 std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_view id, const Chord& chord) {
     const bool in_english = english(app);
     if (auto app_key = app.neighbours.find_app_key_by_hotkey(app, chord.accelerator))
-        return std::string(app_key_conflict(*app_key, in_english));
+        return std::string(app_key_conflict(app, *app_key));
     if (auto name = find_shortcut_owner(app, log, chord.accelerator, id)) {
         if (in_english)
             return std::string(t::kHeldBySkillBeforeEnglish) + *name +

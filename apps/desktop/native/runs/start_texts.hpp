@@ -1,8 +1,10 @@
 #pragma once
-// The sentences of start methods and their shortcuts, each spelled once. The conflict texts and the
-// app keys' labels are built in the interface language; every other sentence is Korean and the pages
-// hold its English twin.
+// The sentences of start methods and their shortcuts, each spelled once (the app keys' own live in
+// app/app_keys). The conflict texts are built in the interface language; every other sentence is
+// Korean and the pages hold its English twin.
 #include <string_view>
+
+#include "app/shortcut_keys.hpp"
 
 namespace ostrel::desktop::runs::start_texts {
 
@@ -18,8 +20,8 @@ inline constexpr std::string_view kStartsNotSaved = "시작 방법을 저장하�
 inline constexpr std::string_view kStartsNotRemoved = "시작 방법을 정리하지 못했습니다";
 
 // A chord another skill holds: the name goes between the quotes (U+2018, U+2019).
-inline constexpr std::string_view kHeldBySkillBefore = "이미 ‘";
-inline constexpr std::string_view kHeldBySkillAfter = "’에서 사용 중입니다. 다른 키를 누르세요.";
+inline constexpr std::string_view kHeldBySkillBefore = kSkillHoldsKeysBefore;
+inline constexpr std::string_view kHeldBySkillAfter = kSkillHoldsKeysAfter;
 inline constexpr std::string_view kHeldBySkillBeforeEnglish = "‘";
 inline constexpr std::string_view kHeldBySkillAfterEnglish =
     "’ already uses this shortcut. Choose a different one.";
@@ -27,17 +29,5 @@ inline constexpr std::string_view kHeldElsewhere =
     "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.";
 inline constexpr std::string_view kHeldElsewhereEnglish =
     "Windows or another app may be using this shortcut. Choose a different one.";
-
-// The two app keys: their labels and what their conflict says.
-inline constexpr std::string_view kBarKeyLabel = "빠른 실행바";
-inline constexpr std::string_view kBarKeyLabelEnglish = "Quick access bar shortcut";
-inline constexpr std::string_view kPadKeyLabel = "패드 호출 키";
-inline constexpr std::string_view kPadKeyLabelEnglish = "Pad shortcut";
-inline constexpr std::string_view kHeldByBar = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.";
-inline constexpr std::string_view kHeldByBarEnglish =
-    "The quick access bar already uses this key. Press another one.";
-inline constexpr std::string_view kHeldByPad = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.";
-inline constexpr std::string_view kHeldByPadEnglish =
-    "The pad shortcut already uses this key. Press another one.";
 
 }  // namespace ostrel::desktop::runs::start_texts

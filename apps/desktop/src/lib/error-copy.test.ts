@@ -41,7 +41,7 @@ const PATTERN_CASES: [string, string][] = [
 
 describe('errorText', () => {
   it('has its tables whole', () => {
-    expect(messages.size).toBe(163);
+    expect(messages.size).toBe(166);
     expect(patterns.length).toBe(24);
     expect(operations.size).toBe(48);
     expect(PATTERN_CASES.map(([sentence]) => patterns.findIndex((p) => p.match.test(sentence)))).toStrictEqual(
@@ -73,6 +73,9 @@ describe('errorText', () => {
     ['패드 배치를 다시 확인하세요.', 'Check the pad layout.'],
     ['패드 배치를 저장하지 못했습니다', 'Could not save the pad layout.'],
     ['패드 배치를 저장하지 못했습니다.', 'Could not save the pad layout.'],
+    // An app key's conflict is its own row, not the pattern of a button holding the keys.
+    ['이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.', 'The quick access bar already uses this key. Press another one.'],
+    ['다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.', 'Another program already uses this shortcut. Choose a different one.'],
   ])('translates the whole sentence %j', (sentence, english) => {
     expect(errorText(sentence)).toBe(english);
     setLocale('ko');

@@ -91,6 +91,10 @@ export const messages: ReadonlyMap<string, string> = new Map([
   ['이 버튼이 받는 대상이 아닙니다', 'This target is not supported by the button.'],
   ['이 키는 단축키로 지정할 수 없습니다. 다른 키를 선택하세요.', 'This key cannot be used as a shortcut. Choose another key.'],
   ['이 키는 사용할 수 없습니다. 다른 키를 선택하세요.', 'This key cannot be used. Choose another key.'],
+  ['다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.', 'Another program already uses this shortcut. Choose a different one.'],
+  // The app keys' own conflicts, ahead of the pattern for a button that holds the keys.
+  ['이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.', 'The quick access bar already uses this key. Press another one.'],
+  ['이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.', 'The pad shortcut already uses this key. Press another one.'],
   [
     'Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.',
     'Windows or another app may be using this shortcut. Choose a different one.',

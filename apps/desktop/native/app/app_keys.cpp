@@ -1,0 +1,200 @@
+#include "app/app_keys.hpp"
+
+#include "app/bar.hpp"
+#include "app/log.hpp"
+#include "app/pad_entry.hpp"
+#include "app/shortcut_capture.hpp"
+#include "app/ui_locale.hpp"
+#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-storage/settings.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+constexpr AppKeyRow kBarKey{
+    .key = AppKey::Bar,
+    .id = "bar",
+    .setting_key = "bar_hotkey",
+    .label = "빠른 실행바",
+    .label_english = "Quick access bar shortcut",
+    .conflict = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.",
+    .conflict_english = "The quick access bar already uses this key. Press another one.",
+    .changed_event = "ostrel://bar-hotkey-changed",
+    .log_target = "bar-hotkey",
+    .default_keys = "Alt+Space",
+};
+
+constexpr AppKeyRow kPadKey{
+    .key = AppKey::Pad,
+    .id = "pad",
+    .setting_key = "pad_hotkey",
+    .label = "패드 호출 키",
+    .label_english = "Pad shortcut",
+    .conflict = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.",
+    .conflict_english = "The pad shortcut already uses this key. Press another one.",
+    .changed_event = "ostrel://pad-hotkey-changed",
+    .log_target = "pad-hotkey",
+    .default_keys = "Alt+Shift+Space",
+};
+
+// A skill's start shortcut holds the keys: the name goes between the quotes.
+constexpr std::string_view kSkillHoldsKeysBeforeEnglish = "‘";
+constexpr std::string_view kSkillHoldsKeysAfterEnglish = "’ already uses this shortcut. Press another one.";
+
+bool english(const App& app) { return read_ui_locale(app) == "en"; }
+
+// Blank text is no keys.
+std::optional<std::string> trimmed_keys(std::string_view text) {
+    const std::string_view keys = core::trim_white_space(text);
+    if (keys.empty()) return std::nullopt;
+    return std::string(keys);
+}
+
+std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
+
+// Registers the keys with the shell, the handler keeping its own copy of the text.
+std::expected<Chord, UiError> bind_app_hotkey(const App& app, AppKey key, const std::string& keys) {
+    auto chord = parse_shortcut_keys(keys);
+    if (!chord) return std::unexpected(std::move(chord.error()));
+    auto registered = app.shell.register_shortcut(
+        chord->accelerator, [app, keys, key](std::string_view, shell::ShortcutState state) {
+            handle_app_key_event(app, keys, key, state);
+        });
+    if (!registered) return refuse(english(app) ? kKeysHeldElsewhereEnglish : kKeysHeldElsewhere);
+    return chord;
+}
+
+// After a refused or failed change: the keys in use, registered again when they had been.
+void bind_again(const App& app, AppKey key, AppKeyState& state, bool had_registration) {
+    if (!had_registration || !state.keys) return;
+    if (auto again = bind_app_hotkey(app, key, *state.keys)) state.registered = std::move(*again);
+}
+
+struct Change {
+    HotkeyState answer;
+    bool stored = false;
+};
+
+// Under the key's lock: moves the registration to the new keys and stores them, or puts the old keys
+// back and answers why not.
+std::expected<Change, UiError> change_app_hotkey(const App& app, AppKey key,
+                                                 const std::optional<std::string>& keys, LogSink& log) {
+    auto state = take_lock(app_key_state(app.state, key));
+    if (keys == state->keys && !state->error) return Change{HotkeyState{state->keys, std::nullopt}};
+
+    const std::optional<Chord> old = std::exchange(state->registered, std::nullopt);
+    if (old) (void)app.shell.unregister_shortcut(old->accelerator);  // a failure there changes nothing
+    std::optional<Chord> bound;
+    if (keys) {
+        auto chord = bind_app_hotkey(app, key, *keys);
+        if (!chord) {
+            bind_again(app, key, *state, old.has_value());
+            return std::unexpected(std::move(chord.error()));
+        }
+        bound = std::move(*chord);
+    }
+
+    const AppKeyRow& row = app_key_row(key);
+    auto written =
+        storage::write_setting(*take_lock(*app.state.storage), row.setting_key, keys.value_or(std::string()));
+    if (!written) {
+        if (bound) (void)app.shell.unregister_shortcut(bound->accelerator);
+        bind_again(app, key, *state, old.has_value());
+        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    }
+    state->keys = keys;
+    state->registered = std::move(bound);
+    state->error.reset();
+    return Change{HotkeyState{keys, std::nullopt}, true};
+}
+
+}  // namespace
+
+const AppKeyRow& app_key_row(AppKey key) { return key == AppKey::Bar ? kBarKey : kPadKey; }
+
+core::NamedLock<AppKeyState>& app_key_state(AppState& state, AppKey key) {
+    return key == AppKey::Bar ? state.bar_key : state.pad_key;
+}
+
+std::string_view app_key_label(const App& app, AppKey key) {
+    const AppKeyRow& row = app_key_row(key);
+    return english(app) ? row.label_english : row.label;
+}
+
+std::string_view app_key_conflict(const App& app, AppKey key) {
+    const AppKeyRow& row = app_key_row(key);
+    return english(app) ? row.conflict_english : row.conflict;
+}
+
+void register_app_hotkey(const App& app, AppKey key) {
+    const AppKeyRow& row = app_key_row(key);
+    std::optional<std::string> keys(row.default_keys);
+    {
+        // A setting that cannot be read leaves the default keys.
+        auto stored = storage::read_setting(*take_lock(*app.state.storage), row.setting_key);
+        if (stored && *stored) keys = trimmed_keys(**stored);
+    }
+    auto state = take_lock(app_key_state(app.state, key));
+    state->keys = keys;
+    state->registered.reset();
+    state->error.reset();
+    if (!keys) return;
+    auto bound = bind_app_hotkey(app, key, *keys);
+    if (bound) {
+        state->registered = std::move(*bound);
+        return;
+    }
+    // The keys stay, so the settings page shows them beside the reason they do not work.
+    write_log_line(row.log_target, bound.error().message);
+    state->error = std::move(bound.error().message);
+}
+
+HotkeyState read_app_hotkey(const App& app, AppKey key) {
+    auto state = take_lock(app_key_state(app.state, key));
+    return HotkeyState{state->keys, state->error};
+}
+
+std::optional<AppKey> find_app_key_by_hotkey(const App& app, const Chord& chord) {
+    for (AppKey key : {AppKey::Bar, AppKey::Pad})
+        if (take_lock(app_key_state(app.state, key))->registered == chord) return key;
+    return std::nullopt;
+}
+
+std::expected<HotkeyState, UiError> set_app_hotkey(const App& app, AppKey key,
+                                                   std::optional<std::string_view> keys_argument,
+                                                   const SkillShortcutOwner& skill_owner, LogSink& log) {
+    const AppKeyRow& row = app_key_row(key);
+    const std::optional<std::string> keys = keys_argument ? trimmed_keys(*keys_argument) : std::nullopt;
+
+    // Checked before this key's lock is taken: each check takes the other locks it needs.
+    if (keys) {
+        auto chord = parse_shortcut_keys(*keys);
+        if (!chord) return std::unexpected(std::move(chord.error()));
+        if (auto holder = find_app_key_by_hotkey(app, *chord); holder && *holder != key)
+            return refuse(app_key_conflict(app, *holder));
+        if (auto skill = skill_owner(*keys, row.id)) {
+            if (english(app))
+                return refuse(std::string(kSkillHoldsKeysBeforeEnglish) + *skill +
+                              std::string(kSkillHoldsKeysAfterEnglish));
+            return refuse(std::string(kSkillHoldsKeysBefore) + *skill + std::string(kSkillHoldsKeysAfter));
+        }
+    }
+
+    auto changed = change_app_hotkey(app, key, keys, log);
+    if (!changed) return std::unexpected(std::move(changed.error()));
+    // The event goes out once the key's lock is let go.
+    if (changed->stored) (void)app.shell.emit_all(row.changed_event, "null");
+    return std::move(changed->answer);
+}
+
+void handle_app_key_event(const App& app, std::string_view keys, AppKey key, shell::ShortcutState state) {
+    const bool pressed = state == shell::ShortcutState::Pressed;
+    // The capture wants releases as well as presses.
+    if (feed_shortcut_capture(app, keys, pressed) || !pressed) return;
+    if (key == AppKey::Pad)
+        toggle_popup_pad(app, true);
+    else
+        summon_or_collapse_bar(app);
+}
+
+}  // namespace ostrel::desktop

@@ -1,0 +1,87 @@
+#pragma once
+// The program's two global keys of its own, beside the start shortcuts of skills: the bar key summons
+// the quick-access bar from anywhere or collapses it, the pad key slides the drawer out into the corner
+// or asks it to close. Each is kept in the settings as the chord text the person gave (`bar_hotkey`,
+// `pad_hotkey`): absent means the default keys (never written), the empty text means switched off.
+//
+// Each key's live state (the keys in use, why they failed to register at start, the chord registered
+// with the shell) sits behind its own "app key lock". The order is an app key lock before the storage
+// lock; the two app key locks are never held together, so the checks that compare against both keys
+// are made before a change takes its own key's lock.
+//
+// A refused or failed change leaves the old keys registered and working; only a failed registration of
+// the old keys again after that loses them, until the next change or start.
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app.hpp"
+#include "app/neighbours.hpp"
+#include "app/shortcut_keys.hpp"
+#include "codecs/bar_records.hpp"
+#include "codecs/log_sink.hpp"
+#include "shell/shell_types.hpp"
+
+namespace ostrel::desktop {
+
+inline constexpr std::string_view kKeysHeldElsewhere =
+    "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
+inline constexpr std::string_view kKeysHeldElsewhereEnglish =
+    "Another program already uses this shortcut. Choose a different one.";
+
+// What never changes about one app key.
+struct AppKeyRow {
+    AppKey key;
+    std::string_view id;           // "bar", "pad": what the shortcut-owner checks except
+    std::string_view setting_key;  // where its keys are kept
+    std::string_view label;        // the key's name, Korean and English
+    std::string_view label_english;
+    std::string_view conflict;  // why another shortcut cannot have its keys
+    std::string_view conflict_english;
+    std::string_view changed_event;
+    std::string_view log_target;
+    std::string_view default_keys;
+};
+
+const AppKeyRow& app_key_row(AppKey key);
+
+// The state behind one key's lock.
+core::NamedLock<AppKeyState>& app_key_state(AppState& state, AppKey key);
+
+// The key's name, and what its conflict says, in the interface language.
+std::string_view app_key_label(const App& app, AppKey key);
+std::string_view app_key_conflict(const App& app, AppKey key);
+
+// At start, for the bar key and then the pad key: the stored keys (the default when none is stored or
+// the setting cannot be read) registered; a refusal is kept as the key's error and logged under its
+// log target.
+void register_app_hotkey(const App& app, AppKey key);
+
+// {keys, error} as they stand.
+HotkeyState read_app_hotkey(const App& app, AppKey key);
+
+// The app key whose registered chord is `chord`, the bar key first; none for a key registered as
+// nothing.
+std::optional<AppKey> find_app_key_by_hotkey(const App& app, const Chord& chord);
+
+// The name of the skill, other than the one excepted, whose start shortcut uses the keys.
+using SkillShortcutOwner =
+    std::function<std::optional<std::string>(std::string_view keys, std::string_view except)>;
+
+// The body of set_bar_hotkey and set_pad_hotkey. The keys are trimmed; none or blank switches the key
+// off. New keys must parse, and neither the other app key nor a skill may hold them. Keys equal to the
+// ones in use with no error answer at once, changing nothing. Otherwise the old chord is let go, the
+// new one registered and the setting written; a refusal or a failed write registers the old keys
+// again and answers why. A stored change is announced by the key's changed event.
+std::expected<HotkeyState, UiError> set_app_hotkey(const App& app, AppKey key,
+                                                   std::optional<std::string_view> keys,
+                                                   const SkillShortcutOwner& skill_owner, LogSink& log);
+
+// What the shell calls on each press and release of an app key's chord, `keys` being the chord text it
+// was registered from: the shortcut capture is offered both; a press it leaves summons or collapses
+// the bar, or opens or closes the drawer from the pad key.
+void handle_app_key_event(const App& app, std::string_view keys, AppKey key, shell::ShortcutState state);
+
+}  // namespace ostrel::desktop

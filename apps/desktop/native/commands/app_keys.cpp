@@ -1,0 +1,42 @@
+#include "commands/app_keys.hpp"
+
+#include "app/app_keys.hpp"
+#include "runs/start_methods.hpp"
+
+namespace ostrel::desktop::commands {
+namespace {
+
+struct SetHotkeyArgs {
+    std::optional<std::string> keys;
+};
+constexpr auto kSetHotkeyArgs = arguments<SetHotkeyArgs>(optional_argument<&SetHotkeyArgs::keys>("keys"));
+
+template <AppKey Key>
+HotkeyState get_hotkey(const NoArguments&, CommandContext& context) {
+    return read_app_hotkey(context.app(), Key);
+}
+
+template <AppKey Key>
+Answer<HotkeyState> set_hotkey(const SetHotkeyArgs& args, CommandContext& context) {
+    const App& app = context.app();
+    LogSink& log = context.log();
+    return set_app_hotkey(
+        app, Key, args.keys,
+        [&](std::string_view keys, std::string_view except) {
+            return runs::find_shortcut_owner(app, log, keys, except);
+        },
+        log);
+}
+
+constexpr CommandRow kRows[] = {
+    command<kNoArguments, &get_hotkey<AppKey::Bar>>("get_bar_hotkey", CommandKind::MainThread),
+    command<kSetHotkeyArgs, &set_hotkey<AppKey::Bar>>("set_bar_hotkey", CommandKind::MainThread),
+    command<kNoArguments, &get_hotkey<AppKey::Pad>>("get_pad_hotkey", CommandKind::MainThread),
+    command<kSetHotkeyArgs, &set_hotkey<AppKey::Pad>>("set_pad_hotkey", CommandKind::MainThread),
+};
+
+}  // namespace
+
+std::span<const CommandRow> app_key_commands() { return kRows; }
+
+}  // namespace ostrel::desktop::commands
