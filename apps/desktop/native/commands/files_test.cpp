@@ -188,7 +188,13 @@ TEST(ActivityLog, ExportEventsWritesTheLogAndCountsItsLines) {
 struct SaveRoad {
     CommandHarness h;
     std::vector<std::pair<std::string, std::string>> save_as(std::optional<fs::path> picked) {
+        const auto dialogs = h.app.shell.dialog_history().size();
         EXPECT_EQ(h.call("main", "save_usage_log"), answered("null"));
+        // Answered while the dialog still waits for the person: nothing is written before the choice.
+        EXPECT_EQ(h.app.shell.dialog_history().size(), dialogs + 1);
+        if (picked) {
+            EXPECT_FALSE(fs::exists(*picked));
+        }
         h.app.shell.answer_dialog(
             shell::DialogAnswer{picked ? std::optional(std::vector{picked->string()}) : std::nullopt, {}});
         h.app.shell.drain();
