@@ -55,7 +55,7 @@ export function ReservationStatus({ id }: ReservationStatusProps) {
     try {
       const next = await api.getReservations(id);
       if (!alive.current || request !== asked.current) return;
-      setList(next);
+      setList(Array.isArray(next) ? next : []);
       setFailure('');
     } catch (error) {
       if (!alive.current || request !== asked.current) return;

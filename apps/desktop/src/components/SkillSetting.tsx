@@ -4,6 +4,7 @@ import { skillFlow } from '../lib/copy';
 import { useLocale } from '../lib/i18n';
 import type { SkillTemplate } from '../lib/templates';
 import type { Action, AppChoice, CaptureOutput } from '../lib/types';
+import { AppScheduleSetting } from './AppScheduleSetting';
 import { AudioToggleSetting } from './AudioToggleSetting';
 import { DeviceSetting } from './DeviceSetting';
 import { KeepAwakeShutdownSetting } from './KeepAwakeShutdownSetting';
@@ -21,7 +22,7 @@ export interface SkillSettingProps {
   onAppIcon?: (url: string | null) => void;
 }
 
-export function SkillSetting({ template, action, fullCaptureOutput, problem, onChange }: SkillSettingProps) {
+export function SkillSetting({ template, action, fullCaptureOutput, problem, appIcon, onChange, onAppIcon }: SkillSettingProps) {
   useLocale();
   if (!template) {
     return (
@@ -48,6 +49,11 @@ export function SkillSetting({ template, action, fullCaptureOutput, problem, onC
     case 'capture':
       if (action.type === 'capture')
         form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
+      break;
+    case 'app':
+    case 'schedule':
+      if (action.type === 'open_app' || action.type === 'program_schedule')
+        form = <AppScheduleSetting action={action} appIcon={appIcon} problem={problem} onChange={onChange} onAppIcon={onAppIcon} />;
       break;
     case 'output_device':
     case 'microphone':

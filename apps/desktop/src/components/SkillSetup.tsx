@@ -7,6 +7,7 @@ import { t, useLocale } from '../lib/i18n';
 import { NAME_LIMIT, type FailureTarget } from '../lib/button-editor';
 import type { SkillTemplate } from '../lib/templates';
 import type { Action, AppChoice, ButtonAppearance, CaptureOutput, Skill } from '../lib/types';
+import { ReservationStatus } from './ReservationStatus';
 import { ShortcutField } from './ShortcutField';
 import { SkillSetting } from './SkillSetting';
 
@@ -114,6 +115,7 @@ export function SkillSetup({
         </p>
       )}
 
+      {schedule && <ReservationStatus id={skill.id} />}
       {!schedule && (
         <section className="setup-shortcut" data-open={shortcutOpen || undefined}>
           <button

@@ -1,11 +1,15 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { DEFAULT_BUTTON_APPEARANCE } from '../lib/button-appearance';
+import { newGallerySkill } from '../lib/gallery';
 import { appIconStore, appStore } from '../lib/store';
+import { templateById } from '../lib/templates';
 import type { Action, AppChoice } from '../lib/types';
 import { useTestLocale } from '../test/locale';
 import { deferred, installMockTransport, type MockTransport } from '../test/mock-transport';
 import { AppScheduleSetting, scheduleFieldSeconds, scheduleFieldText, scheduleName } from './AppScheduleSetting';
+import { SkillSetup } from './SkillSetup';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -141,5 +145,43 @@ describe('AppScheduleSetting', () => {
     expect(changes[0]).toStrictEqual([{ type: 'open_app', params: { app: { binding_id: 'b-note', display_name: '메모장' } } }, '메모장 열기', NOTEPAD]);
     await act(async () => icon.resolve('data:image/png;base64,AAAA'));
     expect(icons).toStrictEqual(['data:image/png;base64,AAAA']);
+  });
+});
+
+describe('on the setup screen', () => {
+  it('asks a schedule for its program and times, and shows its reservations where a shortcut would be', async () => {
+    const template = templateById('program-schedule')!;
+    const skill = { ...newGallerySkill(template), actions: [schedule(local(2026, 3, 1, 9, 30), null, 'b-note')] };
+    mock.answer = (cmd) =>
+      cmd === 'get_reservations'
+        ? [{ skill_id: skill.id, operation: 'start', due_at: local(2026, 3, 1, 9, 30), state: 'pending', message: null }]
+        : null;
+    const host = document.createElement('div');
+    document.body.append(host);
+    root = createRoot(host);
+    await act(async () =>
+      root!.render(
+        <SkillSetup
+          template={template}
+          skill={skill}
+          appearance={{ ...DEFAULT_BUTTON_APPEARANCE }}
+          shortcut=""
+          fullCaptureOutput={{ to: 'clipboard' }}
+          legacy={false}
+          problem={null}
+          failureTarget={null}
+          failure=""
+          onName={() => {}}
+          onAction={() => {}}
+          onAppIcon={() => {}}
+          onShortcut={() => {}}
+        />,
+      ),
+    );
+    expect(field('실행 시각').value).toBe('2026-03-01T09:30');
+    expect(document.querySelector('.app-schedule-name')?.textContent).toBe('메모장');
+    expect(mock.calls.find((call) => call.cmd === 'get_reservations')?.args).toStrictEqual({ id: skill.id });
+    expect(document.querySelector('.reservation-status')?.getAttribute('aria-label')).toBe('예약 상태');
+    expect(document.querySelector('.setup-shortcut')).toBeNull();
   });
 });
