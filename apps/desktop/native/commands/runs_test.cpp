@@ -7,6 +7,7 @@
 
 #include <future>
 
+#include "bridge/statements.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/packs/packs.hpp"
@@ -14,6 +15,7 @@
 #include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "runs/run_body.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -82,6 +84,26 @@ TEST(RunSkill, RunsTheCaptureTemplateAnnouncingEachStepAndRecordsTheSummary) {
     EXPECT_EQ(events[0].skill_id, core::parse_uuid(id).value());
     EXPECT_EQ(events[0].payload_json, reply.json);
     EXPECT_TRUE(slot_is_free(h));
+}
+
+// A browser step waits for the extension on the program's own clock and pauses, like every other
+// browser wait: here the fake ones, so a command nobody answers gives up after 30 s that pass at once.
+TEST(RunPrepared, ABrowserStepWaitsOnTheProgramsClockAndPauses) {
+    CommandHarness h;
+    ASSERT_TRUE(bridge::register_browser_client(*take_lock(*h.app.state->storage),
+                                                "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11",
+                                                core::BrowserKind::Chrome, 7, true));
+    const core::Skill skill =
+        core::testing::plain_skill(9, {core::action::BrowserUtility{core::browser_command::ToggleMute{}}});
+    auto prepared =
+        runs::prepare_run_side(skill, std::nullopt, *h.app.state->storage, *h.app.state->platform, h.log);
+    ASSERT_TRUE(prepared) << prepared.error().message;
+    const auto summary =
+        runs::run_prepared(h.handle(), h.app.state->platform, engine::CancelToken{}, *prepared);
+    ASSERT_EQ(summary.results.size(), 1u);
+    EXPECT_EQ(summary.results[0].status, engine::ActionStatus(engine::action_status::Failed{
+                                             "브라우저에서 응답하지 않았습니다. 다시 실행하세요", false}));
+    EXPECT_EQ(h.app.sleeper.sleeps.size(), 750u);  // 40 ms each, until more than 29,999 ms have passed
 }
 
 TEST(RunSkill, RunsAStoredSkillOnTheDesktopAndMarksTheFirstSuccess) {
