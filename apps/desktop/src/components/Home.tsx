@@ -43,6 +43,7 @@ import { DragDropDemo } from './DragDropDemo';
 import { PadMenus } from './PadMenus';
 import { BoardCell, itemName } from './HomeBoardCells';
 import { Icon } from './Icon';
+import { Library } from './Library';
 import { Modal } from './Modal';
 import { cellStyle, PadGrid } from './PadGrid';
 import { QuickbarLibrary, type QuickbarLibraryHandle } from './QuickbarLibrary';
@@ -211,7 +212,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useLayoutEffect(() => menus.afterRender());
   useEffect(() => guide.start(), [guide]);
   // Window-level keys and presses: Escape closes what is open, innermost first; a press outside the
-  // open menu closes it; the page's own context menu shows only in text fields.
+  // open menu closes it. (The page-wide context menu rule is the app shell's.)
   useEffect(() => {
     const keydown = (event: globalThis.KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
@@ -230,16 +231,11 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     const pointerdown = (event: PointerEvent) => {
       if (menus.outside(event.target)) menus.close(false);
     };
-    const contextmenu = (event: MouseEvent) => {
-      if (!(event.target as Element | null)?.closest?.('input, textarea')) event.preventDefault();
-    };
     window.addEventListener('keydown', keydown);
     window.addEventListener('pointerdown', pointerdown, true);
-    window.addEventListener('contextmenu', contextmenu);
     return () => {
       window.removeEventListener('keydown', keydown);
       window.removeEventListener('pointerdown', pointerdown, true);
-      window.removeEventListener('contextmenu', contextmenu);
     };
   }, [menus, edit]);
 
@@ -538,6 +534,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                   )}
                 </div>
               )}
+              <div className="home-library-below">
+                <Library />
+              </div>
             </div>
           ) : (
             <div className="home-tiles">
