@@ -30,7 +30,8 @@ import {
 import { PadSession } from '../lib/pad-session';
 import { padStore } from '../lib/pad-store';
 import { FirstRunGuide, GUIDE_DONE } from '../lib/home-guide';
-import { PadMenuState } from '../lib/pad-menu';
+import type { DeviceInfo } from '../lib/flow';
+import { DEVICES_PREFIX, PadMenuState } from '../lib/pad-menu';
 import { QuickbarEdit } from '../lib/quickbar-edit';
 import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
@@ -40,7 +41,7 @@ import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
 import { ControlGallery } from './ControlGallery';
 import { FunctionLibrary, type FunctionLibraryHandle } from './FunctionLibrary';
 import { DragDropDemo } from './DragDropDemo';
-import { PadMenus } from './PadMenus';
+import { PadMenus, type PadMenu } from './PadMenus';
 import { BoardCell, itemName } from './HomeBoardCells';
 import { Icon } from './Icon';
 import { Library } from './Library';
@@ -92,6 +93,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const [quickEditing, setQuickEditing] = useState(false);
   const [optionsOpen, setOptionsOpen] = useState(false);
   const [trouble, setTrouble] = useState('');
+  const [pending, setPending] = useState<{ kind: 'brightness' | 'volume'; device: DeviceInfo } | null>(null);
   const controlEditor = useRef<ControlEditorHandle>(null);
   const buttonEditor = useRef<ButtonEditorHandle>(null);
   const quickLibrary = useRef<QuickbarLibraryHandle>(null);
@@ -327,6 +329,22 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const panelHidden = target === 'quickbar' && !quickEditing;
   const busy = padStore.saving || arrange.busy;
   const menuItem = menus.open ? (saved.find((item) => item.id === menus.open) ?? null) : null;
+  const devicesMenu: PadMenu | null =
+    menus.open === `${DEVICES_PREFIX}brightness`
+      ? { kind: 'devices', display: true, devices: session.brightness.devices, currentId: session.brightness.currentId || null, linked: session.brightness.synced }
+      : menus.open === `${DEVICES_PREFIX}volume`
+        ? { kind: 'devices', display: false, devices: session.audio.outputs, currentId: session.audio.currentId || null }
+        : null;
+  const chooseDevice = async (kind: 'brightness' | 'volume', device: DeviceInfo) => {
+    menus.close();
+    setPending({ kind, device });
+    try {
+      if (kind === 'brightness') await session.brightness.selectMonitor(device.id);
+      else await session.audio.selectOutput(device.id);
+    } finally {
+      setPending(null);
+    }
+  };
   const menuSteps = (item: PadItem) => ({
     earlier: stepPadCell(saved, item.id, 'earlier') !== null,
     later: stepPadCell(saved, item.id, 'later') !== null,
@@ -469,6 +487,8 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                         onPress={press}
                         onPointerDown={(event, pressed) => drag.begin(event, pressed)}
                         onKeyDown={onKeyDown}
+                        onDevices={(kind, row) => menus.toggleDevices(kind, row)}
+                        pending={pending && (pending.kind === 'brightness') === (item.control === 'brightness') ? pending.device : null}
                         onDelete={(pressedItem) => {
                           setTrouble('');
                           arrange.ask(pressedItem);
@@ -496,7 +516,8 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                   box={(node) => {
                     menus.box = node;
                   }}
-                  menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? t('실행', 'Run') : null, ...menuSteps(menuItem) } : null}
+                  menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? t('실행', 'Run') : null, ...menuSteps(menuItem) } : devicesMenu}
+                onDevice={(kind, device) => void chooseDevice(kind, device)}
                   position={menus.position}
                   busy={busy}
                   runDisabled

@@ -5,6 +5,7 @@ import { padCopy } from '../lib/copy';
 import { t } from '../lib/i18n';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
+import type { DeviceInfo } from '../lib/flow';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
 import { controlIcon, isPadSlider, type Packed, type PadControlKind, type PadItem, type PadLook } from '../lib/pad-layout';
@@ -30,6 +31,10 @@ export interface CellHandlers {
 }
 
 export interface BoardCellProps extends CellHandlers {
+  // The device list of a volume or brightness control, opened from its device row.
+  onDevices?(kind: 'volume' | 'brightness', row: HTMLElement): void;
+  // The device a choice is moving to, shown until the system answers.
+  pending?: DeviceInfo | null;
   item: Packed<PadItem>;
   look: PadLook | null | undefined;
   current: boolean;
@@ -100,7 +105,8 @@ function LevelFace(props: BoardCellProps & { name: string }) {
   useModel(volume ? audio : brightness);
   const value = volume ? audio.volume : brightness.level;
   const error = volume ? audio.error : brightness.error;
-  const device = volume ? audio.current?.name : brightness.current?.name;
+  const device = props.pending?.name ?? (volume ? audio.current?.name : brightness.current?.name);
+  const devices = volume ? audio.outputs : brightness.devices;
   return (
     <div className="pad-level" role="group" aria-label={name}>
       <button
@@ -114,7 +120,19 @@ function LevelFace(props: BoardCellProps & { name: string }) {
       </button>
       <div className="pad-level-body">
         <span className="pad-level-head">
-          <span className="pad-level-name">{device ?? name}</span>
+          {props.onDevices && devices.length > 1 ? (
+            <button
+              type="button"
+              className="pad-level-name pad-level-device"
+              aria-haspopup="menu"
+              aria-label={volume ? t('출력 장치', 'Output device') : t('모니터', 'Monitor')}
+              onClick={(event) => props.onDevices!(volume ? 'volume' : 'brightness', event.currentTarget)}
+            >
+              {device ?? name}
+            </button>
+          ) : (
+            <span className="pad-level-name">{device ?? name}</span>
+          )}
           <span className="pad-level-value">{value === null ? '' : `${value}%`}</span>
         </span>
         {error ? (

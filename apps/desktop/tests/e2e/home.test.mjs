@@ -164,6 +164,25 @@ describe('the home board', { timeout: 120000 }, () => {
     await page.close();
   });
 
+  it('switches the output a volume control follows from its device menu', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    await host.control({ op: 'add_audio_output', id: 'spk-desk', name: 'Desk Speakers', percent: 30 });
+    await host.control({ op: 'add_audio_output', id: 'spk-head', name: 'Headphones', percent: 60 });
+    const { page, problems } = await openHome(host);
+    const volume = cell(page, 'control:volume');
+    await volume.waitFor();
+    await volume.getByRole('button', { name: '출력 장치' }).click();
+    const menu = page.getByRole('menu', { name: '출력 장치' });
+    await menu.getByRole('menuitemradio', { name: /Headphones/ }).click();
+    await menu.waitFor({ state: 'detached' });
+    await volume.getByRole('button', { name: '출력 장치' }).filter({ hasText: 'Headphones' }).waitFor();
+    await volume.getByRole('button', { name: '출력 장치' }).click();
+    assert.equal(await page.getByRole('menu', { name: '출력 장치' }).getByRole('menuitemradio', { name: /Headphones/ }).getAttribute('aria-checked'), 'true');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   it('puts keys on the quick-access bar from its library and shows its options beside the preview', async () => {
     const { page, channel, problems } = await openHome(host);
     await page.getByRole('tab', { name: '빠른 실행바' }).click();
