@@ -30,7 +30,7 @@ const gridArea = (locator) => locator.evaluate((el) => [getComputedStyle(el).gri
 describe('the home board', { timeout: 120000 }, () => {
   let host;
   before(async () => {
-    host = await startHost();
+    host = await startHost({ control: true });
     host.missing.push(...(await missingCommands(host, [['get_pad_layout', {}], ['save_pad_layout', {}]])));
   });
   after(async () => {
