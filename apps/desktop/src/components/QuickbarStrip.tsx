@@ -192,6 +192,12 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
   };
 
   const keydown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    // With a popup open, Escape on the strip closes it before it can reach the bar.
+    if (event.key === 'Escape' && popup) {
+      event.preventDefault();
+      closePopup();
+      return;
+    }
     const forward = vertical ? 'ArrowDown' : 'ArrowRight';
     const back = vertical ? 'ArrowUp' : 'ArrowLeft';
     const at = ids.indexOf(rover);
@@ -357,6 +363,9 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
               visibility: position ? 'visible' : 'hidden',
             }}
             onKeyDown={popupKeydown}
+            // The popup is drawn outside the island but sits inside it for events: a press in it is no
+            // drag of the bar.
+            onPointerDown={(event) => event.stopPropagation()}
           >
             <PadControl
               control={popup.kind}

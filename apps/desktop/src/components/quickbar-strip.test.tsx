@@ -171,6 +171,14 @@ describe('QuickbarStrip', () => {
     });
     expect(focused()).toBe('control:volume');
 
+    // Escape on the strip closes an open popup too, and goes no further.
+    act(() => key('control:volume').click());
+    act(() => key('control:volume').focus());
+    const escape = new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true });
+    act(() => void key('control:volume').dispatchEvent(escape));
+    expect(escape.defaultPrevented).toBe(true);
+    expect(document.querySelector('.bar-popup')).toBeNull();
+
     // A press outside the popup and its key closes it; closePopup does too, without moving the keyboard.
     act(() => key('control:volume').click());
     act(() => void document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true })));

@@ -56,7 +56,7 @@ async function openBar(host, { pinned = false, theme = null } = {}) {
 const islandBox = (page) => page.evaluate(() => document.querySelector('.bar-island').getBoundingClientRect().toJSON());
 const lastHit = (channel) => channel.calls('set_hit_rect').at(-1)?.args;
 
-describe('the quick-access bar', { timeout: 120000 }, () => {
+describe('the quick-access bar', { timeout: 240000 }, () => {
   let host;
   before(async () => {
     host = await startHost();

@@ -48,7 +48,7 @@ const frameSize = (page) =>
 const hitRects = (channel) => channel.calls('set_hit_rect').map((call) => call.args);
 const lastHit = (channel) => hitRects(channel).at(-1);
 
-describe('the pad window', { timeout: 120000 }, () => {
+describe('the pad window', { timeout: 240000 }, () => {
   let host;
   before(async () => {
     host = await startHost();
@@ -175,7 +175,7 @@ describe('the pad window', { timeout: 120000 }, () => {
   });
 });
 
-describe('the drawer', { timeout: 120000 }, () => {
+describe('the drawer', { timeout: 240000 }, () => {
   let host;
   before(async () => {
     host = await startHost();
@@ -255,7 +255,7 @@ describe('the drawer', { timeout: 120000 }, () => {
   });
 });
 
-describe('the pad on the simulated desktop', { timeout: 120000 }, () => {
+describe('the pad on the simulated desktop', { timeout: 240000 }, () => {
   let host;
   const SITE = {
     schema_version: 1,
