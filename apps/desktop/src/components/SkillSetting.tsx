@@ -34,6 +34,11 @@ export function SkillSetting({ template, action, fullCaptureOutput, problem, app
   }
   let form: React.ReactNode = null;
   switch (template.setting) {
+    case 'app':
+    case 'schedule':
+      if ((template.setting === 'app' && action.type === 'open_app') || (template.setting === 'schedule' && action.type === 'program_schedule'))
+        form = <AppScheduleSetting action={action} appIcon={appIcon} problem={problem} onChange={onChange} onAppIcon={onAppIcon} />;
+      break;
     case 'snippet':
       if (action.type === 'type_text' || action.type === 'copy_text')
         form = <SnippetSetting action={action} problem={problem} onChange={onChange} />;

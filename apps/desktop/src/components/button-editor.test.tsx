@@ -49,6 +49,7 @@ function program(skill: Skill | null, starts: Starts = { enabled: true, methods:
       case 'monitor_count':
         return 1;
       case 'list_devices':
+      case 'get_reservations':
         return [];
       case 'save_skill_setup': {
         const refusal = refusals.shift();
