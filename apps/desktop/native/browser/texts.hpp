@@ -17,6 +17,22 @@ inline constexpr std::string_view kLinkBundleFull = "한 묶음에는 링크를 
 // ---- Tab stashes ----
 inline constexpr std::string_view kStashNotFound = "보관한 묶음을 찾지 못했습니다";
 
+// ---- The browser's DevTools port and the tab shelf ----
+inline constexpr std::string_view kDevToolsConnectFailed =
+    "브라우저에 연결하지 못했습니다. 연결 허용 설정과 브라우저의 승인 창을 확인하세요";
+inline constexpr std::string_view kDevToolsOtherBrowser =
+    "다른 브라우저가 연결되었습니다. 선택한 브라우저의 연결 설정을 확인하세요";
+inline constexpr std::string_view kDevToolsTooManyTabs =
+    "열린 웹 탭이 200개를 넘습니다. 일부 링크를 복사해서 보관하세요";
+inline constexpr std::string_view kBrowserDisconnected = "브라우저 연결이 끊겼습니다. 다시 연결하세요";
+inline constexpr std::string_view kBrowserOperationFailed =
+    "브라우저가 작업을 처리하지 못했습니다. 탭을 확인하고 다시 시도하세요";
+inline constexpr std::string_view kTabListExpired = "탭 목록이 오래되었습니다. 다시 연결해서 가져오세요";
+inline constexpr std::string_view kSelectTabs = "다시 열거나 보관할 탭을 선택하세요";
+inline constexpr std::string_view kTypedLinksCannotClose = "직접 담은 링크는 원래 탭을 닫을 수 없습니다";
+// A shelf entry that is not there reads as a missing stash does.
+inline constexpr std::string_view kShelfEntryNotFound = kStashNotFound;
+
 // ---- The companion extension ----
 inline constexpr std::string_view kCompanionFilesMissing =
     "확장 파일을 찾지 못했습니다. 최신 설치 파일로 다시 설치하세요";
