@@ -37,11 +37,13 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
     return text.substr(0, bytes);
 }
 
-// What a save without a name is called: the first tab's title, or its address when it has none.
+// What a save without a name is called: the first tab's title trimmed, or its address when that
+// leaves nothing (a title of spaces would otherwise make a blank name that the name rule refuses).
 std::string resolve_name(std::string_view name, const ShelfTab& first) {
     std::string_view trimmed = core::trim_white_space(name);
     if (!trimmed.empty()) return std::string(trimmed);
-    return std::string(first_chars(first.title.empty() ? first.url : first.title, kMaxBrowserNameChars));
+    std::string_view title = core::trim_white_space(first.title);
+    return std::string(first_chars(title.empty() ? first.url : title, kMaxBrowserNameChars));
 }
 
 // The stored entry on the statement's current row, its tabs checked.

@@ -26,7 +26,7 @@ bool check_shelf_texts(std::string_view name, std::string_view note);
 
 // Saves a new entry, or returns the stored one unchanged when the id already holds the same name,
 // note, tabs and source. The name is the given one trimmed or, when that is blank, the first tab's
-// title (its address when the title is empty) cut to 80 characters. InvalidBrowserData for an id that
+// title trimmed (its address when that is blank) cut to 80 characters. InvalidBrowserData for an id that
 // is no UUID, 0 or more than 200 tabs, a bad tab, name or note, and an existing id with other content.
 [[nodiscard]] StorageResult<ShelfEntry> insert_shelf_entry(Database& db, std::string_view id,
                                                            std::string_view name, std::string_view note,
