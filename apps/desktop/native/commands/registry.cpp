@@ -16,6 +16,7 @@
 #include "commands/pad_entry.hpp"
 #include "commands/runs.hpp"
 #include "commands/settings.hpp"
+#include "commands/shelf.hpp"
 #include "commands/starts.hpp"
 #include "commands/surfaces.hpp"
 
@@ -41,6 +42,7 @@ std::span<const CommandFamily> program_command_families() {
         {"bar", bar_commands},
         {"pad_entry", pad_entry_commands},
         {"app_keys", app_key_commands},
+        {"shelf", shelf_commands},
     };
     return kFamilies;
 }

@@ -1,0 +1,31 @@
+#include "browser/tab_shelf.hpp"
+
+#include <unordered_set>
+
+#include "browser/texts.hpp"
+
+namespace ostrel::desktop::browser {
+
+std::expected<void, UiError> check_tab_selection(std::span<const std::uint64_t> indices, std::size_t count) {
+    const auto refused = [] { return std::unexpected(plain_ui_error(texts::kSelectTabs)); };
+    if (indices.empty() || indices.size() > kMaxTabSelection) return refused();
+    std::unordered_set<std::uint64_t> seen;
+    for (std::uint64_t index : indices)
+        if (index >= count || !seen.insert(index).second) return refused();
+    return {};
+}
+
+std::expected<std::vector<storage::ShelfTab>, UiError> take_captured_tabs(
+    const DevToolsConnection& connection, std::string_view token, std::span<const std::uint64_t> indices) {
+    const bool fresh = connection.wait.clock.now() - connection.captured_at <= kCaptureSaveWindow;
+    if (token != connection.token || !fresh) return std::unexpected(plain_ui_error(texts::kTabListExpired));
+    if (auto checked = check_tab_selection(indices, connection.tabs.size()); !checked)
+        return std::unexpected(std::move(checked.error()));
+    std::vector<storage::ShelfTab> tabs;
+    tabs.reserve(indices.size());
+    for (std::uint64_t index : indices)
+        tabs.push_back({connection.tabs[index].url, connection.tabs[index].title});
+    return tabs;
+}
+
+}  // namespace ostrel::desktop::browser
