@@ -10,6 +10,7 @@ import { DeviceSetting } from './DeviceSetting';
 import { KeepAwakeShutdownSetting } from './KeepAwakeShutdownSetting';
 import { PathCaptureSetting } from './PathCaptureSetting';
 import { SnippetSetting } from './SnippetSetting';
+import { WebTabsLinksSetting } from './WebTabsLinksSetting';
 import { WindowPlacementSetting } from './WindowPlacementSetting';
 
 export interface SkillSettingProps {
@@ -59,6 +60,12 @@ export function SkillSetting({ template, action, fullCaptureOutput, problem, app
     case 'schedule':
       if (action.type === 'open_app' || action.type === 'program_schedule')
         form = <AppScheduleSetting action={action} appIcon={appIcon} problem={problem} onChange={onChange} onAppIcon={onAppIcon} />;
+      break;
+    case 'web':
+    case 'links':
+    case 'tab_set':
+      if (action.type === 'open_web' || action.type === 'open_tab_set' || action.type === 'browser_utility')
+        form = <WebTabsLinksSetting action={action} problem={problem} onChange={onChange} appIcon={appIcon} onAppIcon={onAppIcon} />;
       break;
     case 'output_device':
     case 'microphone':
