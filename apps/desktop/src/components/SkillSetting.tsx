@@ -56,11 +56,6 @@ export function SkillSetting({ template, action, fullCaptureOutput, problem, app
       if (action.type === 'capture')
         form = <PathCaptureSetting action={action} fullCaptureOutput={fullCaptureOutput} problem={problem} onChange={onChange} />;
       break;
-    case 'app':
-    case 'schedule':
-      if (action.type === 'open_app' || action.type === 'program_schedule')
-        form = <AppScheduleSetting action={action} appIcon={appIcon} problem={problem} onChange={onChange} onAppIcon={onAppIcon} />;
-      break;
     case 'web':
     case 'links':
     case 'tab_set':
