@@ -1,5 +1,5 @@
 // The pages' ways into the home window, through the dispatcher: the window shown, one event to every
-// window, and the gallery's "open" payload.
+// window, and the gallery's "open" payload; the quickbar and skill editor intents too.
 #include "commands/intents.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,9 @@ TEST(IntentCommands, EachShowsTheHomeAndAnnouncesItsIntent) {
         {"open_dashboard_create", R"({"openOnly":null})", {"ostrel://open-create null"}},
         {"open_dashboard_create", "{}", {"ostrel://open-create null"}},
         {"open_main_window", "{}", {}},
+        {"open_quickbar_home", "{}", {"ostrel://open-quickbar null"}},
+        // The id is the home page's to look up: one that names no skill still opens the editor.
+        {"open_skill_editor", R"({"id":"no such skill"})", {R"(ostrel://open-editor "no such skill")"}},
     };
     for (const Case& c : cases) {
         CommandHarness h;
@@ -53,6 +56,8 @@ TEST(IntentCommands, OpenOnlyMustBeAFlag) {
         h.call("panel", "open_dashboard_create", R"({"openOnly":"yes"})"),
         refused_text("invalid args `openOnly` for command `open_dashboard_create`: invalid type: string "
                      "\"yes\", expected a boolean"));
+    EXPECT_FALSE(h.app.shell.has_window("main"));
+    EXPECT_EQ(h.call("panel", "open_skill_editor", R"({"id":1})").ok, false);
     EXPECT_FALSE(h.app.shell.has_window("main"));
 }
 

@@ -130,5 +130,12 @@ TEST(SurfaceCommands, TheNoticeSpeaksEnglishAndNamesThePadWhenItIsShown) {
               "the notification area.");
 }
 
+TEST(SurfaceCommands, QuitEndsTheProgramWithCodeZero) {
+    CommandHarness h;
+    EXPECT_EQ(h.app.shell.exit_code(), std::nullopt);
+    EXPECT_EQ(h.call("main", "quit_app"), answered("null"));
+    EXPECT_EQ(h.app.shell.exit_code(), 0);
+}
+
 }  // namespace
 }  // namespace ostrel::desktop::commands
