@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -110,6 +111,26 @@ TEST(CommandIndex, FindsEveryRowAndNothingElse) {
         if (!index.find(name)) {
             EXPECT_EQ(index.find(name + "x"), nullptr);
         }
+}
+
+// Every command the table holds is called by name from a test that goes through the dispatcher (a
+// file on CommandHarness or WebCommandProgram), so a command added without a test of its own is named
+// here. This file and the dispatcher's own tests build tables of their own and do not count.
+TEST(CommandTable, EveryRowIsCalledByATestThroughTheDispatcher) {
+    const std::filesystem::path folder = OSTREL_COMMAND_TESTS_DIR;
+    std::string sources;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with("_test.cpp") || file == "command_index_test.cpp" || file == "dispatcher_test.cpp")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (text.find("commands/command_testing.hpp") != std::string::npos) sources += text;
+    }
+    ASSERT_FALSE(sources.empty()) << "no command tests under " << folder;
+    for (const CommandRow* row : program_command_index().rows())
+        EXPECT_NE(sources.find("\"" + std::string(row->name) + "\""), std::string::npos)
+            << row->name << " is called by no test through the dispatcher";
 }
 
 constexpr CommandRow kOne[] = {{"about", CommandKind::Async, FailureStyle::UiError, {}, nullptr},
