@@ -7,5 +7,7 @@ export default defineConfig({
     environment: 'happy-dom',
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // Component cases render whole pages; on a loaded machine one can take several seconds.
+    testTimeout: 20000,
   },
 });

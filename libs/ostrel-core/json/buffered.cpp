@@ -135,6 +135,36 @@ BufferedValue text_value(const TextReader& reader, std::string_view text, std::s
     return BufferedValue::held_string(std::move(scratch));  // the text is the scratch's content
 }
 
+// A value that is neither an array nor an object: it needs no gathering stacks, which matters because
+// most values buffered while a tag is looked for are single texts or numbers.
+JsonResult<BufferedValue> buffer_scalar(TextReader& reader, Peek next, std::string& scratch) {
+    switch (next) {
+        case Peek::Null: {
+            OSTREL_TRY_VOID(reader.read_null());
+            return BufferedValue::null();
+        }
+        case Peek::True:
+        case Peek::False: {
+            OSTREL_TRY(b, reader.read_bool());
+            return BufferedValue::of_bool(b);
+        }
+        case Peek::Number: {
+            OSTREL_TRY(n, reader.read_number("a number"));
+            return BufferedValue::of_number(n);
+        }
+        case Peek::String: {
+            OSTREL_TRY(s, reader.read_string(scratch));
+            return text_value(reader, s, scratch);
+        }
+        case Peek::Array:
+        case Peek::Object:
+        case Peek::End:
+        case Peek::Other:
+            break;
+    }
+    return std::unexpected(reader.invalid_type_here("any value"));
+}
+
 }  // namespace
 
 bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a, b); }
@@ -147,25 +177,11 @@ class Buffering {
 public:
     explicit Buffering(TextReader& reader) : reader_(reader) {}
 
-    JsonResult<BufferedValue> any() {
-        switch (reader_.peek()) {
-            case Peek::Null: {
-                OSTREL_TRY_VOID(reader_.read_null());
-                return BufferedValue::null();
-            }
-            case Peek::True:
-            case Peek::False: {
-                OSTREL_TRY(b, reader_.read_bool());
-                return BufferedValue::of_bool(b);
-            }
-            case Peek::Number: {
-                OSTREL_TRY(n, reader_.read_number("a number"));
-                return BufferedValue::of_number(n);
-            }
-            case Peek::String: {
-                OSTREL_TRY(s, reader_.read_string(scratch_));
-                return text_value(reader_, s, scratch_);
-            }
+    JsonResult<BufferedValue> any() { return any(reader_.peek()); }
+
+    // The value whose first byte was peeked as `next`.
+    JsonResult<BufferedValue> any(Peek next) {
+        switch (next) {
             case Peek::Array: {
                 OSTREL_TRY_VOID(reader_.begin_array());
                 return array_rest();
@@ -174,11 +190,9 @@ public:
                 OSTREL_TRY_VOID(reader_.begin_object());
                 return object_rest();
             }
-            case Peek::End:
-            case Peek::Other:
-                break;
+            default:
+                return buffer_scalar(reader_, next, scratch_);
         }
-        return std::unexpected(reader_.invalid_type_here("any value"));
     }
 
     JsonResult<BufferedValue> object_rest() {
@@ -216,7 +230,12 @@ private:
 
 }  // namespace
 
-JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) { return Buffering(reader).any(); }
+JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
+    const Peek next = reader.peek();
+    if (next == Peek::Array || next == Peek::Object) return Buffering(reader).any(next);
+    std::string scratch;
+    return buffer_scalar(reader, next, scratch);
+}
 
 JsonResult<BufferedValue> buffer_json_object(TextReader& reader) { return Buffering(reader).object_rest(); }
 
