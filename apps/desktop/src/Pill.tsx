@@ -24,6 +24,7 @@ import { runState } from './lib/run-state';
 import { appearanceStore, deckStore, modeStore, skillStore, useStore } from './lib/store';
 import { startThemeStore } from './lib/theme';
 import { listen, type Unlisten } from './lib/transport';
+import { refuseLinkDrag } from './lib/link-drop';
 import {
   EVENT_ACTION_FINISHED,
   EVENT_ACTION_STARTED,
@@ -386,7 +387,7 @@ export function Pill() {
         onPointerMove={pointerMove}
         onPointerUp={pointerUp}
         onPointerCancel={pointerUp}
-        onDragOver={(event) => (event.dataTransfer.dropEffect = 'none')}
+        onDragOver={(event) => refuseLinkDrag(event)}
         onDrop={(event) => event.preventDefault()}
       >
         <QuickbarStrip

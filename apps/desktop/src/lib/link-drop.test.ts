@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
 import { deferred, installMockTransport, type MockTransport } from '../test/mock-transport';
-import { bundleOf, bundleSkill, carriesLink, droppedLink, stashLink, uriListLines } from './link-drop';
+import { bundleOf, bundleSkill, carriesLink, droppedLink, refuseLinkDrag, stashLink, uriListLines } from './link-drop';
 import type { StashedLink } from './types';
 
 const setLocale = useTestLocale();
@@ -24,6 +24,19 @@ describe('carriesLink', () => {
     [['text/uri-list-x', 'TEXT/PLAIN'], false],
   ])('%j carries a link: %s', (types, expected) => {
     expect(carriesLink(types)).toBe(expected);
+  });
+});
+
+describe('refuseLinkDrag', () => {
+  it('takes and refuses a link drag, and leaves any other drag alone', () => {
+    const drag = (types: string[]) => {
+      const event = { prevented: false, preventDefault() { event.prevented = true; }, dataTransfer: { types, dropEffect: 'copy' as DataTransfer['dropEffect'] } };
+      refuseLinkDrag(event);
+      return [event.prevented, event.dataTransfer.dropEffect];
+    };
+    expect(drag(['text/uri-list', 'text/plain'])).toStrictEqual([true, 'none']);
+    expect(drag(['Files'])).toStrictEqual([false, 'copy']);
+    expect(() => refuseLinkDrag({ preventDefault: () => {}, dataTransfer: null })).not.toThrow();
   });
 });
 

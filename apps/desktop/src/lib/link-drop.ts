@@ -38,6 +38,15 @@ export function carriesLink(types: readonly string[]): boolean {
   return types.includes('text/uri-list') || types.includes('text/plain');
 }
 
+// The bar while bundles are switched off: a link dragged over it is taken by the page and refused, so
+// the webview neither keeps the drop nor opens the dropped page in the bar.
+export function refuseLinkDrag(event: Pick<DragEvent, 'preventDefault'> & { dataTransfer: Pick<DataTransfer, 'types' | 'dropEffect'> | null }): void {
+  const transfer = event.dataTransfer;
+  if (!transfer || !carriesLink([...transfer.types])) return;
+  event.preventDefault();
+  transfer.dropEffect = 'none';
+}
+
 // The lines of a uri-list that name addresses: not blank and not comments.
 export function uriListLines(text: string): string[] {
   return text
