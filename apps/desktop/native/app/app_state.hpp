@@ -59,6 +59,10 @@ typename core::NamedLock<T>::Guard take_lock(core::NamedLock<T>& lock) {
 
 // The tab shelf's DevTools-protocol connection; defined where the tab shelf connects.
 struct TabCaptureConnection;
+// The target check's probes in flight; defined where the library checks targets.
+namespace library {
+class TargetProber;
+}
 
 struct ModeSlots {
     core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
@@ -160,6 +164,9 @@ public:
     core::NamedLock<AppKeyState> bar_key{"app key lock"};
     core::NamedLock<AppKeyState> pad_key{"app key lock"};
     FloatingState floating;
+    // One prober for the program, so a path that hangs has one probe in flight however often the
+    // pages ask; made by the first check, or by a test beforehand.
+    core::NamedLock<std::shared_ptr<library::TargetProber>> target_prober{"target prober lock"};
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;

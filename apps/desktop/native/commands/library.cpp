@@ -7,6 +7,7 @@
 #include "codecs/appearance_records.hpp"
 #include "codecs/library_records.hpp"
 #include "codecs/reservation_records.hpp"
+#include "library/button_details.hpp"
 #include "library/saves.hpp"
 #include "library/skills.hpp"
 #include "library/visible.hpp"
@@ -50,6 +51,11 @@ Answer<void> rename_skill(const RenameSkillArgs& args, CommandContext& context) 
 
 Answer<bool> delete_skill(const IdArgs& args, CommandContext& context) {
     return library::delete_skill(context.app(), args.id, context.log());
+}
+
+// The target check runs after the library is read, with no lock held.
+Answer<std::vector<ButtonDetail>> list_button_details(const NoArguments&, CommandContext& context) {
+    return library::list_button_details(context.app(), context.log());
 }
 
 // ---- Saving skills and their setups ----
@@ -120,6 +126,7 @@ constexpr CommandRow kRows[] = {
     command<kIdArgs, &duplicate_skill>("duplicate_skill", CommandKind::Blocking),
     command<kRenameSkillArgs, &rename_skill>("rename_skill", CommandKind::Blocking),
     command<kIdArgs, &delete_skill>("delete_skill", CommandKind::Blocking),
+    command<kNoArguments, &list_button_details>("list_button_details", CommandKind::Blocking),
     command<kSaveSkillArgs, &save_skill>("save_skill", CommandKind::Blocking),
     command<kSaveSkillSetupArgs, &save_skill_setup>("save_skill_setup", CommandKind::Blocking),
     command<kNoArguments, &startup>("startup", CommandKind::Blocking),

@@ -6,6 +6,7 @@
 //   duplicate_skill       a copy of a stored skill under a new id
 //   rename_skill          a new name (claims the exclusive-action slot)
 //   delete_skill          the skill and what hangs on it removed (claims the slot)
+//   list_button_details   per listed button its action, its shortcut and what it opens that is gone
 //   save_skill            a skill stored on its own (claims the slot)
 //   save_skill_setup      the button editor's save: skill, look, shortcut, picked program (claims the
 //                         slot)

@@ -80,18 +80,26 @@ std::shared_future<bool> TargetProber::probe(const std::string& path) {
     std::promise<bool> promise;
     std::shared_future<bool> answer = promise.get_future().share();
     shared_->in_flight.emplace(path, answer);
-    std::thread([shared = shared_, path, promise = std::move(promise)]() mutable {
-        bool present = true;
-        try {
-            present = shared->exists(path);
-        } catch (...) {  // a check that fails counts as present
-        }
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->in_flight.erase(path);
-        }
-        promise.set_value(present);
-    }).detach();
+    // A thread that cannot start fails the check; the path is not left waiting on a probe that never runs.
+    std::thread probe_thread;
+    try {
+        probe_thread = std::thread([shared = shared_, path, promise = std::move(promise)]() mutable {
+            bool present = true;
+            try {
+                present = shared->exists(path);
+            } catch (...) {  // a check that fails counts as present
+            }
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->in_flight.erase(path);
+            }
+            promise.set_value(present);
+        });
+    } catch (...) {
+        shared_->in_flight.erase(path);
+        throw;
+    }
+    probe_thread.detach();
     return answer;
 }
 

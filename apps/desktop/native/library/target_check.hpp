@@ -20,19 +20,14 @@
 #include <variant>
 #include <vector>
 
+#include "codecs/library_records.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/ui_error.hpp"
-#include "ostrel-core/json/names.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::desktop::library {
-
-// What is gone, in the order of its codes.
-enum class MissingTarget : std::uint8_t { File, Folder, Program, Document, Image };
-inline constexpr std::array<std::string_view, 5> kMissingTargetNames{"file", "folder", "program", "document",
-                                                                     "image"};
 
 namespace target {
 struct None {
@@ -91,9 +86,3 @@ private:
 inline constexpr std::chrono::milliseconds kTargetCheckDeadline{800};
 
 }  // namespace ostrel::desktop::library
-
-namespace ostrel::core::json {
-template <>
-struct JsonCodec<desktop::library::MissingTarget>
-    : PlainNameCodec<desktop::library::MissingTarget, desktop::library::kMissingTargetNames> {};
-}  // namespace ostrel::core::json

@@ -1,0 +1,102 @@
+#include "library/button_details.hpp"
+
+#include <filesystem>
+#include <set>
+
+#include "library/visible.hpp"
+#include "ostrel-core/model/skill_predicates.hpp"
+#include "ostrel-platform-windows/windows_platform.hpp"
+#include "runs/start_methods.hpp"
+
+namespace ostrel::desktop::library {
+namespace {
+
+// The keys of the first shortcut start, while the skill's starts are on.
+std::optional<std::string> shortcut_of(const StartMethodsMap& starts, const core::Uuid& id) {
+    const Starts skill_starts = runs::starts_of(starts, core::to_string(id));
+    if (!skill_starts.enabled) return std::nullopt;
+    for (const StartMethod& method : skill_starts.methods)
+        if (const auto* shortcut = std::get_if<start_method::Shortcut>(&method)) return shortcut->keys;
+    return std::nullopt;
+}
+
+// The apps-folder ids of the installed programs; none until the list is read, and none for an empty
+// list, which would otherwise report every apps-folder program missing.
+std::optional<std::set<std::string>> installed_app_ids(const AppState& state) {
+    const auto* apps = state.installed_apps->get();
+    if (!apps || apps->empty()) return std::nullopt;
+    std::set<std::string> ids;
+    for (const engine::InstalledApp& app : *apps)
+        if (const auto* folder = std::get_if<engine::app_target::AppsFolder>(&app.target))
+            ids.insert(folder->id);
+    return ids;
+}
+
+}  // namespace
+
+std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(storage::Database& db,
+                                                                            const StartMethodsMap& starts,
+                                                                            LogSink& log) {
+    auto listed = list_visible_skills(db, log);
+    if (!listed) return std::unexpected(std::move(listed.error()));
+    std::vector<ButtonDetailRow> rows;
+    rows.reserve(listed->size());
+    for (const storage::SkillSummary& summary : *listed) {
+        auto skill = resolve_skill(db, summary.id, log);
+        if (!skill) return std::unexpected(std::move(skill.error()));
+        if (!*skill) continue;
+        auto target = target_of_skill(db, **skill, log);
+        if (!target) return std::unexpected(std::move(target.error()));
+        ButtonDetail detail{summary.id, std::nullopt, shortcut_of(starts, summary.id), std::nullopt};
+        if ((*skill)->actions.size() == 1 && !core::skill_is_mode(**skill))
+            detail.action = std::move((*skill)->actions.front());
+        rows.push_back({std::move(detail), std::move(*target)});
+    }
+    return rows;
+}
+
+std::expected<std::vector<ButtonDetail>, UiError> list_button_details(const App& app, LogSink& log) {
+    std::vector<ButtonDetailRow> rows;
+    {
+        auto db = take_lock(*app.state.storage);
+        auto starts = runs::read_start_methods(*db, log);
+        if (!starts) return std::unexpected(std::move(starts.error()));
+        auto collected = collect_button_details(*db, *starts, log);
+        if (!collected) return std::unexpected(std::move(collected.error()));
+        rows = std::move(*collected);
+    }
+
+    // The probes run with no lock held: other commands use the library meanwhile.
+    const auto installed = installed_app_ids(app.state);
+    std::vector<TargetToCheck> targets;
+    targets.reserve(rows.size());
+    for (const ButtonDetailRow& row : rows) targets.push_back(row.target);
+    auto missing = program_target_prober(app.state)->find_missing(targets, installed ? &*installed : nullptr);
+
+    std::vector<ButtonDetail> details;
+    details.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        details.push_back(std::move(rows[i].detail));
+        details.back().missing = missing[i];
+    }
+    return details;
+}
+
+std::shared_ptr<TargetProber> program_target_prober(AppState& state) {
+    auto prober = take_lock(state.target_prober);
+    if (!*prober) *prober = std::make_shared<TargetProber>(platform_path_exists(state.platform), state.clock);
+    return *prober;
+}
+
+PathExists platform_path_exists(std::shared_ptr<const engine::PlatformOps> platform) {
+    return [platform = std::move(platform)](const std::string& path) {
+        std::string native = path;
+        if (const auto* windows = dynamic_cast<const platform::WindowsPlatform*>(platform.get()))
+            native = windows->systems().files.native_path(path);
+        // A question that fails (no access, a device error) leaves the type unknown: present.
+        std::error_code error;
+        return std::filesystem::status(native, error).type() != std::filesystem::file_type::not_found;
+    };
+}
+
+}  // namespace ostrel::desktop::library
