@@ -93,6 +93,13 @@ TEST(CommandTable, EveryRowIsOnTheCommandListWithItsKindFailureAndKeys) {
     }
 }
 
+TEST(CommandTable, HoldsEveryListedCommand) {
+    const CommandIndex& index = program_command_index();
+    for (const auto& [name, listed] : command_list())
+        EXPECT_NE(index.find(name), nullptr) << name << " has no row in the table";
+    EXPECT_EQ(index.rows().size(), command_list().size());
+}
+
 TEST(CommandIndex, FindsEveryRowAndNothingElse) {
     const CommandIndex& index = program_command_index();
     for (const CommandRow* row : index.rows()) {
