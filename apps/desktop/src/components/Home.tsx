@@ -42,13 +42,14 @@ import { ControlGallery } from './ControlGallery';
 import { FunctionLibrary, type FunctionLibraryHandle } from './FunctionLibrary';
 import { DragDropDemo } from './DragDropDemo';
 import { PadMenus, type PadMenu } from './PadMenus';
-import { BoardCell, itemName } from './HomeBoardCells';
+import { BoardCell, itemName, type CellResize } from './HomeBoardCells';
 import { Icon } from './Icon';
 import { Library } from './Library';
 import { Modal } from './Modal';
 import { cellStyle, PadGrid } from './PadGrid';
 import { QuickbarLibrary, type QuickbarLibraryHandle } from './QuickbarLibrary';
 import { QuickbarOptions } from './QuickbarOptions';
+import { SurfaceVisibility } from './SurfaceVisibility';
 import { QuickbarPreview } from './QuickbarPreview';
 import { UpdateNotice } from './UpdateNotice';
 
@@ -371,6 +372,13 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const toggleMenu = (item: PadItem, point: { left: number; top: number } | null) => {
     menus.toggle(item.id, point);
   };
+  // A resize saves through the same store call as a size chosen from the item's menu.
+  const resize: CellResize = {
+    revision: external,
+    onPreview: (item, size) => arrange.previewSize(item.id, size),
+    onCommit: (item, size) => void arrange.saveSize(item.id, size),
+    onMenu: (item) => toggleMenu(item, null),
+  };
   const onContextMenu = (event: ReactMouseEvent) => {
     const cell = (event.target as Element).closest<HTMLElement>('[data-pad-item]');
     const item = cell && saved.find((candidate) => candidate.id === cell.dataset.padItem);
@@ -455,13 +463,14 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
           {target === 'pad' ? (
             <div className="home-tiles">
-              {!stage.library && (
-                <div className="home-canvas-head">
+              <div className="home-canvas-head">
+                {!stage.library && (
                   <button type="button" className="cn-button" data-variant="outline" onClick={() => edit.openGallery(null)}>
                     {t('기능 목록', 'Function list')}
                   </button>
-                </div>
-              )}
+                )}
+                <SurfaceVisibility surface="pad" onTrouble={setTrouble} />
+              </div>
               <div className="home-board-row" ref={boardRoot} onContextMenu={onContextMenu}>
                 <PadGrid rows={rows} label={t('패드', 'Pad')} surface="home" hold={drag.boardHold}>
                   {packed.map((cell) => {
@@ -493,6 +502,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                           setTrouble('');
                           arrange.ask(pressedItem);
                         }}
+                        resize={resize}
                       />
                     );
                   })}

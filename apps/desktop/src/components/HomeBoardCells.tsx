@@ -8,10 +8,11 @@ import { useModel } from '../lib/observable';
 import type { DeviceInfo } from '../lib/flow';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
-import { controlIcon, isPadSlider, type Packed, type PadControlKind, type PadItem, type PadLook } from '../lib/pad-layout';
+import { controlIcon, isPadSlider, padResizable, type Packed, type PadControlKind, type PadItem, type PadLook, type PadTileSize } from '../lib/pad-layout';
 import { Slider } from './ds/Slider';
 import { Icon } from './Icon';
 import { cellStyle } from './PadGrid';
+import { TileResize } from './TileResize';
 
 export function controlName(kind: PadControlKind, look: PadLook | null | undefined, ref: string): string {
   const named = look?.controls[ref]?.name?.trim();
@@ -30,7 +31,16 @@ export interface CellHandlers {
   onDelete(item: PadItem): void;
 }
 
+// The resize handles of a tile that can change size: a drag previews, letting go or the size menu saves.
+export interface CellResize {
+  revision: number;
+  onPreview(item: PadItem, size: PadTileSize | null): void;
+  onCommit(item: PadItem, size: PadTileSize): void;
+  onMenu(item: PadItem): void;
+}
+
 export interface BoardCellProps extends CellHandlers {
+  resize?: CellResize;
   // The device list of a volume or brightness control, opened from its device row.
   onDevices?(kind: 'volume' | 'brightness', row: HTMLElement): void;
   // The device a choice is moving to, shown until the system answers.
@@ -75,6 +85,18 @@ export function BoardCell(props: BoardCellProps) {
           <Icon path={faceIcon(item)} size={item.size === '1x1' ? 24 : 28} />
           {(item.skill || item.size !== '1x1') && <span className="pad-key-name">{name}</span>}
         </button>
+      )}
+      {props.resize && padResizable(item.id) && !moving && (
+        <TileResize
+          id={item.id}
+          name={name}
+          size={item.size}
+          disabled={busy}
+          revision={props.resize.revision}
+          onpreview={(size) => props.resize!.onPreview(item, size)}
+          oncommit={(size) => props.resize!.onCommit(item, size)}
+          onmenu={() => props.resize!.onMenu(item)}
+        />
       )}
       {badges && (
         <button
