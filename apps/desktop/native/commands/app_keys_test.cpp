@@ -19,6 +19,7 @@ namespace {
 using testing::answered;
 using testing::CommandHarness;
 using testing::kStorageUnavailable;
+using testing::refusal;
 using testing::refused;
 using testing::refused_text;
 using Strings = std::vector<std::string>;
@@ -27,9 +28,6 @@ constexpr std::string_view kHeldElsewhere =
     "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
 constexpr std::string_view kHeldByBar = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.";
 
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 std::string state(std::optional<std::string_view> keys, std::optional<std::string_view> error = {}) {
     const auto text = [](std::optional<std::string_view> v) {
         return v ? "\"" + std::string(*v) + "\"" : std::string("null");

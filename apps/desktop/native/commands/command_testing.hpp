@@ -31,6 +31,13 @@ inline Outcome answered(std::string json) { return {true, std::move(json)}; }
 inline Outcome refused(std::string json) { return {false, std::move(json)}; }
 // A plain-text refusal, as the page receives it: a JSON string.
 Outcome refused_text(std::string_view text);
+// A refusal with a message that cannot be repaired, written as the page receives it.
+inline std::string refusal(std::string_view message) {
+    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
+}
+// The refusal of a command that needs the slot a run or another command holds.
+inline constexpr std::string_view kBusy =
+    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
 // The refusal of every command whose library could not be used.
 inline constexpr std::string_view kStorageUnavailable =
     R"({"message":"저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요","repairable":false})";

@@ -19,12 +19,11 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
 using testing::Outcome;
 using testing::refused;
 using testing::refused_text;
 
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
 constexpr std::string_view kNotFinished = R"({"message":"기기 설정를 끝내지 못했습니다","repairable":false})";
 constexpr std::string_view kCheckValues =
     R"({"message":"음량·음소거·출력 장치·밝기 값을 다시 확인하세요","repairable":false})";

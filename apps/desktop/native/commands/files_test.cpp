@@ -24,11 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::answered;
 using testing::CommandHarness;
+using testing::refusal;
 using testing::refused;
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 
 using share::testing::read_file;
 using share::testing::write_file;

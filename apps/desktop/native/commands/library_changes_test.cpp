@@ -22,10 +22,10 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
+using testing::refusal;
 using testing::refused;
 
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
 constexpr std::string_view kLibraryChanged = "ostrel://library-changed null";
 constexpr std::string_view kAppearancesChanged = "ostrel://button-appearances-changed null";
 constexpr std::string_view kShortcutStatusChanged = "ostrel://shortcut-status-changed null";
@@ -33,10 +33,6 @@ constexpr std::string_view kReservationsChanged = "ostrel://reservations-changed
 constexpr std::string_view kAppearance = R"({"background":"#112233","radius":12})";
 constexpr std::string_view kOtherAppearance = R"({"background":"","radius":50})";
 const std::string kBinding = "00000000-0000-4000-8000-0000000000b1";
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 
 std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
 std::string id_args(std::string_view id) { return R"({"id":")" + std::string(id) + "\"}"; }

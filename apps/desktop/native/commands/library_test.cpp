@@ -19,14 +19,9 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
+using testing::refusal;
 using testing::refused;
-
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 
 std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
 

@@ -14,6 +14,7 @@ namespace {
 using testing::answered;
 using testing::CommandHarness;
 using testing::kStorageUnavailable;
+using testing::refusal;
 using testing::refused;
 using testing::refused_text;
 
@@ -44,10 +45,6 @@ void store_skill(CommandHarness& h, std::uint8_t n) {
     auto db = take_lock(*h.app.state->storage);
     auto stored = storage::store_skill(*db, skill);
     ASSERT_TRUE(stored) << stored.error().debug();
-}
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
 }
 
 TEST(PadLayoutCommands, ReadSaveAndTheConflictOfASecondWindow) {

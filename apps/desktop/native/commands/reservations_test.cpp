@@ -16,10 +16,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
 using testing::refused;
 
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
 constexpr std::string_view kNotepad = "C:\\Tools\\notepad.exe";
 
 class Reservations : public ::testing::Test {

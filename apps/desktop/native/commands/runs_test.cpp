@@ -22,16 +22,11 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
+using testing::refusal;
 using testing::refused;
 using testing::refused_text;
 using testing::WebCommandProgram;
-
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 
 std::string capture_template_id() {
     return core::to_string(core::find_template("windows.capture-region")->skill.id);

@@ -25,6 +25,7 @@ using browser::testing::ScriptedDevTools;
 using core::json::Value;
 using testing::answered;
 using testing::CommandHarness;
+using testing::kBusy;
 using testing::refused;
 using namespace std::chrono_literals;
 
@@ -34,8 +35,6 @@ constexpr std::string_view kExpired =
     R"({"message":"탭 목록이 오래되었습니다. 다시 연결해서 가져오세요","repairable":false})";
 constexpr std::string_view kSelect = R"({"message":"다시 열거나 보관할 탭을 선택하세요","repairable":false})";
 constexpr std::string_view kNotFound = R"({"message":"보관한 묶음을 찾지 못했습니다","repairable":false})";
-constexpr std::string_view kBusy =
-    R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})";
 constexpr std::string_view kId1 = "0a1b2c3d-0000-4000-8000-000000000001";
 constexpr std::string_view kId2 = "0a1b2c3d-0000-4000-8000-000000000002";
 constexpr std::string_view kId3 = "0a1b2c3d-0000-4000-8000-000000000003";

@@ -21,11 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::answered;
 using testing::CommandHarness;
+using testing::refusal;
 using testing::refused;
-
-std::string refusal(std::string_view message) {
-    return R"({"message":")" + std::string(message) + R"(","repairable":false})";
-}
 
 std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
 
