@@ -32,6 +32,20 @@ std::string with_appdata(std::string json, const std::filesystem::path& appdata)
 constexpr char kDeviceUnfinished[] = R"({"message":"기기 설정를 끝내지 못했습니다","repairable":false})";
 constexpr char kUnknownAppKind[] = R"({"message":"알 수 없는 앱 종류입니다","repairable":false})";
 
+// The built-in templates' rows of the button details, which follow the stored buttons.
+constexpr char kBuiltInDetails[] =
+    R"({"id":"b10c0000-0000-4000-8000-000000000001","action":{"type":"capture","params":{"area":"region"}}},)"
+    R"({"id":"b10c0000-0000-4000-8000-000000000002","action":{"type":"send_hotkey","params":{"chord":)"
+    R"({"modifiers":["win"],"key":"V"}}}},)"
+    R"({"id":"b10c0000-0000-4000-8000-000000000004","action":{"type":"send_hotkey","params":{"chord":)"
+    R"({"modifiers":["win"],"key":"D"}}}},)"
+    R"({"id":"b10c0000-0000-4000-8000-000000000007","action":{"type":"send_hotkey","params":{"chord":)"
+    R"({"modifiers":["win"],"key":"Left"}}}},)"
+    R"({"id":"b10c0000-0000-4000-8000-000000000008","action":{"type":"send_hotkey","params":{"chord":)"
+    R"({"modifiers":["win"],"key":"Right"}}}},)"
+    R"({"id":"b10d0000-0000-4000-8000-000000000004","action":{"type":"device_control","params":)"
+    R"({"command":"toggle_mute"}}})";
+
 const std::vector<Step>& steps() {
     static const std::vector<Step> kSteps = {
         {"main", "get_ui_locale", "{}", answered(R"("ko")")},
@@ -131,6 +145,29 @@ const std::vector<Step>& steps() {
         {"main", "shelf_disconnect", "{}", answered("null")},
         {"main", "shelf_copy", R"({"id":"9f0c8a1e-0000-4000-8000-00000000dead","indices":[0]})",
          refused(R"({"message":"보관한 묶음을 찾지 못했습니다","repairable":false})")},
+        {"main", "save_skill_setup",
+         R"({"skill":{"schema_version":7,"id":"9f0c8a1e-0000-4000-8000-0000000000a1","name":"인사",)"
+         R"("icon":{"kind":"builtin","value":"note"},"kind":"skill",)"
+         R"("actions":[{"type":"copy_text","params":{"text":"안녕"}}]},)"
+         R"("appearance":{"background":"#112233","radius":5},"shortcut":"Ctrl+Alt+K","pendingApp":null})",
+         answered("null")},
+        {"bar", "list_button_details", "{}",
+         answered(R"([{"id":"9f0c8a1e-0000-4000-8000-0000000000a1","action":{"type":"copy_text","params":)"
+                  R"({"text":"안녕"}},"shortcut":"Ctrl+Alt+K"},)" +
+                  std::string(kBuiltInDetails) + "]")},
+        {"main", "save_skill",
+         R"({"skill":{"schema_version":7,"id":"9f0c8a1e-0000-4000-8000-0000000000a2","name":"  ",)"
+         R"("icon":{"kind":"builtin","value":"note"},"kind":"skill",)"
+         R"("actions":[{"type":"copy_text","params":{"text":"안녕"}}]}})",
+         refused(R"({"message":"이름을 입력하세요","repairable":false})")},
+        {"main", "save_skill",
+         R"({"skill":{"schema_version":7,"id":"9f0c8a1e-0000-4000-8000-0000000000a1","name":"인사말",)"
+         R"("icon":{"kind":"builtin","value":"note"},"kind":"skill",)"
+         R"("actions":[{"type":"copy_text","params":{"text":"안녕하세요"}}]}})",
+         answered("null")},
+        {"main", "delete_skill", R"({"id":"9f0c8a1e-0000-4000-8000-0000000000a1"})", answered("true")},
+        {"main", "delete_skill", R"({"id":"9f0c8a1e-0000-4000-8000-0000000000a1"})", answered("false")},
+        {"panel", "list_button_details", "{}", answered("[" + std::string(kBuiltInDetails) + "]")},
         {"main", "Get_ui_locale", "{}", refused_text("Command Get_ui_locale not found")},
         {"main", "get_ui_locale ", "{}", refused_text("Command get_ui_locale  not found")},
         {"main", "save_pad_control_appearance_x", "{}",
