@@ -2,6 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ButtonEditorModel, editorFailureTarget } from '../lib/button-editor';
+import { errorMessage } from '../lib/api';
 import { runState } from '../lib/run-state';
 import type { Starts } from '../lib/flow';
 import type { Action, Skill } from '../lib/types';
@@ -247,11 +248,54 @@ describe('the footer', () => {
     expect(buttonNamed(host, '다시 불러오기')).toBeDefined();
   });
 
-  it('places a failure beside the field it is about', () => {
-    expect(editorFailureTarget('Alt+Q: 이미 ‘메모’에서 사용 중입니다.')).toBe('shortcut');
-    expect(editorFailureTarget('That shortcut is taken')).toBe('shortcut');
-    expect(editorFailureTarget('이름은 80자까지 쓸 수 있습니다')).toBe('name');
-    expect(editorFailureTarget('저장하지 못했습니다')).toBeNull();
+  // The field comes from the failure as the program sent it, so both languages place it alike while
+  // the sentence shown differs.
+  it.each([
+    ['Alt+Q: 이미 ‘메모’에서 사용 중입니다.', 'shortcut', 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.'],
+    ['이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.', 'shortcut', 'Already used by ‘메모’. Choose another key.'],
+    ['이 키는 사용할 수 없습니다. 다른 키를 선택하세요.', 'shortcut', 'This key cannot be used. Choose another key.'],
+    ['다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.', null, 'Another program already uses this shortcut. Choose a different one.'],
+    ['단축키 입력을 다시 시작하세요', 'shortcut', 'Start recording the shortcut again.'],
+    ['That shortcut is taken', 'shortcut', 'That shortcut is taken'],
+    ['이름을 입력하세요', 'name', 'Enter a name.'],
+    ['이름은 80자까지 쓸 수 있습니다', 'name', 'Names can contain up to 80 characters.'],
+    ['저장하지 못했습니다', null, '저장하지 못했습니다'],
+    ['버튼 색상, 모서리 또는 이미지를 확인하세요', null, 'Check the button color, corners, or image.'],
+  ] as const)('places "%s" at %s in both languages', (message, target, english) => {
+    const failure = { message, repairable: false };
+    for (const [locale, shown] of [['ko', message], ['en', english]] as const) {
+      setLocale(locale);
+      expect(editorFailureTarget(failure)).toBe(target);
+      expect(errorMessage(failure)).toBe(shown);
+    }
+  });
+
+  it('places nothing for a failure that is not the program\'s own record', () => {
+    expect(editorFailureTarget('이름을 입력하세요')).toBeNull();
+    expect(editorFailureTarget(undefined)).toBeNull();
+  });
+
+  it('shows a refused name under the name field in English too, not in the footer', async () => {
+    setLocale('en');
+    const { refusals } = program(saved([schedule], { name: '예약' }));
+    refusals.push({ message: '이름을 입력하세요', repairable: false });
+    const host = await render();
+    await act(async () => buttonNamed(host, 'Save schedule')!.click());
+    await settle();
+    expect(host.querySelector('.setup-field [role="alert"]')?.textContent).toBe('Enter a name.');
+    expect(host.querySelector('.editor-feedback')?.textContent).toBe('');
+  });
+
+  it('shows a refused shortcut in its section in English too', async () => {
+    setLocale('en');
+    const { refusals } = program(saved([notepad]));
+    refusals.push({ message: '이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.', repairable: false });
+    const editor = model(ID);
+    await editor.load();
+    editor.setShortcut('Alt+Q');
+    await advance(200);
+    expect(editor.failureTarget).toBe('shortcut');
+    expect(editor.failure).toBe('Already used by ‘메모’. Choose another key.');
   });
 });
 

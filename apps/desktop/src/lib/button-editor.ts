@@ -2,7 +2,7 @@
 // not yet stored), what it was when last loaded or saved, and every step the editor takes on it:
 // loading, picking a function, changing its setting, saving (by itself or on the save button),
 // trying, deleting and leaving. The component draws it and hands it the person's input.
-import { api, errorMessage } from './api';
+import { api, errorMessage, isUiError } from './api';
 import { AutoSave } from './auto-save';
 import { DEFAULT_BUTTON_APPEARANCE, normaliseAppearance } from './button-appearance';
 import { skillFlow } from './copy';
@@ -70,11 +70,15 @@ export const editorText = {
   switchBody: () => t('다른 기능으로 바꾸면 지금 입력한 설정이 사라집니다.', 'Changing the function will discard the settings you entered.'),
 };
 
-// Where a failure is said: beside the shortcut, beside the name, or (none) in the footer.
-export function editorFailureTarget(message: string): 'shortcut' | 'name' | null {
-  if (['단축키', '키입니다', '사용 중입니다', '이 키는'].some((part) => message.includes(part)) || /shortcut/iu.test(message))
+// Where a failure is said: beside the shortcut, beside the name, or (none) in the footer. It is read
+// from the failure as the program sent it, whose sentences are always Korean, never from the words on
+// the screen: in English the shown sentence is its English twin, which these words would not find.
+export function editorFailureTarget(failure: unknown): 'shortcut' | 'name' | null {
+  if (!isUiError(failure)) return null;
+  const sent = failure.message;
+  if (['단축키', '키입니다', '사용 중입니다', '이 키는'].some((part) => sent.includes(part)) || /shortcut/iu.test(sent))
     return 'shortcut';
-  return message.startsWith('이름') ? 'name' : null;
+  return sent.startsWith('이름') ? 'name' : null;
 }
 
 // What a setting change aims at: the program for an app button, the address for a site.
@@ -443,7 +447,7 @@ export class ButtonEditorModel extends Observable {
 
   private showFailure(error: unknown, fallback: FailureTarget = null): void {
     this.failure = errorMessage(error);
-    this.failureTarget = editorFailureTarget(this.failure) ?? fallback;
+    this.failureTarget = editorFailureTarget(error) ?? fallback;
   }
 
   // ---- Saving ----
@@ -457,8 +461,7 @@ export class ButtonEditorModel extends Observable {
     try {
       await api.saveSkillSetup(skill, appearance, this.shortcut === '' ? null : this.shortcut, this.pendingApp);
     } catch (error) {
-      const target = editorFailureTarget(errorMessage(error));
-      if (target) this.showFailure(error);
+      if (editorFailureTarget(error)) this.showFailure(error);
       this.publish();
       throw error;
     }
