@@ -27,7 +27,9 @@ format: deps
 format-check: deps
 	@scripts/format --check
 
-run: build
+# Only the program and its pages: a first run need not wait for every test program.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target ostrel-desktop
 	@scripts/run-desktop build/$(PRESET)
 
 bench:
