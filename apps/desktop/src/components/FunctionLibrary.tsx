@@ -25,6 +25,7 @@ import { isSkillIconName, skillIconPaths, UI_ICONS } from '../lib/icons';
 import { dragStarted } from '../lib/pad-drag';
 import { SearchField } from './ds/SearchField';
 import { Icon } from './Icon';
+import { matchesShelf, SetupEntries } from './SetupEntries';
 
 export interface FunctionLibraryHandle {
   focusSearch(): void;
@@ -40,6 +41,8 @@ export interface FunctionLibraryProps {
   compact?: boolean;
   onPick: (entry: GalleryEntry) => void;
   onDrag: (entry: GalleryEntry, event: ReactPointerEvent, tile: HTMLElement) => void;
+  // Opens the tab shelf from its entry under the functions (shown only while the shelf is on).
+  onShelf?: () => void;
 }
 
 export interface KeyBox {
@@ -85,7 +88,7 @@ const box = (element: Element): KeyBox => {
 };
 
 export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibraryProps>(function FunctionLibrary(
-  { busy, folded, marked = null, compact = false, onPick, onDrag },
+  { busy, folded, marked = null, compact = false, onPick, onDrag, onShelf },
   ref,
 ) {
   useLocale();
@@ -261,7 +264,7 @@ export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibrary
         />
       </div>
       <div className="function-groups">
-        {searching && found.length === 0 ? (
+        {searching && found.length === 0 && !(onShelf && matchesShelf(query)) ? (
           <div className="function-empty">
             <p>{t('찾는 기능이 없습니다.', 'No matching functions.')}</p>
             <button
@@ -306,6 +309,7 @@ export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibrary
             );
           })
         )}
+        {onShelf && <SetupEntries busy={busy} query={query} onShelf={onShelf} />}
       </div>
     </aside>
   );

@@ -49,6 +49,7 @@ import { Modal } from './Modal';
 import { cellStyle, PadGrid } from './PadGrid';
 import { QuickbarLibrary, type QuickbarLibraryHandle } from './QuickbarLibrary';
 import { QuickbarOptions } from './QuickbarOptions';
+import { focusShelf } from './SetupEntries';
 import { SurfaceVisibility } from './SurfaceVisibility';
 import { QuickbarPreview } from './QuickbarPreview';
 import { UpdateNotice } from './UpdateNotice';
@@ -84,7 +85,7 @@ const ENVIRONMENT_SETUPS = false;
 
 const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
 
-export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings }, ref) {
+export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings, onShelf }, ref) {
   useLocale();
   const settingsButton = useRef<HTMLDivElement>(null);
   const boardRoot = useRef<HTMLDivElement>(null);
@@ -279,6 +280,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       },
       focusShelf() {
         setTarget('pad');
+        requestAnimationFrame(focusShelf);
       },
     }),
     [edit],
@@ -448,6 +450,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
               marked={marked}
               onPick={(entry) => void arrange.placeNew(padEntry(entry), null)}
               onDrag={(entry, event, tile) => drag.beginExternal(padEntry(entry), event, tile)}
+              onShelf={onShelf}
             />
           ) : (
             <QuickbarLibrary

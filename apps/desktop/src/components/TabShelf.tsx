@@ -4,6 +4,7 @@
 // goes through `leave`, which drops the browser connection first.
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, type DragEvent } from 'react';
 import { shortDateTime } from '../lib/date-format';
+import { switchedOn } from '../lib/features';
 import { t, useLocale } from '../lib/i18n';
 import { carriesLink } from '../lib/link-drop';
 import { useModel } from '../lib/observable';
@@ -11,8 +12,8 @@ import { TabShelf as ShelfState } from '../lib/tab-shelf-page';
 import type { BrowserKind } from '../lib/types';
 import { Modal } from './Modal';
 
-// Shown only while this is on; it is off in this version.
-export const TAB_SHELF_ENABLED = false;
+// Reached only while this is on; it is off in this version (a browser test may switch it on).
+export const TAB_SHELF_ENABLED = switchedOn('tab-shelf');
 
 export interface TabShelfHandle {
   // Finishes or abandons the shelf's work, then runs `then`.

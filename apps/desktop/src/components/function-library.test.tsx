@@ -206,6 +206,15 @@ describe('FunctionLibrary', () => {
     await pointer(key('notepad'), 'pointermove', 30, 30);
     expect(dragged).toStrictEqual([]);
   });
+
+  it('draws no tab shelf entry while the shelf is switched off, and a search for it finds nothing', async () => {
+    const host = document.body.appendChild(document.createElement('div'));
+    root = createRoot(host);
+    await act(async () => root!.render(<FunctionLibrary busy={false} folded={folded} onPick={() => {}} onDrag={() => {}} onShelf={() => {}} />));
+    expect(document.querySelector('[data-setup-entry]')).toBeNull();
+    await type('보관함');
+    expect(document.querySelector('.function-empty p')?.textContent).toBe('찾는 기능이 없습니다.');
+  });
 });
 
 describe('nearestKey', () => {

@@ -23,19 +23,21 @@ const ARGS = [
   '--disable-sync',
 ];
 
-export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'ostrel-chromium-'));
+// `profile`: a profile folder of the caller's, left in place on close (a fresh one otherwise);
+// `args`: switches beyond the usual ones.
+export async function launchBrowser({ profile: own, args = [] } = {}) {
+  const profile = own ?? mkdtempSync(join(tmpdir(), 'ostrel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
-    args: ARGS,
+    args: [...ARGS, ...args],
     viewport: { width: 1120, height: 720 },
   });
   return {
     context,
     async close() {
       await context.close();
-      rmSync(profile, { recursive: true, force: true });
+      if (!own) rmSync(profile, { recursive: true, force: true });
     },
   };
 }

@@ -107,6 +107,8 @@ export async function startProgram(program, { timeoutMs = 20000, updated = false
   return {
     ...hostAt(await running.address),
     missing,
+    // The program's local application folder, where it looks for a browser's DevTools port.
+    localAppData: join(data, 'local'),
     ...(socket ? { control: (request) => controlRequest(socket, request) } : {}),
     async close() {
       await running.stop();
