@@ -103,6 +103,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
         <section className="shelf-list" aria-label={t('보관 목록', 'Saved collections')}>
           <input
             type="search"
+            className="cn-input"
             aria-label={t('제목·메모·주소 검색', 'Search titles, notes and links')}
             placeholder={t('제목·메모·주소 검색', 'Search saved work')}
             value={shelf.query}
@@ -148,7 +149,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
           <div className="shelf-connect">
             <label>
               <span>{t('가져올 브라우저', 'Browser to connect')}</span>
-              <select value={shelf.browser} onChange={(event) => shelf.setBrowser(event.currentTarget.value as BrowserKind)}>
+              <select className="cn-input" value={shelf.browser} onChange={(event) => shelf.setBrowser(event.currentTarget.value as BrowserKind)}>
                 <option value="chrome">Chrome</option>
                 <option value="edge">Edge</option>
               </select>
@@ -174,6 +175,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
                 </p>
                 <input
                   readOnly
+                  className="cn-input"
                   aria-label={t('브라우저 연결 설정 주소', 'Browser connection settings address')}
                   value={`${shelf.browser}://inspect/#remote-debugging`}
                   onFocus={(event) => event.currentTarget.select()}
@@ -203,6 +205,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
               <label className="shelf-import">
                 <span>{t('담을 링크', 'Links to keep')}</span>
                 <textarea
+                  className="cn-input"
                   data-import
                   rows={5}
                   value={shelf.raw}
@@ -237,6 +240,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
               <label>
                 <span>{t('이름', 'Name')}</span>
                 <input
+                  className="cn-input"
                   maxLength={80}
                   value={shelf.name}
                   placeholder={t('비워두면 첫 번째 탭으로 이름을 붙입니다', 'Leave blank to use the first tab title')}
@@ -246,6 +250,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
               <label>
                 <span>{t('다음에 할 일', 'Where to pick up')}</span>
                 <textarea
+                  className="cn-input"
                   rows={2}
                   maxLength={2000}
                   value={shelf.note}
@@ -257,7 +262,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
             {tabs.length > 0 && (
               <div className="shelf-tabs">
                 <div className="shelf-tabs-head">
-                  <label>
+                  <label className="shelf-check">
                     <input type="checkbox" checked={allSelected} onChange={() => shelf.toggleAll()} />
                     {t('전체 선택', 'Select all')}
                   </label>
@@ -298,7 +303,7 @@ export const TabShelf = forwardRef<TabShelfHandle, TabShelfProps>(function TabSh
                   )}
                 </p>
                 {connection && (
-                  <label>
+                  <label className="shelf-check">
                     <input
                       type="checkbox"
                       checked={shelf.openInConnected}

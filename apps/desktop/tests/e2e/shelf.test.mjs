@@ -113,6 +113,7 @@ describe('the tab shelf with a real browser', { skip, timeout: 180000 }, () => {
     const kept = await shelf.locator('.shelf-entry-name').allTextContents();
     assert.equal(kept.length, 1);
     assert.match(kept[0], /^Page [ab]$/);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'shelf-kept.png') });
 
     // The kept entry is shown: open both of its links in the connected browser.
     await shelf.getByRole('checkbox', { name: '연결된 Chrome에서 열기' }).check();
