@@ -89,6 +89,20 @@ describe('PadSession', () => {
     stop();
   });
 
+  it('shows a button saved in another window on the library change alone', async () => {
+    const session = new PadSession(host, undefined, new PadStore());
+    const stop = session.start();
+    await vi.advanceTimersByTimeAsync(0);
+    const NEW = '00000000-0000-4000-8000-000000000003';
+    const answer = mock.answer;
+    mock.answer = (cmd, args) => (cmd === 'list_skills' ? [skill(MINE, '내 버튼', 2), skill(NEW, '새 버튼', 3)] : answer(cmd, args));
+    layout = { ...layout, order: [...layout.order, `skill:${NEW}`] };
+    mock.emit('ostrel://library-changed', null);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(session.items?.map((item) => item.id)).toEqual(['control:brightness', `skill:${NEW}`, `skill:${MINE}`]);
+    stop();
+  });
+
   it('catches up once for two focus events within 2000 ms', async () => {
     const session = new PadSession(host, undefined, new PadStore());
     const stop = session.start();

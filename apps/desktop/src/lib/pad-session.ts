@@ -199,7 +199,12 @@ export class PadSession extends Observable {
     });
     void follow(EVENT_SHORTCUT_STATUS, () => void this.readShortcutStatus());
     void follow(EVENT_PAD_LAYOUT, () => void this.store.load());
-    void follow(EVENT_LIBRARY_CHANGED, () => void this.store.load());
+    // A button saved, renamed or deleted in another window changes both what the pad holds and the
+    // buttons it draws from.
+    void follow(EVENT_LIBRARY_CHANGED, () => {
+      void this.store.load();
+      void this.buttons.refresh();
+    });
     void follow(EVENT_DECK_CHANGED, () => void this.buttons.refresh());
     void follow(EVENT_DEVICE_CHANGED, () => {
       if (settle !== null) clearTimeout(settle);

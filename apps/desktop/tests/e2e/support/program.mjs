@@ -49,11 +49,12 @@ function launch(program, data, timeoutMs, extraEnv = {}) {
     child.stderr.on('data', read);
     child.on('exit', (code) => reject(new Error(`${program} ended with ${code}:\n${output}`)));
   });
+  const ended = new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
   const stop = async () => {
     child.kill('SIGTERM');
-    await new Promise((done) => (child.exitCode !== null || child.signalCode !== null ? done() : child.once('exit', done)));
+    await ended;
   };
-  return { address, stop };
+  return { address, stop, ended };
 }
 
 function hostAt({ port, token }) {
@@ -86,8 +87,10 @@ function controlRequest(socket, request) {
 // `take_whats_new` is asked on that first start, where the answer changes nothing.
 // `control`: the test build beside the program is started instead, with its control channel open; the
 // host then has `control(request)`.
-export async function startProgram(program, { timeoutMs = 20000, updated = false, control = false } = {}) {
-  const data = mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
+// `data`: a data folder of the caller's, kept when the program ends, for a start on a library an
+// earlier start left; the host's `ended` settles once the program has ended by itself.
+export async function startProgram(program, { timeoutMs = 20000, updated = false, control = false, data: given } = {}) {
+  const data = given ?? mkdtempSync(join(tmpdir(), 'ostrel-appdata-'));
   let missing = [];
   if (updated) {
     const first = launch(program, data, timeoutMs);
@@ -98,7 +101,7 @@ export async function startProgram(program, { timeoutMs = 20000, updated = false
   }
   let socket = null;
   if (control) {
-    mkdirSync(join(data, 'control'), { mode: 0o700 });
+    mkdirSync(join(data, 'control'), { recursive: true, mode: 0o700 });
     socket = join(data, 'control', 'control.sock');
   }
   const running = control
@@ -110,9 +113,10 @@ export async function startProgram(program, { timeoutMs = 20000, updated = false
     // The program's local application folder, where it looks for a browser's DevTools port.
     localAppData: join(data, 'local'),
     ...(socket ? { control: (request) => controlRequest(socket, request) } : {}),
+    ended: running.ended,
     async close() {
       await running.stop();
-      rmSync(data, { recursive: true, force: true });
+      if (!given) rmSync(data, { recursive: true, force: true });
     },
   };
 }
