@@ -66,7 +66,7 @@ describe('the tab shelf with a real browser', { skip, timeout: 180000 }, () => {
       args: ['--remote-debugging-port=0'],
     });
     mkdirSync(ARTEFACTS, { recursive: true });
-    for (const name of ['a', 'b', 'c']) await (await person.context.newPage()).goto(pages.url(name));
+    await Promise.all(['a', 'b', 'c'].map(async (name) => (await person.context.newPage()).goto(pages.url(name))));
   });
   after(async () => {
     await person?.close();
