@@ -79,7 +79,10 @@ describe('the tab shelf with a real browser', { skip, timeout: 180000 }, () => {
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
     await page.goto(`${host.url('main')}&test-features=tab-shelf`);
-    await page.locator('[data-setup-entry="shelf"]').click();
+    const entry = page.locator('[data-setup-entry="shelf"]');
+    await entry.scrollIntoViewIfNeeded();
+    await page.locator('.function-library').screenshot({ path: resolve(ARTEFACTS, 'shelf-entry.png') });
+    await entry.click();
     const shelf = page.locator('[data-page="shelf"]');
     const footer = shelf.locator('.shelf-footer');
     await shelf.getByRole('button', { name: '열린 탭 가져오기' }).click();
