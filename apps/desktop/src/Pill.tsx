@@ -373,6 +373,17 @@ export function Pill() {
     );
   }
 
+  // The bubble is placed again whenever its size changes without a render of its own (a font that
+  // arrives late), so it keeps its gap to the island and its box in the part that takes the mouse.
+  const noteShown = note !== null;
+  useEffect(() => {
+    const node = bubble.current;
+    if (!node) return;
+    const observer = new ResizeObserver(() => redraw());
+    observer.observe(node);
+    return () => observer.disconnect();
+  }, [noteShown]);
+
   const islandStyle = { '--bar-size': `${options.size}px` } as CSSProperties;
   return (
     <main className="bar-window" data-root="bar" data-edge={edge} data-relocating={surface.relocating || undefined}>

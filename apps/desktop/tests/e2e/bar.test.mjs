@@ -176,6 +176,37 @@ describe('the quick-access bar', { timeout: 240000 }, () => {
       await until(page, () => document.querySelector('.bar-note')?.style.visibility === 'visible');
       await page.waitForTimeout(300);
       await page.screenshot({ path: resolve(ARTEFACTS, `bar-report-${theme}.png`) });
+      // The bubble alone, at its own size, so the picture can be read without scaling it down.
+      await page.locator('.bar-note').screenshot({ path: resolve(ARTEFACTS, `bar-report-bubble-${theme}.png`) });
+      // Nothing of the report is cut: the text fits its line, and its last letter ends inside the
+      // bubble's padding.
+      const fit = await page.evaluate(() => {
+        const note = document.querySelector('.bar-note');
+        const text = note.querySelector('.bar-note-text');
+        const words = [...text.childNodes].findLast((node) => node.nodeType === Node.TEXT_NODE);
+        const last = document.createRange();
+        last.setStart(words, words.length - 1);
+        last.setEnd(words, words.length);
+        const box = note.getBoundingClientRect();
+        const padding = parseFloat(getComputedStyle(note).paddingRight);
+        return {
+          text: [text.scrollWidth, text.clientWidth],
+          note: [note.scrollWidth, note.clientWidth],
+          end: last.getBoundingClientRect().right,
+          inner: box.right - note.clientLeft - padding,
+          letter: last.toString(),
+        };
+      });
+      assert.ok(fit.text[0] <= fit.text[1] && fit.note[0] <= fit.note[1], JSON.stringify(fit));
+      assert.equal(fit.letter, '다');
+      assert.ok(fit.end <= fit.inner + 0.5, JSON.stringify(fit));
+      // A bubble that changes size on its own (a font arriving late) is placed again, 8 pixels off
+      // the island.
+      await page.evaluate(() => (document.querySelector('.bar-note-text').style.fontSize = '16px'));
+      await until(page, () => {
+        const note = document.querySelector('.bar-note').getBoundingClientRect();
+        return Math.abs(note.right + 8 - document.querySelector('.bar-island').getBoundingClientRect().left) < 0.5 && note.width > 260;
+      });
       await page.close();
     }
   });
