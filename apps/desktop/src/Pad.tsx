@@ -15,6 +15,7 @@ import { api, errorMessage, type SurfaceLabel } from './lib/api';
 import { buttonDisplayName } from './lib/display-name';
 import type { DeviceInfo } from './lib/flow';
 import { FloatingSurface } from './lib/floating';
+import { remindBusyKey } from './lib/board-focus';
 import { t } from './lib/i18n';
 import { unionBox, type Box } from './lib/menu-position';
 import { motionDuration } from './lib/motion';
@@ -207,14 +208,7 @@ export function Pad() {
     }
   };
 
-  const remind = (id: string | null) => {
-    const key = id
-      ? padRef.current?.querySelector<HTMLElement>(`[data-skill="${CSS.escape(id)}"]`)
-      : padRef.current?.querySelector<HTMLElement>('[aria-busy="true"]');
-    if (!key) return;
-    key.removeAttribute('data-remind');
-    requestAnimationFrame(() => key.setAttribute('data-remind', 'true'));
-  };
+  const remind = (id: string | null) => remindBusyKey(padRef.current, id);
 
   const returnKeyboard = (id: string) => {
     const itemId = id.startsWith('control:') || id.startsWith('skill:') ? id : `skill:${id}`;

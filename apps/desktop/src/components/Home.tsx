@@ -1,10 +1,11 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { api } from '../lib/api';
 import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../lib/gallery';
 import { HomeEdit, homeStage, stageColumns, type HomeStage, type PreviewTarget } from '../lib/home-edit';
+import { focusBoardEntry, focusBoardItem, focusSettingField, remindBusyKey } from '../lib/board-focus';
 import { t, useLocale } from '../lib/i18n';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
@@ -35,6 +36,9 @@ import { DEVICES_PREFIX, PadMenuState } from '../lib/pad-menu';
 import { QuickbarEdit } from '../lib/quickbar-edit';
 import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
+import { PadRun } from '../lib/run';
+import { runState } from '../lib/run-state';
+import { modeStore, useStore } from '../lib/store';
 import { IconButton } from './ds/IconButton';
 import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
@@ -85,6 +89,9 @@ const ENVIRONMENT_SETUPS = false;
 
 const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
 
+// Where a new button's setting is drawn in the side panel.
+const PANEL_SETTING = '.home-panel .setting-form, .home-panel .device-setting';
+
 export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings, onShelf }, ref) {
   useLocale();
   const settingsButton = useRef<HTMLDivElement>(null);
@@ -106,15 +113,32 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const folded = useMemo(() => new Set<GalleryCategory>(), []);
   const landed = useRef(false);
 
-  const session = useMemo(() => new PadSession({ visible: () => !document.hidden, running: () => false }), []);
+  const session = useMemo(
+    () => new PadSession({ visible: () => !document.hidden, running: () => runState.busy || modeStore.busy }),
+    [],
+  );
   const focusItem = useCallback((id: string, reveal: boolean) => {
-    requestAnimationFrame(() => {
-      const cell = document.querySelector<HTMLElement>(`[data-pad-item="${CSS.escape(id)}"]`);
-      const button = cell?.querySelector<HTMLElement>('button:not(.remove):not(:disabled)');
-      (button ?? cell)?.focus({ preventScroll: !reveal });
-      if (reveal) cell?.scrollIntoView({ block: 'nearest' });
-    });
+    requestAnimationFrame(() => pageRef.current && focusBoardItem(pageRef.current, id, reveal));
   }, []);
+  const focusEntry = useCallback(() => void (pageRef.current && focusBoardEntry(pageRef.current)), []);
+  // The home's runner never runs anything; it explains a refused press and points at the busy key.
+  const run = useMemo(
+    () =>
+      new PadRun({
+        paused: true,
+        get unavailable() {
+          return session.unavailable;
+        },
+        name: (skill) => skill.name,
+        edit: (id) => edit.openEditor(id),
+        closeMenu: () => menus.close(false),
+        asked: () => {},
+        remind: (id) => remindBusyKey(boardRoot.current, id),
+        reload: () => session.reload(),
+      }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [session],
+  );
   const arrange: PadArrange = useMemo(
     () =>
       new PadArrange({
@@ -136,7 +160,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         trouble: setTrouble,
         announce: setAnnouncement,
         focus: focusItem,
-        focusEntry: () => focusIn('.pad-add') ?? focusIn('.home-library button'),
+        focusEntry,
         refreshButtons: () => session.buttons.refresh(),
       }),
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -160,7 +184,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         place: (placement) => void arrange.placeNew(placement.entry, placement.cell),
         announce: setAnnouncement,
         focusItem,
-        focusEntry: () => focusIn('.pad-add') ?? focusIn('.home-library button'),
+        focusEntry,
         refresh: () => session.reload().catch(() => {}),
         closeWindow: () => void api.closeMainWindow(),
         afterRender: (then) => requestAnimationFrame(() => then()),
@@ -213,6 +237,14 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useModel(preferences);
   useModel(menus);
   useModel(guide);
+  useModel(run);
+  useStore(modeStore);
+  useSyncExternalStore(runState.subscribe, runState.snapshot);
+  useEffect(() => runState.start(), []);
+  useEffect(() => () => run.dispose(), [run]);
+  // Whether a run, a press or a mode change holds the devices: the runner explains a refused press.
+  const running = runState.busy || modeStore.busy;
+  useEffect(() => session.updateBlocked(), [session, running]);
   useLayoutEffect(() => menus.afterRender());
   useEffect(() => guide.start(), [guide]);
   // Window-level keys and presses: Escape closes what is open, innermost first; a press outside the
@@ -244,6 +276,12 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   }, [menus, edit]);
 
   useEffect(() => session.start(), [session]);
+  // A new button made from a function: its own setting field gets the keyboard once it is drawn.
+  const draftEditor = edit.editor && edit.editor.id === null && edit.editor.template ? edit.editor : null;
+  useEffect(() => {
+    if (!draftEditor) return;
+    return focusSettingField(() => pageRef.current?.querySelector(PANEL_SETTING) ?? null);
+  }, [draftEditor]);
   useEffect(() => preferences.attach(), [preferences]);
   useEffect(() => () => quickEdit.cancel(), [quickEdit]);
   useEffect(() => () => drag.cancel(), [drag]);
@@ -352,7 +390,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     earlier: stepPadCell(saved, item.id, 'earlier') !== null,
     later: stepPadCell(saved, item.id, 'later') !== null,
   });
-  const notice = trouble || session.failure;
+  // The runner's refusal shows only while what refused it still holds.
+  const blocked = session.unavailable ? run.blocked : null;
+  const notice = trouble || session.failure || blocked || '';
   const loading = !padStore.layout && !padStore.error;
   const marked = edit.editor?.template ? entryId(edit.editor.template) : arrange.pendingPlacement ? entryId(arrange.pendingPlacement.entry) : null;
 
@@ -408,6 +448,23 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     }
   };
 
+  // The notice under the board (or under the bar's preview): a failure, a refusal, or loading.
+  const noticeBlock = (notice || loading) && (
+    <div className="home-notice" role={notice ? 'alert' : 'status'}>
+      <span>{notice || t('불러오는 중…', 'Loading…')}</span>
+      {notice && !arrange.refusal && (
+        <button type="button" onClick={() => { setTrouble(''); void session.reload().catch(() => {}); }}>
+          {t('다시 시도', 'Try again')}
+        </button>
+      )}
+      {notice && (
+        <button type="button" onClick={() => { setTrouble(''); run.dismiss(); }}>
+          {t('닫기', 'Close')}
+        </button>
+      )}
+    </div>
+  );
+
   return (
     <div className="ds-page home-page" data-page="home" ref={pageRef}>
       <header className="home-bar">
@@ -432,6 +489,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
             </button>
           ))}
         </div>
+        <SurfaceVisibility surface={target} onTrouble={setTrouble} />
         <button type="button" className="ui-button home-new-button" data-size="small" disabled={edit.hasEditor} onClick={() => edit.newButton()}>
           {t('새 버튼', 'New button')}
         </button>
@@ -465,15 +523,15 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
           ))}
         <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
           {target === 'pad' ? (
-            <div className="home-tiles">
-              <div className="home-canvas-head">
-                {!stage.library && (
+            // Scrolling the board away from an open menu closes it, leaving the keyboard where it is.
+            <div className="home-tiles" onScroll={() => menus.open !== null && menus.close(false)}>
+              {!stage.library && (
+                <div className="home-canvas-head">
                   <button type="button" className="cn-button" data-variant="outline" onClick={() => edit.openGallery(null)}>
                     {t('기능 목록', 'Function list')}
                   </button>
-                )}
-                <SurfaceVisibility surface="pad" onTrouble={setTrouble} />
-              </div>
+                </div>
+              )}
               <div className="home-board-row" ref={boardRoot} onContextMenu={onContextMenu}>
                 <PadGrid rows={rows} label={t('패드', 'Pad')} surface="home" hold={drag.boardHold}>
                   {packed.map((cell) => {
@@ -494,6 +552,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                         moving={drag.dragging === item.id}
                         badges={!drag.dragging && !preview}
                         busy={busy}
+                        blocked={session.unavailable}
+                        working={item.skill ? run.working(item.skill) : false}
+                        onBlocked={() => run.explainBlocked()}
                         audio={session.devices.audioFor(item.id)}
                         brightness={session.devices.brightnessFor(item.id)}
                         onPress={press}
@@ -553,21 +614,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
               {guide.showing && !edit.editing && (
                 <DragDropDemo onClose={() => guide.advance(GUIDE_DONE)} onSave={() => guide.advance(GUIDE_DONE)} />
               )}
-              {(notice || loading) && (
-                <div className="home-notice" role={notice ? 'alert' : 'status'}>
-                  <span>{notice || t('불러오는 중…', 'Loading…')}</span>
-                  {notice && !arrange.refusal && (
-                    <button type="button" onClick={() => { setTrouble(''); void session.reload().catch(() => {}); }}>
-                      {t('다시 시도', 'Try again')}
-                    </button>
-                  )}
-                  {notice && (
-                    <button type="button" onClick={() => setTrouble('')}>
-                      {t('닫기', 'Close')}
-                    </button>
-                  )}
-                </div>
-              )}
+              {noticeBlock}
               <div className="home-library-below">
                 <Library />
               </div>
@@ -595,6 +642,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                   if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
                 }}
               />
+              {noticeBlock}
             </div>
           )}
         </section>

@@ -51,6 +51,11 @@ export interface BoardCellProps extends CellHandlers {
   moving: boolean;
   badges: boolean;
   busy: boolean;
+  // A run, a press or a mode change holds the devices: a control's press is refused and explained.
+  blocked?: boolean;
+  onBlocked?(): void;
+  // The key's own button is running.
+  working?: boolean;
   audio: PadAudio;
   brightness: PadBrightness;
 }
@@ -58,6 +63,7 @@ export interface BoardCellProps extends CellHandlers {
 export function BoardCell(props: BoardCellProps) {
   const { item, look, current, moving, badges, busy } = props;
   const name = itemName(item, look);
+  const press = () => (item.control && props.blocked && props.onBlocked ? props.onBlocked() : props.onPress(item));
   const decoration = item.control ? look?.controls[item.id.slice('control:'.length)] : undefined;
   const style = {
     ...cellStyle(item, item.size),
@@ -73,13 +79,15 @@ export function BoardCell(props: BoardCellProps) {
       onPointerDown={(event) => props.onPointerDown(event, item)}
     >
       {item.control && isPadSlider(item.id) ? (
-        <LevelFace {...props} name={name} />
+        <LevelFace {...props} name={name} press={press} />
       ) : (
         <button
           type="button"
           className="pad-key"
+          data-skill={item.skill?.id}
+          aria-busy={item.skill ? Boolean(props.working) : undefined}
           aria-label={`${name} · ${t('편집', 'Edit')}`}
-          onClick={() => props.onPress(item)}
+          onClick={press}
           onKeyDown={(event) => props.onKeyDown(event, item)}
         >
           <Icon path={faceIcon(item)} size={item.size === '1x1' ? 24 : 28} />
@@ -119,7 +127,7 @@ export function faceIcon(item: PadItem) {
 }
 
 // A volume or brightness slider: adjusting it on the home changes the device, as on the pad.
-function LevelFace(props: BoardCellProps & { name: string }) {
+function LevelFace(props: BoardCellProps & { name: string; press(): void }) {
   const { item, name } = props;
   const volume = item.control === 'volume' || item.control === 'output';
   const audio = props.audio;
@@ -135,7 +143,7 @@ function LevelFace(props: BoardCellProps & { name: string }) {
         type="button"
         className="level-key"
         aria-label={`${name} · ${t('편집', 'Edit')}`}
-        onClick={() => props.onPress(item)}
+        onClick={props.press}
         onKeyDown={(event) => props.onKeyDown(event, item)}
       >
         <Icon path={skillIconPaths(controlIcon(item.control!))} size={22} />
@@ -165,7 +173,7 @@ function LevelFace(props: BoardCellProps & { name: string }) {
           <Slider
             label={name}
             value={value ?? 0}
-            disabled={value === null}
+            disabled={value === null || Boolean(props.blocked)}
             size="compact"
             oninput={(next) => (volume ? audio.setVolume(next) : brightness.setLevel(next))}
           />

@@ -5,6 +5,7 @@ import { useTestLocale } from '../test/locale';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
 import type { Packed, PadItem, PadTileSize } from '../lib/pad-layout';
+import type { SkillSummary } from '../lib/types';
 import { BoardCell, type BoardCellProps } from './HomeBoardCells';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -79,5 +80,38 @@ describe('BoardCell resize handles', () => {
     expect(host.querySelector('.tile-resize')).toBeNull();
     cell();
     expect(host.querySelectorAll('.tile-resize-handle')).toHaveLength(8);
+  });
+});
+
+describe('BoardCell while a run holds the devices', () => {
+  const KEY: Packed<PadItem> = {
+    id: 'skill:a',
+    size: '1x1',
+    skill: { id: 'a', name: '메모', kind: 'skill', icon: { kind: 'builtin', value: 'note' } } as SkillSummary,
+    column: 1,
+    row: 0,
+  };
+
+  it("refuses a control's press and has it explained; a free control opens for editing", () => {
+    const pressed: string[] = [];
+    let explained = 0;
+    const handlers = { onPress: (item: PadItem) => pressed.push(item.id), onBlocked: () => (explained += 1) };
+    cell({ ...handlers, blocked: true });
+    act(() => host.querySelector<HTMLElement>('.pad-key')!.click());
+    expect({ pressed, explained }).toEqual({ pressed: [], explained: 1 });
+    cell({ ...handlers, blocked: false });
+    act(() => host.querySelector<HTMLElement>('.pad-key')!.click());
+    expect({ pressed, explained }).toEqual({ pressed: ['control:mute'], explained: 1 });
+  });
+
+  it('still opens a key for editing, and marks the running key busy by its button id', () => {
+    const pressed: string[] = [];
+    cell({ item: KEY, blocked: true, working: true, onPress: (item) => pressed.push(item.id), onBlocked: () => pressed.push('refused') });
+    const key = host.querySelector<HTMLElement>('.pad-key')!;
+    expect([key.dataset.skill, key.getAttribute('aria-busy')]).toEqual(['a', 'true']);
+    act(() => key.click());
+    expect(pressed).toEqual(['skill:a']);
+    cell({ item: KEY, working: false });
+    expect(host.querySelector('.pad-key')!.getAttribute('aria-busy')).toBe('false');
   });
 });

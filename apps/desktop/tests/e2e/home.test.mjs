@@ -6,23 +6,13 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
-import { watchChannel } from './support/channel.mjs';
+import { openHome as openPage } from './support/home.mjs';
 import { startHost } from './support/host.mjs';
 import { callCommands, missingCommands } from './support/probe.mjs';
 
 const browser = sharedBrowser();
 
-async function openHome(host) {
-  const page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1120, height: 760 });
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(String(e)));
-  const channel = await watchChannel(page);
-  await page.goto(host.url('main'));
-  await page.waitForSelector('[data-page="home"] .pad-board');
-  await page.bringToFront();
-  return { page, channel, problems };
-}
+const openHome = (host) => openPage(browser, host);
 
 const cell = (page, id) => page.locator(`[data-pad-item="${id}"]`);
 const gridArea = (locator) => locator.evaluate((el) => [getComputedStyle(el).gridColumnStart, getComputedStyle(el).gridRowStart]);

@@ -1,0 +1,156 @@
+// Where the keyboard goes on the home, in a real browser against the program: the entry point once
+// the gallery closes (the add cell, then a control, then a key ahead of it), a new button's own
+// setting field, the item menu that closes when the board scrolls, and the window bar's switch for
+// the surface being edited, saved by the program and read back after a reload.
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
+import { openHome as openPage } from './support/home.mjs';
+import { startHost } from './support/host.mjs';
+import { callCommands, missingCommands } from './support/probe.mjs';
+import { until } from './support/pads.mjs';
+
+const browser = sharedBrowser();
+const NEEDED = ['get_pad_layout', 'save_pad_layout', 'save_skill_setup', 'get_edge_handle', 'set_edge_handle'];
+
+const openHome = (host, width = 1120, height = 760) => openPage(browser, host, { width, height });
+
+// What has the keyboard, named by the board cell it is in (or the element's own label).
+const focusedIn = (page) =>
+  page.evaluate(() => {
+    const active = document.activeElement;
+    return active?.closest('[data-pad-item]')?.dataset.padItem ?? active?.getAttribute('aria-label') ?? active?.tagName ?? null;
+  });
+
+// Opens the gallery from the button above the board and closes it again with Escape.
+async function galleryOpenedAndClosed(page) {
+  await page.getByRole('button', { name: '기능 목록', exact: true }).click();
+  const gallery = page.getByRole('dialog', { name: '새로 만들기' });
+  await gallery.waitFor();
+  await page.keyboard.press('Escape');
+  await gallery.waitFor({ state: 'detached' });
+}
+
+describe('the keyboard on the home', { timeout: 180000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(...(await missingCommands(host, NEEDED.map((cmd) => [cmd, cmd === 'set_edge_handle' ? { on: 'probe' } : {}]))));
+  });
+  after(async () => {
+    await host?.close();
+  });
+  const skipWithout = (t, commands) => {
+    const missing = commands.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    return missing.length > 0;
+  };
+
+  it('enters the board at the add cell, then at a control, then at a key ahead of the control', async (t) => {
+    if (skipWithout(t, ['get_pad_layout', 'save_pad_layout', 'save_skill_setup'])) return;
+    const { page, channel, problems } = await openHome(host, 700);
+    await galleryOpenedAndClosed(page);
+    await until(page, () => document.activeElement?.classList.contains('pad-add'));
+
+    // A control put down from the gallery: the entry point is its button now.
+    await page.getByRole('button', { name: '기능 목록', exact: true }).click();
+    await page.getByRole('dialog', { name: '새로 만들기' }).getByRole('button', { name: '소리' }).click();
+    await page.getByRole('dialog', { name: '소리' }).getByRole('button', { name: /^음소거/u }).click();
+    await page.locator('[data-pad-item="control:mute"]').waitFor();
+    await page.locator('.gallery').waitFor({ state: 'detached' });
+    await galleryOpenedAndClosed(page);
+    await until(page, () => document.activeElement?.closest('[data-pad-item]')?.dataset.padItem === 'control:mute');
+
+    // A key made after it, on a later cell, still comes first.
+    await page.getByRole('button', { name: '기능 목록', exact: true }).click();
+    await page.getByRole('dialog', { name: '새로 만들기' }).getByRole('button', { name: '열기' }).click();
+    await page.getByRole('dialog', { name: '열기' }).getByRole('button', { name: /^메모장/u }).click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
+    const key = page.locator('[data-pad-item^="skill:"]');
+    await key.waitFor();
+    await page.locator('.gallery').waitFor({ state: 'detached' });
+    const keyId = await key.getAttribute('data-pad-item');
+    const order = await page.evaluate(() => [...document.querySelectorAll('[data-pad-item]')].map((cell) => cell.dataset.padItem));
+    assert.equal(order[0], 'control:mute', order.join());
+    await galleryOpenedAndClosed(page);
+    await until(page, (id) => document.activeElement?.closest('[data-pad-item]')?.dataset.padItem === id, keyId);
+    assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('remove')), false);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("gives a new button's own setting field the keyboard once the editor draws it", async (t) => {
+    if (skipWithout(t, ['get_pad_layout'])) return;
+    const { page, problems } = await openHome(host);
+    const list = page.getByRole('complementary', { name: '기능 목록' });
+    await list.getByRole('button', { name: /^자주 쓰는 문구/u }).click();
+    // The snippet's form starts with a drop-down, yet its text area is what takes the keyboard.
+    await page.locator('.home-panel .setting-form select, .home-panel .setting-form textarea').first().waitFor();
+    await until(page, () => document.activeElement?.tagName === 'TEXTAREA' && document.activeElement.closest('.home-panel .setting-form') !== null);
+    await page.keyboard.type('안녕하세요');
+    assert.equal(await page.locator('.home-panel .setting-form textarea').inputValue(), '안녕하세요');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('closes the item menu when the board scrolls, leaving the keyboard where it was', async (t) => {
+    if (skipWithout(t, ['get_pad_layout'])) return;
+    const { page, problems } = await openHome(host, 1120, 420);
+    const mute = page.locator('[data-pad-item="control:mute"]');
+    await mute.waitFor();
+    const tiles = page.locator('.home-tiles');
+    assert.ok(await tiles.evaluate((el) => el.scrollHeight > el.clientHeight), 'the board has room to scroll');
+    await mute.click({ button: 'right' });
+    const menu = page.getByRole('menu');
+    await menu.waitFor();
+    // A scroll that is not the page's own (the menu's first entry has the keyboard) still closes it.
+    await tiles.evaluate((el) => (el.scrollTop += 40));
+    await menu.waitFor({ state: 'detached' });
+    await page.waitForTimeout(100);
+    assert.notEqual(await focusedIn(page), 'control:mute');
+    // Opened again without scrolling, it stays.
+    await tiles.evaluate((el) => (el.scrollTop = 0));
+    await mute.click({ button: 'right' });
+    await menu.waitFor();
+    await page.waitForTimeout(200);
+    assert.equal(await menu.count(), 1);
+    await page.keyboard.press('Escape');
+    await menu.waitFor({ state: 'detached' });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("switches the surface being edited on and off from the window bar; the bar's edge handle is saved", async (t) => {
+    if (skipWithout(t, ['get_edge_handle', 'set_edge_handle'])) return;
+    const { page, channel, problems } = await openHome(host);
+    const bar = page.locator('header.home-bar');
+    await bar.getByRole('switch', { name: '바탕화면에 표시' }).waitFor();
+    await page.getByRole('tab', { name: '빠른 실행바' }).click();
+    const handle = bar.getByRole('switch', { name: '빠른 실행바 표시' });
+    await handle.waitFor();
+    assert.equal(await bar.getByRole('switch', { name: '바탕화면에 표시' }).count(), 0);
+    // The first start stored the handle off.
+    await until(page, () => document.querySelector('header.home-bar [role="switch"]')?.getAttribute('aria-checked') === 'false');
+    await handle.click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'set_edge_handle'));
+    assert.deepEqual(channel.calls('set_edge_handle').map((call) => call.args), [{ on: true }]);
+    await until(page, () => document.querySelector('header.home-bar [role="switch"]')?.getAttribute('aria-checked') === 'true');
+    const [stored] = await callCommands(host, [['get_edge_handle', {}]]);
+    assert.equal(stored.ok, true, JSON.stringify(stored));
+    assert.equal(stored.value, true);
+    await page.evaluate(() => document.fonts.ready);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'home-bar-handle.png') });
+
+    await page.reload();
+    await page.waitForSelector('[data-page="home"] .pad-board');
+    await page.getByRole('tab', { name: '빠른 실행바' }).click();
+    await until(page, () => document.querySelector('header.home-bar [role="switch"]')?.getAttribute('aria-checked') === 'true');
+    await bar.getByRole('switch', { name: '빠른 실행바 표시' }).click();
+    await channel.until((sent) => sent.filter((call) => call.cmd === 'set_edge_handle').length === 2);
+    const [off] = await callCommands(host, [['get_edge_handle', {}]]);
+    assert.equal(off.value, false);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
