@@ -1,7 +1,8 @@
 // Where the keyboard goes on the home, in a real browser against the program: the entry point once
 // the gallery closes (the add cell, then a control, then a key ahead of it), a new button's own
-// setting field, the item menu that closes when the board scrolls, and the window bar's switch for
-// the surface being edited, saved by the program and read back after a reload.
+// setting field, the item menu that closes when the board scrolls, a control refused while a button
+// runs elsewhere (with the running key's reminder), and the window bar's switch for the surface being
+// edited, saved by the program and read back after a reload.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -117,6 +118,41 @@ describe('the keyboard on the home', { timeout: 180000 }, () => {
     assert.equal(await menu.count(), 1);
     await page.keyboard.press('Escape');
     await menu.waitFor({ state: 'detached' });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('refuses a control while a button runs elsewhere, says which, and plays the running key its reminder', async (t) => {
+    if (skipWithout(t, ['get_pad_layout'])) return;
+    const { page, channel, problems } = await openHome(host);
+    const key = page.locator('[data-pad-item^="skill:"] .pad-key');
+    await key.waitFor();
+    const id = (await key.getAttribute('data-skill')) ?? '';
+    // Every change of the key's reminder mark, in order.
+    await key.evaluate((node) => {
+      window.reminders = [];
+      new MutationObserver(() => window.reminders.push(node.getAttribute('data-remind'))).observe(node, { attributeFilter: ['data-remind'] });
+    });
+    channel.emit('ostrel://action-started', { skill_id: id, skill_name: '메모장', index: 0, total: 1 });
+    await until(page, () => document.querySelector('[data-pad-item^="skill:"] .pad-key')?.getAttribute('aria-busy') === 'true');
+    await page.locator('[data-pad-item="control:mute"] .pad-key').click();
+    const notice = page.locator('.home-notice');
+    await notice.getByText('메모장 실행 중입니다. 끝난 뒤 다시 시도하세요').waitFor();
+    await until(page, () => window.reminders.at(-1) === 'true');
+    assert.equal(await page.locator('.home-panel').count(), 0, 'the control is not opened for editing');
+    // A second refusal plays it once more.
+    const played = await page.evaluate(() => window.reminders.filter((mark) => mark === 'true').length);
+    await page.locator('[data-pad-item="control:mute"] .pad-key').click();
+    await until(page, (before) => window.reminders.filter((mark) => mark === 'true').length === before + 1, played);
+    // The mark came off before it went back on, so the animation starts over.
+    assert.deepEqual(await page.evaluate(() => window.reminders.slice(-2)), [null, 'true']);
+
+    // Once the run is over the refusal goes, and the control opens for editing again.
+    channel.emit('ostrel://skill-finished', { skill_id: id, succeeded: 1, failed: 0, skipped: 0 });
+    await notice.waitFor({ state: 'detached' });
+    assert.equal(await key.getAttribute('aria-busy'), 'false');
+    await page.locator('[data-pad-item="control:mute"] .pad-key').click();
+    await page.getByRole('complementary', { name: '편집 패널' }).waitFor();
     assert.deepEqual(problems, []);
     await page.close();
   });
