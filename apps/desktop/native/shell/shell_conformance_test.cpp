@@ -150,6 +150,12 @@ TEST_P(ShellConformance, FocusMovesToAnotherProgram) {
               R"({"label":"main","kind":"focused","focused":false})");
     EXPECT_FALSE(window("main").find("focused")->as_bool());
     EXPECT_NE(other.as_number().as_unsigned(), window("main").find("handle")->as_number().as_unsigned());
+
+    // A click into the window brings it back to the front.
+    EXPECT_TRUE(d.control(R"({"op":"click_window","label":"main"})").is_null());
+    EXPECT_EQ(d.next_event_named("popup", "window-event").payload,
+              R"({"label":"main","kind":"focused","focused":true})");
+    EXPECT_TRUE(window("main").find("focused")->as_bool());
 }
 
 TEST_P(ShellConformance, ShortcutsRunTheirHandlerOnThePress) {

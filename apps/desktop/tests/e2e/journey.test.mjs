@@ -7,13 +7,14 @@
 // desktop (its tray, a global shortcut) and reads what the desktop did. Every window is pictured
 // along the way (test-results/journey-*.png).
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { until } from './support/pads.mjs';
+import { callCommands } from './support/probe.mjs';
 import { findProgram, startProgram } from './support/program.mjs';
 
 const browser = sharedBrowser();
@@ -49,9 +50,12 @@ async function openWindow(label) {
   return journey.pages[label];
 }
 
-// Only the page in front gets animation frames, which clicks wait on.
+// Only the page in front gets animation frames, which clicks wait on. Going to the home window, the
+// person clicks into it, which brings it to the front of the desktop; the pad takes no focus from a
+// click.
 async function front(label) {
   const opened = journey.pages[label];
+  if (label === 'main') await journey.host.control({ op: 'click_window', label });
   await opened.page.bringToFront();
   return opened;
 }
@@ -75,6 +79,59 @@ async function settled(test, what, within = 10000) {
     if (Date.now() > deadline) throw new Error(`still waiting for ${what}`);
     await new Promise((done) => setTimeout(done, 20));
   }
+}
+
+// The button's edit panel on the home, opened from its key on the board.
+async function editPanel(id) {
+  const { page } = await front('main');
+  const panel = page.getByRole('complementary', { name: '편집 패널' });
+  if ((await panel.count()) === 0) await page.locator(`[data-pad-item="skill:${id}"]`).getByRole('button', { name: /편집/ }).first().click();
+  await panel.getByRole('textbox', { name: '이름' }).waitFor();
+  return panel;
+}
+
+const SHORTCUT = 'Ctrl+Alt+M';
+
+// Records the start shortcut in the button's edit panel by pressing the keys, and waits until it is
+// saved and registered on the desktop.
+async function recordShortcut(id) {
+  const { page, channel } = journey.pages.main;
+  const panel = await editPanel(id);
+  const saves = channel.calls('save_skill_setup').length;
+  const releases = () => channel.calls('set_shortcut_capture').filter((call) => !call.args.capturing).length;
+  const released = releases();
+  await panel.locator('.setup-section-toggle').click();
+  await panel.locator('.shortcut-field').getByRole('button', { name: '키 지정' }).click();
+  await until(page, () => document.querySelector('.shortcut-field')?.dataset.state === 'recording');
+  await page.keyboard.press('Control+Alt+M');
+  await channel.until((sent) => sent.filter((call) => call.cmd === 'save_skill_setup').length === saves + 1);
+  assert.deepEqual(channel.calls('save_skill_setup').at(-1).args.skill.id, id);
+  assert.equal(channel.calls('save_skill_setup').at(-1).args.shortcut, SHORTCUT);
+  await until(page, () => document.querySelector('.editor-save-status')?.getAttribute('data-state') === 'saved');
+  await channel.until(() => releases() > released);
+  assert.deepEqual(await panel.locator('.shortcut-field kbd').allTextContents(), ['Ctrl', 'Alt', 'M']);
+  return registeredChord();
+}
+
+async function registeredChord() {
+  const accelerators = await journey.host.control({ op: 'shortcuts' });
+  const chord = accelerators.find((accelerator) => /^ctrl\+alt\+m$/iu.test(accelerator));
+  assert.ok(chord, `registered: ${accelerators.join(', ')}`);
+  return chord;
+}
+
+// Presses the chord on the simulated desktop until the button runs: for a moment after a recording
+// ends the program lets no shortcut act, so an early press is pressed again.
+async function pressUntilRun(chord, id) {
+  const { channel } = journey.pages.main;
+  const runs = () => channel.events('ostrel://skill-finished').filter((summary) => summary?.skill_id === id);
+  const before = runs().length;
+  for (let attempt = 0; runs().length === before; attempt += 1) {
+    assert.ok(attempt < 20, 'the shortcut never ran the button');
+    assert.equal(await journey.host.control({ op: 'press_shortcut', accelerator: chord }), true);
+    await settled(() => runs().length > before, 'the run', 500).catch(() => {});
+  }
+  return runs().at(-1);
 }
 
 const shown = async (label) =>
@@ -170,5 +227,58 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     assert.match(launches[0], /notepad\.exe$/iu);
     await until(pad, () => !document.querySelector('[aria-busy="true"]'));
     await picture('panel', 'pad-ran');
+  });
+
+  step('a start shortcut recorded by its keys runs the button when pressed on the desktop', async () => {
+    const chord = await recordShortcut(journey.button);
+    await picture('main', 'home-shortcut');
+    const summary = await pressUntilRun(chord, journey.button);
+    assert.equal(summary.skill_name, '내 메모');
+    assert.equal(summary.succeeded, 1, JSON.stringify(summary));
+    assert.equal((await journey.host.control({ op: 'shell_launches' })).length, 2);
+  });
+
+  step('written to a file, deleted, and taken back in from the file', async () => {
+    const { page, channel } = await front('main');
+    // No page offers the skill file yet: the file is written and read by the commands a page would
+    // send after its file dialog, through the home window's own channel.
+    const file = join(journey.data, '내 메모.zip');
+    const [exported] = await callCommands(journey.host, [['export_skill', { id: journey.button, path: file }]]);
+    assert.equal(exported.ok, true, JSON.stringify(exported));
+    assert.ok(statSync(file).size > 0);
+
+    const panel = await editPanel(journey.button);
+    await panel.getByRole('button', { name: '삭제' }).click();
+    const question = page.getByRole('dialog', { name: '이 기능을 삭제하시겠습니까?' });
+    await question.waitFor();
+    await picture('main', 'home-delete-question');
+    await question.getByRole('button', { name: '삭제' }).click();
+    await page.locator(`[data-pad-item="skill:${journey.button}"]`).waitFor({ state: 'detached' });
+    await page.getByRole('region', { name: '내 버튼' }).getByText('아직 저장한 버튼이 없습니다.').waitFor();
+    assert.equal(channel.calls('delete_skill').length, 1);
+    const { page: pad } = journey.pages.panel;
+    await until(pad, () => document.querySelector('.pad-frame [data-skill]') === null);
+    assert.deepEqual((await journey.host.control({ op: 'shortcuts' })).filter((chord) => /m$/iu.test(chord)), []);
+    await picture('main', 'home-deleted');
+
+    const [preview] = await callCommands(journey.host, [['inspect_skill_file', { path: file }]]);
+    assert.equal(preview.ok, true, JSON.stringify(preview));
+    assert.equal(preview.value.skill.name, '내 메모');
+    assert.notEqual(preview.value.skill.id, journey.button);
+    const [imported] = await callCommands(journey.host, [['import_skill', { skill: preview.value.skill }]]);
+    assert.equal(imported.ok, true, JSON.stringify(imported));
+    journey.button = preview.value.skill.id;
+    // An import announces nothing: the page that imported reads the library again.
+    await page.reload();
+    await page.getByRole('region', { name: '내 버튼' }).getByRole('button', { name: '내 메모 실행' }).waitFor();
+    await page.locator(`[data-pad-item="skill:${journey.button}"]`).waitFor();
+    await picture('main', 'home-imported');
+
+    // The file holds no shortcut: the button gets it again, and the pad runs it.
+    const chord = await recordShortcut(journey.button);
+    assert.equal((await pressUntilRun(chord, journey.button)).succeeded, 1);
+    await front('panel');
+    await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
+    await picture('panel', 'pad-imported');
   });
 });

@@ -120,6 +120,7 @@ std::string ControlChannel::answer(std::string_view request_text) {
         w.integer(shell_.focus_other_program(text(r, "title").value_or("")));
         return ok(w.text());
     }
+    if (op == "click_window") return from(shell_.set_focus(text(r, "label").value_or("")));
     if (op == "focus_desktop") {
         shell_.focus_desktop();
         return ok("null");

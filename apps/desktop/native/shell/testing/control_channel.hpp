@@ -1,9 +1,10 @@
 #pragma once
 // The test-only control channel: a Unix-domain socket through which a test (C++ or a browser test
-// harness) plays the person at a running shell: presses a shortcut, clicks the tray or chooses one of
-// its items, answers a dialog, presses a window's close button, brings another program to the front,
-// adds an audio output to the simulated desktop, and reads the windows' states, what the shell was
-// asked to open and the outputs' levels. Linked only into test programs, never into the shipped one.
+// harness) plays the person at a running shell: presses a shortcut, clicks into a window, clicks the
+// tray or chooses one of its items, answers a dialog, presses a window's close button, brings another
+// program to the front, adds an audio output to the simulated desktop, and reads the windows' states,
+// what the shell was asked to open and the outputs' levels. Linked only into test programs, never into the
+// shipped one.
 //
 // One JSON request per connection, answered with {"ok":true,"value":V} or {"ok":false,"error":"…"}:
 //   {"op":"address"}                                  → {"origin":…,"token":…} (WebShell only)
@@ -13,6 +14,7 @@
 //                                                        outer:{…}, min_inner, theme, scale_factor,
 //                                                        small_icon, big_icon, always_on_top}, …]
 //   {"op":"request_close","label":"main"}             → null
+//   {"op":"click_window","label":"main"}              → null (it comes to the front with the keyboard)
 //   {"op":"focus_other_program","title":"Editor"}     → the other window's handle
 //   {"op":"focus_desktop"}                            → null
 //   {"op":"set_cursor","x":10,"y":20}                 → null
