@@ -281,4 +281,65 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
     await picture('panel', 'pad-imported');
   });
+
+  step('the settings turn the theme dark and the language English in every window', async () => {
+    const { page } = await front('main');
+    await page.getByRole('button', { name: '설정', exact: true }).click();
+    const settings = page.locator('[data-page="settings"]');
+    await until(page, () => document.querySelector('[data-page="settings"] [role="switch"]')?.disabled === false);
+    await settings.getByRole('group', { name: '테마' }).getByRole('button', { name: '어둡게' }).click();
+    await until(page, () => document.documentElement.dataset.theme === 'dark');
+    await settings.getByRole('group', { name: '언어' }).getByRole('button', { name: 'English' }).click();
+    await until(page, () => document.documentElement.lang === 'en' && document.querySelector('.settings-title')?.textContent === 'Settings');
+    await picture('main', 'settings-dark-english');
+    const { page: pad } = journey.pages.panel;
+    await until(pad, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
+    // The tray's menu on the desktop reads in English too.
+    const tray = await journey.host.control({ op: 'tray', id: 'ostrel' });
+    assert.equal(tray.menu.at(-1).label, 'Quit');
+
+    await settings.getByRole('button', { name: 'Close settings' }).click();
+    await page.getByRole('region', { name: 'My buttons' }).waitFor();
+    await picture('main', 'home-dark-english');
+    await front('panel');
+    await picture('panel', 'pad-dark-english');
+  });
+
+  step('quit from the tray and started again, the program has kept everything', async () => {
+    await journey.host.control({ op: 'choose_tray_item', id: 'ostrel', item: 'quit' });
+    await journey.host.ended;
+    for (const { page, problems } of Object.values(journey.pages)) {
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+    journey.pages = {};
+    journey.host = await startProgram(findProgram(), { control: true, data: journey.data });
+
+    // The library is not new: the pad shows the button, in the dark theme, in English.
+    const visible = await shown();
+    assert.ok(visible.includes('panel'), visible.join(', '));
+    const { page: pad } = await openWindow('panel');
+    await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
+    await until(pad, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
+    await picture('panel', 'pad-started-again');
+
+    if (!visible.includes('main')) await journey.host.control({ op: 'click_tray', id: 'ostrel', button: 'left', state: 'up', kind: 'click' });
+    await settled(async () => (await shown()).includes('main'), 'the home window');
+    const { page } = await openWindow('main');
+    await page.getByRole('region', { name: 'My buttons' }).getByRole('button', { name: /^내 메모/u }).waitFor();
+    await until(page, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
+    const panel = page.getByRole('complementary', { name: /^(편집 패널|Edit panel)$/u });
+    await front('main');
+    await page.locator(`[data-pad-item="skill:${journey.button}"]`).getByRole('button', { name: /Edit/u }).first().click();
+    await panel.getByRole('textbox').first().waitFor();
+    assert.equal(await panel.getByRole('textbox').first().inputValue(), '내 메모');
+    await picture('main', 'home-started-again');
+
+    // The shortcut is registered again at the start, and pressing it runs the button.
+    const chord = await registeredChord();
+    const summary = await pressUntilRun(chord, journey.button);
+    assert.equal(summary.succeeded, 1, JSON.stringify(summary));
+    assert.equal((await journey.host.control({ op: 'shell_launches' })).length, 1);
+    for (const { problems } of Object.values(journey.pages)) assert.deepEqual(problems, []);
+  });
 });
