@@ -11,6 +11,7 @@ import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
 import './styles/editor.css';
+import './styles/appearance.css';
 import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';

@@ -129,6 +129,9 @@ export const ButtonEditor = forwardRef<ButtonEditorHandle, ButtonEditorProps>(fu
         onAppIcon={(url) => model.setAppIcon(url)}
         onShortcut={(shortcut) => model.setShortcut(shortcut)}
         onRecordingChange={(recording) => model.setRecording(recording)}
+        onIcon={(name) => model.setIcon(name)}
+        onColor={(colour) => model.setColor(colour)}
+        onIconColor={(colour) => model.setIconColor(colour)}
       />
     );
 

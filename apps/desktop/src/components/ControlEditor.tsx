@@ -7,7 +7,7 @@ import { api, errorMessage } from '../lib/api';
 import { padCopy } from '../lib/copy';
 import { shortDeviceName } from '../lib/display-name';
 import { t, useLocale } from '../lib/i18n';
-import { skillIconPaths, UI_ICONS } from '../lib/icons';
+import { UI_ICONS } from '../lib/icons';
 import { useModel } from '../lib/observable';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
@@ -16,6 +16,7 @@ import { padStore } from '../lib/pad-store';
 import { Switch } from './ds/Switch';
 import { controlName } from './HomeBoardCells';
 import { Icon } from './Icon';
+import { SimpleAppearance } from './SimpleAppearance';
 
 export const PICK_WRITE_MS = 200;
 export const CONTROL_NAME_MAX = 64;
@@ -38,16 +39,6 @@ export interface ControlEditorProps {
   onPreview(look: PadDecoration): void;
   onSaved(): void;
 }
-
-const BACKGROUNDS = ['', '#fce8dd', '#dbeafe', '#dcfce7', '#fef3c7', '#ede9fe', '#18191c'];
-const ICON_COLOURS = ['', '#e35300', '#2563eb', '#15803d', '#a16207', '#7c3aed', '#111111'];
-const ICONS: Partial<Record<PadControlKind, string[]>> = {
-  capture: ['camera', 'image', 'grid'],
-  open: ['folder', 'file', 'globe'],
-  volume: ['volume-up', 'speaker', 'music'],
-  output: ['volume-up', 'speaker', 'music'],
-  brightness: ['sun', 'sunrise', 'contrast'],
-};
 
 const label = (kind: PadControlKind) => padCopy.labels[kind];
 
@@ -224,7 +215,14 @@ export const ControlEditor = forwardRef<ControlEditorHandle, ControlEditorProps>
               <BrightnessSync brightness={brightness} />
             </>
           )}
-          <LookChoice control={control} look={draft} onChange={(look) => change(look, 'pick')} />
+          <SimpleAppearance
+            icon={draft.icon ?? controlIcon(control)}
+            background={draft.background ?? ''}
+            iconColor={draft.icon_color ?? ''}
+            onIcon={control === 'mute' ? undefined : (icon) => change({ ...latest.current, icon }, 'pick')}
+            onColor={(colour) => change({ ...latest.current, background: colour || null }, 'pick')}
+            onIconColor={(colour) => change({ ...latest.current, icon_color: colour || null }, 'pick')}
+          />
         </>
       )}
       <footer className="control-editor-foot">
@@ -311,56 +309,6 @@ function BrightnessSync({ brightness }: { brightness: PadBrightness }) {
           </button>
         </div>
       )}
-    </div>
-  );
-}
-
-function Swatches(props: { label: string; colours: string[]; value: string | null | undefined; onChange(colour: string | null): void }) {
-  return (
-    <>
-    <span className="control-editor-look-label">{props.label}</span>
-    <div className="control-editor-swatches" role="radiogroup" aria-label={props.label}>
-      {props.colours.map((colour) => (
-        <button
-          key={colour || 'none'}
-          type="button"
-          role="radio"
-          aria-checked={(props.value ?? '') === colour}
-          aria-label={colour || t('기본', 'Default')}
-          className="control-editor-swatch"
-          style={colour ? { background: colour } : undefined}
-          onClick={() => props.onChange(colour || null)}
-        />
-      ))}
-    </div>
-    </>
-  );
-}
-
-function LookChoice({ control, look, onChange }: { control: PadControlKind; look: PadDecoration; onChange(look: PadDecoration): void }) {
-  const icons = ICONS[control];
-  return (
-    <div className="control-editor-look">
-      {icons && <span className="control-editor-look-label">{t('아이콘', 'Icon')}</span>}
-      {icons && (
-        <div className="control-editor-swatches" role="radiogroup" aria-label={t('아이콘', 'Icon')}>
-          {icons.map((icon) => (
-            <button
-              key={icon}
-              type="button"
-              role="radio"
-              aria-checked={(look.icon ?? controlIcon(control)) === icon}
-              aria-label={icon}
-              className="control-editor-swatch"
-              onClick={() => onChange({ ...look, icon })}
-            >
-              <Icon path={skillIconPaths(icon)} size={16} />
-            </button>
-          ))}
-        </div>
-      )}
-      <Swatches label={t('배경색', 'Background colour')} colours={BACKGROUNDS} value={look.background} onChange={(background) => onChange({ ...look, background })} />
-      <Swatches label={t('아이콘 색', 'Icon colour')} colours={ICON_COLOURS} value={look.icon_color} onChange={(icon_color) => onChange({ ...look, icon_color })} />
     </div>
   );
 }

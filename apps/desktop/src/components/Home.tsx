@@ -38,7 +38,7 @@ import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
 import { PadRun } from '../lib/run';
 import { runState } from '../lib/run-state';
-import { modeStore, useStore } from '../lib/store';
+import { appearanceStore, modeStore, useStore } from '../lib/store';
 import { IconButton } from './ds/IconButton';
 import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
@@ -282,6 +282,13 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     if (!draftEditor) return;
     return focusSettingField(() => pageRef.current?.querySelector(PANEL_SETTING) ?? null);
   }, [draftEditor]);
+  // The saved keys' looks, as the board draws them.
+  const appearances = useStore(appearanceStore);
+  useEffect(() => {
+    const stop = appearanceStore.follow();
+    void appearanceStore.load();
+    return stop;
+  }, []);
   useEffect(() => preferences.attach(), [preferences]);
   useEffect(() => () => quickEdit.cancel(), [quickEdit]);
   useEffect(() => () => drag.cancel(), [drag]);
@@ -548,6 +555,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                         key={cell.id}
                         item={{ ...item, size: cell.size, column: cell.column, row: cell.row }}
                         look={look}
+                        appearance={item.skill ? appearances.items[item.skill.id] : undefined}
                         current={(edit.current ?? edit.selectedId) === item.id}
                         moving={drag.dragging === item.id}
                         badges={!drag.dragging && !preview}

@@ -1,12 +1,14 @@
 // The cells of the home board: a saved key, a pad control, or the place held for a key that is not
 // saved yet. On the home nothing runs: a press opens the item for editing, and a drag moves it.
 import type { KeyboardEvent, PointerEvent } from 'react';
+import { faceStyle, visibleAppearance } from '../lib/button-appearance';
 import { padCopy } from '../lib/copy';
 import { t } from '../lib/i18n';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
 import type { DeviceInfo } from '../lib/flow';
 import type { PadAudio } from '../lib/pad-audio';
+import type { ButtonAppearance } from '../lib/types';
 import type { PadBrightness } from '../lib/pad-brightness';
 import { controlIcon, isPadSlider, padResizable, type Packed, type PadControlKind, type PadItem, type PadLook, type PadTileSize } from '../lib/pad-layout';
 import { Slider } from './ds/Slider';
@@ -47,6 +49,8 @@ export interface BoardCellProps extends CellHandlers {
   pending?: DeviceInfo | null;
   item: Packed<PadItem>;
   look: PadLook | null | undefined;
+  // A saved key's own look: its colour and its picture's colour.
+  appearance?: ButtonAppearance;
   current: boolean;
   moving: boolean;
   badges: boolean;
@@ -69,6 +73,7 @@ export function BoardCell(props: BoardCellProps) {
     ...cellStyle(item, item.size),
     ...(decoration?.background ? { '--key-bg': decoration.background } : {}),
     ...(decoration?.icon_color ? { '--key-ink': decoration.icon_color } : {}),
+    ...(item.skill ? keyColours(props.appearance) : {}),
   };
   return (
     <div
@@ -124,6 +129,16 @@ export function BoardCell(props: BoardCellProps) {
 export function faceIcon(item: PadItem) {
   if (item.skill) return skillIconPaths(item.skill.icon.kind === 'builtin' ? item.skill.icon.value : 'bolt');
   return skillIconPaths(controlIcon(item.control));
+}
+
+// A saved key's colours as the surfaces draw them: the key colour, and the picture's colour or the ink
+// that reads on that key.
+function keyColours(appearance: ButtonAppearance | undefined) {
+  if (!appearance) return {};
+  const visible = visibleAppearance(appearance);
+  const face = faceStyle(visible);
+  const ink = face.iconColor ?? face.color;
+  return { ...(visible.background ? { '--key-bg': visible.background } : {}), ...(ink ? { '--key-ink': ink } : {}) };
 }
 
 // A volume or brightness slider: adjusting it on the home changes the device, as on the pad.

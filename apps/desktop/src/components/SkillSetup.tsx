@@ -1,4 +1,5 @@
-// The setup screen of a button: its name, the one setting its function still needs, and its shortcut.
+// The setup screen of a button: its name, the one setting its function still needs, its look and its
+// shortcut.
 // It calls no command itself; every change goes to the editor through the callbacks.
 import { useEffect, useId, useRef, useState } from 'react';
 import { skillFlow } from '../lib/copy';
@@ -9,6 +10,7 @@ import type { SkillTemplate } from '../lib/templates';
 import type { Action, AppChoice, ButtonAppearance, CaptureOutput, Skill } from '../lib/types';
 import { ReservationStatus } from './ReservationStatus';
 import { ShortcutField } from './ShortcutField';
+import { SimpleAppearance } from './SimpleAppearance';
 import { SkillSetting } from './SkillSetting';
 
 export interface SkillSetupProps {
@@ -29,6 +31,10 @@ export interface SkillSetupProps {
   onShortcut: (shortcut: string) => void;
   onFieldFocus?: (field: 'name' | 'shortcut') => void;
   onRecordingChange?: (recording: boolean) => void;
+  // The look rows show when the editor takes their choices.
+  onIcon?: (name: string) => void;
+  onColor?: (colour: string) => void;
+  onIconColor?: (colour: string) => void;
 }
 
 export function SkillSetup({
@@ -48,6 +54,9 @@ export function SkillSetup({
   onShortcut,
   onFieldFocus,
   onRecordingChange,
+  onIcon,
+  onColor,
+  onIconColor,
 }: SkillSetupProps) {
   useLocale();
   const nameId = useId();
@@ -113,6 +122,17 @@ export function SkillSetup({
         <p className="setting-problem" data-danger role="alert">
           {actionFailure}
         </p>
+      )}
+
+      {onColor && (
+        <SimpleAppearance
+          icon={skill.icon.kind === 'builtin' ? skill.icon.value : null}
+          background={appearance.background}
+          iconColor={appearance.icon_color}
+          onIcon={onIcon}
+          onColor={onColor}
+          onIconColor={onIconColor}
+        />
       )}
 
       {schedule && <ReservationStatus id={skill.id} />}

@@ -464,6 +464,34 @@ describe('the editor at the keyboard', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it('writes a chosen picture and colours, the picture taking the place of the program\'s own icon', async () => {
+    const { saves } = program(saved([openApp('b1', 'Editor')], { name: 'Editor 열기' }));
+    const answer = mock.answer;
+    mock.answer = (cmd, args) =>
+      cmd === 'list_button_appearances' ? { [ID]: { background: '', radius: 5, app_icon_data_url: 'data:image/png;base64,AAAA' } } : answer(cmd, args);
+    const onClose = vi.fn();
+    const host = await render({ embedded: true, onClose });
+    const iconButton = host.querySelector<HTMLButtonElement>('.appearance-icon-button')!;
+    act(() => iconButton.click());
+    // Escape inside the grid closes the grid, not the editor.
+    act(() => document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true })));
+    await advance(0);
+    expect(onClose).not.toHaveBeenCalled();
+    expect(host.querySelector('.icon-picker')).toBeNull();
+    act(() => iconButton.click());
+    act(() => host.querySelector<HTMLButtonElement>('.icon-picker-item[aria-label="별"]')!.click());
+    const colour = host.querySelector<HTMLInputElement>('[data-row="background"] input[type="color"]')!;
+    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+    act(() => {
+      setter.call(colour, '#15803d');
+      colour.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await advance(200);
+    expect(saves).toHaveLength(1);
+    expect((saves[0].skill as Skill).icon).toStrictEqual({ kind: 'builtin', value: 'star' });
+    expect(saves[0].appearance).toMatchObject({ background: '#15803d', icon_color: '', app_icon_data_url: null });
+  });
+
   it('reads in English when the interface is English', async () => {
     setLocale('en');
     program(saved([schedule], { name: 'Editor at nine' }));

@@ -91,6 +91,16 @@ function type(input: HTMLInputElement, text: string) {
   });
 }
 
+// The system colour picker answers with a colour, as it does once the person picks one.
+function pickColour(host: HTMLElement, row: 'background' | 'icon', colour: string) {
+  const input = host.querySelector<HTMLInputElement>(`[data-row="${row}"] input[type="color"]`)!;
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  act(() => {
+    setter.call(input, colour);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
 describe('ControlEditor', () => {
   it('never writes an emptied name: leaving the field shows the message and the board keeps the name', async () => {
     const { host, events } = await open();
@@ -115,8 +125,7 @@ describe('ControlEditor', () => {
 
   it('writes a pick 200 ms later, and a device choice of the follow entry stores null', async () => {
     const { host } = await open();
-    const swatch = host.querySelector<HTMLButtonElement>('[aria-label="배경색"] [aria-label="#fce8dd"]')!;
-    await act(async () => swatch.click());
+    pickColour(host, 'background', '#fce8dd');
     await act(async () => vi.advanceTimersByTime(PICK_WRITE_MS - 1));
     expect(writes()).toHaveLength(0);
     await act(async () => vi.advanceTimersByTime(1));
@@ -131,7 +140,7 @@ describe('ControlEditor', () => {
   it('closing while a write fails stays open with the reason; a window request closes toward the window', async () => {
     const { host, handle, events, render } = await open();
     failWrites = true;
-    await act(async () => host.querySelector<HTMLButtonElement>('[aria-label="아이콘 색"] [aria-label="#2563eb"]')!.click());
+    pickColour(host, 'icon', '#2563eb');
     await act(async () => handle.current!.requestClose());
     await settle();
     expect(events.close).not.toHaveBeenCalled();
@@ -142,6 +151,26 @@ describe('ControlEditor', () => {
     await settle();
     expect(events.windowClose).toHaveBeenCalledTimes(1);
     expect(writes()).toHaveLength(2);
+  });
+
+  it('takes its look from the shared rows: a picture except for mute, and the theme\'s colour stored as none', async () => {
+    layout = { ...layout, look: { frame: {}, controls: { volume: { name: '스피커', background: '#dbeafe', icon_color: '#111111' } } } };
+    const { host } = await open();
+    const iconButton = host.querySelector<HTMLButtonElement>('.appearance-icon-button')!;
+    expect(iconButton.textContent).toBe('소리 크게');
+    act(() => iconButton.click());
+    act(() => host.querySelector<HTMLButtonElement>('.icon-picker-item[aria-label="음악"]')!.click());
+    act(() => host.querySelector<HTMLButtonElement>('[data-row="background"] [role="radio"]')!.click());
+    await act(async () => vi.advanceTimersByTime(PICK_WRITE_MS));
+    await settle();
+    expect(writes().map((call) => call.args?.appearance)).toEqual([
+      { name: '스피커', background: null, icon: 'music', icon_color: '#111111' },
+    ]);
+    act(() => root!.unmount());
+    root = null;
+    const mute = await open({ control: 'mute', controlId: 'control:mute' });
+    expect(mute.host.querySelector('.appearance-icon-button')).toBeNull();
+    expect(mute.host.querySelectorAll('.appearance-row')).toHaveLength(2);
   });
 
   it('a failed load offers to load again', async () => {

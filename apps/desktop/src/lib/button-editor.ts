@@ -416,6 +416,24 @@ export class ButtonEditorModel extends Observable {
     this.changed();
   }
 
+  // A chosen picture replaces the program's or site's own icon on the key.
+  setIcon(name: string): void {
+    this.skill = { ...this.skill, icon: { kind: 'builtin', value: name } };
+    this.appearance = { ...this.appearance, app_icon_data_url: null };
+    this.changed();
+  }
+
+  // Empty text follows the theme.
+  setColor(background: string): void {
+    this.appearance = { ...this.appearance, background };
+    this.changed();
+  }
+
+  setIconColor(icon_color: string): void {
+    this.appearance = { ...this.appearance, icon_color };
+    this.changed();
+  }
+
   setName(name: string): void {
     this.skill = { ...this.skill, name: name.slice(0, NAME_LIMIT) };
     if (this.failureTarget === 'name') this.clearFailure();

@@ -1,0 +1,122 @@
+// A button's look chosen on its setup screen in a real browser against the program: a picture from
+// the icon grid and a key colour from the colour picker, saved by themselves, then seen on the home's
+// board, also after a reload. The setup screen with the grid open is pictured in each theme.
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
+import { watchChannel } from './support/channel.mjs';
+import { startHost } from './support/host.mjs';
+import { missingCommands } from './support/probe.mjs';
+
+const browser = sharedBrowser();
+const NEEDED = ['save_skill_setup', 'list_button_appearances'];
+
+const settle = (page) =>
+  page.evaluate(async () => {
+    await document.fonts.ready;
+    document.getAnimations().forEach((animation) => animation.finish());
+  });
+
+// What a key of the board draws: its colour and the outline of its picture.
+const face = (cell) =>
+  cell.evaluate((el) => ({
+    background: getComputedStyle(el).backgroundColor,
+    picture: [...el.querySelectorAll('.pad-key svg path')].map((path) => path.getAttribute('d')),
+  }));
+
+describe('the look of a button', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    host.missing.push(...(await missingCommands(host, [['save_skill_setup', {}], ['list_button_appearances', {}]])));
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  it('takes a picture and a colour chosen on the setup screen, and the home board draws them', async (t) => {
+    const missing = NEEDED.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1280, height: 800 });
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    const channel = await watchChannel(page);
+    await page.goto(host.url('main'));
+    await page.waitForSelector('[data-page="home"] .pad-board');
+    await page.bringToFront();
+    const saves = () => channel.calls('save_skill_setup');
+
+    // 메모장 needs nothing set, so picking it writes the new button at once.
+    await page.getByRole('button', { name: '새 버튼' }).click();
+    const editor = page.locator('.button-editor');
+    await editor.locator('[data-template="notepad"]').click();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
+    const made = saves()[0].args.skill;
+    assert.deepEqual(made.icon, { kind: 'builtin', value: 'note' });
+    assert.equal(saves()[0].args.appearance.background, '');
+    const key = page.locator(`[data-pad-item="skill:${made.id}"]`);
+    await key.waitFor();
+    const before = await face(key);
+
+    // The picture, from the grid.
+    const pictureButton = editor.locator('.appearance-icon-button');
+    assert.equal(await pictureButton.textContent(), '메모');
+    await pictureButton.click();
+    const grid = editor.getByRole('group', { name: '아이콘 선택' });
+    await grid.waitFor();
+    assert.equal(await grid.locator('[aria-pressed="true"]').getAttribute('aria-label'), '메모');
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), '메모');
+    await settle(page);
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((value) => (document.documentElement.dataset.theme = value), theme);
+      await settle(page);
+      await page.screenshot({ path: resolve(ARTEFACTS, `appearance-${theme}.png`) });
+    }
+    await page.evaluate(() => delete document.documentElement.dataset.theme);
+    const star = await grid.getByRole('button', { name: '별', exact: true }).evaluate((el) =>
+      [...el.querySelectorAll('svg path')].map((path) => path.getAttribute('d')),
+    );
+    await grid.getByRole('button', { name: '별', exact: true }).click();
+    await grid.waitFor({ state: 'detached' });
+    assert.equal(await page.evaluate(() => document.activeElement?.className), 'appearance-icon-button');
+    await channel.until((sent) => sent.filter((call) => call.cmd === 'save_skill_setup').length === 2);
+    assert.deepEqual(saves()[1].args.skill.icon, { kind: 'builtin', value: 'star' });
+
+    // The key colour, as the system colour picker answers it.
+    await editor.locator('[data-row="background"] input[type="color"]').fill('#15803d');
+    await channel.until((sent) => sent.filter((call) => call.cmd === 'save_skill_setup').length >= 3);
+    await page.waitForFunction(() => document.querySelector('.editor-save-status')?.getAttribute('data-state') === 'saved');
+    const last = saves().at(-1).args;
+    assert.equal(last.appearance.background, '#15803d');
+    assert.equal(last.appearance.icon_color, '');
+    assert.deepEqual(
+      await editor.locator('[data-row="background"] [role="radio"]').evaluateAll((radios) => radios.map((radio) => radio.getAttribute('aria-checked'))),
+      ['false', 'true'],
+    );
+
+    await editor.locator('.simple-appearance').scrollIntoViewIfNeeded();
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((value) => (document.documentElement.dataset.theme = value), theme);
+      await settle(page);
+      await page.screenshot({ path: resolve(ARTEFACTS, `appearance-rows-${theme}.png`) });
+    }
+    await page.evaluate(() => delete document.documentElement.dataset.theme);
+
+    // Closed, the home board draws the saved look; and again after a reload.
+    await editor.getByRole('button', { name: '편집 닫기' }).click();
+    await editor.waitFor({ state: 'detached' });
+    const expected = { background: 'rgb(21, 128, 61)', picture: star };
+    assert.notDeepEqual(before, expected);
+    assert.deepEqual(await face(key), expected);
+    await settle(page);
+    await page.screenshot({ path: resolve(ARTEFACTS, 'appearance-home.png') });
+    await page.reload();
+    await page.waitForSelector('[data-page="home"] .pad-board');
+    await key.waitFor();
+    assert.deepEqual(await face(key), expected);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
