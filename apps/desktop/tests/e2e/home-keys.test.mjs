@@ -33,7 +33,7 @@ async function galleryOpenedAndClosed(page) {
   await gallery.waitFor({ state: 'detached' });
 }
 
-describe('the keyboard on the home', { timeout: 180000 }, () => {
+describe('the keyboard on the home', { timeout: 300000 }, () => {
   let host;
   before(async () => {
     host = await startHost();

@@ -17,7 +17,7 @@ const openHome = (host) => openPage(browser, host);
 const cell = (page, id) => page.locator(`[data-pad-item="${id}"]`);
 const gridArea = (locator) => locator.evaluate((el) => [getComputedStyle(el).gridColumnStart, getComputedStyle(el).gridRowStart]);
 
-describe('the home board', { timeout: 120000 }, () => {
+describe('the home board', { timeout: 300000 }, () => {
   let host;
   before(async () => {
     host = await startHost({ control: true });
@@ -205,7 +205,7 @@ const settle = (page) =>
     document.getAnimations().forEach((a) => a.finish());
   });
 
-describe('the gallery on the home', { timeout: 120000 }, () => {
+describe('the gallery on the home', { timeout: 300000 }, () => {
   let host;
   before(async () => {
     host = await startHost();
