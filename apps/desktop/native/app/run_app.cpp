@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "app/home_window.hpp"
@@ -81,17 +82,37 @@ void print_line(const std::string& line) {
     std::fflush(stdout);
 }
 
-// Where to find the pages: the home window's address, then each window shown now with its size.
-void announce_windows(shell::WebShell& web) {
-    print_line("ready " + web.window_url("main") + "\n");
-    for (const std::string& label : web.window_labels()) {
-        if (!web.is_visible(label).value_or(false)) continue;
-        const auto size = web.inner_size(label);
-        if (!size) continue;
-        print_line("shown " + label + " " + std::to_string(size->width) + " " + std::to_string(size->height) +
-                   " " + web.window_url(label) + "\n");
+// Where to find the pages, on standard output: once setup has run, the home window's address and each
+// window shown then with its size; afterwards each window shown while no page holds it (one hidden
+// before, or whose page was closed), so that whoever opens the pages can open it again.
+class WindowAnnouncer {
+public:
+    explicit WindowAnnouncer(shell::WebShell& web) : web_(web) {}
+
+    void start() {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+        print_line("ready " + web_.window_url("main") + "\n");
+        for (const std::string& label : web_.window_labels())
+            if (web_.is_visible(label).value_or(false)) print_shown(label);
     }
-}
+    void shown(std::string_view label) {
+        std::lock_guard lock(mutex_);
+        if (started_ && web_.channel_count(label) == 0) print_shown(label);
+    }
+
+private:
+    void print_shown(std::string_view label) {
+        const auto size = web_.inner_size(label);
+        if (!size) return;
+        print_line("shown " + std::string(label) + " " + std::to_string(size->width) + " " +
+                   std::to_string(size->height) + " " + web_.window_url(label) + "\n");
+    }
+
+    shell::WebShell& web_;
+    std::mutex mutex_;
+    bool started_ = false;
+};
 
 }  // namespace
 
@@ -171,6 +192,8 @@ int run_app(const RunOptions& options) {
     auto made = shell::WebShell::create(context, std::move(shell_options));
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);
+    WindowAnnouncer announcer(*web_shell);
+    web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
 
     HomeWindow home_window;
     BackgroundThreads threads;
@@ -179,13 +202,13 @@ int run_app(const RunOptions& options) {
     web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
     web_shell->set_second_instance_handler(
         [app](std::vector<std::string> argv, std::string cwd) { on_second_instance(app, argv, cwd); });
-    web_shell->set_setup_routine([app, &web_shell]() -> shell::ShellResult<void> {
+    web_shell->set_setup_routine([app, &announcer]() -> shell::ShellResult<void> {
         auto done = setup_app(app);
         if (!done) {
             write_log_line("startup", std::string(kShellFailed) + done.error().message);
             return done;
         }
-        announce_windows(*web_shell);
+        announcer.start();
         return done;
     });
     web_shell->set_window_event_handler(

@@ -11,8 +11,9 @@
 // library); the library; the four start-up steps; the application state; the configuration on a thread
 // with an 8 MiB stack; the shell with the second-start notice, the setup routine, the window-event
 // handler and the command handler; the event loop. Once setup has run, the home window's address goes
-// to standard output. SIGINT and SIGTERM end the loop like "quit"; the program's threads are stopped and
-// the library closed before run_app returns the loop's exit code.
+// to standard output ("ready URL"), then "shown LABEL WIDTH HEIGHT URL" for each window shown then and
+// for each window shown later while no page holds it. SIGINT and SIGTERM end the loop like "quit";
+// the program's threads are stopped and the library closed before run_app returns the loop's exit code.
 #include <functional>
 #include <memory>
 #include <string>

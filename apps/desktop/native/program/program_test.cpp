@@ -189,6 +189,7 @@ protected:
 TEST_F(ProgramTest, ANormalStartIsReadyWithItsHomeWindowAndQuitEndsItWithZero) {
     auto program = start_ready();
     EXPECT_EQ(program->line(), "shown main 1120 720 " + address_);
+    EXPECT_TRUE(program->line().value_or("").starts_with("shown panel ")) << "the pad, shown at start too";
     settle_main_thread();
     // The pad stands on the desktop unless the person turned it off.
     EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main", "panel"}));
@@ -297,6 +298,7 @@ TEST_F(ProgramTest, AnEnglishSystemGetsTheEnglishMenuOnANewLibrary) {
 
 TEST_F(ProgramTest, AStartAtSignInKeepsTheHomeClosedAndASecondStartHandsOver) {
     auto first = start_ready({"--autostart"});
+    EXPECT_TRUE(first->line().value_or("").starts_with("shown panel "));
     settle_main_thread();
     EXPECT_EQ(shown_windows(), (std::vector<std::string>{"panel"}));
 
@@ -313,12 +315,23 @@ TEST_F(ProgramTest, AStartAtSignInKeepsTheHomeClosedAndASecondStartHandsOver) {
     EXPECT_EQ(third->error_output(), "");
     settle_main_thread();
     EXPECT_EQ(shown_windows(), (std::vector<std::string>{"main", "panel"}));
+    // No page holds the home window yet: its address goes out again, for whoever opens the pages.
+    EXPECT_EQ(first->line(), "shown main 1120 720 " + address_);
     // Only the running program logged: the later starts never opened the library.
     EXPECT_EQ(log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready",
                                                "[panel] wanted=true visible=false -> show=true"}));
 
+    // With the home window's page open, a further start by hand brings it up without a new address.
+    {
+        const std::smatch parts = address_parts();
+        shell::PageChannel home(static_cast<std::uint16_t>(std::stoi(parts[1].str())), "main",
+                                parts[2].str());
+        EXPECT_EQ(start()->wait(), 0);
+        settle_main_thread();
+    }
     quit();
     EXPECT_EQ(first->wait(), 0);
+    EXPECT_EQ(first->line(), std::nullopt);
 }
 
 TEST_F(ProgramTest, TheSettingsSwitchStartsItAtSignInOnItsMachine) {

@@ -373,6 +373,7 @@ ShellResult<void> ShellCore::show(std::string_view label) {
     auto w = lookup(label);
     if (!w) return std::unexpected(no_window(label));
     desktop_.set_visible(w->handle, true);
+    window_shown(label);
     return {};
 }
 

@@ -212,6 +212,8 @@ protected:
                                std::string_view payload_json) = 0;
     // A window's page goes away with its window.
     virtual void window_destroyed(std::string_view /*label*/) {}
+    // A window was asked to show, visible already or not; on the asking thread, no lock held.
+    virtual void window_shown(std::string_view /*label*/) {}
     virtual void exit_requested(int /*code*/) {}
 
 private:

@@ -447,6 +447,14 @@ void WebShell::window_destroyed(std::string_view label) {
     for (auto& channel : server_->channels_of(&l)) channel->close();
 }
 
+void WebShell::set_shown_handler(std::function<void(std::string_view label)> handler) {
+    shown_handler_ = std::move(handler);
+}
+
+void WebShell::window_shown(std::string_view label) {
+    if (shown_handler_) shown_handler_(label);
+}
+
 void WebShell::adopt_single_instance(std::unique_ptr<SingleInstance> guard) {
     single_instance_ = std::move(guard);
     single_instance_->listen([this](std::vector<std::string> argv, std::string cwd) {

@@ -8,6 +8,7 @@
 //     shell.value()->set_command_handler(...);       // and the other handlers
 //     return shell.value()->run();                   // the main thread's loop, until exit(code)
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     // The number of open channels of a window's pages.
     std::size_t channel_count(std::string_view label) const;
 
+    // Called on the asking thread each time a window is asked to show, so that whoever opens the pages
+    // can open its page. Set before run().
+    void set_shown_handler(std::function<void(std::string_view label)> handler);
+
     // Later starts hand their command lines over through this guard; the notices reach the
     // second-start handler on the main thread. The guard lives as long as the shell.
     void adopt_single_instance(std::unique_ptr<SingleInstance> guard);
@@ -56,7 +61,9 @@ private:
     void deliver_event(const std::string* label, std::string_view event,
                        std::string_view payload_json) override;
     void window_destroyed(std::string_view label) override;
+    void window_shown(std::string_view label) override;
 
+    std::function<void(std::string_view label)> shown_handler_;
     std::unique_ptr<LoopbackServer> server_;
     std::unique_ptr<SingleInstance> single_instance_;
 };
