@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
-#include <cmath>
-#include <limits>
 
 #include "app/log.hpp"
 #include "app/neighbours.hpp"
 #include "app/theme.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/support/overloaded.hpp"
+#include "shell/pixels.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -23,21 +22,9 @@ constexpr std::string_view kIntentEvents[] = {
 };
 static_assert(std::size(kIntentEvents) == std::variant_size_v<MainIntent>);
 
-// round(value × scale), halves away from zero, kept within 0 .. 2^32 − 1.
-std::uint32_t scaled(double value, double scale) {
-    const double r = std::round(value * scale);
-    if (!(r > 0)) return 0;  // also NaN
-    if (r >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(r);
-}
+using shell::scaled;
 
 std::uint64_t minus_to_zero(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
-
-std::int32_t clamp_to_i32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 const config::WindowDefinition* main_definition(const App& app) {
     const auto& windows = app.shell.context().windows;
@@ -127,7 +114,7 @@ HomeWindowFit fit_home_window(const config::WindowDefinition& definition, const 
         std::int64_t{work.left} + static_cast<std::int64_t>(minus_to_zero(work.width, w + frame_w) / 2);
     const std::int64_t y =
         std::int64_t{work.top} + static_cast<std::int64_t>(minus_to_zero(work.height, h + frame_h) / 2);
-    return {{mw, h}, {w, h}, {clamp_to_i32(x), clamp_to_i32(y)}};
+    return {{mw, h}, {w, h}, {shell::saturate_i32(x), shell::saturate_i32(y)}};
 }
 
 void open_main_window_with_intent(const App& app, std::optional<MainIntent> intent) {

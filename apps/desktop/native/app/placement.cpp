@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 #include "ostrel-core/text/unicode.hpp"
+#include "shell/pixels.hpp"
 
 namespace ostrel::desktop {
 namespace {
 
 using Wide = std::int64_t;
-
-std::int32_t saturate(Wide value) {
-    return static_cast<std::int32_t>(std::clamp<Wide>(value, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
-}
+using shell::saturate_i32;
 
 // Never handed an empty range: `low` above `high` takes `low`.
 Wide clamp_wide(Wide value, Wide low, Wide high) { return std::max(std::min(value, high), low); }
@@ -101,7 +97,7 @@ Spot snap_to_nearest_edge(shell::PhysicalPosition point, const shell::ScreenRect
         case Edge::None:
             break;
     }
-    return Spot{saturate(x), saturate(y), edge};
+    return Spot{saturate_i32(x), saturate_i32(y), edge};
 }
 
 shell::PhysicalPosition position_for_spot(const Spot& spot, const shell::ScreenRect& area, std::int32_t width,
@@ -126,7 +122,7 @@ shell::PhysicalPosition position_for_spot(const Spot& spot, const shell::ScreenR
         case Edge::None:
             break;
     }
-    return {saturate(x), saturate(y)};
+    return {saturate_i32(x), saturate_i32(y)};
 }
 
 shell::PhysicalPosition clamp_body(shell::PhysicalPosition position, const shell::ScreenRect& area,
@@ -136,7 +132,7 @@ shell::PhysicalPosition clamp_body(shell::PhysicalPosition position, const shell
         std::max(std::min<Wide>(position.x, right_of(area) - body.right), Wide{area.left} - body.left);
     const Wide y =
         std::max(std::min<Wide>(position.y, bottom_of(area) - body.bottom), Wide{area.top} - body.top);
-    return {saturate(x), saturate(y)};
+    return {saturate_i32(x), saturate_i32(y)};
 }
 
 DrawerPlacement drawer_on_edge(const shell::ScreenRect& area, Edge edge, std::int32_t anchor,
@@ -149,17 +145,17 @@ DrawerPlacement drawer_on_edge(const shell::ScreenRect& area, Edge edge, std::in
         const Wide far = bottom_of(area) - height;
         const Wide y = clamp_wide(Wide{anchor} - half(height), std::min<Wide>(area.top, far),
                                   std::max<Wide>(area.top, far));
-        placement.x = saturate(x);
-        placement.y = saturate(y);
-        placement.anchor = saturate(Wide{anchor} - y);
+        placement.x = saturate_i32(x);
+        placement.y = saturate_i32(y);
+        placement.anchor = saturate_i32(Wide{anchor} - y);
     } else {
         const Wide y = edge == Edge::Top ? Wide{area.top} : bottom_of(area) - height;
         const Wide far = right_of(area) - width;
         const Wide x = clamp_wide(Wide{anchor} - half(width), std::min<Wide>(area.left, far),
                                   std::max<Wide>(area.left, far));
-        placement.x = saturate(x);
-        placement.y = saturate(y);
-        placement.anchor = saturate(Wide{anchor} - x);
+        placement.x = saturate_i32(x);
+        placement.y = saturate_i32(y);
+        placement.anchor = saturate_i32(Wide{anchor} - x);
     }
     return placement;
 }
@@ -167,8 +163,8 @@ DrawerPlacement drawer_on_edge(const shell::ScreenRect& area, Edge edge, std::in
 DrawerPlacement drawer_in_corner(const shell::ScreenRect& area, std::int32_t width, std::int32_t height) {
     const Wide x = right_of(area) - width;
     const Wide y = bottom_of(area) - height;
-    return DrawerPlacement{saturate(x), saturate(y), saturate(Wide{area.top} + half(area.height) - y),
-                           Edge::Right};
+    return DrawerPlacement{saturate_i32(x), saturate_i32(y),
+                           saturate_i32(Wide{area.top} + half(area.height) - y), Edge::Right};
 }
 
 Spot dropped_bar_spot(shell::PhysicalPosition point, const shell::ScreenRect& area, Edge current,
@@ -192,13 +188,13 @@ Spot dropped_bar_spot(shell::PhysicalPosition point, const shell::ScreenRect& ar
         case Edge::None:
             break;
     }
-    return Spot{saturate(x), saturate(y), edge};
+    return Spot{saturate_i32(x), saturate_i32(y), edge};
 }
 
 Spot dropped_free_spot(shell::PhysicalPosition point, const shell::ScreenRect& area, std::int32_t width,
                        std::int32_t height) {
     const auto [x, y] = middle_inside(point, area, width, height);
-    return Spot{saturate(x), saturate(y), Edge::None};
+    return Spot{saturate_i32(x), saturate_i32(y), Edge::None};
 }
 
 }  // namespace ostrel::desktop

@@ -8,16 +8,13 @@
 #include "app/log.hpp"
 #include "app/panel_visibility.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "shell/pixels.hpp"
 
 namespace ostrel::desktop {
 namespace {
 
 using Wide = std::int64_t;
-
-std::int32_t saturate(Wide value) {
-    return static_cast<std::int32_t>(std::clamp<Wide>(value, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
-}
+using shell::saturate_i32;
 
 std::int32_t rounded(double value) {
     if (std::isnan(value)) return 0;
@@ -44,8 +41,8 @@ Spot default_spot(const App& app, std::string_view label) {
     if (!primary) return spot;
     const shell::ScreenRect& area = primary->work_area;
     const Wide across = label == "bar" ? Wide{area.width} * 2 / 4 : Wide{area.width} * 3 / 4;
-    spot.x = saturate(Wide{area.left} + across);
-    spot.y = saturate(Wide{area.top} + Wide{area.height} / 2);
+    spot.x = saturate_i32(Wide{area.left} + across);
+    spot.y = saturate_i32(Wide{area.top} + Wide{area.height} / 2);
     return spot;
 }
 
@@ -139,7 +136,7 @@ DrawerPlacement drawer_position(const App& app, std::int32_t width, std::int32_t
     if (from_hotkey) return drawer_in_corner(area, width, height);
     const Wide middle =
         is_upright(edge) ? Wide{area.top} + Wide{area.height} / 2 : Wide{area.left} + Wide{area.width} / 2;
-    return drawer_on_edge(area, edge, saturate(middle), width, height);
+    return drawer_on_edge(area, edge, saturate_i32(middle), width, height);
 }
 
 void place_surface(const App& app, std::string_view label) {
@@ -162,8 +159,8 @@ void place_bar_for_show(const App& app) {
         const auto spot_monitor = monitor_at_or_primary(app, {spot.x, spot.y});
         if (cursor_monitor && (!spot_monitor || spot_monitor->bounds != cursor_monitor->bounds)) {
             const shell::ScreenRect& area = cursor_monitor->work_area;
-            spot.x = saturate(Wide{area.left} + Wide{area.width} / 2);
-            spot.y = saturate(Wide{area.top} + Wide{area.height} / 2);
+            spot.x = saturate_i32(Wide{area.left} + Wide{area.width} / 2);
+            spot.y = saturate_i32(Wide{area.top} + Wide{area.height} / 2);
         }
     }
     const auto monitor = monitor_at_or_primary(app, {spot.x, spot.y});

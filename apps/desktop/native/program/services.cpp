@@ -1,5 +1,6 @@
 #include "program/services.hpp"
 
+#include "program/command_handler.hpp"
 #include "runs/start_methods.hpp"
 
 namespace ostrel::desktop {
@@ -11,6 +12,14 @@ const NeighbourServices& program_services() {
         return s;
     }();
     return services;
+}
+
+RunOptions program_run_options(int argc, char** argv) {
+    RunOptions options;
+    options.args = program_arguments(argc, argv);
+    options.command_handler = make_command_handler;
+    options.neighbours = &program_services();
+    return options;
 }
 
 }  // namespace ostrel::desktop

@@ -6,16 +6,12 @@
 
 #include "app/fatal.hpp"
 #include "app/run_app.hpp"
-#include "program/command_handler.hpp"
 #include "program/services.hpp"
 #include "shell/testing/control_channel.hpp"
 
 int main(int argc, char** argv) {
     using namespace ostrel::desktop;
-    RunOptions options;
-    options.args = program_arguments(argc, argv);
-    options.command_handler = make_command_handler;
-    options.neighbours = &program_services();
+    RunOptions options = program_run_options(argc, argv);
     options.on_shell_built = [](shell::WebShell& web) -> std::shared_ptr<void> {
         const char* path = std::getenv("OSTREL_CONTROL_SOCKET");
         if (path == nullptr || *path == '\0') return nullptr;

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "ostrel-core/support/try.hpp"
 
 #include "ostrel-platform-windows/utf16.hpp"
 #include "shell/accelerator.hpp"
+#include "shell/pixels.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -25,14 +24,6 @@ namespace sim = platform::sim;
 // What a framed window's border and title bar add to its page, in physical pixels.
 constexpr sim::Insets kFrame{8, 31, 8, 8};
 constexpr std::u16string_view kWindowClass = u"KESTOVAN";
-
-std::uint32_t scaled(double logical, double scale) {
-    const double v = std::round(logical * scale);
-    if (!(v > 0)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(v);
-}
 
 std::int32_t centred(std::int32_t start, std::int64_t room, std::int64_t size) {
     return static_cast<std::int32_t>(start + (room > size ? (room - size) / 2 : 0));
@@ -49,11 +40,8 @@ ScreenRect screen_rect(const Rect& r) {
 }
 
 Rect sized(std::int32_t left, std::int32_t top, PhysicalSize size) {
-    const auto clamp = [](std::int64_t v) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                                  std::numeric_limits<std::int32_t>::max()));
-    };
-    return {left, top, clamp(std::int64_t{left} + size.width), clamp(std::int64_t{top} + size.height)};
+    return {left, top, saturate_i32(std::int64_t{left} + size.width),
+            saturate_i32(std::int64_t{top} + size.height)};
 }
 
 MonitorInfo monitor_info(const sim::MonitorState& m) {
