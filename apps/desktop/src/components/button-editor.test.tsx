@@ -492,6 +492,24 @@ describe('the editor at the keyboard', () => {
     expect(saves[0].appearance).toMatchObject({ background: '#15803d', icon_color: '', app_icon_data_url: null });
   });
 
+  it('keeps a chosen picture when the site\'s own icon arrives later, and takes the icon while the function\'s picture shows', async () => {
+    const site: Action = { type: 'open_web', params: { url: 'https://example.com' } };
+    const icon = 'data:image/png;base64,AAAA';
+    program(saved([site], { name: '예시', icon: { kind: 'builtin', value: 'star' } }));
+    const chosen = model(ID);
+    await chosen.load();
+    chosen.setAppIcon(icon);
+    expect(chosen.appearance.app_icon_data_url ?? null).toBeNull();
+    chosen.setIcon(chosen.template!.iconName);
+    chosen.setAppIcon(icon);
+    expect(chosen.appearance.app_icon_data_url).toBe(icon);
+    // Choosing a picture again drops the site's icon, and a later one does not bring it back.
+    chosen.setIcon('star');
+    expect(chosen.appearance.app_icon_data_url).toBeNull();
+    chosen.setAppIcon(icon);
+    expect(chosen.appearance.app_icon_data_url).toBeNull();
+  });
+
   it('reads in English when the interface is English', async () => {
     setLocale('en');
     program(saved([schedule], { name: 'Editor at nine' }));

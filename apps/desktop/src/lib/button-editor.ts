@@ -174,6 +174,11 @@ export class ButtonEditorModel extends Observable {
   get legacy(): boolean {
     return !this.isNew && (this.skill.actions.length !== 1 || this.template === undefined);
   }
+  // The person gave the button a built-in picture other than its function's own.
+  get pictureChosen(): boolean {
+    const icon = this.skill.icon;
+    return icon.kind === 'builtin' && icon.value !== DEFAULT_SKILL_ICON && icon.value !== this.template?.iconName;
+  }
   get isSchedule(): boolean {
     return this.action?.type === 'program_schedule';
   }
@@ -409,9 +414,12 @@ export class ButtonEditorModel extends Observable {
     this.changed();
   }
 
-  // A program's or site's own icon arrived for the card; a picture of the button's own goes first.
+  // A program's or site's own icon arrived for the card. A picture of the button's own goes first, and
+  // so does a built-in picture the person chose over the function's own: the site form asks again
+  // whenever it opens on a button without an icon, which would otherwise undo that choice each time.
   setAppIcon(url: string | null): void {
     if (this.appearance.image_data_url || this.appearance.app_icon_data_url === url) return;
+    if (url !== null && this.pictureChosen) return;
     this.appearance = { ...this.appearance, app_icon_data_url: url };
     this.changed();
   }
