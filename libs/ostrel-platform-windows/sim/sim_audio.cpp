@@ -289,6 +289,10 @@ std::optional<SimEndpoint> SimAudio::endpoint(std::u16string_view id) const {
     });
 }
 
+std::vector<SimEndpoint> SimAudio::endpoints() const {
+    return desktop_.access([](SimModel& m) { return m.audio.endpoints; });
+}
+
 std::array<std::u16string, 3> SimAudio::defaults(win::DataFlow flow) const {
     return desktop_.access([&](SimModel& m) { return m.audio.defaults_of(flow); });
 }

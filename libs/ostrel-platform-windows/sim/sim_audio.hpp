@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
 #include "ostrel-platform-windows/win/audio_system.hpp"
@@ -54,6 +55,8 @@ public:
     void set_default(win::DataFlow flow, win::Role role, std::u16string id) const;
     void set_defaults(win::DataFlow flow, const std::u16string& id) const;
     std::optional<SimEndpoint> endpoint(std::u16string_view id) const;
+    // Every endpoint, in enumeration order.
+    std::vector<SimEndpoint> endpoints() const;
     std::array<std::u16string, 3> defaults(win::DataFlow flow) const;
     std::int64_t live_objects() const;
 

@@ -258,6 +258,15 @@ std::vector<Hwnd> SimDesktop::z_order() const {
     return access([](SimModel& m) { return m.desktop.z_order; });
 }
 
+std::vector<SimProcess> SimDesktop::processes() const {
+    return access([](SimModel& m) {
+        std::vector<SimProcess> all;
+        all.reserve(m.desktop.processes.size());
+        for (const auto& [pid, process] : m.desktop.processes) all.push_back(process);
+        return all;
+    });
+}
+
 Cursor SimDesktop::cursor() const {
     return access([](SimModel& m) { return m.desktop.cursor; });
 }

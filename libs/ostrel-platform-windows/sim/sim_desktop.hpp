@@ -112,6 +112,8 @@ public:
     std::vector<MonitorState> monitors() const;
     std::optional<Hwnd> foreground() const;
     std::vector<Hwnd> z_order() const;
+    // The running processes, by process id.
+    std::vector<SimProcess> processes() const;
 
     // The person's hand: the cursor, the mouse buttons, a click on a window's close button.
     Cursor cursor() const;

@@ -271,6 +271,13 @@ std::optional<SimPanel> SimWmi::panel(std::u16string_view instance_name) const {
     });
 }
 
+std::vector<SimPanel> SimWmi::panels() const {
+    return desktop_.access([&](SimModel& m) {
+        m.panels.settle(desktop_.clock().now());
+        return m.panels.panels;
+    });
+}
+
 std::int64_t SimWmi::live_objects() const {
     return desktop_.access([](SimModel& m) { return m.panels.live_objects; });
 }

@@ -8,6 +8,7 @@
 // code of 0 or above is a success without one (IEnumWbemClassObject::Next: the end or a time-out).
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ostrel-platform-windows/sim/panel_state.hpp"
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
@@ -41,6 +42,8 @@ public:
     // --- scripting ---
     void add_panel(SimPanel panel) const;
     std::optional<SimPanel> panel(std::u16string_view instance_name) const;
+    // Every panel, in the order WMI enumerates them.
+    std::vector<SimPanel> panels() const;
     std::int64_t live_objects() const;
 
     // --- WMI ---

@@ -2,11 +2,19 @@
 // control channel).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-platform-windows/sim/sim_audio.hpp"
+#include "ostrel-platform-windows/sim/sim_clipboard.hpp"
+#include "ostrel-platform-windows/sim/sim_input.hpp"
+#include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/sim/sim_toasts.hpp"
+#include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "shell/shell_testing.hpp"
 
 namespace ostrel::desktop::shell::testing {
@@ -239,6 +247,98 @@ TEST_P(ShellConformance, FileDialogsOpenedByPagesTakeThePersonsAnswer) {
     ASSERT_EQ(history.size(), 4u);
     EXPECT_EQ(history[0].open.filters, (std::vector<FileFilter>{{"PDF", {"pdf"}}}));
     EXPECT_TRUE(history[1].open.directory);
+}
+
+TEST_P(ShellConformance, OpenDialogsAreReadAndAnsweredOnlyWhileOpen) {
+    auto& d = *driver_;
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"open_dialogs"})")), "[]");
+    // With nothing open, the answer is refused and not kept for the next dialog.
+    EXPECT_FALSE(d.control(R"({"op":"answer_open_dialog","paths":["/early.json"]})").as_bool());
+
+    std::promise<std::optional<std::string>> saved;
+    d.shell().save_dialog(
+        {.title = "내보내기", .filters = {{"Skill", {"ostrel"}}}, .default_path = "a.ostrel"},
+        [&saved](std::optional<std::string> path) { saved.set_value(std::move(path)); });
+    std::promise<MessageAnswer> asked;
+    d.shell().message_dialog({.title = "삭제",
+                              .message = "지울까요?",
+                              .kind = MessageKind::Warning,
+                              .buttons = MessageButtons::YesNo},
+                             [&asked](MessageAnswer answer) { asked.set_value(answer); });
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"open_dialogs"})")),
+              R"([{"default_path":"a.ostrel","filters":[{"extensions":["ostrel"],"name":"Skill"}],)"
+              R"("kind":"save","title":"내보내기"},)"
+              R"({"buttons":"yes_no","kind":"message","message":"지울까요?","title":"삭제"}])");
+
+    EXPECT_TRUE(d.control(R"({"op":"answer_open_dialog","paths":["/out/a.ostrel"]})").as_bool());
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"open_dialogs"})")),
+              R"([{"buttons":"yes_no","kind":"message","message":"지울까요?","title":"삭제"}])");
+    EXPECT_TRUE(d.control(R"({"op":"answer_open_dialog","button":"yes"})").as_bool());
+    EXPECT_EQ(d.call("main", "calls"), ok("0"));  // the answers have reached the main thread
+    auto saved_path = saved.get_future();
+    auto answer = asked.get_future();
+    ASSERT_EQ(saved_path.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(saved_path.get(), std::optional<std::string>("/out/a.ostrel"));
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(answer.get(), MessageAnswer::Yes);
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"dialogs"})")), R"({"open":0,"opened":2})");
+}
+
+TEST_P(ShellConformance, WhatASkillDidToTheSimulatedDesktopIsRead) {
+    auto& d = *driver_;
+    auto& desktop = d.shell().desktop();
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"notifications"})")), "[]");
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"clipboard"})")), R"({"image":false,"text":null})");
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"typed"})")), R"({"lines":[],"received":[]})");
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"brightness"})")), R"({"monitors":[],"panels":[]})");
+
+    const auto editor = desktop.add_app_window({.image_path = u"C:\\Windows\\notepad.exe"},
+                                               {.class_name = u"Notepad", .title = u"메모"});
+    desktop.focus(editor);
+    namespace key_flag = platform::win::key_flag;
+    const std::vector<platform::win::KeyboardInput> keys = {
+        {.virtual_key = 0, .scan = u'안', .flags = key_flag::kUnicode},
+        {.virtual_key = 0, .scan = u'안', .flags = key_flag::kUnicode | key_flag::kKeyUp},
+        {.virtual_key = 0x0D},
+        {.virtual_key = 0x0D, .flags = key_flag::kKeyUp},
+        {.virtual_key = 0x11},
+        {.virtual_key = 'V'},
+    };
+    EXPECT_EQ(platform::sim::SimInput(desktop).send_input(keys), keys.size());
+    const auto typed = d.control(R"({"op":"typed"})");
+    EXPECT_EQ(json::to_compact_json(*typed.find("lines")), R"(["안⟨Enter⟩⟨Ctrl⟩⟨V⟩"])");
+    EXPECT_EQ(typed.find("received")->as_array().at(0).find("title")->as_string(), "메모");
+
+    const auto front = d.control(R"({"op":"desktop"})");
+    bool in_front = false;
+    for (const auto& w : front.find("windows")->as_array())
+        in_front |= w.find("title")->as_string() == "메모" && w.find("foreground")->as_bool();
+    EXPECT_TRUE(in_front);
+    bool listed = false;
+    for (const auto& p : front.find("processes")->as_array())
+        listed |= p.find("image")->as_string() == "C:\\Windows\\notepad.exe" && !p.find("own")->as_bool();
+    EXPECT_TRUE(listed);
+
+    ASSERT_TRUE(platform::sim::SimClipboard(desktop).set_unicode_text(u"복사한 글"));
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"clipboard"})")),
+              R"({"image":false,"text":"복사한 글"})");
+    ASSERT_TRUE(platform::sim::SimToasts(desktop).show({.title = u"완료", .text = u"버튼이 끝났습니다"}));
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"notifications"})")),
+              R"([{"app":"","text":"버튼이 끝났습니다","title":"완료"}])");
+
+    d.control(R"({"op":"add_audio_output","id":"spk","name":"Speakers","percent":40})");
+    platform::sim::SimAudio(desktop).add_endpoint({.id = u"mic", .flow = platform::win::DataFlow::Capture});
+    EXPECT_EQ(
+        json::to_compact_json(d.control(R"({"op":"audio_outputs"})")),
+        R"([{"active":true,"default":true,"flow":"render","id":"spk","muted":false,"name":"Speakers","percent":40},)"
+        R"({"active":true,"default":true,"flow":"capture","id":"mic","muted":false,"name":"mic","percent":50}])");
+
+    platform::sim::SimWmi(desktop).add_panel({.instance_name = u"DISPLAY\\SIM0001", .brightness = 70});
+    platform::sim::SimMonitorConfig(desktop).add_physical_monitor(desktop.monitors().at(0).handle,
+                                                                  {.raw = 30});
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"brightness"})")),
+              R"({"monitors":[{"description":"Generic PnP Monitor","level":30,"maximum":100,"minimum":0}],)"
+              R"("panels":[{"active":true,"brightness":70,"name":"DISPLAY\\SIM0001"}]})");
 }
 
 TEST_P(ShellConformance, ASecondStartReachesItsHandlerOnTheMainThread) {

@@ -774,13 +774,31 @@ void ShellCore::message_dialog(MessageDialogOptions options, MessageDialogDone d
     settle_dialog(std::move(dialog), std::move(answer));
 }
 
-void ShellCore::answer_dialog(DialogAnswer answer) {
-    std::unique_lock lock(mutex_);
-    if (open_dialogs_.empty()) return queued_answers_.push_back(std::move(answer));
+void ShellCore::settle_oldest_dialog(std::unique_lock<std::mutex> lock, DialogAnswer answer) {
     auto dialog = std::move(open_dialogs_.front());
     open_dialogs_.pop_front();
     lock.unlock();
     settle_dialog(std::move(dialog), std::move(answer));
+}
+
+void ShellCore::answer_dialog(DialogAnswer answer) {
+    std::unique_lock lock(mutex_);
+    if (open_dialogs_.empty()) return queued_answers_.push_back(std::move(answer));
+    settle_oldest_dialog(std::move(lock), std::move(answer));
+}
+
+bool ShellCore::answer_open_dialog(DialogAnswer answer) {
+    std::unique_lock lock(mutex_);
+    if (open_dialogs_.empty()) return false;
+    settle_oldest_dialog(std::move(lock), std::move(answer));
+    return true;
+}
+
+// A dialog is answered as soon as it opens while an answer waits, and the open ones are answered
+// oldest first: so the open ones are always the last ones opened.
+std::vector<DialogRecord> ShellCore::open_dialogs() const {
+    std::lock_guard lock(mutex_);
+    return {dialog_history_.end() - static_cast<std::ptrdiff_t>(open_dialogs_.size()), dialog_history_.end()};
 }
 
 std::size_t ShellCore::open_dialog_count() const {

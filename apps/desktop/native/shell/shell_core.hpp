@@ -196,7 +196,11 @@ public:
     std::vector<std::string> registered_shortcuts() const;
     // Answers the oldest open dialog, or the next one opened when none is open.
     void answer_dialog(DialogAnswer answer);
+    // Answers the oldest open dialog; false (and nothing kept for later) when none is open.
+    bool answer_open_dialog(DialogAnswer answer);
     std::size_t open_dialog_count() const;
+    // The dialogs waiting for an answer, the oldest first.
+    std::vector<DialogRecord> open_dialogs() const;
     std::vector<DialogRecord> dialog_history() const;
     std::optional<WindowSnapshot> window_state(std::string_view label) const;
     std::vector<WindowSnapshot> window_states() const;
@@ -239,6 +243,8 @@ private:
     void run_close_request(const std::string& label);
     void run_plugin(CommandCall& call);
     void settle_dialog(PendingDialog dialog, DialogAnswer answer);
+    // `lock` holds the mutex and at least one dialog is open.
+    void settle_oldest_dialog(std::unique_lock<std::mutex> lock, DialogAnswer answer);
 
     const config::AppContext& context_;
     Options options_;

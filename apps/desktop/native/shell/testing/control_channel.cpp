@@ -1,8 +1,14 @@
 #include "shell/testing/control_channel.hpp"
 
+#include <cmath>
+
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-platform-windows/sim/sim_audio.hpp"
+#include "ostrel-platform-windows/sim/sim_clipboard.hpp"
+#include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
+#include "ostrel-platform-windows/sim/sim_toasts.hpp"
+#include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 #include "shell/web_shell.hpp"
 
@@ -63,6 +69,128 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.key("small_icon").optional_integer(s.settings.small_icon);
     w.key("big_icon").optional_integer(s.settings.big_icon);
     w.end_object();
+}
+
+std::string_view kind_name(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::Open:
+            return "open";
+        case DialogKind::Save:
+            return "save";
+        case DialogKind::Message:
+            return "message";
+    }
+    return "open";
+}
+
+void write_filters(json::JsonWriter& w, const std::vector<FileFilter>& filters) {
+    w.begin_array();
+    for (const auto& filter : filters) {
+        w.begin_object().key("name").string(filter.name).key("extensions").begin_array();
+        for (const auto& extension : filter.extensions) w.string(extension);
+        w.end_array().end_object();
+    }
+    w.end_array();
+}
+
+void write_dialog(json::JsonWriter& w, const DialogRecord& d) {
+    w.begin_object().key("kind").string(kind_name(d.kind));
+    switch (d.kind) {
+        case DialogKind::Open:
+            w.key("title").string(d.open.title).key("directory").boolean(d.open.directory);
+            w.key("multiple")
+                .boolean(d.open.multiple)
+                .key("default_path")
+                .optional_string(d.open.default_path);
+            w.key("filters");
+            write_filters(w, d.open.filters);
+            break;
+        case DialogKind::Save:
+            w.key("title").string(d.save.title).key("default_path").optional_string(d.save.default_path);
+            w.key("filters");
+            write_filters(w, d.save.filters);
+            break;
+        case DialogKind::Message:
+            w.key("title").string(d.message.title).key("message").string(d.message.message);
+            w.key("buttons").string(d.message.buttons == MessageButtons::YesNo      ? "yes_no"
+                                    : d.message.buttons == MessageButtons::OkCancel ? "ok_cancel"
+                                                                                    : "ok");
+            break;
+    }
+    w.end_object();
+}
+
+DialogAnswer dialog_answer(const Value& r) {
+    DialogAnswer answer;
+    if (const Value* paths = r.find("paths"); paths && paths->kind() == Value::Kind::Array) {
+        answer.paths.emplace();
+        for (const auto& p : paths->as_array())
+            if (p.kind() == Value::Kind::String) answer.paths->push_back(p.as_string());
+    }
+    if (auto button = text(r, "button")) {
+        answer.button = *button == "yes"      ? MessageAnswer::Yes
+                        : *button == "no"     ? MessageAnswer::No
+                        : *button == "cancel" ? MessageAnswer::Cancel
+                                              : MessageAnswer::Ok;
+    }
+    return answer;
+}
+
+// A key sent without text, as a person would name it.
+std::string key_name(std::uint16_t vk) {
+    switch (vk) {
+        case 0x08:
+            return "Backspace";
+        case 0x09:
+            return "Tab";
+        case 0x0D:
+            return "Enter";
+        case 0x10:
+            return "Shift";
+        case 0x11:
+            return "Ctrl";
+        case 0x12:
+            return "Alt";
+        case 0x1B:
+            return "Esc";
+        case 0x20:
+            return "Space";
+        case 0x25:
+            return "Left";
+        case 0x26:
+            return "Up";
+        case 0x27:
+            return "Right";
+        case 0x28:
+            return "Down";
+        case 0x2E:
+            return "Delete";
+        case 0x5B:
+            return "Win";
+        default:
+            break;
+    }
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
+    if (vk >= 0x70 && vk <= 0x87) return "F" + std::to_string(vk - 0x6F);
+    return "VK " + std::to_string(vk);
+}
+
+// One SendInput call as a line: the text of its Unicode keys, and each other key pressed in ⟨⟩.
+std::string typed_line(const std::vector<platform::win::KeyboardInput>& batch) {
+    namespace key_flag = platform::win::key_flag;
+    std::string line;
+    std::u16string units;
+    for (const auto& key : batch) {
+        if ((key.flags & key_flag::kKeyUp) != 0) continue;
+        if ((key.flags & key_flag::kUnicode) != 0) {
+            units.push_back(static_cast<char16_t>(key.scan));
+            continue;
+        }
+        line += platform::from_utf16(units);
+        units.clear();
+        line += "⟨" + key_name(key.virtual_key) + "⟩";
+    }
+    return line + platform::from_utf16(units);
 }
 
 std::string ok(std::string_view value_json) {
@@ -177,20 +305,15 @@ std::string ControlChannel::answer(std::string_view request_text) {
         return ok(w.text());
     }
     if (op == "answer_dialog") {
-        DialogAnswer answer;
-        if (const Value* paths = r.find("paths"); paths && paths->kind() == Value::Kind::Array) {
-            answer.paths.emplace();
-            for (const auto& p : paths->as_array())
-                if (p.kind() == Value::Kind::String) answer.paths->push_back(p.as_string());
-        }
-        if (auto button = text(r, "button")) {
-            answer.button = *button == "yes"      ? MessageAnswer::Yes
-                            : *button == "no"     ? MessageAnswer::No
-                            : *button == "cancel" ? MessageAnswer::Cancel
-                                                  : MessageAnswer::Ok;
-        }
-        shell_.answer_dialog(std::move(answer));
+        shell_.answer_dialog(dialog_answer(r));
         return ok("null");
+    }
+    if (op == "answer_open_dialog") return ok(shell_.answer_open_dialog(dialog_answer(r)) ? "true" : "false");
+    if (op == "open_dialogs") {
+        w.begin_array();
+        for (const auto& dialog : shell_.open_dialogs()) write_dialog(w, dialog);
+        w.end_array();
+        return ok(w.text());
     }
     if (op == "dialogs") {
         w.begin_object().key("open").integer(shell_.open_dialog_count());
@@ -227,6 +350,115 @@ std::string ControlChannel::answer(std::string_view request_text) {
             .key("muted")
             .boolean(endpoint->muted)
             .end_object();
+        return ok(w.text());
+    }
+    if (op == "audio_outputs") {
+        const platform::sim::SimAudio audio(shell_.desktop());
+        const auto render_default = audio.defaults(platform::win::DataFlow::Render)[0];
+        const auto capture_default = audio.defaults(platform::win::DataFlow::Capture)[0];
+        w.begin_array();
+        for (const auto& e : audio.endpoints()) {
+            const bool render = e.flow == platform::win::DataFlow::Render;
+            w.begin_object().key("id").string(platform::from_utf16(e.id));
+            w.key("name").string(platform::from_utf16(e.friendly_name.value_or(e.id)));
+            w.key("flow").string(render ? "render" : "capture");
+            w.key("active").boolean((e.state & platform::win::device_state::kActive) != 0);
+            w.key("default").boolean(e.id == (render ? render_default : capture_default));
+            w.key("percent")
+                .integer(std::lround(e.volume * 100.0F))
+                .key("muted")
+                .boolean(e.muted)
+                .end_object();
+        }
+        w.end_array();
+        return ok(w.text());
+    }
+    if (op == "desktop") {
+        auto& desktop = shell_.desktop();
+        const auto own = desktop.own_pid();
+        const auto foreground = desktop.foreground();
+        w.begin_object().key("processes").begin_array();
+        for (const auto& p : desktop.processes()) {
+            w.begin_object().key("pid").integer(p.pid).key("image").string(
+                platform::from_utf16(p.image_path));
+            w.key("own").boolean(p.pid == own).end_object();
+        }
+        w.end_array().key("windows").begin_array();
+        for (const auto handle : desktop.z_order()) {
+            const auto s = desktop.window(handle);
+            if (!s) continue;
+            w.begin_object().key("handle").integer(s->handle).key("title").string(
+                platform::from_utf16(s->title));
+            w.key("class").string(platform::from_utf16(s->class_name)).key("pid").integer(s->pid);
+            w.key("visible").boolean(s->visible).key("minimized").boolean(s->minimized);
+            w.key("foreground").boolean(foreground == handle).end_object();
+        }
+        w.end_array().end_object();
+        return ok(w.text());
+    }
+    if (op == "typed") {
+        auto& desktop = shell_.desktop();
+        const auto journal = desktop.input_journal();
+        w.begin_object().key("lines").begin_array();
+        for (const auto& batch : journal) w.string(typed_line(batch));
+        w.end_array().key("received").begin_array();
+        for (const auto handle : desktop.z_order()) {
+            const auto received = desktop.received_text(handle);
+            if (received.empty()) continue;
+            const auto s = desktop.window(handle);
+            w.begin_object().key("handle").integer(handle);
+            w.key("title").string(s ? platform::from_utf16(s->title) : "");
+            w.key("text").string(platform::from_utf16(received)).end_object();
+        }
+        w.end_array().end_object();
+        return ok(w.text());
+    }
+    if (op == "clipboard") {
+        const platform::sim::SimClipboard clipboard(shell_.desktop());
+        const auto held = clipboard.text();
+        w.begin_object().key("text");
+        if (held)
+            w.string(platform::from_utf16(*held));
+        else
+            w.null();
+        w.key("image").boolean(clipboard.dib().has_value()).end_object();
+        return ok(w.text());
+    }
+    if (op == "brightness") {
+        auto& desktop = shell_.desktop();
+        w.begin_object().key("panels").begin_array();
+        for (const auto& panel : platform::sim::SimWmi(desktop).panels()) {
+            w.begin_object().key("name").string(platform::from_utf16(panel.instance_name));
+            w.key("active").boolean(panel.active).key("brightness").integer(panel.brightness).end_object();
+        }
+        w.end_array().key("monitors").begin_array();
+        const platform::sim::SimMonitorConfig config(desktop);
+        for (const auto& display : desktop.monitors()) {
+            for (std::size_t i = 0;; ++i) {
+                const auto monitor = config.physical_monitor(display.handle, i);
+                if (!monitor) break;
+                w.begin_object().key("description").string(platform::from_utf16(monitor->description));
+                w.key("level").integer(monitor->raw);
+                w.key("minimum").integer(monitor->brightness ? monitor->brightness->minimum : 0);
+                w.key("maximum");
+                if (monitor->brightness)
+                    w.integer(monitor->brightness->maximum);
+                else
+                    w.optional_integer(monitor->vcp_maximum);
+                w.end_object();
+            }
+        }
+        w.end_array().end_object();
+        return ok(w.text());
+    }
+    if (op == "notifications") {
+        w.begin_array();
+        for (const auto& toast : platform::sim::SimToasts(shell_.desktop()).shown()) {
+            w.begin_object().key("app").string(platform::from_utf16(toast.app_user_model_id));
+            w.key("title").string(platform::from_utf16(toast.title));
+            w.key("text").string(platform::from_utf16(toast.text)).end_object();
+        }
+        w.end_array();
         return ok(w.text());
     }
     return failed("unknown operation " + op);

@@ -3,8 +3,9 @@
 // harness) plays the person at a running shell: presses a shortcut, clicks into a window, clicks the
 // tray or chooses one of its items, answers a dialog, presses a window's close button, brings another
 // program to the front, adds an audio output to the simulated desktop, and reads the windows' states,
-// what the shell was asked to open and the outputs' levels. Linked only into test programs, never into the
-// shipped one.
+// the open dialogs, and what a skill did to the simulated desktop (what the shell was asked to open, the
+// other programs and their windows, the keys typed, the clipboard, the audio outputs, the brightness, the
+// notifications). Linked only into test programs, never into the shipped one.
 //
 // One JSON request per connection, answered with {"ok":true,"value":V} or {"ok":false,"error":"…"}:
 //   {"op":"address"}                                  → {"origin":…,"token":…} (WebShell only)
@@ -27,10 +28,27 @@
 //   {"op":"tray","id":"ostrel"}                       → {id, tooltip, icon:{width,height}, menu:[{id,label}],
 //                                                        menu_open, rect:{left,top,width,height}} or null
 //   {"op":"answer_dialog","paths":["/a"]|null,"button":"ok"|"cancel"|"yes"|"no"} → null
+//   {"op":"answer_open_dialog", paths/button as above} → whether a dialog was open (none: nothing kept)
 //   {"op":"dialogs"}                                  → {"open":N,"opened":M}
+//   {"op":"open_dialogs"}                             → the open ones, oldest first: [{kind:"open"|"save"|
+//                                                        "message", title, then directory, multiple,
+//                                                        default_path, filters:[{name,extensions}] (open),
+//                                                        default_path, filters (save), message,
+//                                                        buttons:"ok"|"ok_cancel"|"yes_no" (message)}]
 //   {"op":"shell_launches"}                           → what the shell was asked to open, in order
 //   {"op":"add_audio_output","id":"spk","name":"Speakers","percent":40} → null (an active output)
 //   {"op":"audio_output","id":"spk"}                  → {volume (0 to 1), muted} or null
+//   {"op":"audio_outputs"}                            → [{id, name, flow:"render"|"capture", active,
+//                                                        default, percent, muted}] in enumeration order
+//   {"op":"desktop"}                                  → {processes:[{pid,image,own}], windows:[{handle,
+//                                                        title, class, pid, visible, minimized,
+//                                                        foreground}] (the front first)}
+//   {"op":"typed"}                                    → {lines:[one per input sent: its text, other keys
+//                                                        as ⟨Name⟩], received:[{handle,title,text}]}
+//   {"op":"clipboard"}                                → {text (or null), image}
+//   {"op":"brightness"}                               → {panels:[{name,active,brightness}],
+//                                                        monitors:[{description,level,minimum,maximum}]}
+//   {"op":"notifications"}                            → [{app,title,text}] in the order shown
 #include <filesystem>
 #include <memory>
 #include <string>
