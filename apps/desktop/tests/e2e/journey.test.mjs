@@ -154,9 +154,8 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
 
   step('a first start shows the home and a pad of one empty cell', async () => {
     assert.deepEqual((await shown()).sort(), ['main', 'panel']);
-    const home = await openWindow('main');
+    const [home, pad] = await Promise.all([openWindow('main'), openWindow('panel')]);
     await home.page.waitForSelector('[data-page="home"] .pad-board');
-    const pad = await openWindow('panel');
     await pad.page.waitForSelector('[data-empty-slot="0,0"]');
     assert.equal(await pad.page.locator('[data-empty-slot]').count(), 1);
     await front('main');
@@ -225,6 +224,9 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     const launches = await journey.host.control({ op: 'shell_launches' });
     assert.equal(launches.length, 1);
     assert.match(launches[0], /notepad\.exe$/iu);
+    // The guide counts the first button that ran.
+    const [guide] = await callCommands(journey.host, [['get_pad_onboarding', {}]]);
+    assert.equal(guide.value.first_success, true, JSON.stringify(guide));
     await until(pad, () => !document.querySelector('[aria-busy="true"]'));
     await picture('panel', 'pad-ran');
   });
