@@ -120,6 +120,7 @@ export function Library({ onEdit }: LibraryProps) {
           type="button"
           className="ds-key library-key"
           data-status={status}
+          data-face={look.color ? 'colour' : undefined}
           data-reminded={(runState.busy && reminded === skill.id) || undefined}
           aria-busy={pad.working(skill) || undefined}
           aria-label={`${entry.name} ${pad.verb(skill, skills.details.get(skill.id)?.action)}${note ? ` · ${note}` : ''}`}

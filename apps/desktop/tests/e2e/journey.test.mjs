@@ -90,6 +90,48 @@ async function editPanel(id) {
   return panel;
 }
 
+const GREEN = '#15803d';
+const GREEN_FACE = 'rgb(21, 128, 61)';
+
+// Picks the key colour in the button's edit panel, as the system colour picker answers it, and waits
+// until it is saved.
+async function pickColour(id) {
+  const { page, channel } = journey.pages.main;
+  const panel = await editPanel(id);
+  await panel.locator('[data-row="background"] input[type="color"]').fill(GREEN);
+  await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup' && call.args.skill.id === id && call.args.appearance?.background === GREEN));
+  await until(page, () => document.querySelector('.editor-save-status')?.getAttribute('data-state') === 'saved');
+}
+
+// What a key draws: its colour (the home's cell paints it, the pad's key its face) and its picture.
+const face = (key) =>
+  key.evaluate((el) => ({
+    background: [el.querySelector('.button-face'), el]
+      .map((part) => part && getComputedStyle(part).backgroundColor)
+      .find((colour) => colour && colour !== 'rgba(0, 0, 0, 0)'),
+    picture: [...(el.closest('.pad-key') ?? el.querySelector('.pad-key')).querySelectorAll('svg path')]
+      .map((path) => path.getAttribute('d'))
+      .join(' '),
+  }));
+
+// The contrast of a list key's picture against its plate, the plate laid over the key.
+const pictureContrast = (key) =>
+  key.evaluate((el) => {
+    const rgba = (text) => (text.match(/[\d.]+/gu) ?? []).map(Number);
+    const plate = el.querySelector('.library-key-icon');
+    const [kr, kg, kb] = rgba(getComputedStyle(el).backgroundColor);
+    const [pr, pg, pb, pa = 1] = rgba(getComputedStyle(plate).backgroundColor);
+    const laid = [pr * pa + kr * (1 - pa), pg * pa + kg * (1 - pa), pb * pa + kb * (1 - pa)];
+    const ink = rgba(getComputedStyle(plate).color);
+    const luminance = (rgb) =>
+      rgb
+        .map((c) => c / 255)
+        .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+        .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+    const [light, dark] = [luminance(laid), luminance(ink)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+  });
+
 const SHORTCUT = 'Ctrl+Alt+M';
 
 // Records the start shortcut in the button's edit panel by pressing the keys, and waits until it is
@@ -213,6 +255,34 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
   });
 
+  step('its look: a star from the icon grid and a green key, on the home and on the pad', async () => {
+    const { page, channel } = await front('main');
+    const panel = await editPanel(journey.button);
+    const key = page.locator(`[data-pad-item="skill:${journey.button}"]`);
+    const before = await face(key);
+    await panel.locator('.appearance-icon-button').click();
+    const grid = panel.getByRole('group', { name: '아이콘 선택' });
+    const star = grid.getByRole('button', { name: '별', exact: true });
+    const starPicture = await star.evaluate((el) => [...el.querySelectorAll('svg path')].map((path) => path.getAttribute('d')).join(' '));
+    await picture('main', 'home-icon-grid');
+    await star.click();
+    await grid.waitFor({ state: 'detached' });
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup' && call.args.skill.icon?.value === 'star'));
+    await pickColour(journey.button);
+    journey.face = { background: GREEN_FACE, picture: starPicture };
+    assert.notDeepEqual(before, journey.face);
+    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    assert.deepEqual(await face(key), journey.face);
+    // In the list, the picture stands out from its plate on the green key.
+    const listed = page.getByRole('region', { name: '내 버튼' }).getByRole('button', { name: /^내 메모 실행/u });
+    assert.ok((await pictureContrast(listed)) >= 3, `contrast ${await pictureContrast(listed)}`);
+    await picture('main', 'home-look');
+    const { page: pad } = await front('panel');
+    await until(pad, (id) => getComputedStyle(document.querySelector(`.pad-frame [data-skill="${id}"] .button-face`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    assert.deepEqual(await face(pad.locator(`.pad-frame [data-skill="${journey.button}"]`)), journey.face);
+    await picture('panel', 'pad-look');
+  });
+
   step('pressed on the pad, the button opens Notepad on the desktop', async () => {
     const { page: pad, channel } = await front('panel');
     assert.deepEqual(await journey.host.control({ op: 'shell_launches' }), []);
@@ -276,7 +346,13 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     await page.locator(`[data-pad-item="skill:${journey.button}"]`).waitFor();
     await picture('main', 'home-imported');
 
-    // The file holds no shortcut: the button gets it again, and the pad runs it.
+    // The file keeps the picture but not the key's colour nor the shortcut: the button gets both
+    // again.
+    assert.deepEqual(preview.value.skill.icon, { kind: 'builtin', value: 'star' });
+    await pickColour(journey.button);
+    const key = page.locator(`[data-pad-item="skill:${journey.button}"]`);
+    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    assert.deepEqual(await face(key), journey.face);
     const chord = await recordShortcut(journey.button);
     assert.equal((await pressUntilRun(chord, journey.button)).succeeded, 1);
     await front('panel');
@@ -323,6 +399,8 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     const { page: pad } = await openWindow('panel');
     await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
     await until(pad, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
+    await until(pad, (id) => getComputedStyle(document.querySelector(`.pad-frame [data-skill="${id}"] .button-face`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    assert.deepEqual(await face(pad.locator(`.pad-frame [data-skill="${journey.button}"]`)), journey.face);
     await picture('panel', 'pad-started-again');
 
     if (!visible.includes('main')) await journey.host.control({ op: 'click_tray', id: 'ostrel', button: 'left', state: 'up', kind: 'click' });
@@ -330,9 +408,12 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     const { page } = await openWindow('main');
     await page.getByRole('region', { name: 'My buttons' }).getByRole('button', { name: /^내 메모/u }).waitFor();
     await until(page, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
+    const key = page.locator(`[data-pad-item="skill:${journey.button}"]`);
+    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    assert.deepEqual(await face(key), journey.face);
     const panel = page.getByRole('complementary', { name: /^(편집 패널|Edit panel)$/u });
     await front('main');
-    await page.locator(`[data-pad-item="skill:${journey.button}"]`).getByRole('button', { name: /Edit/u }).first().click();
+    await key.getByRole('button', { name: /Edit/u }).first().click();
     await panel.getByRole('textbox').first().waitFor();
     assert.equal(await panel.getByRole('textbox').first().inputValue(), '내 메모');
     await picture('main', 'home-started-again');
