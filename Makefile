@@ -29,7 +29,7 @@ format-check: deps
 
 # Only the program and its pages: a first run need not wait for every test program.
 run: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS) --target ostrel-desktop
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target ostrel-desktop ostrel-desktop-test
 	@scripts/run-desktop build/$(PRESET)
 
 bench:

@@ -1,0 +1,120 @@
+// The simulated desktop's page as `make run` gives it: scripts/run-desktop starts the test build and the
+// page's server, prints both addresses, and a person reaches the tray and the dialogs through the page.
+// Here Playwright is that person: the tray's menu shows the pad, and the save dialog of the activity
+// log's export is answered from the page, after which the file is there.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, describe, it } from 'node:test';
+import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
+import { until } from './support/pads.mjs';
+import { findProgram } from './support/program.mjs';
+
+const script = resolve(new URL('.', import.meta.url).pathname, '../../../../scripts/run-desktop');
+const program = findProgram();
+const HOME = /its home window: (http:\/\/127\.0\.0\.1:\d+\/index\.html\?label=main&token=[0-9a-f]+)/;
+const DESK = /The simulated desktop [^:]*: (http:\/\/127\.0\.0\.1:\d+)\/index\.html\?token=([0-9a-f]+)/;
+const skip = !program ? 'the desktop program is not built' : !existsSync(`${program}-test`) ? 'its test build is not built' : false;
+
+const browser = sharedBrowser();
+
+// The script without a display; resolves with its output once `pattern` is printed.
+function runScript(runFolder) {
+  const env = { ...process.env, OSTREL_RUN_FOLDER: runFolder };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const child = spawn(script, [dirname(dirname(dirname(program)))], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  const waiters = [];
+  const read = (chunk) => {
+    output += chunk;
+    for (const w of waiters.splice(0)) (w.pattern.test(output) ? w.done : () => waiters.push(w))();
+  };
+  child.stdout.on('data', read);
+  child.stderr.on('data', read);
+  const ended = new Promise((done) => child.on('exit', done));
+  return {
+    until: (pattern) =>
+      pattern.test(output)
+        ? Promise.resolve(output.match(pattern))
+        : new Promise((done, fail) => {
+            const timer = setTimeout(() => fail(new Error(`not printed: ${pattern}\n${output}`)), 20000);
+            waiters.push({ pattern, done: () => (clearTimeout(timer), done(output.match(pattern))) });
+          }),
+    stop: () => (child.kill('SIGTERM'), ended),
+  };
+}
+
+describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
+  const scratch = mkdtempSync(join(tmpdir(), 'ostrel-desk-'));
+  const running = skip ? null : runScript(join(scratch, 'run'));
+  after(async () => {
+    await running?.stop();
+    rmSync(scratch, { recursive: true, force: true });
+  });
+
+  it('lets no other page or host in and forwards only its own actions', async () => {
+    const [, origin, token] = await running.until(DESK);
+    assert.equal((await fetch(`${origin}/index.html`)).status, 403);
+    const post = (path, body, headers = {}) =>
+      fetch(`${origin}${path}`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Origin: origin, 'X-Page-Token': token, ...headers },
+        body: JSON.stringify(body),
+      });
+    assert.equal((await post('/api/state', {}, { Origin: 'http://127.0.0.1:1' })).status, 403);
+    assert.equal((await post('/api/state', {}, { 'X-Page-Token': '0'.repeat(32) })).status, 403);
+    const refused = await post('/api/act', { op: 'take_shortcut_elsewhere', accelerator: 'Alt+Space' });
+    assert.equal(refused.status, 400);
+    assert.match((await refused.json()).error, /not an action of this page/);
+    const extra = await post('/api/act', { op: 'press_shortcut', accelerator: 'Alt+K', label: 'main' });
+    assert.equal(extra.status, 400);
+    assert.deepEqual(await (await post('/api/act', { op: 'press_shortcut', accelerator: 'Alt+F12' })).json(), {
+      ok: true,
+      value: false,
+    });
+  });
+
+  it('shows the pad from the tray menu and answers the save dialog of an export', async () => {
+    const [, origin, token] = await running.until(DESK);
+    const [, home] = await running.until(HOME);
+    const desk = await browser.context.newPage();
+    await desk.setViewportSize({ width: 760, height: 980 });
+    const problems = [];
+    desk.on('pageerror', (e) => problems.push(String(e)));
+    await desk.goto(`${origin}/index.html?token=${token}`);
+    await desk.waitForSelector('body[data-ready]');
+
+    // The tray: a right click opens its menu, whose "pad" item shows the pad window.
+    await desk.getByRole('button', { name: /오른쪽 클릭/ }).click();
+    await desk.locator('[data-tray-item="pad"]').click();
+    await until(desk, () => document.querySelector('[data-window="popup"]')?.dataset.visible === 'true');
+
+    // The activity log's export asks for a path in a save dialog; the page answers it.
+    const page = await browser.context.newPage();
+    await page.goto(home);
+    // Only the page in front gets animation frames, which clicks wait on.
+    await page.bringToFront();
+    await page.locator('[data-page="home"]').getByRole('button', { name: /^(설정|Settings)$/ }).click();
+    await page.locator('[data-page="settings"]').waitFor();
+    await page.locator('[data-page="settings"]').getByRole('button', { name: /^(파일로 저장|Save as file)$/ }).click();
+    await desk.bringToFront();
+    await desk.locator('[data-dialog-title]').waitFor();
+    assert.equal(await desk.locator('#dialog-path').inputValue(), 'ostrel-events.json');
+    await desk.emulateMedia({ colorScheme: 'light' });
+    await desk.screenshot({ path: join(ARTEFACTS, 'sim-desktop-light.png'), fullPage: true });
+    await desk.emulateMedia({ colorScheme: 'dark' });
+    await desk.screenshot({ path: join(ARTEFACTS, 'sim-desktop-dark.png'), fullPage: true });
+    await desk.emulateMedia({ colorScheme: 'light' });
+
+    const file = join(scratch, 'events.json');
+    await desk.locator('#dialog-path').fill(file);
+    await desk.locator('[data-answer="ok"]').click();
+    await desk.locator('[data-notification]').first().waitFor();
+    assert.equal(typeof JSON.parse(readFileSync(file, 'utf8')), 'object', 'the activity log is written as JSON');
+    assert.match(await desk.locator('#dialog').innerText(), /기다리는 대화상자가 없습니다/);
+    assert.deepEqual(problems, []);
+  });
+});
