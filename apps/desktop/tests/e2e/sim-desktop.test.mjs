@@ -1,7 +1,8 @@
 // The simulated desktop's page as `make run` gives it: scripts/run-desktop starts the test build and the
 // page's server, prints both addresses, and a person reaches the tray and the dialogs through the page.
 // Here Playwright is that person: the tray's menu shows the pad, and the save dialog of the activity
-// log's export is answered from the page, after which the file is there.
+// log's export is answered from the page, after which the file is there; a registered shortcut is
+// pressed and an audio output added from it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -116,5 +117,23 @@ describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
     assert.equal(typeof JSON.parse(readFileSync(file, 'utf8')), 'object', 'the activity log is written as JSON');
     assert.match(await desk.locator('#dialog').innerText(), /기다리는 대화상자가 없습니다/);
     assert.deepEqual(problems, []);
+  });
+
+  it('presses a registered shortcut and adds an audio output from the page', async () => {
+    const [, origin, token] = await running.until(DESK);
+    const desk = await browser.context.newPage();
+    await desk.goto(`${origin}/index.html?token=${token}`);
+    await desk.waitForSelector('body[data-ready]');
+    await desk.bringToFront();
+    const shortcut = desk.locator('[data-shortcut]').first();
+    const accelerator = await shortcut.getAttribute('data-shortcut');
+    await shortcut.click();
+    await until(desk, (a) => document.getElementById('status').textContent === `${a}: 눌렀습니다 · pressed`, accelerator);
+
+    await desk.locator('#audio-id').fill('headphones');
+    await desk.locator('#audio-name').fill('헤드폰');
+    await desk.locator('#audio-percent').fill('30');
+    await desk.getByRole('button', { name: /출력 장치 추가/ }).click();
+    await until(desk, () => /헤드폰 headphones\s*출력 · output\s*30%/.test(document.getElementById('audio').innerText));
   });
 });
