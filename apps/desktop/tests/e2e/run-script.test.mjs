@@ -115,7 +115,7 @@ describe('the run script', { skip: program ? false : 'the desktop program is not
     assert.equal(await running.stop(), 0);
   });
 
-  it('opens each shown window in Chromium as an app window of its size, in a profile of the run folder', async () => {
+  it('opens each shown window in Chromium as an app window of its size, in a profile of its own in the run folder', async () => {
     const scratch = folder();
     const run = join(scratch, 'run');
     const notes = join(scratch, 'notes');
@@ -137,8 +137,8 @@ describe('the run script', { skip: program ? false : 'the desktop program is not
     assert.equal(await running.stop(), 0);
 
     assert.ok(args.includes(`--window-size=${width},${height}`), args.join(' '));
-    assert.ok(args.includes(`--user-data-dir=${run}/chromium`), args.join(' '));
-    assert.deepEqual(JSON.parse(readFileSync(join(run, 'chromium', 'Default', 'Preferences'), 'utf8')), {
+    assert.ok(args.includes(`--user-data-dir=${run}/chromium/main`), args.join(' '));
+    assert.deepEqual(JSON.parse(readFileSync(join(run, 'chromium', 'main', 'Default', 'Preferences'), 'utf8')), {
       translate: { enabled: false },
     });
   });
