@@ -4,7 +4,7 @@
 // changed, or when the window comes back into use.
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { padCopy } from '../lib/copy';
-import { buttonDisplayName } from '../lib/display-name';
+import { builtInDescription, buttonDisplayName } from '../lib/display-name';
 import { t, useLocale } from '../lib/i18n';
 import { skillIconPaths, UI_ICONS } from '../lib/icons';
 import { useModel } from '../lib/observable';
@@ -97,12 +97,18 @@ export function Library({ onEdit }: LibraryProps) {
   // The program lists the built-in buttons it offers after the own ones; a pack's other templates
   // (those that need the browser extension) are left out here as they are there.
   const offered = new Set(skills.skills.map((skill) => skill.id));
-  const builtIn: Entry[] = decks.templates.filter((template) => offered.has(template.skill.id)).map((template) => ({
-    skill: builtinSummary(template),
-    name: template.skill.name,
-    description: template.description,
-    builtIn: true,
-  }));
+  const builtIn: Entry[] = decks.templates
+    .filter((template) => offered.has(template.skill.id))
+    .map((template) => {
+      const { actions, name } = template.skill;
+      const action = actions.length === 1 ? actions[0] : undefined;
+      return {
+        skill: builtinSummary(template),
+        name: buttonDisplayName(name, action),
+        description: builtInDescription(template.description, name, action),
+        builtIn: true,
+      };
+    });
   const words = query.trim().toLowerCase().split(/\s+/u).filter(Boolean);
   const shownOwn = own.filter((entry) => matches(entry, words));
   const shownBuiltIn = builtIn.filter((entry) => matches(entry, words));

@@ -121,6 +121,52 @@ describe('the library', () => {
     expect(keys(host)[0].querySelector('.library-key-name')?.textContent).toBe('Notepad');
   });
 
+  it('shows a built-in button that is still a template in the current language, and the pack name of any other', async () => {
+    const clipboard: BrowserPack = {
+      pack_id: 'windows-basics',
+      pack_version: 1,
+      name: 'Windows 기본팩',
+      skills: [
+        ...packs[0].skills,
+        {
+          template_id: 'windows.clipboard-history',
+          description: '최근에 복사한 것들을 모아 보여 줍니다.',
+          recommended_pin: false,
+          skill: {
+            schema_version: 1,
+            id: 'b10c0000-0000-4000-8000-000000000002',
+            name: '클립보드 기록',
+            icon: { kind: 'builtin', value: 'clipboard' },
+            actions: [{ type: 'send_hotkey', params: { chord: { modifiers: ['win'], key: 'V' } } }],
+          },
+        },
+      ],
+    };
+    const listed = { ...asListed, id: 'b10c0000-0000-4000-8000-000000000002', name: '클립보드 기록' };
+    mock.answer = (cmd) => {
+      if (cmd === 'startup') return { skills: [asListed, listed], apps_ready: true };
+      if (cmd === 'list_basic_packs') return [clipboard];
+      if (cmd === 'list_quick_deck' || cmd === 'list_button_details') return [];
+      return cmd === 'list_button_appearances' ? {} : null;
+    };
+    const host = await render();
+    const shown = () =>
+      keys(host).map((key) => [
+        key.querySelector('.library-key-name')?.textContent,
+        key.querySelector('.library-key-note')?.textContent,
+      ]);
+    expect(shown()).toStrictEqual([
+      ['화면 캡처', 'Windows의 부분 캡처를 열고, 찍은 그림을 클립보드에 넣습니다.'],
+      ['클립보드 기록', '최근에 복사한 것들을 모아 보여 줍니다.'],
+    ]);
+    await act(async () => setLocale('en'));
+    // The capture button's pack name is none of the capture template's names, so it stays as the pack has it.
+    expect(shown()).toStrictEqual([
+      ['화면 캡처', 'Windows의 부분 캡처를 열고, 찍은 그림을 클립보드에 넣습니다.'],
+      ['Clipboard history', 'Open your Windows clipboard history.'],
+    ]);
+  });
+
   it('searches in memory, and shows a failed read with its retry', async () => {
     mock.answer = (cmd) => {
       if (cmd === 'startup') return Promise.reject({ message: '저장한 Skill을 읽을 수 없습니다', repairable: false });

@@ -12,6 +12,14 @@ export function buttonDisplayName(name: string, action: Action | null | undefine
   return name;
 }
 
+// A built-in button's description: the pack's own text, which is Korean; in English the description of
+// the template the button still is, where it is one.
+export function builtInDescription(description: string, name: string, action: Action | null | undefined): string {
+  const template = templateFor(action);
+  if (!template || !builtInNames.get(template.id)?.includes(name)) return description;
+  return t(description, template.description);
+}
+
 const MONITOR = /^모니터 (\d+)$/u;
 const DEVICE_NAMES: Readonly<Record<string, string>> = {
   '내장 디스플레이': 'Built-in display',
