@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, describe, it } from 'node:test';
@@ -59,6 +60,13 @@ describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
   it('lets no other page or host in and forwards only its own actions', async () => {
     const [, origin, token] = await running.until(DESK);
     assert.equal((await fetch(`${origin}/index.html`)).status, 403);
+    // A page reached under another name (a DNS rebinding) is refused even with the token.
+    const renamed = await new Promise((done, fail) =>
+      request(`${origin}/index.html?token=${token}`, { headers: { Host: 'desk.example:80' } }, (r) => done(r.statusCode))
+        .on('error', fail)
+        .end(),
+    );
+    assert.equal(renamed, 421);
     const post = (path, body, headers = {}) =>
       fetch(`${origin}${path}`, {
         method: 'POST',
