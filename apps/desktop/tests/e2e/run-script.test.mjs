@@ -26,6 +26,8 @@ function runScript(runFolder, env) {
   const child = spawn(script, [dirname(dirname(dirname(program)))], {
     env: { ...base, OSTREL_RUN_FOLDER: runFolder, ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
+    // A process group of its own, as a terminal gives it, which Ctrl-C reaches as a whole.
+    detached: true,
   });
   let output = '';
   const waiters = [];
@@ -53,6 +55,11 @@ function runScript(runFolder, env) {
     },
     async stop() {
       child.kill('SIGTERM');
+      return ended;
+    },
+    // Ctrl-C: the script, the program and whatever else runs in the group hear it at once.
+    async interrupt() {
+      process.kill(-child.pid, 'SIGINT');
       return ended;
     },
   };
@@ -134,7 +141,8 @@ describe('the run script', { skip: program ? false : 'the desktop program is not
     };
     const args = await startedWith(notes, url).catch(log);
     await startedWith(notes, pad).catch(log);
-    assert.equal(await running.stop(), 0);
+    assert.equal(await running.interrupt(), 0);
+    assert.match(running.output(), /KESTOVAN ended \(exit code 0\)\.\n$/);
 
     assert.ok(args.includes(`--window-size=${width},${height}`), args.join(' '));
     assert.ok(args.includes(`--user-data-dir=${run}/chromium/main`), args.join(' '));
