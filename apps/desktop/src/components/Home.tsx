@@ -247,11 +247,18 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   useEffect(() => session.updateBlocked(), [session, running]);
   useLayoutEffect(() => menus.afterRender());
   useEffect(() => guide.start(), [guide]);
-  // Window-level keys and presses: Escape closes what is open, innermost first; a press outside the
-  // open menu closes it. (The page-wide context menu rule is the app shell's.)
+  // Window-level keys and presses: Escape first ends a drag still held, else closes what is open,
+  // innermost first; a press outside the open menu closes it. (The page-wide context menu rule is the
+  // app shell's.)
   useEffect(() => {
     const keydown = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      if (event.key !== 'Escape') return;
+      if (drag.pressed) {
+        event.preventDefault();
+        drag.abandon();
+        return;
+      }
+      if (event.defaultPrevented) return;
       if (document.querySelector('dialog[open]') || pageRef.current?.closest('[inert]')) return;
       if (menus.open !== null) {
         event.preventDefault();
@@ -273,7 +280,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       window.removeEventListener('keydown', keydown);
       window.removeEventListener('pointerdown', pointerdown, true);
     };
-  }, [menus, edit]);
+  }, [menus, edit, drag]);
 
   useEffect(() => session.start(), [session]);
   // A new button made from a function: its own setting field gets the keyboard once it is drawn.
@@ -443,7 +450,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       event.preventDefault();
       toggleMenu(item, null);
     } else if (event.key === 'Escape' && drag.pressed) {
-      drag.cancel();
+      drag.abandon();
       event.preventDefault();
     } else if ((event.key === 'Delete' || event.key === 'Backspace') && !arrange.deleting) {
       event.preventDefault();

@@ -164,6 +164,15 @@ export class PadDrag extends Observable {
     if (changed) this.publish();
   }
 
+  // Escape while the pointer is still down: the drag ends where it began, and the click that the
+  // release brings is swallowed, so the key it started on is not opened either.
+  abandon(): void {
+    this.cancel();
+    this.suppressClick = true;
+    const release = () => setTimeout(() => (this.suppressClick = false), 0);
+    window.addEventListener('pointerup', release, { once: true, capture: true });
+  }
+
   private listen(): void {
     if (this.listening) return;
     this.listening = true;

@@ -1,8 +1,8 @@
 // Where the keyboard goes on the home, in a real browser against the program: the entry point once
 // the gallery closes (the add cell, then a control, then a key ahead of it), a new button's own
 // setting field, the item menu that closes when the board scrolls, a control refused while a button
-// runs elsewhere (with the running key's reminder), and the window bar's switch for the surface being
-// edited, saved by the program and read back after a reload.
+// runs elsewhere (with the running key's reminder), Escape during a drag, and the window bar's switch
+// for the surface being edited, saved by the program and read back after a reload.
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -152,6 +152,50 @@ describe('the keyboard on the home', { timeout: 300000 }, () => {
     await notice.waitFor({ state: 'detached' });
     assert.equal(await key.getAttribute('aria-busy'), 'false');
     await page.locator('[data-pad-item="control:mute"] .pad-key').click();
+    await page.getByRole('complementary', { name: '편집 패널' }).waitFor();
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('Escape while the pointer is down ends the drag where it began and swallows the click of the release', async (t) => {
+    if (skipWithout(t, ['get_pad_layout', 'save_pad_layout'])) return;
+    const { page, channel, problems } = await openHome(host);
+    const saves = () => channel.calls('save_pad_layout').length;
+    const key = page.locator('[data-pad-item^="skill:"] .pad-key');
+    await key.waitFor();
+    const box = await key.boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    // A key dragged past the threshold: Escape drops the drag, the release moves nothing.
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 60, y, { steps: 4 });
+    await page.locator('.drag-ghost').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('.drag-ghost').waitFor({ state: 'detached' });
+    await page.mouse.up();
+    // A key held still: the release would have been a press that opens it.
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    // A function pulled from the list with the keyboard elsewhere: the window takes the Escape.
+    const tile = page.getByRole('complementary', { name: '기능 목록' }).getByRole('button', { name: '밝기', exact: true });
+    const from = await tile.boundingBox();
+    const board = await page.locator('.pad-board').boundingBox();
+    await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(board.x + board.width / 2, board.y + board.height - 20, { steps: 6 });
+    await page.locator('.drag-ghost').waitFor();
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('Escape');
+    await page.locator('.drag-ghost').waitFor({ state: 'detached' });
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+    assert.equal(saves(), 0);
+    assert.equal(await page.locator('[data-pad-item="control:brightness"]').count(), 0);
+    assert.equal(await page.getByRole('complementary', { name: '편집 패널' }).count(), 0);
+    // The next press is a press again.
+    await key.click();
     await page.getByRole('complementary', { name: '편집 패널' }).waitFor();
     assert.deepEqual(problems, []);
     await page.close();
