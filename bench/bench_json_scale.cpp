@@ -120,7 +120,7 @@ void BM_Nlohmann(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (std::int64_t bytes : {20'000, 200'000, 1'800'000, 20'000'000}) b->Arg(bytes);
+    for (std::int64_t bytes : {20'000, 200'000, 1'800'000, 2'000'000, 20'000'000}) b->Arg(bytes);
     b->Unit(benchmark::kMicrosecond);
 }
 

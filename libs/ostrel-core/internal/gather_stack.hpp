@@ -1,8 +1,8 @@
 #pragma once
 // The elements or members of the open arrays and objects of one read, gathered on one stack: each
-// closed one is moved out into a vector of its exact size, so a read makes one allocation per array
-// or object and keeps none spare. The stack's storage is kept per thread from one read to the next (a
-// read inside another takes a fresh one), so reads of a familiar size grow no stack at all.
+// closed one is moved out into a vector of its exact size, so a read keeps no spare room. The stack's storage
+// is kept per thread from one read to the next (a read inside another takes a fresh one), so reads of a
+// familiar size grow no stack at all.
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -38,10 +38,12 @@ public:
     void push(Args&&... args) {
         items_.emplace_back(std::forward<Args>(args)...);
     }
-    // Everything pushed since `mark`, in a vector of its own.
-    std::vector<T> take_from(std::size_t mark) {
+    // Everything pushed since `mark`, in a vector of its own made with `allocator`.
+    template <class Allocator>
+    std::vector<T, Allocator> take_from(std::size_t mark, const Allocator& allocator) {
         const auto first = items_.begin() + static_cast<std::ptrdiff_t>(mark);
-        std::vector<T> taken(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+        std::vector<T, Allocator> taken(std::make_move_iterator(first), std::make_move_iterator(items_.end()),
+                                        allocator);
         items_.erase(first, items_.end());
         return taken;
     }

@@ -172,10 +172,11 @@ bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a,
 namespace {
 
 // Entries and elements of the open maps and sequences are gathered on two stacks shared by the whole
-// read (see GatherStack): one allocation per map or sequence, none spare.
+// read (see GatherStack) and each closed one is placed in the read's arena.
 class Buffering {
 public:
-    explicit Buffering(TextReader& reader) : reader_(reader) {}
+    explicit Buffering(TextReader& reader)
+        : reader_(reader), arena_(detail::first_block_of_read(reader.text(), reader.offset())) {}
 
     JsonResult<BufferedValue> any() { return any(reader_.peek()); }
 
@@ -206,7 +207,8 @@ public:
             entries_.push(BufferedEntry{std::move(key_value), std::move(value)});
         }
         OSTREL_TRY_VOID(reader_.end_object());
-        return BufferedValue::of_map(entries_.take_from(first));
+        return BufferedValue::of_map(
+            entries_.take_from(first, BufferedValue::Map::allocator_type(arena_.get())));
     }
 
     JsonResult<BufferedValue> array_rest() {
@@ -218,11 +220,13 @@ public:
             elements_.push(std::move(element));
         }
         OSTREL_TRY_VOID(reader_.end_array());
-        return BufferedValue::of_sequence(elements_.take_from(first));
+        return BufferedValue::of_sequence(
+            elements_.take_from(first, BufferedValue::Sequence::allocator_type(arena_.get())));
     }
 
 private:
     TextReader& reader_;
+    detail::ReadArena arena_;
     std::string scratch_;
     detail::GatherStack<BufferedValue> elements_;
     detail::GatherStack<BufferedEntry> entries_;

@@ -2,7 +2,8 @@
 // One JSON value held in memory in document order: what a tagged-union reader buffers before it
 // knows how to read it. Map entries keep their text order and repeated keys stay separate entries.
 // Texts without escapes are borrowed from the JSON source, which outlives every reading of the
-// document; texts with escapes are held.
+// document; texts with escapes are held. A buffered value keeps its sequences and maps in blocks of
+// its own (see Arena), freed in one piece with the last of them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "ostrel-core/json/arena.hpp"
 #include "ostrel-core/json/error.hpp"
 #include "ostrel-core/json/number.hpp"
 
@@ -22,8 +24,8 @@ struct BufferedEntry;
 class BufferedValue {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, Float, String, Sequence, Map };
-    using Sequence = std::vector<BufferedValue>;
-    using Map = std::vector<BufferedEntry>;
+    using Sequence = std::vector<BufferedValue, detail::ArenaAllocator<BufferedValue>>;
+    using Map = std::vector<BufferedEntry, detail::ArenaAllocator<BufferedEntry>>;
 
     BufferedValue() = default;  // null
     static BufferedValue null();

@@ -54,20 +54,13 @@ Unexpected Value::unexpected() const {
     return Unexpected::map();
 }
 
-JsonResult<Value> parse_json_value(std::string_view text) {
-    TextReader reader(text);
-    OSTREL_TRY(value, read_json_value(reader));
-    OSTREL_TRY_VOID(reader.end_document());
-    return value;
-}
-
 namespace {
 
 // Members and elements of the open objects and arrays are gathered on two stacks shared by the
-// whole read (see GatherStack).
+// whole read (see GatherStack) and each closed one is placed in the read's arena.
 class TreeReader {
 public:
-    explicit TreeReader(TextReader& reader) : reader_(reader) {}
+    TreeReader(TextReader& reader, std::size_t first_block) : reader_(reader), arena_(first_block) {}
 
     JsonResult<Value> read() {
         switch (reader_.peek()) {
@@ -110,7 +103,7 @@ private:
             elements_.push(std::move(element));
         }
         OSTREL_TRY_VOID(reader_.end_array());
-        return Value::of_array(elements_.take_from(first));
+        return Value::of_array(elements_.take_from(first, Value::Array::allocator_type(arena_.get())));
     }
 
     JsonResult<Value> read_object() {
@@ -125,10 +118,11 @@ private:
             members_.push(std::move(name), std::move(member));
         }
         OSTREL_TRY_VOID(reader_.end_object());
-        return Value::of_object(members_.take_from(first));
+        return Value::of_object(members_.take_from(first, Value::Object::allocator_type(arena_.get())));
     }
 
     TextReader& reader_;
+    detail::ReadArena arena_;
     std::string scratch_;
     detail::GatherStack<Value> elements_;
     detail::GatherStack<Value::Member> members_;
@@ -136,6 +130,15 @@ private:
 
 }  // namespace
 
-JsonResult<Value> read_json_value(TextReader& reader) { return TreeReader(reader).read(); }
+JsonResult<Value> parse_json_value(std::string_view text) {
+    TextReader reader(text);
+    OSTREL_TRY(value, read_json_value(reader));
+    OSTREL_TRY_VOID(reader.end_document());
+    return value;
+}
+
+JsonResult<Value> read_json_value(TextReader& reader) {
+    return TreeReader(reader, detail::first_block_of_read(reader.text(), reader.offset())).read();
+}
 
 }  // namespace ostrel::core::json

@@ -1,7 +1,8 @@
 #pragma once
 // The parsed JSON value tree: null, boolean, number (three classes), string, array, object. An object
 // holds each key once, in ascending byte order of the keys; where a text repeats a key the last value
-// wins. Readers move values out of the tree as they read it.
+// wins. Readers move values out of the tree as they read it. A parsed tree keeps its arrays and objects
+// in blocks of its own (see Arena), freed in one piece with the last of them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "ostrel-core/json/arena.hpp"
 #include "ostrel-core/json/error.hpp"
 #include "ostrel-core/json/number.hpp"
 
@@ -19,9 +21,9 @@ class TextReader;
 class Value {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
-    using Array = std::vector<Value>;
+    using Array = std::vector<Value, detail::ArenaAllocator<Value>>;
     using Member = std::pair<std::string, Value>;
-    using Object = std::vector<Member>;  // sorted by key bytes, keys unique
+    using Object = std::vector<Member, detail::ArenaAllocator<Member>>;  // sorted by key bytes, keys unique
 
     Value() = default;  // null
     static Value null() { return {}; }

@@ -1,0 +1,69 @@
+#include "ostrel-core/json/arena.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ostrel-core/json/buffered.hpp"
+#include "ostrel-core/json/text_reader.hpp"
+#include "ostrel-core/json/value.hpp"
+#include "ostrel-core/json/writer.hpp"
+
+namespace ostrel::core::json {
+namespace {
+
+using Ints = std::vector<int, detail::ArenaAllocator<int>>;
+
+TEST(JsonArena, ContainersOutliveTheReadAndGrowOnTheHeapAfterIt) {
+    Ints kept;
+    {
+        detail::ReadArena read(64);
+        detail::Arena* arena = read.get();
+        Ints small({1, 2, 3}, Ints::allocator_type(arena));
+        EXPECT_TRUE(arena->owns(small.data()));
+        // Larger than the first block: a new block of the same arena.
+        Ints large(std::size_t{1000}, 7, Ints::allocator_type(arena));
+        EXPECT_TRUE(arena->owns(large.data()));
+        kept = std::move(small);
+        EXPECT_TRUE(arena->owns(kept.data()));
+    }
+    // The read is over: the blocks live on for `kept`, and growing it takes the heap.
+    EXPECT_EQ(kept, (Ints{1, 2, 3}));
+    detail::Arena* arena = kept.get_allocator().arena();
+    ASSERT_NE(arena, nullptr);
+    EXPECT_TRUE(arena->sealed());
+    kept.resize(100, 9);
+    EXPECT_FALSE(arena->owns(kept.data()));
+    EXPECT_EQ(kept[2], 3);
+    EXPECT_EQ(kept[99], 9);
+    // A copy never shares the blocks.
+    const Ints copy = kept;
+    EXPECT_EQ(copy.get_allocator().arena(), nullptr);
+    EXPECT_EQ(copy, kept);
+}
+
+TEST(JsonArena, SubtreesMovedOutOfATreeOutliveIt) {
+    const std::string text = R"({"a":[1,{"b":"a text longer than any short string"}],"c":{"d":[true]}})";
+    Value inner;
+    BufferedValue buffered_inner;
+    {
+        auto tree = parse_json_value(text);
+        ASSERT_TRUE(tree);
+        inner = std::move(*tree->find("a"));
+        TextReader reader(text);
+        auto buffered = buffer_any_json_value(reader);
+        ASSERT_TRUE(buffered);
+        buffered_inner = std::move(buffered->as_map()[1].value);
+    }
+    EXPECT_EQ(to_compact_json(inner), R"([1,{"b":"a text longer than any short string"}])");
+    inner.as_array().push_back(Value::of_unsigned(2));
+    inner.as_array()[1].insert("e", Value::of_bool(false));
+    EXPECT_EQ(to_compact_json(inner), R"([1,{"b":"a text longer than any short string","e":false},2])");
+    ASSERT_TRUE(buffered_inner.is_map());
+    EXPECT_EQ(buffered_inner.as_map()[0].key.as_string(), "d");
+    EXPECT_EQ(buffered_inner.as_map()[0].value.as_sequence().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ostrel::core::json
