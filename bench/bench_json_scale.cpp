@@ -1,8 +1,9 @@
 // Reading pretty skills documents from 20 KB to 20 MB into the value tree and into the buffered value,
 // beside nlohmann::json (its value tree) and Python's json module on the same bytes in the same run.
-// Each entry carries its throughput (bytes_per_second), `nlohmann_ratio` and `python_ratio` (their time
-// per document over ours: above 1, we are faster), and the peak of heap bytes one read holds beside
-// nlohmann's (`peak_kb`, `nlohmann_peak_kb`), counted by this program's operator new.
+// Each entry carries its throughput beside theirs (`mb_s`, `nlohmann_mb_s`, `python_mb_s`, in 10^6 bytes
+// a second), `nlohmann_ratio` and `python_ratio` (their time per document over ours: above 1, we are
+// faster), and the peak of heap bytes one read holds beside nlohmann's (`peak_kb`, `nlohmann_peak_kb`),
+// counted by this program's operator new.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,6 +92,10 @@ void read_beside_references(benchmark::State& state, F&& read) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["nlohmann_ratio"] = ours > 0 ? nlohmann.seconds / ours : 0;
     state.counters["python_ratio"] = ours > 0 ? python / ours : 0;
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+    state.counters["mb_s"] = ours > 0 ? megabytes / ours : 0;
+    state.counters["nlohmann_mb_s"] = nlohmann.seconds > 0 ? megabytes / nlohmann.seconds : 0;
+    state.counters["python_mb_s"] = python > 0 ? megabytes / python : 0;
     state.counters["peak_kb"] = static_cast<double>(peak) / 1024;
     state.counters["nlohmann_peak_kb"] = static_cast<double>(nlohmann.peak) / 1024;
 }

@@ -8,8 +8,9 @@
 namespace ostrel::core::json::detail {
 namespace {
 
-// Blocks double from the first one up to this size and then stay at it, so a large read wastes at
-// most one block's unused end and a small one makes few blocks.
+// After the first block, small arenas double up to this size and then stay at it; a large first block
+// (a whole text's) is followed by blocks of a quarter of it, so the unused end of the last block is
+// small beside what the read holds.
 constexpr std::size_t kLargestGrowth = std::size_t{1} << 20;
 constexpr std::size_t kSmallestBlock = 256;
 
@@ -35,7 +36,8 @@ Arena::Arena(std::size_t first_block)
     : first_{nullptr, reinterpret_cast<char*>(this) + header_size(),
              reinterpret_cast<char*>(this) + header_size() + first_block},
       cursor_(first_.begin),
-      next_block_(first_block < kLargestGrowth ? first_block * 2 : first_block) {}
+      next_block_(first_block < kLargestGrowth ? first_block * 2
+                                               : std::max(kLargestGrowth, first_block / 4)) {}
 
 void* Arena::allocate(std::size_t bytes, std::size_t align) {
     char* at = aligned(cursor_, align);
@@ -48,7 +50,7 @@ void* Arena::allocate(std::size_t bytes, std::size_t align) {
 
 void* Arena::allocate_in_new_block(std::size_t bytes, std::size_t align) {
     const std::size_t size = std::max(next_block_, bytes + align);
-    if (next_block_ < kLargestGrowth) next_block_ *= 2;
+    if (next_block_ < kLargestGrowth) next_block_ = std::min(next_block_ * 2, kLargestGrowth);
     // The block's bookkeeping sits at its start, the space after it.
     char* memory = static_cast<char*>(::operator new(sizeof(Block) + size));
     Block* block = new (memory) Block{last_, memory + sizeof(Block), memory + sizeof(Block) + size};
