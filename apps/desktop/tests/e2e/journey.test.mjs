@@ -1,13 +1,14 @@
 // A new user's first hour, in one journey against the program's test build on a fresh data folder:
-// the pad a first start shows, a button made from the function list its plus opens, renamed, run
-// from the pad, given a start shortcut that is then pressed on the simulated desktop, written to a
-// file, deleted and taken back in, the theme and language changed; then the program is quit from its
-// tray and started again on the same folder, where everything is as it was left. Each step acts
-// through the pages, as a person would; the control channel plays only the person at the simulated
-// desktop (its tray, a global shortcut) and reads what the desktop did. Every window is pictured
-// along the way (test-results/journey-*.png).
+// the pad a first start shows, a button made from the function list its plus opens, renamed, given a
+// picture and a colour, run from the pad, given a start shortcut that is then pressed on the
+// simulated desktop, written to a file, deleted and taken back in, the theme and language changed;
+// then the program is quit from its tray and started again on the same folder, where everything is
+// as it was left. Each step acts through the pages, as a person would; the control channel plays
+// only the person at the simulated desktop (a click into a window, its tray, a global shortcut) and
+// reads what the desktop did. No mode can be made or turned on in this version, so the journey has
+// no such step. Every window is pictured along the way (test-results/journey-*.png).
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -18,6 +19,8 @@ import { callCommands } from './support/probe.mjs';
 import { findProgram, startProgram } from './support/program.mjs';
 
 const browser = sharedBrowser();
+
+const journey = { host: null, why: '', data: null, pages: {}, shots: 0 };
 
 // One step after another; once one fails, the rest say so instead of failing on what it left.
 let broken = null;
@@ -33,8 +36,6 @@ function step(name, body) {
     }
   });
 }
-
-const journey = { host: null, why: '', data: null, pages: {}, shots: 0 };
 
 // The window's page at the window's own size, its channel watched.
 async function openWindow(label) {
@@ -102,6 +103,12 @@ async function pickColour(id) {
   await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup' && call.args.skill.id === id && call.args.appearance?.background === GREEN));
   await until(page, () => document.querySelector('.editor-save-status')?.getAttribute('data-state') === 'saved');
 }
+
+// Waits until the element `selector` names is painted green.
+const painted = (page, selector) =>
+  until(page, ([css, colour]) => getComputedStyle(document.querySelector(css)).backgroundColor === colour, [selector, GREEN_FACE]);
+const boardKey = (id) => `[data-pad-item="skill:${id}"]`;
+const padFace = (id) => `.pad-frame [data-skill="${id}"] .button-face`;
 
 // What a key draws: its colour (the home's cell paints it, the pad's key its face) and its picture.
 const face = (key) =>
@@ -176,14 +183,14 @@ async function pressUntilRun(chord, id) {
   return runs().at(-1);
 }
 
-const shown = async (label) =>
+const shown = async () =>
   (await journey.host.control({ op: 'windows' })).filter((window) => window.visible).map((window) => window.label);
 
 describe("a new user's first hour", { timeout: 180000 }, () => {
   before(async () => {
     const program = findProgram();
-    if (!program) {
-      journey.why = 'the desktop program is not built';
+    if (!program || !existsSync(`${program}-test`)) {
+      journey.why = 'the program has no test build with the control channel';
       return;
     }
     journey.data = mkdtempSync(join(tmpdir(), 'ostrel-journey-'));
@@ -271,14 +278,14 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     await pickColour(journey.button);
     journey.face = { background: GREEN_FACE, picture: starPicture };
     assert.notDeepEqual(before, journey.face);
-    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    await painted(page, boardKey(journey.button));
     assert.deepEqual(await face(key), journey.face);
     // In the list, the picture stands out from its plate on the green key.
     const listed = page.getByRole('region', { name: '내 버튼' }).getByRole('button', { name: /^내 메모 실행/u });
     assert.ok((await pictureContrast(listed)) >= 3, `contrast ${await pictureContrast(listed)}`);
     await picture('main', 'home-look');
     const { page: pad } = await front('panel');
-    await until(pad, (id) => getComputedStyle(document.querySelector(`.pad-frame [data-skill="${id}"] .button-face`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    await painted(pad, padFace(journey.button));
     assert.deepEqual(await face(pad.locator(`.pad-frame [data-skill="${journey.button}"]`)), journey.face);
     await picture('panel', 'pad-look');
   });
@@ -351,7 +358,7 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     assert.deepEqual(preview.value.skill.icon, { kind: 'builtin', value: 'star' });
     await pickColour(journey.button);
     const key = page.locator(`[data-pad-item="skill:${journey.button}"]`);
-    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    await painted(page, boardKey(journey.button));
     assert.deepEqual(await face(key), journey.face);
     const chord = await recordShortcut(journey.button);
     assert.equal((await pressUntilRun(chord, journey.button)).succeeded, 1);
@@ -399,7 +406,7 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     const { page: pad } = await openWindow('panel');
     await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
     await until(pad, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
-    await until(pad, (id) => getComputedStyle(document.querySelector(`.pad-frame [data-skill="${id}"] .button-face`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    await painted(pad, padFace(journey.button));
     assert.deepEqual(await face(pad.locator(`.pad-frame [data-skill="${journey.button}"]`)), journey.face);
     await picture('panel', 'pad-started-again');
 
@@ -409,7 +416,7 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     await page.getByRole('region', { name: 'My buttons' }).getByRole('button', { name: /^내 메모/u }).waitFor();
     await until(page, () => document.documentElement.dataset.theme === 'dark' && document.documentElement.lang === 'en');
     const key = page.locator(`[data-pad-item="skill:${journey.button}"]`);
-    await until(page, (id) => getComputedStyle(document.querySelector(`[data-pad-item="skill:${id}"]`)).backgroundColor === 'rgb(21, 128, 61)', journey.button);
+    await painted(page, boardKey(journey.button));
     assert.deepEqual(await face(key), journey.face);
     const panel = page.getByRole('complementary', { name: /^(편집 패널|Edit panel)$/u });
     await front('main');
