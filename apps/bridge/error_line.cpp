@@ -4,49 +4,24 @@
 
 #include <fmt/format.h>
 
-#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-core/text/escape.hpp"
 
 namespace ostrel::bridge {
 namespace {
 
-// The text as it goes into the line: control characters escaped (\n, \r, \t, \0, others as \u{1b}),
-// a stray byte as \u{fffd}, everything else as it is.
+// The text as it goes into the line, escaped; a character is written whole or not at all, so the cut
+// never splits a character or an escape.
 void append_escaped(std::string& line, std::string_view text) {
     const std::size_t limit = line.size() + kMaxErrorTextBytes;
     while (!text.empty()) {
-        auto decoded = core::decode_utf8(text);
-        const std::size_t length = decoded ? decoded->length : 1;
-        std::string piece;
-        if (!decoded) {
-            piece = "\\u{fffd}";
-        } else {
-            switch (decoded->code_point) {
-                case U'\n':
-                    piece = "\\n";
-                    break;
-                case U'\r':
-                    piece = "\\r";
-                    break;
-                case U'\t':
-                    piece = "\\t";
-                    break;
-                case 0:
-                    piece = "\\0";
-                    break;
-                default:
-                    if (core::is_control_character(decoded->code_point))
-                        piece = fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(decoded->code_point));
-                    else
-                        piece = text.substr(0, length);
-            }
-        }
-        // A piece is written whole or not at all, so the cut never splits a character or an escape.
-        if (line.size() + piece.size() > limit) {
+        const std::size_t before = line.size();
+        const std::size_t taken = core::append_escaped_character(line, text, core::Quotes::Leave);
+        if (line.size() > limit) {
+            line.resize(before);
             line += fmt::format("… [{} more bytes]", text.size());
             return;
         }
-        line += piece;
-        text.remove_prefix(length);
+        text.remove_prefix(taken);
     }
 }
 

@@ -3,50 +3,9 @@
 #include <fmt/format.h>
 
 #include "internal/texts_fill.hpp"
-#include "ostrel-core/text/unicode.hpp"
+#include "ostrel-core/text/escape.hpp"
 
 namespace ostrel::engine {
-
-std::string debug_quoted(std::string_view text) {
-    std::string out = "\"";
-    while (!text.empty()) {
-        auto decoded = core::decode_utf8(text);
-        if (!decoded) {  // a stray byte: shown as the replacement character, never copied raw
-            out += "\\u{fffd}";
-            text.remove_prefix(1);
-            continue;
-        }
-        const char32_t c = decoded->code_point;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case 0:
-                out += "\\0";
-                break;
-            default:
-                if (core::is_control_character(c))
-                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-                else
-                    out.append(text.substr(0, decoded->length));
-        }
-        text.remove_prefix(decoded->length);
-    }
-    out += '"';
-    return out;
-}
 
 namespace {
 
@@ -109,7 +68,7 @@ std::string PlatformError::debug() const {
     std::string out(platform_error_kind_name(kind()));
     std::string members;
     const auto member = [&](std::string_view key, const std::string& text) {
-        members += fmt::format("{}{}: {}", members.empty() ? "" : ", ", key, debug_quoted(text));
+        members += fmt::format("{}{}: {}", members.empty() ? "" : ", ", key, core::debug_quoted(text));
     };
     std::visit(
         [&](const auto& e) {

@@ -118,10 +118,6 @@ struct PlatformError {
 template <class T>
 using PlatformResult = std::expected<T, PlatformError>;
 
-// A text as the debug forms of logs quote it: quotes, backslashes and control characters escaped,
-// everything else raw ("\u{fffd}" for a byte that is not UTF-8).
-std::string debug_quoted(std::string_view text);
-
 // The variant name of a kind, as the debug form writes it.
 std::string_view platform_error_kind_name(PlatformErrorKind kind);
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include "ostrel-core/text/escape.hpp"
+
 namespace ostrel::storage {
 namespace {
 
@@ -28,36 +30,9 @@ std::string_view primary_code_name(int code) {
     return "unknown";
 }
 
-// Debug strings quote with Rust-like escapes so a message with quotes or line breaks stays one line.
-void append_debug_quoted(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
-
 std::string json_error_debug(const core::json::JsonReadError& error) {
     std::string out = "JsonReadError { message: ";
-    append_debug_quoted(out, error.message);
+    core::append_debug_quoted(out, error.message);
     out += fmt::format(", line: {}, column: {} }}", error.line, error.column);
     return out;
 }
@@ -93,7 +68,7 @@ std::string validation_error_debug(const core::ValidationError& error) {
 
 std::string SqliteError::debug() const {
     std::string out = fmt::format("SqliteError {{ code: {} ({}), message: ", code, primary_code_name(code));
-    append_debug_quoted(out, message);
+    core::append_debug_quoted(out, message);
     out += " }";
     return out;
 }

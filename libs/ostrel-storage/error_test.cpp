@@ -44,6 +44,10 @@ TEST(StorageError, DisplayAndDebugTextsOfEveryVariant) {
         {StorageError::sqlite(SQLITE_BUSY_SNAPSHOT, "database is locked"), StorageErrorKind::Sqlite,
          "the local database could not be used",
          R"(Sqlite(SqliteError { code: 517 (SQLITE_BUSY), message: "database is locked" }))"},
+        // A terminal escape or a stray byte in a message stays out of the log line.
+        {StorageError::sqlite(SQLITE_ERROR, "near \"\x1b[2J\xff\": syntax error"), StorageErrorKind::Sqlite,
+         "the local database could not be used",
+         R"(Sqlite(SqliteError { code: 1 (SQLITE_ERROR), message: "near \"\u{1b}[2J\u{fffd}\": syntax error" }))"},
         {StorageError::corrupt(core::json::JsonReadError{"expected value", 1, 1}), StorageErrorKind::Corrupt,
          "a stored skill could not be read back",
          R"(Corrupt(JsonReadError { message: "expected value", line: 1, column: 1 }))"},

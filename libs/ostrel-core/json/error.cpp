@@ -1,11 +1,11 @@
 #include "ostrel-core/json/error.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "ostrel-core/json/float_digits.hpp"
+#include "ostrel-core/text/escape.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
 namespace ostrel::core::json {
@@ -87,77 +87,6 @@ void append_plain_float(std::string& out, double value) {
     detail::append_plain(out, detail::shortest_digits(magnitude));
 }
 
-namespace {
-
-void append_hex_escape(std::string& out, char32_t code_point) {
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint32_t>(code_point), 16);
-    out.append("\\u{");
-    out.append(buf, res.ptr);
-    out.push_back('}');
-}
-
-}  // namespace
-
-void append_quoted_found_string(std::string& out, std::string_view text) {
-    out.push_back('"');
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            std::size_t run = i + 1;
-            while (run < text.size()) {
-                const auto b = static_cast<unsigned char>(text[run]);
-                if (b < 0x20 || b >= 0x7f || b == '"' || b == '\\') break;
-                ++run;
-            }
-            out.append(text.substr(i, run - i));
-            i = run;
-            continue;
-        }
-        switch (byte) {
-            case '"':
-                out.append("\\\"");
-                ++i;
-                continue;
-            case '\\':
-                out.append("\\\\");
-                ++i;
-                continue;
-            case '\t':
-                out.append("\\t");
-                ++i;
-                continue;
-            case '\n':
-                out.append("\\n");
-                ++i;
-                continue;
-            case '\r':
-                out.append("\\r");
-                ++i;
-                continue;
-            case '\0':
-                out.append("\\0");
-                ++i;
-                continue;
-            default:
-                break;
-        }
-        auto decoded = decode_utf8(text.substr(i));
-        if (!decoded) {  // not UTF-8: the byte as it is
-            out.push_back(static_cast<char>(byte));
-            ++i;
-            continue;
-        }
-        if (is_control_character(decoded->code_point))
-            append_hex_escape(out, decoded->code_point);
-        else
-            out.append(text.substr(i, decoded->length));
-        i += decoded->length;
-    }
-    out.push_back('"');
-}
-
 void append_found_text(std::string& out, const Unexpected& found) {
     using Kind = Unexpected::Kind;
     switch (found.kind) {
@@ -180,7 +109,8 @@ void append_found_text(std::string& out, const Unexpected& found) {
             return;
         case Kind::String:
             out.append("string ");
-            append_quoted_found_string(out, found.text);
+            // A text a program built may hold any bytes; they are shown as they are.
+            append_debug_quoted(out, found.text, StrayBytes::Keep);
             return;
         case Kind::Sequence:
             out.append("sequence");

@@ -88,9 +88,6 @@ void append_found_text(std::string& out, const Unexpected& found);
 // The digits of "floating point `x`": shortest round-trip digits in plain decimal, never an
 // exponent, with ".0" when there is no fraction (1.0, -0.0, 0.0000001, 12345678901234568000000.0).
 void append_plain_float(std::string& out, double value);
-// The text of "string \"…\"": double quotes around the text, \" \\ \t \n \r \0 escaped, other
-// control characters as \u{1b}, everything else raw.
-void append_quoted_found_string(std::string& out, std::string_view text);
 
 // Names in backquotes: `a`; `a` or `b`; one of `a`, `b`, `c` (empty: nothing).
 std::string name_list(std::span<const std::string_view> names);

@@ -9,6 +9,7 @@
 #include "devices/device_memory.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-core/text/escape.hpp"
 #include "ostrel-core/validation/action_validation.hpp"
 #include "ostrel-engine/texts.hpp"
 
@@ -33,7 +34,7 @@ std::string setting_for_log(const core::DeviceSetting& setting) {
     return std::visit(
         [&](const auto& s) {
             if constexpr (requires { s.device_id; })
-                return fmt::format("{} {{ device_id: {} }}", name, engine::debug_quoted(s.device_id));
+                return fmt::format("{} {{ device_id: {} }}", name, core::debug_quoted(s.device_id));
             else
                 return std::string(name);
         },
