@@ -15,33 +15,10 @@ using Strings = std::vector<std::string>;
 
 const std::string kCycle = "다른 Skill 호출이 순환하거나 너무 깊습니다";
 
-// A composition with id n calling the given skills.
-core::Skill caller(std::uint8_t n, std::vector<std::uint8_t> callees) {
-    std::vector<core::FlowStep> steps{step(copy_text("own"))};
-    for (auto c : callees) steps.push_back(call_step(c));
-    return compose_skill(flow(steps), n);
-}
-
-core::Skill plain(std::uint8_t n, std::size_t actions) {
-    core::Skill skill = plain_skill(std::vector<core::Action>(actions, copy_text("p")));
-    skill.id = uuid(n);
-    return skill;
-}
-
-Strings ids_of(const CallableSkills& callable) {
-    Strings out;
-    for (const auto& [id, skill] : callable) out.push_back(core::to_string(id).substr(34));
-    return out;
-}
-
 TEST(ExpandSkillCalls, ChainsCyclesAndCounts) {
-    core::Skill mode_kind = plain(0x0c, 1);
-    mode_kind.schema_version = 7;
-    mode_kind.kind = core::SkillKind::Mode;
-    core::Skill mode_caller = caller(0x01, {0x0d});
-    mode_caller.schema_version = 7;
-    mode_caller.kind = core::SkillKind::Mode;
-    core::Skill wrong_id = plain(0x0e, 1);
+    const core::Skill mode_kind = as_mode(numbered_skill(0x0c, 1));
+    const core::Skill mode_caller = as_mode(calling_skill(0x01, {0x0d}));
+    core::Skill wrong_id = numbered_skill(0x0e, 1);
     wrong_id.id = uuid(0x0f);
 
     struct Case {
@@ -51,43 +28,46 @@ TEST(ExpandSkillCalls, ChainsCyclesAndCounts) {
         std::string result;
     };
     const Case cases[] = {
-        {"a skill calling itself", caller(0x01, {0x01}), {caller(0x01, {0x01})}, kCycle},
-        {"A calls B calls C", caller(0x01, {0x02}), {caller(0x02, {0x03}), caller(0x03, {})}, "02 03"},
+        {"a skill calling itself", calling_skill(0x01, {0x01}), {calling_skill(0x01, {0x01})}, kCycle},
+        {"A calls B calls C",
+         calling_skill(0x01, {0x02}),
+         {calling_skill(0x02, {0x03}), calling_skill(0x03, {})},
+         "02 03"},
         {"A calls B calls C calls D",
-         caller(0x01, {0x02}),
-         {caller(0x02, {0x03}), caller(0x03, {0x04}), caller(0x04, {})},
+         calling_skill(0x01, {0x02}),
+         {calling_skill(0x02, {0x03}), calling_skill(0x03, {0x04}), calling_skill(0x04, {})},
          kCycle},
         {"B and C call each other",
-         caller(0x01, {0x02}),
-         {caller(0x02, {0x03}), caller(0x03, {0x02})},
+         calling_skill(0x01, {0x02}),
+         {calling_skill(0x02, {0x03}), calling_skill(0x03, {0x02})},
          kCycle},
-        {"A calls B twice", caller(0x01, {0x02, 0x02}), {plain(0x02, 3)}, "02"},
-        {"a callee not found", caller(0x01, {0x09}), {}, "호출할 Skill을 찾지 못했습니다"},
-        {"a callee under another id", caller(0x01, {0x0e}), {wrong_id}, "호출할 Skill을 확인하세요"},
+        {"A calls B twice", calling_skill(0x01, {0x02, 0x02}), {numbered_skill(0x02, 3)}, "02"},
+        {"a callee not found", calling_skill(0x01, {0x09}), {}, "호출할 Skill을 찾지 못했습니다"},
+        {"a callee under another id", calling_skill(0x01, {0x0e}), {wrong_id}, "호출할 Skill을 확인하세요"},
         {"a mode callee",
-         caller(0x01, {0x0c}),
+         calling_skill(0x01, {0x0c}),
          {mode_kind},
          "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
         {"an unkinded two-action callee from a version 6 skill",
-         caller(0x01, {0x0d}),
-         {plain(0x0d, 2)},
+         calling_skill(0x01, {0x0d}),
+         {numbered_skill(0x0d, 2)},
          "0d"},
         {"the same callee from a version 7 mode",
          mode_caller,
-         {plain(0x0d, 2)},
+         {numbered_skill(0x0d, 2)},
          "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
         // The caller's own action, nine calls of 50 and one of 49 or 50.
         {"exactly 500 actions",
-         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
-         {plain(0x02, 50), plain(0x03, 49)},
+         calling_skill(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {numbered_skill(0x02, 50), numbered_skill(0x03, 49)},
          "02 03"},
         {"501 actions",
-         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
-         {plain(0x02, 50), plain(0x03, 50)},
+         calling_skill(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {numbered_skill(0x02, 50), numbered_skill(0x03, 50)},
          "호출을 펼친 동작이 500개를 넘습니다"},
         {"an invalid callee",
-         caller(0x01, {0x05}),
-         {plain(0x05, 0)},
+         calling_skill(0x01, {0x05}),
+         {numbered_skill(0x05, 0)},
          core::validation_error_text(core::validation_error::NoActions{})},
     };
     for (const auto& c : cases) {
@@ -95,16 +75,16 @@ TEST(ExpandSkillCalls, ChainsCyclesAndCounts) {
         for (const auto& s : c.library)
             lookup.skills[c.name == "a callee under another id" ? uuid(0x0e) : s.id] = s;
         auto result = expand_skill_calls(c.start, lookup);
-        const std::string got = result ? fmt::format("{}", fmt::join(ids_of(*result), " ")) : result.error();
+        const std::string got = result ? called_ids(*result) : result.error();
         EXPECT_EQ(got, c.result) << c.name;
     }
 }
 
 TEST(ExpandSkillCalls, ACalleeCalledTwiceIsExpandedTwice) {
     FakeSkillLookup lookup;
-    lookup.skills[uuid(0x02)] = caller(0x02, {0x03});
-    lookup.skills[uuid(0x03)] = plain(0x03, 1);
-    ASSERT_TRUE(expand_skill_calls(caller(0x01, {0x02, 0x02}), lookup));
+    lookup.skills[uuid(0x02)] = calling_skill(0x02, {0x03});
+    lookup.skills[uuid(0x03)] = numbered_skill(0x03, 1);
+    ASSERT_TRUE(expand_skill_calls(calling_skill(0x01, {0x02, 0x02}), lookup));
     EXPECT_EQ(lookup.looked_up, (std::vector<core::Uuid>{uuid(0x02), uuid(0x03), uuid(0x02), uuid(0x03)}));
 }
 
@@ -117,7 +97,7 @@ TEST(CallStep, RunsTheCalleeInTheSameRun) {
         flow({step(copy_text("first")), call_step(0x02), call_step(0x03), step(copy_text("last"))},
              {slot("app", core::TargetKind::App)}),
         0x01);
-    CallableSkills callable{{uuid(0x02), callee}, {uuid(0x03), plain(0x03, 2)}};
+    CallableSkills callable{{uuid(0x02), callee}, {uuid(0x03), numbered_skill(0x03, 2)}};
 
     Harness h;
     const auto summary = h.run_flow(start, {{"app", notepad}}, callable);
@@ -148,14 +128,14 @@ TEST(CallStep, AnUnboundCalleeSlotStopsTheRun) {
     core::Skill callee = compose_skill(
         flow({fs::TargetApp{"other", std::nullopt}}, {slot("other", core::TargetKind::App)}), 0x02);
     Harness h;
-    const auto summary = h.run_flow(caller(0x01, {0x02}), {}, {{uuid(0x02), callee}});
+    const auto summary = h.run_flow(calling_skill(0x01, {0x02}), {}, {{uuid(0x02), callee}});
     EXPECT_EQ(statuses(summary), Strings{"0 compose failed(‘대상 other’ 대상을 선택하세요, repairable)"});
     EXPECT_TRUE(h.platform.calls_starting("copy_text").empty());  // the pre-check refused before anything ran
 }
 
 TEST(CallStep, AHandMadeCycleIsRefusedInsteadOfRecursing) {
     Harness h;
-    const auto looping = caller(0x01, {0x01});
+    const auto looping = calling_skill(0x01, {0x01});
     const auto summary = h.run_flow(looping, {}, {{uuid(0x01), looping}});
     EXPECT_EQ(statuses(summary), Strings{"0 compose failed(" + kCycle + ", repairable)"});
 }
@@ -174,7 +154,7 @@ TEST(CollectSharedSkills, InlinesCalledFlowsAndRenamesTheirSlots) {
                       0x01);
     FakeSkillLookup lookup;
     lookup.skills[callee_id] = callee;
-    lookup.skills[uuid(0x03)] = plain(0x03, 2);
+    lookup.skills[uuid(0x03)] = numbered_skill(0x03, 2);
 
     auto shared = collect_shared_skills(start, lookup);
     ASSERT_TRUE(shared) << shared.error();
@@ -198,7 +178,7 @@ TEST(CollectSharedSkills, InlinesCalledFlowsAndRenamesTheirSlots) {
 
 TEST(CollectSharedSkills, ModesCollectEachSide) {
     FakeSkillLookup lookup;
-    lookup.skills[uuid(0x03)] = plain(0x03, 1);
+    lookup.skills[uuid(0x03)] = numbered_skill(0x03, 1);
     core::Skill mode = plain_skill({open_web("https://a.example")}, 7);
     mode.kind = core::SkillKind::Mode;
     mode.off_actions = {copy_text("off")};

@@ -80,6 +80,37 @@ inline core::FlowStep step(core::Action action, core::FailurePolicy on_error = c
 inline core::FlowStep wait_step(std::uint32_t ms) { return fs::Wait{ms}; }
 inline core::FlowStep call_step(std::uint8_t id) { return fs::Call{uuid(id)}; }
 
+// A composition with id n: one action of its own, then a call of each skill named by its id's last byte.
+inline core::Skill calling_skill(std::uint8_t n, const std::vector<std::uint8_t>& callees) {
+    std::vector<core::FlowStep> steps{step(copy_text("own"))};
+    for (auto c : callees) steps.push_back(call_step(c));
+    return compose_skill(flow(steps), n);
+}
+
+// A plain skill with id n and as many actions as asked.
+inline core::Skill numbered_skill(std::uint8_t n, std::size_t actions) {
+    core::Skill skill = plain_skill(std::vector<core::Action>(actions, copy_text("p")));
+    skill.id = uuid(n);
+    return skill;
+}
+
+// The skill as a mode, in the first version that names a skill's kind.
+inline core::Skill as_mode(core::Skill skill) {
+    skill.schema_version = 7;
+    skill.kind = core::SkillKind::Mode;
+    return skill;
+}
+
+// The called skills' ids by their last byte, in id order: "02 03".
+inline std::string called_ids(const CallableSkills& callable) {
+    std::string out;
+    for (const auto& [id, skill] : callable) {
+        if (!out.empty()) out += ' ';
+        out += core::to_string(id).substr(34);
+    }
+    return out;
+}
+
 inline core::TargetSlot slot(std::string id, core::TargetKind kind,
                              std::optional<core::TargetValue> fixed = {}) {
     return core::TargetSlot{id, "대상 " + id, kind, std::move(fixed)};

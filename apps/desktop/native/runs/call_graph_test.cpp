@@ -2,8 +2,6 @@
 // mode callees by the caller's version, and templates found without reading the database.
 #include "runs/call_graph.hpp"
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "app/testing/app_testing.hpp"
@@ -15,40 +13,16 @@
 namespace ostrel::desktop::runs {
 namespace {
 
-using engine::testing::call_step;
-using engine::testing::compose_skill;
-using engine::testing::copy_text;
-using engine::testing::flow;
-using engine::testing::step;
-using engine::testing::uuid;
+using engine::testing::as_mode;
+using engine::testing::calling_skill;
+using engine::testing::numbered_skill;
 
 const std::string kCycle = "다른 Skill 호출이 순환하거나 너무 깊습니다";
 const std::string kModeCallee = "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다";
 
-core::Skill caller(std::uint8_t n, const std::vector<std::uint8_t>& callees) {
-    std::vector<core::FlowStep> steps{step(copy_text("own"))};
-    for (auto c : callees) steps.push_back(call_step(c));
-    return compose_skill(flow(steps), n);
-}
-
-core::Skill plain(std::uint8_t n, std::size_t actions) {
-    core::Skill skill = engine::testing::plain_skill(std::vector<core::Action>(actions, copy_text("p")));
-    skill.id = uuid(n);
-    return skill;
-}
-
-core::Skill as_mode(core::Skill skill) {
-    skill.schema_version = 7;
-    skill.kind = core::SkillKind::Mode;
-    return skill;
-}
-
 // The called ids by their last byte, or the refusal.
 std::string outcome(const std::expected<engine::CallableSkills, UiError>& result) {
-    if (!result) return result.error().message;
-    std::vector<std::string> ids;
-    for (const auto& [id, skill] : *result) ids.push_back(core::to_string(id).substr(34));
-    return fmt::format("{}", fmt::join(ids, " "));
+    return result ? engine::testing::called_ids(*result) : result.error().message;
 }
 
 struct Library {
@@ -72,26 +46,38 @@ TEST(CheckSkillCallGraph, FollowsTheCallsThroughTheLibrary) {
         std::string result;
     };
     const Case cases[] = {
-        {"no calls", plain(0x01, 3), {}, ""},
-        {"A calls B calls C", caller(0x01, {0x02}), {caller(0x02, {0x03}), plain(0x03, 1)}, "02 03"},
+        {"no calls", numbered_skill(0x01, 3), {}, ""},
+        {"A calls B calls C",
+         calling_skill(0x01, {0x02}),
+         {calling_skill(0x02, {0x03}), numbered_skill(0x03, 1)},
+         "02 03"},
         {"a fourth level",
-         caller(0x01, {0x02}),
-         {caller(0x02, {0x03}), caller(0x03, {0x04}), plain(0x04, 1)},
+         calling_skill(0x01, {0x02}),
+         {calling_skill(0x02, {0x03}), calling_skill(0x03, {0x04}), numbered_skill(0x04, 1)},
          kCycle},
         // The version about to be stored is the one on the chain; the stored one is never read.
-        {"a skill calling itself", caller(0x01, {0x01}), {plain(0x01, 1)}, kCycle},
+        {"a skill calling itself", calling_skill(0x01, {0x01}), {numbered_skill(0x01, 1)}, kCycle},
         {"exactly 500 actions",
-         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
-         {plain(0x02, 50), plain(0x03, 49)},
+         calling_skill(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {numbered_skill(0x02, 50), numbered_skill(0x03, 49)},
          "02 03"},
         {"501 actions",
-         caller(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
-         {plain(0x02, 50), plain(0x03, 50)},
+         calling_skill(0x01, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}),
+         {numbered_skill(0x02, 50), numbered_skill(0x03, 50)},
          "호출을 펼친 동작이 500개를 넘습니다"},
-        {"an unkinded two-action callee of a version 6 caller", caller(0x01, {0x0d}), {plain(0x0d, 2)}, "0d"},
-        {"the same callee of a version 7 mode", as_mode(caller(0x01, {0x0d})), {plain(0x0d, 2)}, kModeCallee},
-        {"a callee of kind mode", caller(0x01, {0x0c}), {as_mode(plain(0x0c, 1))}, kModeCallee},
-        {"a deleted callee", caller(0x01, {0x09}), {}, "호출할 Skill을 찾지 못했습니다"},
+        {"an unkinded two-action callee of a version 6 caller",
+         calling_skill(0x01, {0x0d}),
+         {numbered_skill(0x0d, 2)},
+         "0d"},
+        {"the same callee of a version 7 mode",
+         as_mode(calling_skill(0x01, {0x0d})),
+         {numbered_skill(0x0d, 2)},
+         kModeCallee},
+        {"a callee of kind mode",
+         calling_skill(0x01, {0x0c}),
+         {as_mode(numbered_skill(0x0c, 1))},
+         kModeCallee},
+        {"a deleted callee", calling_skill(0x01, {0x09}), {}, "호출할 Skill을 찾지 못했습니다"},
     };
     for (const Case& c : cases) {
         Library library;
@@ -103,23 +89,23 @@ TEST(CheckSkillCallGraph, FollowsTheCallsThroughTheLibrary) {
 
 TEST(CheckSkillCallGraph, ExaminesBothSidesOfAMode) {
     Library library;
-    library.store(plain(0x02, 1));
-    library.store(plain(0x03, 1));
-    core::Skill mode = as_mode(caller(0x01, {2, 2}));
-    mode.off_actions = caller(0x01, {3, 2}).actions;
+    library.store(numbered_skill(0x02, 1));
+    library.store(numbered_skill(0x03, 1));
+    core::Skill mode = as_mode(calling_skill(0x01, {2, 2}));
+    mode.off_actions = calling_skill(0x01, {3, 2}).actions;
     EXPECT_EQ(library.check(mode), "02 03");
 
     // The off side is examined after the on side passed; its refusal is the answer.
-    mode.off_actions = caller(0x01, {0x09}).actions;
+    mode.off_actions = calling_skill(0x01, {0x09}).actions;
     EXPECT_EQ(library.check(mode), "호출할 Skill을 찾지 못했습니다");
 }
 
 TEST(CheckSkillCallGraph, FindsTemplatesWithoutTheDatabaseAndSaysWhenItCannotRead) {
     Library library;
-    library.store(plain(0x02, 1));
+    library.store(numbered_skill(0x02, 1));
     ASSERT_TRUE(take_lock(*library.app.state->storage)->execute("DROP TABLE actions"));
     const core::Uuid capture = core::find_template("windows.capture-region")->skill.id;
-    core::Skill start = caller(0x01, {});
+    core::Skill start = calling_skill(0x01, {});
     std::get<core::action::Compose>(start.actions.front())
         .params.steps.push_back(core::flow_step::Call{capture});
     const auto found = check_skill_call_graph(*take_lock(*library.app.state->storage), start, library.log);
@@ -128,7 +114,7 @@ TEST(CheckSkillCallGraph, FindsTemplatesWithoutTheDatabaseAndSaysWhenItCannotRea
     EXPECT_EQ(found->begin()->second.name, "화면 캡처");
     EXPECT_TRUE(library.log.lines().empty());
 
-    EXPECT_EQ(library.check(caller(0x01, {0x02})), "호출할 Skill을 읽지 못했습니다");
+    EXPECT_EQ(library.check(calling_skill(0x01, {0x02})), "호출할 Skill을 읽지 못했습니다");
     ASSERT_EQ(library.log.lines().size(), 1u);
     EXPECT_EQ(library.log.lines().front().target, "storage");
 }
