@@ -50,8 +50,6 @@ std::optional<std::string> trimmed_keys(std::string_view text) {
     return std::string(keys);
 }
 
-std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
-
 // Registers the keys with the shell, the handler keeping its own copy of the text.
 std::expected<Chord, UiError> bind_app_hotkey(const App& app, AppKey key, const std::string& keys) {
     auto chord = parse_shortcut_keys(keys);

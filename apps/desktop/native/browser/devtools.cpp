@@ -19,9 +19,8 @@ using core::BrowserKind;
 using core::json::Value;
 using std::chrono::milliseconds;
 
-std::unexpected<UiError> fail(std::string_view sentence) { return std::unexpected(plain_ui_error(sentence)); }
-std::unexpected<UiError> connect_failure() { return fail(texts::kDevToolsConnectFailed); }
-std::unexpected<UiError> disconnected() { return fail(texts::kBrowserDisconnected); }
+std::unexpected<UiError> connect_failure() { return refuse(texts::kDevToolsConnectFailed); }
+std::unexpected<UiError> disconnected() { return refuse(texts::kBrowserDisconnected); }
 
 // The whole milliseconds left before `deadline`, rounded up; zero or less when none are left.
 milliseconds time_left(const DevToolsConnection& connection, DevToolsInstant deadline) {
@@ -134,10 +133,10 @@ std::expected<DevToolsConnection, UiError> connect_devtools(BrowserKind browser,
                                   environment.limits};
     auto version = get_browser_version(connection);
     if (!version) return std::unexpected(std::move(version.error()));
-    if (!is_chosen_browser(*version, browser)) return fail(texts::kDevToolsOtherBrowser);
+    if (!is_chosen_browser(*version, browser)) return refuse(texts::kDevToolsOtherBrowser);
     auto tabs = list_devtools_tabs(connection);
     if (!tabs) return std::unexpected(std::move(tabs.error()));
-    if (tabs->size() > kMaxCapturedTabs) return fail(texts::kDevToolsTooManyTabs);
+    if (tabs->size() > kMaxCapturedTabs) return refuse(texts::kDevToolsTooManyTabs);
     connection.tabs = std::move(*tabs);
     return connection;
 }
@@ -168,7 +167,7 @@ std::expected<Value, UiError> devtools_request(DevToolsConnection& connection, s
         auto parsed = core::json::parse_json_value(text->text);
         if (!parsed) return disconnected();
         if (!is_reply_to(*parsed, id)) continue;  // an event, or the late reply to an earlier request
-        if (parsed->find("error")) return fail(texts::kBrowserOperationFailed);
+        if (parsed->find("error")) return refuse(texts::kBrowserOperationFailed);
         Value* result = parsed->find("result");
         return result ? std::move(*result) : Value::null();
     }

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::string_view kWwwPrefix = "www.";
 
-std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& log) {
-    return std::unexpected(ui_error_from_storage_error(std::move(error), log));
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> StoredTabSetLookup::find_tab_set(std::string_view tab_set_id) {

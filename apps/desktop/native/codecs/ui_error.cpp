@@ -86,6 +86,12 @@ UiError ui_error_from_storage_error(storage::StorageError error, LogSink& log) {
     return UiError{error.display(), false, std::nullopt};
 }
 
+std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& log) {
+    return std::unexpected(ui_error_from_storage_error(std::move(error), log));
+}
+
+std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
+
 UiError ui_error_from_platform_error(engine::PlatformError error) {
     return UiError{error.display(), is_repairable(error), std::nullopt};
 }

@@ -2,7 +2,7 @@
 // UiError: the one failure shape the pages read from a command, and the mappings that turn the lower
 // layers' failures into it with the sentence the person reads.
 //
-//     return std::unexpected(ui_error_from_storage_error(std::move(error), log));   // logs "storage"
+//     return storage_failure(std::move(error), log);   // logs "storage"
 //
 // Its JSON has `code` only when the error carries one, never as null. A command's rejection goes
 // through the value tree, so its keys come out sorted (`code`, `message`, `repairable`); an event
@@ -52,6 +52,9 @@ UiError validation_error_message(const core::ValidationError& error);
 // validation sentence for a refused skill, the fixed advice for the database, an unreadable record or
 // a newer library (their detail never reaches the page), the display text otherwise.
 UiError ui_error_from_storage_error(storage::StorageError error, LogSink& log);
+// The two as the failure of a result: `return refuse(texts::kEmptyName);`.
+std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& log);
+std::unexpected<UiError> refuse(std::string_view message);
 // The platform error's sentence; repairable for the kinds the person can put right. Nothing is logged.
 UiError ui_error_from_platform_error(engine::PlatformError error);
 // Logs the failure under "runtime" and gives "작업을 끝내지 못했습니다".

@@ -23,10 +23,6 @@ namespace {
 namespace texts = browser::texts;
 using core::BrowserKind;
 
-std::unexpected<UiError> storage_failure(storage::StorageError error, CommandContext& context) {
-    return std::unexpected(ui_error_from_storage_error(std::move(error), context.log()));
-}
-
 // The platform object the state holds; the operation's not-supported failure where a build has none.
 Answer<const engine::PlatformOps*> platform_for(CommandContext& context, std::string_view operation) {
     if (const auto* platform = context.state().platform.get()) return platform;
@@ -38,7 +34,7 @@ Answer<const engine::PlatformOps*> platform_for(CommandContext& context, std::st
 
 Answer<std::vector<storage::TabStash>> list_tab_stashes(const NoArguments&, CommandContext& context) {
     auto stashes = storage::load_recent_tab_stashes(*take_lock(*context.state().storage));
-    if (!stashes) return storage_failure(std::move(stashes.error()), context);
+    if (!stashes) return storage_failure(std::move(stashes.error()), context.log());
     return std::move(*stashes);
 }
 
@@ -52,7 +48,7 @@ constexpr auto kRenameTabStashArgs = arguments<RenameTabStashArgs>(
 Answer<void> rename_tab_stash(const RenameTabStashArgs& args, CommandContext& context) {
     // A refused name is the storage layer's InvalidBrowserData, and reads as its sentence.
     auto renamed = storage::rename_tab_stash_row(*take_lock(*context.state().storage), args.id, args.name);
-    if (!renamed) return storage_failure(std::move(renamed.error()), context);
+    if (!renamed) return storage_failure(std::move(renamed.error()), context.log());
     if (!*renamed) return std::unexpected(plain_ui_error(texts::kStashNotFound));
     return {};
 }
@@ -64,7 +60,7 @@ constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 Answer<void> delete_tab_stash(const IdArgs& args, CommandContext& context) {
     auto deleted = storage::delete_tab_stash_row(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context);
+    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
     return {};
 }
 
@@ -102,13 +98,13 @@ Answer<BrowserTabSnapshot> snapshot_browser_tabs(const BrowserArgs& args, Comman
     const AppState& state = context.state();
     auto snapshot =
         browser::snapshot_browser_tabs(*state.storage, args.browser, {state.clock, state.sleeper});
-    if (!snapshot) return storage_failure(std::move(snapshot.error()), context);
+    if (!snapshot) return storage_failure(std::move(snapshot.error()), context.log());
     return std::move(*snapshot);
 }
 
 Answer<std::optional<BrowserKind>> browser_connection(const BrowserArgs& args, CommandContext& context) {
     auto live = storage::find_live_browser(*take_lock(*context.state().storage), args.browser);
-    if (!live) return storage_failure(std::move(live.error()), context);
+    if (!live) return storage_failure(std::move(live.error()), context.log());
     return *live;
 }
 
@@ -116,13 +112,13 @@ Answer<std::optional<BrowserKind>> browser_connection(const BrowserArgs& args, C
 
 Answer<std::vector<storage::TabSetSummary>> list_tab_sets(const NoArguments&, CommandContext& context) {
     auto sets = storage::load_tab_set_summaries(*take_lock(*context.state().storage));
-    if (!sets) return storage_failure(std::move(sets.error()), context);
+    if (!sets) return storage_failure(std::move(sets.error()), context.log());
     return std::move(*sets);
 }
 
 Answer<bool> delete_tab_set(const IdArgs& args, CommandContext& context) {
     auto deleted = storage::delete_tab_set_row(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context);
+    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
     return *deleted;
 }
 

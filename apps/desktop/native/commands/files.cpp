@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UiError storage_failure(storage::StorageError error, LogSink& log) {
-    return ui_error_from_storage_error(std::move(error), log);
-}
-
 // Creates the file or replaces its content.
 bool write_whole_file(std::string_view path, std::string_view bytes) {
     std::ofstream out(fs::path(std::string(path)), std::ios::binary | std::ios::trunc);
@@ -86,7 +82,7 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
     {
         auto db = take_lock(*context.state().storage);
         auto stored = storage::load_skill(*db, *id);
-        if (!stored) return std::unexpected(storage_failure(std::move(stored.error()), context.log()));
+        if (!stored) return storage_failure(std::move(stored.error()), context.log());
         if (!*stored) return std::unexpected(plain_ui_error(runs::texts::kSkillMissing));
         runs::StoredSkillLookup lookup(*db, context.log());
         auto collected = engine::collect_shared_skills(**stored, lookup);
@@ -98,7 +94,7 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
     if (!write_whole_file(args.path, *bytes)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
     auto recorded = storage::record_execution_event(
         *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
-    if (!recorded) return std::unexpected(storage_failure(std::move(recorded.error()), context.log()));
+    if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
     return {};
 }
 
@@ -121,10 +117,10 @@ Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) 
     if (auto called = runs::check_skill_call_graph(*db, skill, context.log()); !called)
         return std::unexpected(std::move(called.error()));
     if (auto stored = storage::store_skill(*db, skill); !stored)
-        return std::unexpected(storage_failure(std::move(stored.error()), context.log()));
+        return storage_failure(std::move(stored.error()), context.log());
     auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported, skill.id,
                                                     std::nullopt);
-    if (!recorded) return std::unexpected(storage_failure(std::move(recorded.error()), context.log()));
+    if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
     return {};
 }
 
@@ -180,9 +176,9 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
     const auto format = is_csv_path(path) ? storage::ExportFormat::Csv : storage::ExportFormat::Json;
     auto db = take_lock(*state.storage);
     auto text = storage::export_execution_events(*db, format);
-    if (!text) return std::unexpected(storage_failure(std::move(text.error()), log));
+    if (!text) return storage_failure(std::move(text.error()), log);
     auto count = storage::count_execution_events(*db);
-    if (!count) return std::unexpected(storage_failure(std::move(count.error()), log));
+    if (!count) return storage_failure(std::move(count.error()), log);
     if (!write_whole_file(path, *text)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
     return static_cast<std::uint64_t>(*count);
 }

@@ -21,13 +21,6 @@ using core::BrowserKind;
 using storage::ShelfEntry;
 using storage::ShelfTab;
 
-std::unexpected<UiError> storage_failure(storage::StorageError error, CommandContext& context) {
-    return std::unexpected(ui_error_from_storage_error(std::move(error), context.log()));
-}
-std::unexpected<UiError> failure(std::string_view sentence) {
-    return std::unexpected(plain_ui_error(sentence));
-}
-
 browser::DevToolsEnvironment devtools_environment(const AppState& state) {
     return {core::process_environment, {state.clock, state.sleeper}, {}};
 }
@@ -74,10 +67,10 @@ constexpr auto kSaveArgs = arguments<SaveArgs>(
 
 Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links& links,
                                   CommandContext& context) {
-    if (args.close_tabs) return failure(texts::kTypedLinksCannotClose);
+    if (args.close_tabs) return refuse(texts::kTypedLinksCannotClose);
     auto entry = storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
                                              args.note, links.tabs, {});
-    if (!entry) return storage_failure(std::move(entry.error()), context);
+    if (!entry) return storage_failure(std::move(entry.error()), context.log());
     return ShelfSaveReply{std::move(*entry), 0, 0};
 }
 
@@ -85,13 +78,13 @@ Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links
 Answer<ShelfSaveReply> save_capture(const SaveArgs& args, const shelf_input::Capture& capture,
                                     CommandContext& context) {
     auto slot = take_lock(*context.state().tab_capture);
-    if (!*slot) return failure(texts::kBrowserDisconnected);
+    if (!*slot) return refuse(texts::kBrowserDisconnected);
     browser::DevToolsConnection& connection = (*slot)->devtools;
     auto tabs = browser::take_captured_tabs(connection, capture.token, capture.indices);
     if (!tabs) return std::unexpected(std::move(tabs.error()));
     auto entry = storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
                                              args.note, std::move(*tabs), connection.browser);
-    if (!entry) return storage_failure(std::move(entry.error()), context);
+    if (!entry) return storage_failure(std::move(entry.error()), context.log());
     ShelfSaveReply reply{std::move(*entry), 0, 0};
     if (args.close_tabs) {
         reply.closed = browser::close_tabs_via_devtools(connection, capture.indices);
@@ -118,7 +111,7 @@ constexpr auto kListArgs = arguments<ListArgs>(argument<&ListArgs::offset>("offs
 
 Answer<std::vector<ShelfEntry>> shelf_list(const ListArgs& args, CommandContext& context) {
     auto entries = storage::list_shelf_entries(*take_lock(*context.state().storage), args.offset);
-    if (!entries) return storage_failure(std::move(entries.error()), context);
+    if (!entries) return storage_failure(std::move(entries.error()), context.log());
     return std::move(*entries);
 }
 
@@ -134,8 +127,8 @@ constexpr auto kUpdateArgs =
 Answer<ShelfEntry> shelf_update(const UpdateArgs& args, CommandContext& context) {
     auto entry =
         storage::edit_shelf_entry(*take_lock(*context.state().storage), args.id, args.name, args.note);
-    if (!entry) return storage_failure(std::move(entry.error()), context);
-    if (!*entry) return failure(texts::kShelfEntryNotFound);
+    if (!entry) return storage_failure(std::move(entry.error()), context.log());
+    if (!*entry) return refuse(texts::kShelfEntryNotFound);
     return std::move(**entry);
 }
 
@@ -146,7 +139,7 @@ constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 Answer<void> shelf_delete(const IdArgs& args, CommandContext& context) {
     auto deleted = storage::delete_shelf_entry(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context);
+    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
     return {};
 }
 
@@ -156,8 +149,8 @@ Answer<void> shelf_delete(const IdArgs& args, CommandContext& context) {
 Answer<std::vector<ShelfTab>> selected_links(std::string_view id, std::span<const std::uint64_t> indices,
                                              CommandContext& context) {
     auto entry = storage::load_shelf_entry(*take_lock(*context.state().storage), id);
-    if (!entry) return storage_failure(std::move(entry.error()), context);
-    if (!*entry) return failure(texts::kShelfEntryNotFound);
+    if (!entry) return storage_failure(std::move(entry.error()), context.log());
+    if (!*entry) return refuse(texts::kShelfEntryNotFound);
     if (auto checked = browser::check_tab_selection(indices, (*entry)->tabs.size()); !checked)
         return std::unexpected(std::move(checked.error()));
     std::vector<ShelfTab> links;
@@ -200,7 +193,7 @@ Answer<ShelfOpenReply> shelf_open(const OpenArgs& args, CommandContext& context)
         // The capture's age does not matter here: the token is good while its connection is open.
         auto slot = take_lock(*context.state().tab_capture);
         if (!*slot || (*slot)->devtools.token != *args.connection_token)
-            return failure(texts::kBrowserDisconnected);
+            return refuse(texts::kBrowserDisconnected);
         failed = browser::open_links_via_devtools((*slot)->devtools, *links);
     }
 

@@ -22,8 +22,6 @@ namespace {
 namespace t = start_texts;
 using Registered = std::map<std::string, std::vector<std::string>>;
 
-std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
-
 bool english(const App& app) { return read_ui_locale(app) == "en"; }
 
 // ---- The rules a save checks ----
