@@ -1,11 +1,19 @@
 #pragma once
-// COM objects of the simulated desktop count themselves in their family's state, so a test can see
-// every one released. `Count` names the family's counter.
+// COM objects of the simulated desktop, shared by the families that hand them out: what a call that
+// hands one back answers, and the counting of live objects in the family's state, so a test can see
+// every one released (`Count` names the family's counter).
 #include <cstdint>
+#include <expected>
+#include <memory>
 
 #include "ostrel-platform-windows/sim/sim_desktop.hpp"
+#include "ostrel-platform-windows/win/types.hpp"
 
 namespace ostrel::platform::sim {
+
+// What a call that hands back an object answers: the object, or the failure's HRESULT.
+template <class T>
+using ObjectResult = std::expected<std::unique_ptr<T>, win::Hresult>;
 
 template <std::int64_t& (*Count)(SimModel&)>
 class CountedObject {

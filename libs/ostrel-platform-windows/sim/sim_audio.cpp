@@ -18,17 +18,6 @@ constexpr win::Hresult kTypeMismatch = static_cast<win::Hresult>(0x80028CA0u);
 std::int64_t& audio_objects(SimModel& m) { return m.audio.live_objects; }
 using LiveObject = CountedObject<audio_objects>;
 
-template <class T>
-using ObjectResult = std::expected<std::unique_ptr<T>, win::Hresult>;
-
-// The fault a call meets, counted either way.
-std::optional<Fault> meet(SimModel& m, std::string_view call,
-                          std::optional<std::uint64_t> subject = std::nullopt,
-                          std::optional<std::u16string_view> argument = std::nullopt) {
-    m.journal.count(call);
-    return m.faults.take(call, subject, argument);
-}
-
 // A fault on a call that hands back an object: code 0 is a success without one.
 template <class T>
 ObjectResult<T> faulted_object(const Fault& fault) {
@@ -55,7 +44,7 @@ public:
 
     std::expected<win::PropVariant, win::Hresult> get_value(const win::PropertyKeyId& key) const override {
         return desktop_.access([&](SimModel& m) -> std::expected<win::PropVariant, win::Hresult> {
-            if (auto fault = meet(m, call::kPropertyStoreGetValue, std::nullopt, id_))
+            if (auto fault = m.meet(call::kPropertyStoreGetValue, std::nullopt, id_))
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             const SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return std::unexpected(kDeviceInvalidated);
@@ -84,7 +73,7 @@ public:
     win::Hresult set_master_volume_level_scalar(float level, const win::Guid&) const override {
         return desktop_.access([&](SimModel& m) -> win::Hresult {
             m.journal.write(fmt::format("SetMasterVolumeLevelScalar({}, {})", from_utf16(id_), level));
-            if (auto fault = meet(m, call::kSetMasterVolume, std::nullopt, id_))
+            if (auto fault = m.meet(call::kSetMasterVolume, std::nullopt, id_))
                 return static_cast<win::Hresult>(fault->code);
             SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return kDeviceInvalidated;
@@ -102,7 +91,7 @@ public:
     win::Hresult set_mute(bool mute, const win::Guid&) const override {
         return desktop_.access([&](SimModel& m) -> win::Hresult {
             m.journal.write(fmt::format("SetMute({}, {})", from_utf16(id_), mute));
-            if (auto fault = meet(m, call::kSetMute, std::nullopt, id_))
+            if (auto fault = m.meet(call::kSetMute, std::nullopt, id_))
                 return static_cast<win::Hresult>(fault->code);
             SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return kDeviceInvalidated;
@@ -115,7 +104,7 @@ private:
     template <class T, class Read>
     std::expected<T, win::Hresult> read(std::string_view call, Read read_value) const {
         return desktop_.access([&](SimModel& m) -> std::expected<T, win::Hresult> {
-            if (auto fault = meet(m, call, std::nullopt, id_))
+            if (auto fault = m.meet(call, std::nullopt, id_))
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             const SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return std::unexpected(kDeviceInvalidated);
@@ -132,14 +121,14 @@ public:
 
     std::expected<std::u16string, win::Hresult> get_id() const override {
         return desktop_.access([&](SimModel& m) -> std::expected<std::u16string, win::Hresult> {
-            if (auto fault = meet(m, call::kDeviceGetId, std::nullopt, id_))
+            if (auto fault = m.meet(call::kDeviceGetId, std::nullopt, id_))
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             return id_;
         });
     }
     std::expected<std::uint32_t, win::Hresult> get_state() const override {
         return desktop_.access([&](SimModel& m) -> std::expected<std::uint32_t, win::Hresult> {
-            if (auto fault = meet(m, call::kDeviceGetState, std::nullopt, id_))
+            if (auto fault = m.meet(call::kDeviceGetState, std::nullopt, id_))
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             const SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return std::unexpected(kDeviceInvalidated);
@@ -148,7 +137,7 @@ public:
     }
     std::expected<win::DataFlow, win::Hresult> get_data_flow() const override {
         return desktop_.access([&](SimModel& m) -> std::expected<win::DataFlow, win::Hresult> {
-            if (auto fault = meet(m, call::kGetDataFlow, std::nullopt, id_))
+            if (auto fault = m.meet(call::kGetDataFlow, std::nullopt, id_))
                 return std::unexpected(static_cast<win::Hresult>(fault->code));
             const SimEndpoint* endpoint = m.audio.find(id_);
             if (!endpoint) return std::unexpected(kDeviceInvalidated);
@@ -157,13 +146,13 @@ public:
     }
     ObjectResult<win::AudioEndpointVolume> activate_endpoint_volume() const override {
         const auto fault =
-            desktop_.access([&](SimModel& m) { return meet(m, call::kActivate, std::nullopt, id_); });
+            desktop_.access([&](SimModel& m) { return m.meet(call::kActivate, std::nullopt, id_); });
         if (fault) return faulted_object<win::AudioEndpointVolume>(*fault);
         return std::make_unique<SimEndpointVolume>(desktop_, id_);
     }
     ObjectResult<win::PropertyStore> open_property_store(std::uint32_t) const override {
-        const auto fault = desktop_.access(
-            [&](SimModel& m) { return meet(m, call::kOpenPropertyStore, std::nullopt, id_); });
+        const auto fault =
+            desktop_.access([&](SimModel& m) { return m.meet(call::kOpenPropertyStore, std::nullopt, id_); });
         if (fault) return faulted_object<win::PropertyStore>(*fault);
         return std::make_unique<SimPropertyStore>(desktop_, id_);
     }
@@ -178,13 +167,13 @@ public:
         : LiveObject(desktop), ids_(std::move(ids)) {}
 
     std::expected<std::uint32_t, win::Hresult> get_count() const override {
-        const auto fault = desktop_.access([&](SimModel& m) { return meet(m, call::kCollectionGetCount); });
+        const auto fault = desktop_.access([&](SimModel& m) { return m.meet(call::kCollectionGetCount); });
         if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
         return static_cast<std::uint32_t>(ids_.size());
     }
     ObjectResult<win::MmDevice> item(std::uint32_t index) const override {
-        const auto fault = desktop_.access(
-            [&](SimModel& m) { return meet(m, call::kCollectionItem, std::uint64_t{index}); });
+        const auto fault =
+            desktop_.access([&](SimModel& m) { return m.meet(call::kCollectionItem, std::uint64_t{index}); });
         if (fault) return faulted_object<win::MmDevice>(*fault);
         if (index >= ids_.size()) return std::unexpected(kInvalidArg);
         return std::make_unique<SimMmDevice>(desktop_, ids_[index]);
@@ -200,7 +189,7 @@ public:
 
     ObjectResult<win::MmDevice> get_device(std::u16string_view id) const override {
         const auto found = desktop_.access([&](SimModel& m) -> std::expected<bool, Fault> {
-            if (auto fault = meet(m, call::kGetDevice, std::nullopt, id)) return std::unexpected(*fault);
+            if (auto fault = m.meet(call::kGetDevice, std::nullopt, id)) return std::unexpected(*fault);
             return m.audio.find(id) != nullptr;
         });
         if (!found) return faulted_object<win::MmDevice>(found.error());
@@ -213,7 +202,7 @@ public:
         const auto id = desktop_.access([&](SimModel& m) -> std::expected<std::u16string, Fault> {
             const auto subject =
                 std::uint64_t{static_cast<std::uint32_t>(flow)} * 3 + static_cast<std::uint32_t>(role);
-            if (auto fault = meet(m, call::kGetDefaultAudioEndpoint, subject)) return std::unexpected(*fault);
+            if (auto fault = m.meet(call::kGetDefaultAudioEndpoint, subject)) return std::unexpected(*fault);
             return m.audio.defaults_of(flow)[static_cast<std::size_t>(role)];
         });
         if (!id) return faulted_object<win::MmDevice>(id.error());
@@ -225,7 +214,7 @@ public:
                                                                std::uint32_t state_mask) const override {
         const auto ids =
             desktop_.access([&](SimModel& m) -> std::expected<std::vector<std::u16string>, Fault> {
-                if (auto fault = meet(m, call::kEnumAudioEndpoints)) return std::unexpected(*fault);
+                if (auto fault = m.meet(call::kEnumAudioEndpoints)) return std::unexpected(*fault);
                 std::vector<std::u16string> out;
                 for (const SimEndpoint& endpoint : m.audio.endpoints)
                     if (endpoint.flow == flow && (endpoint.state & state_mask) != 0)
@@ -245,8 +234,8 @@ public:
         return desktop_.access([&](SimModel& m) -> win::Hresult {
             m.journal.write(
                 fmt::format("SetDefaultEndpoint({}, {})", from_utf16(device_id), role_name(role)));
-            if (auto fault = meet(m, call::kSetDefaultEndpoint,
-                                  std::uint64_t{static_cast<std::uint32_t>(role)}, device_id))
+            if (auto fault = m.meet(call::kSetDefaultEndpoint,
+                                    std::uint64_t{static_cast<std::uint32_t>(role)}, device_id))
                 return static_cast<win::Hresult>(fault->code);
             const SimEndpoint* endpoint = m.audio.find(device_id);
             if (!endpoint) return kNotFound;
@@ -303,20 +292,20 @@ std::int64_t SimAudio::live_objects() const {
 
 std::expected<std::unique_ptr<win::MmDeviceEnumerator>, win::Hresult> SimAudio::create_device_enumerator()
     const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kCreateDeviceEnumerator); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kCreateDeviceEnumerator); });
     if (fault) return faulted_object<win::MmDeviceEnumerator>(*fault);
     return std::make_unique<SimDeviceEnumerator>(desktop_);
 }
 
 std::expected<std::unique_ptr<win::PolicyConfig>, win::Hresult> SimAudio::create_policy_config() const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kCreatePolicyConfig); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kCreatePolicyConfig); });
     if (fault) return faulted_object<win::PolicyConfig>(*fault);
     return std::make_unique<SimPolicyConfig>(desktop_);
 }
 
 std::expected<std::u16string, win::Hresult> SimAudio::prop_variant_to_string_alloc(
     const win::PropVariant& value) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kPropVariantToStringAlloc); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kPropVariantToStringAlloc); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     if (value.type == win::vt::kEmpty) return std::u16string();
     if (value.type == win::vt::kLpwstr || value.type == win::vt::kBstr) return value.text;
@@ -324,7 +313,7 @@ std::expected<std::u16string, win::Hresult> SimAudio::prop_variant_to_string_all
 }
 
 win::Hresult SimAudio::prop_variant_clear(win::PropVariant& value) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kPropVariantClear); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kPropVariantClear); });
     if (fault) return static_cast<win::Hresult>(fault->code);
     value = win::PropVariant{};
     return win::kSOk;

@@ -50,6 +50,13 @@ struct SimModel {
     // Changes that happen once the injected clock reaches their time, in time order (ties in the order
     // they were scheduled).
     std::multimap<std::chrono::steady_clock::time_point, ScheduledChange> schedule;
+
+    // Counts a call, then gives the fault it meets, if any.
+    std::optional<Fault> meet(std::string_view call, std::optional<std::uint64_t> subject = std::nullopt,
+                              std::optional<std::u16string_view> argument = std::nullopt) {
+        journal.count(call);
+        return faults.take(call, subject, argument);
+    }
 };
 
 }  // namespace ostrel::platform::sim

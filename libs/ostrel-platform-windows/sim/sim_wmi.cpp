@@ -34,16 +34,6 @@ using LiveObject = CountedObject<wmi_objects>;
 
 using Properties = std::map<std::u16string, win::Variant, std::less<>>;
 
-template <class T>
-using ObjectResult = std::expected<std::unique_ptr<T>, win::Hresult>;
-
-std::optional<Fault> meet(SimModel& m, std::string_view call,
-                          std::optional<std::uint64_t> subject = std::nullopt,
-                          std::optional<std::u16string_view> argument = std::nullopt) {
-    m.journal.count(call);
-    return m.faults.take(call, subject, argument);
-}
-
 // A fault on a call that hands back an object: a code of 0 or above is a success without one.
 template <class T>
 ObjectResult<T> faulted_object(const Fault& fault) {
@@ -95,7 +85,7 @@ public:
 
     std::expected<win::Variant, win::Hresult> get(std::u16string_view name) const override {
         const auto fault =
-            desktop_.access([&](SimModel& m) { return meet(m, call::kWbemGet, std::nullopt, name); });
+            desktop_.access([&](SimModel& m) { return m.meet(call::kWbemGet, std::nullopt, name); });
         if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
         auto it = properties_.find(name);
         if (it == properties_.end()) return std::unexpected(kWbemNotFound);
@@ -104,7 +94,7 @@ public:
 
     win::Hresult put(std::u16string_view name, const win::Variant& value) override {
         const auto fault =
-            desktop_.access([&](SimModel& m) { return meet(m, call::kWbemPut, std::nullopt, name); });
+            desktop_.access([&](SimModel& m) { return m.meet(call::kWbemPut, std::nullopt, name); });
         if (fault) return static_cast<win::Hresult>(fault->code);
         auto it = properties_.find(name);
         if (it == properties_.end()) return kWbemNotFound;
@@ -114,7 +104,7 @@ public:
 
     ObjectResult<win::WbemClassObject> get_method_in_parameters(std::u16string_view method) const override {
         const auto fault =
-            desktop_.access([&](SimModel& m) { return meet(m, call::kGetMethod, std::nullopt, method); });
+            desktop_.access([&](SimModel& m) { return m.meet(call::kGetMethod, std::nullopt, method); });
         if (fault) return faulted_object<win::WbemClassObject>(*fault);
         if (kind_ != Kind::MethodsClass || method != kSetBrightness) return std::unexpected(kWbemNotFound);
         return std::make_unique<SimWbemObject>(
@@ -124,7 +114,7 @@ public:
     }
 
     ObjectResult<win::WbemClassObject> spawn_instance() const override {
-        const auto fault = desktop_.access([&](SimModel& m) { return meet(m, call::kSpawnInstance); });
+        const auto fault = desktop_.access([&](SimModel& m) { return m.meet(call::kSpawnInstance); });
         if (fault) return faulted_object<win::WbemClassObject>(*fault);
         return std::make_unique<SimWbemObject>(desktop_, kind_, properties_);
     }
@@ -140,7 +130,7 @@ public:
         : LiveObject(desktop), rows_(std::move(rows)) {}
 
     ObjectResult<win::WbemClassObject> next(std::int32_t) override {
-        const auto fault = desktop_.access([&](SimModel& m) { return meet(m, call::kEnumWbemNext); });
+        const auto fault = desktop_.access([&](SimModel& m) { return m.meet(call::kEnumWbemNext); });
         if (fault) return faulted_object<win::WbemClassObject>(*fault);
         if (next_ == rows_.size()) return std::unique_ptr<win::WbemClassObject>();  // WBEM_S_FALSE
         return std::make_unique<SimWbemObject>(desktop_, SimWbemObject::Kind::Instance, rows_[next_++]);
@@ -182,7 +172,7 @@ public:
 
     win::Hresult set_proxy_blanket(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                                    std::uint32_t) override {
-        const auto fault = desktop_.access([&](SimModel& m) { return meet(m, call::kSetProxyBlanket); });
+        const auto fault = desktop_.access([&](SimModel& m) { return m.meet(call::kSetProxyBlanket); });
         return fault ? static_cast<win::Hresult>(fault->code) : win::kSOk;
     }
 
@@ -195,7 +185,7 @@ public:
         const std::u16string_view class_name =
             query.substr(kQueryStart.size(), query.size() - kQueryStart.size() - kQueryEnd.size());
         const auto rows = desktop_.access([&](SimModel& m) -> std::expected<std::vector<Properties>, Fault> {
-            if (auto fault = meet(m, call::kExecQuery, std::nullopt, class_name))
+            if (auto fault = m.meet(call::kExecQuery, std::nullopt, class_name))
                 return std::unexpected(*fault);
             auto found = instances_of(m, class_name, desktop_.clock().now());
             if (!found) return std::unexpected(Fault{.code = found.error()});
@@ -207,7 +197,7 @@ public:
 
     ObjectResult<win::WbemClassObject> get_object(std::u16string_view path) const override {
         const auto fault =
-            desktop_.access([&](SimModel& m) { return meet(m, call::kWbemGetObject, std::nullopt, path); });
+            desktop_.access([&](SimModel& m) { return m.meet(call::kWbemGetObject, std::nullopt, path); });
         if (fault) return faulted_object<win::WbemClassObject>(*fault);
         if (path != kMethodsClass) return std::unexpected(kWbemNotFound);
         return std::make_unique<SimWbemObject>(desktop_, SimWbemObject::Kind::MethodsClass, Properties{});
@@ -218,7 +208,7 @@ public:
                                                    const win::WbemClassObject* in) const override {
         const auto* parameters = dynamic_cast<const SimWbemObject*>(in);
         const auto answer = desktop_.access([&](SimModel& m) -> std::expected<std::uint32_t, Fault> {
-            if (auto fault = meet(m, call::kExecMethod, std::nullopt, object_path))
+            if (auto fault = m.meet(call::kExecMethod, std::nullopt, object_path))
                 return std::unexpected(*fault);
             SimPanel* panel = nullptr;
             for (SimPanel& p : m.panels.panels)
@@ -250,7 +240,7 @@ public:
     explicit SimWbemLocator(const SimDesktop& desktop) : LiveObject(desktop) {}
 
     ObjectResult<win::WbemServices> connect_server(std::u16string_view name_space) const override {
-        const auto fault = desktop_.access([&](SimModel& m) { return meet(m, call::kConnectServer); });
+        const auto fault = desktop_.access([&](SimModel& m) { return m.meet(call::kConnectServer); });
         if (fault) return faulted_object<win::WbemServices>(*fault);
         if (name_space != kNamespace) return std::unexpected(kWbemInvalidNamespace);
         return std::make_unique<SimWbemServices>(desktop_);
@@ -283,13 +273,13 @@ std::int64_t SimWmi::live_objects() const {
 }
 
 std::expected<std::unique_ptr<win::WbemLocator>, win::Hresult> SimWmi::create_locator() const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kCreateWbemLocator); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kCreateWbemLocator); });
     if (fault) return faulted_object<win::WbemLocator>(*fault);
     return std::make_unique<SimWbemLocator>(desktop_);
 }
 
 std::expected<std::u16string, win::Hresult> SimWmi::variant_to_bstr(const win::Variant& value) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kVariantToBstr); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kVariantToBstr); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     switch (value.type) {
         case win::vt::kEmpty:
@@ -308,7 +298,7 @@ std::expected<std::u16string, win::Hresult> SimWmi::variant_to_bstr(const win::V
 }
 
 std::expected<std::uint32_t, win::Hresult> SimWmi::variant_to_uint32(const win::Variant& value) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kVariantToUInt32); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kVariantToUInt32); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     switch (value.type) {
         case win::vt::kUi1:
@@ -324,13 +314,13 @@ std::expected<std::uint32_t, win::Hresult> SimWmi::variant_to_uint32(const win::
 }
 
 std::expected<std::int32_t, win::Hresult> SimWmi::safe_array_lower_bound(const win::SafeArray& array) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kSafeArrayGetLBound); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kSafeArrayGetLBound); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     return array.lower_bound;
 }
 
 std::expected<std::int32_t, win::Hresult> SimWmi::safe_array_upper_bound(const win::SafeArray& array) const {
-    const auto fault = desktop_.access([](SimModel& m) { return meet(m, call::kSafeArrayGetUBound); });
+    const auto fault = desktop_.access([](SimModel& m) { return m.meet(call::kSafeArrayGetUBound); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     return static_cast<std::int32_t>(array.lower_bound + static_cast<std::int64_t>(array.elements.size()) -
                                      1);
@@ -339,7 +329,7 @@ std::expected<std::int32_t, win::Hresult> SimWmi::safe_array_upper_bound(const w
 std::expected<std::uint32_t, win::Hresult> SimWmi::safe_array_element(const win::SafeArray& array,
                                                                       std::int32_t index) const {
     const auto fault = desktop_.access(
-        [&](SimModel& m) { return meet(m, call::kSafeArrayGetElement, static_cast<std::uint64_t>(index)); });
+        [&](SimModel& m) { return m.meet(call::kSafeArrayGetElement, static_cast<std::uint64_t>(index)); });
     if (fault) return std::unexpected(static_cast<win::Hresult>(fault->code));
     const std::int64_t at = std::int64_t{index} - array.lower_bound;
     if (at < 0 || at >= static_cast<std::int64_t>(array.elements.size())) return std::unexpected(kBadIndex);
