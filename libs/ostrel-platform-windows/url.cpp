@@ -434,8 +434,7 @@ private:
                     url_.scheme = base_->scheme;
                     url_.opaque_path = base_->opaque_path;
                     url_.query = base_->query;
-                    url_.fragment = std::string();
-                    state_ = State::Fragment;
+                    start_fragment();
                 } else {
                     state_ = base_->scheme == "file" ? State::File : State::Relative;
                     again();
@@ -465,20 +464,7 @@ private:
                     return std::nullopt;
                 }
                 copy_authority_from_base();
-                url_.path = base_->path;
-                url_.query = base_->query;
-                if (!eof && c == '?') {
-                    url_.query = std::string();
-                    state_ = State::Query;
-                } else if (!eof && c == '#') {
-                    url_.fragment = std::string();
-                    state_ = State::Fragment;
-                } else if (!eof) {
-                    url_.query.reset();
-                    shorten_path();
-                    state_ = State::Path;
-                    again();
-                }
+                continue_from_base_path(c, eof);
                 return std::nullopt;
             case State::RelativeSlash:
                 if (special() && !eof && (c == '/' || c == '\\')) {
@@ -529,24 +515,16 @@ private:
             case State::Host:
                 if (!eof && c == ':' && !inside_brackets_) {
                     if (buffer_.empty()) return "missing host";
-                    auto host = parse_host(buffer_, special());
-                    if (!host) return host.error();
-                    url_.host = std::move(*host);
-                    buffer_.clear();
-                    state_ = State::Port;
-                } else if (eof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
+                    return take_host(State::Port);
+                }
+                if (eof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
                     again();
                     if (special() && buffer_.empty()) return "missing host";
-                    auto host = parse_host(buffer_, special());
-                    if (!host) return host.error();
-                    url_.host = std::move(*host);
-                    buffer_.clear();
-                    state_ = State::PathStart;
-                } else {
-                    if (c == '[') inside_brackets_ = true;
-                    if (c == ']') inside_brackets_ = false;
-                    buffer_ += c;
+                    return take_host(State::PathStart);
                 }
+                if (c == '[') inside_brackets_ = true;
+                if (c == ']') inside_brackets_ = false;
+                buffer_ += c;
                 return std::nullopt;
             case State::Port:
                 if (!eof && is_ascii_digit(c)) {
@@ -577,20 +555,7 @@ private:
                     state_ = State::FileSlash;
                 } else if (base_ && base_->scheme == "file") {
                     url_.host = base_->host;
-                    url_.path = base_->path;
-                    url_.query = base_->query;
-                    if (!eof && c == '?') {
-                        url_.query = std::string();
-                        state_ = State::Query;
-                    } else if (!eof && c == '#') {
-                        url_.fragment = std::string();
-                        state_ = State::Fragment;
-                    } else if (!eof) {
-                        url_.query.reset();
-                        shorten_path();
-                        state_ = State::Path;
-                        again();
-                    }
+                    continue_from_base_path(c, eof);
                 } else {
                     state_ = State::Path;
                     again();
@@ -628,13 +593,7 @@ private:
                 if (special()) {
                     state_ = State::Path;
                     if (eof || (c != '/' && c != '\\')) again();
-                } else if (!eof && c == '?') {
-                    url_.query = std::string();
-                    state_ = State::Query;
-                } else if (!eof && c == '#') {
-                    url_.fragment = std::string();
-                    state_ = State::Fragment;
-                } else if (!eof) {
+                } else if (!start_query_or_fragment(c, eof) && !eof) {
                     state_ = State::Path;
                     if (c != '/') again();
                 }
@@ -642,27 +601,14 @@ private:
             case State::Path:
                 if (eof || c == '/' || (special() && c == '\\') || c == '?' || c == '#') {
                     end_segment(c, eof);
-                    if (!eof && c == '?') {
-                        url_.query = std::string();
-                        state_ = State::Query;
-                    } else if (!eof && c == '#') {
-                        url_.fragment = std::string();
-                        state_ = State::Fragment;
-                    }
+                    start_query_or_fragment(c, eof);
                 } else {
                     append_encoded(buffer_, static_cast<unsigned char>(c), EncodeSet::Path);
                 }
                 return std::nullopt;
             case State::OpaquePath:
-                if (!eof && c == '?') {
-                    url_.query = std::string();
-                    state_ = State::Query;
-                } else if (!eof && c == '#') {
-                    url_.fragment = std::string();
-                    state_ = State::Fragment;
-                } else if (!eof) {
+                if (!start_query_or_fragment(c, eof) && !eof)
                     append_encoded(*url_.opaque_path, static_cast<unsigned char>(c), EncodeSet::C0Control);
-                }
                 return std::nullopt;
             case State::Query:
                 if (eof || c == '#') {
@@ -670,10 +616,7 @@ private:
                         append_encoded(*url_.query, static_cast<unsigned char>(b),
                                        special() ? EncodeSet::SpecialQuery : EncodeSet::Query);
                     buffer_.clear();
-                    if (!eof) {
-                        url_.fragment = std::string();
-                        state_ = State::Fragment;
-                    }
+                    if (!eof) start_fragment();
                 } else {
                     buffer_ += c;
                 }
@@ -682,6 +625,42 @@ private:
                 if (!eof) append_encoded(*url_.fragment, static_cast<unsigned char>(c), EncodeSet::Fragment);
                 return std::nullopt;
         }
+        return std::nullopt;
+    }
+
+    void start_fragment() {
+        url_.fragment = std::string();
+        state_ = State::Fragment;
+    }
+    // A "?" starts the query, a "#" the fragment; false for anything else.
+    bool start_query_or_fragment(char c, bool eof) {
+        if (eof || (c != '?' && c != '#')) return false;
+        if (c == '#') {
+            start_fragment();
+            return true;
+        }
+        url_.query = std::string();
+        state_ = State::Query;
+        return true;
+    }
+    // A relative address takes the base's path and query; a "?" or "#" then starts its own, anything
+    // else replaces the base's last segment.
+    void continue_from_base_path(char c, bool eof) {
+        url_.path = base_->path;
+        url_.query = base_->query;
+        if (start_query_or_fragment(c, eof) || eof) return;
+        url_.query.reset();
+        shorten_path();
+        state_ = State::Path;
+        --pointer_;
+    }
+    // The host gathered so far, parsed, and the state after it.
+    std::optional<std::string> take_host(State next) {
+        auto host = parse_host(buffer_, special());
+        if (!host) return host.error();
+        url_.host = std::move(*host);
+        buffer_.clear();
+        state_ = next;
         return std::nullopt;
     }
 
