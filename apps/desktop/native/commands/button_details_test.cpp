@@ -18,15 +18,11 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_text;
 using testing::refused;
 
-std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
-
 void store(CommandHarness& h, std::uint8_t last, core::Action action) {
-    core::Skill skill = core::testing::plain_skill(9, {std::move(action)}, core::SkillKind::Skill);
-    skill.id = core::testing::uuid_ending(last);
-    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    ASSERT_TRUE(stored) << stored.error().debug();
+    testing::store_in_library(h, testing::numbered_skill(last, {std::move(action)}, "Skill"));
 }
 
 core::Action open_path(std::string path, core::LocalPathKind kind = core::LocalPathKind::File) {

@@ -5,8 +5,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-storage/data_folder.hpp"
+#include "ostrel-storage/skills.hpp"
 #include "shell/testing/web_client.hpp"
 #include "shell/web_shell.hpp"
 
@@ -31,6 +35,26 @@ Outcome refused_text(std::string_view text) {
     std::string json;
     core::json::append_json_string(json, text);
     return refused(std::move(json));
+}
+
+std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
+
+std::string id_args(std::string_view id, std::string_view more) {
+    return R"({"id":")" + std::string(id) + "\"" + std::string(more) + "}";
+}
+
+core::Skill numbered_skill(std::uint8_t last, std::vector<core::Action> actions, std::string name,
+                           std::optional<core::SkillKind> kind, std::uint32_t version) {
+    core::Skill skill = core::testing::plain_skill(version, std::move(actions), kind);
+    skill.id = core::testing::uuid_ending(last);
+    skill.name = std::move(name);
+    return skill;
+}
+
+core::Skill store_in_library(CommandHarness& h, core::Skill skill) {
+    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
+    EXPECT_TRUE(stored) << stored.error().debug();
+    return skill;
 }
 
 CommandHarness::CommandHarness() : dispatcher_(program_command_index(), environment_of(app.app(), log)) {

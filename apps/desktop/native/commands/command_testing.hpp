@@ -8,14 +8,18 @@
 //
 // WebCommandProgram serves the same table on a WebShell and makes each call through a page's channel,
 // a real WebSocket client, so a test can hold both answers side by side.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
 #include "commands/dispatcher.hpp"
+#include "ostrel-core/model/skill.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
 #include "shell/testing/web_client.hpp"
 
@@ -64,6 +68,18 @@ private:
     Outcome settle(const std::shared_ptr<const shell::FakeShell::Reply>& reply);
     Dispatcher dispatcher_;
 };
+
+// The id of the skill numbered `last`, as a page sends it, and the arguments that name one:
+// id_args(id_text(1), R"(,"name":"새 이름")") is {"id":"…01","name":"새 이름"}.
+std::string id_text(std::uint8_t last);
+std::string id_args(std::string_view id, std::string_view more = "");
+
+// A skill numbered `last` (its id ends in that byte), named "버튼" unless named otherwise.
+core::Skill numbered_skill(std::uint8_t last, std::vector<core::Action> actions, std::string name = "버튼",
+                           std::optional<core::SkillKind> kind = core::SkillKind::Skill,
+                           std::uint32_t version = 9);
+// Stores the skill in the harness's library, failing the test when it cannot, and gives it back.
+core::Skill store_in_library(CommandHarness& h, core::Skill skill);
 
 class WebCommandProgram {
 public:

@@ -18,20 +18,14 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_text;
 using testing::refused;
 
 constexpr std::string_view kDeckRefused =
     R"({"message":"바로 실행 목록을 저장할 수 없습니다","repairable":false})";
 
-std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
-
 core::Skill stored(CommandHarness& h, std::uint8_t last) {
-    core::Skill skill = core::testing::plain_skill(9, {core::testing::copy_text()}, core::SkillKind::Skill);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = "버튼";
-    auto done = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    EXPECT_TRUE(done) << done.error().debug();
-    return skill;
+    return testing::store_in_library(h, testing::numbered_skill(last, {core::testing::copy_text()}));
 }
 
 std::string entry(std::string_view id, std::string_view more = "") {

@@ -31,12 +31,8 @@ using share::testing::read_file;
 using share::testing::write_file;
 
 core::Skill store(CommandHarness& h, std::uint8_t last, std::string name = "엑셀 열기") {
-    core::Skill skill =
-        core::testing::plain_skill(9, {core::testing::open_app("bind-1", "Excel")}, core::SkillKind::Skill);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = std::move(name);
-    EXPECT_TRUE(storage::store_skill(*take_lock(*h.app.state->storage), skill));
-    return skill;
+    return testing::store_in_library(
+        h, testing::numbered_skill(last, {core::testing::open_app("bind-1", "Excel")}, std::move(name)));
 }
 
 std::vector<storage::ExecutionEvent> events(CommandHarness& h) {

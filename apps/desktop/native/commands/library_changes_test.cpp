@@ -22,6 +22,8 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_args;
+using testing::id_text;
 using testing::kBusy;
 using testing::refusal;
 using testing::refused;
@@ -34,20 +36,12 @@ constexpr std::string_view kAppearance = R"({"background":"#112233","radius":12}
 constexpr std::string_view kOtherAppearance = R"({"background":"","radius":50})";
 const std::string kBinding = "00000000-0000-4000-8000-0000000000b1";
 
-std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
-std::string id_args(std::string_view id) { return R"({"id":")" + std::string(id) + "\"}"; }
-
 core::Skill skill_of(std::uint8_t last, core::Action action, std::string name = "버튼") {
-    core::Skill skill = core::testing::plain_skill(9, {std::move(action)}, core::SkillKind::Skill);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = std::move(name);
-    return skill;
+    return testing::numbered_skill(last, {std::move(action)}, std::move(name));
 }
 
 core::Skill store(CommandHarness& h, core::Skill skill) {
-    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    EXPECT_TRUE(stored) << stored.error().debug();
-    return skill;
+    return testing::store_in_library(h, std::move(skill));
 }
 
 void execute(CommandHarness& h, const std::string& sql) {

@@ -19,25 +19,17 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_args;
+using testing::id_text;
 using testing::kBusy;
 using testing::refusal;
 using testing::refused;
 
-std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
-
-std::string id_args(std::string_view id, std::string_view more = "") {
-    return R"({"id":")" + std::string(id) + "\"" + std::string(more) + "}";
-}
-
 core::Skill store(CommandHarness& h, std::uint8_t last, std::vector<core::Action> actions,
                   std::optional<core::SkillKind> kind = core::SkillKind::Skill, std::uint32_t version = 9,
                   std::string name = "버튼") {
-    core::Skill skill = core::testing::plain_skill(version, std::move(actions), kind);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = std::move(name);
-    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    EXPECT_TRUE(stored) << stored.error().debug();
-    return skill;
+    return testing::store_in_library(
+        h, testing::numbered_skill(last, std::move(actions), std::move(name), kind, version));
 }
 
 core::Action hotkey(std::vector<core::Modifier> modifiers, std::string key) {

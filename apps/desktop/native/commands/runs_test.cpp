@@ -22,6 +22,7 @@ namespace {
 
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_args;
 using testing::kBusy;
 using testing::refusal;
 using testing::refused;
@@ -32,18 +33,10 @@ std::string capture_template_id() {
     return core::to_string(core::find_template("windows.capture-region")->skill.id);
 }
 
-std::string id_args(std::string_view id, std::string_view more = "") {
-    return R"({"id":")" + std::string(id) + "\"" + std::string(more) + "}";
-}
-
 core::Skill stored_skill(CommandHarness& h, std::uint8_t last, std::vector<core::Action> actions,
                          core::SkillKind kind = core::SkillKind::Skill, std::uint32_t version = 9) {
-    core::Skill skill = core::testing::plain_skill(version, std::move(actions), kind);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = "버튼";
-    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    EXPECT_TRUE(stored) << stored.error().debug();
-    return skill;
+    return testing::store_in_library(
+        h, testing::numbered_skill(last, std::move(actions), "버튼", kind, version));
 }
 
 std::vector<storage::ExecutionEvent> recorded(CommandHarness& h) {

@@ -21,18 +21,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing::answered;
 using testing::CommandHarness;
+using testing::id_text;
 using testing::refusal;
 using testing::refused;
 
-std::string id_text(std::uint8_t last) { return core::to_string(core::testing::uuid_ending(last)); }
-
 void store(CommandHarness& h, std::uint8_t last, std::string name, std::vector<core::Action> actions,
            core::SkillKind kind = core::SkillKind::Skill, std::uint32_t version = 9) {
-    core::Skill skill = core::testing::plain_skill(version, std::move(actions), kind);
-    skill.id = core::testing::uuid_ending(last);
-    skill.name = std::move(name);
-    auto stored = storage::store_skill(*take_lock(*h.app.state->storage), skill);
-    ASSERT_TRUE(stored) << stored.error().debug();
+    testing::store_in_library(
+        h, testing::numbered_skill(last, std::move(actions), std::move(name), kind, version));
 }
 
 std::string starts_json(bool enabled, std::string_view methods) {
