@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/flow_run.hpp"
+#include "internal/flow_run_testing.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 
@@ -99,13 +100,7 @@ TEST(ParallelStep, CountedWholeBeforeAnyBranchStarts) {
     Harness h;
     const RunContext context = h.context();
     const CallableSkills callable;
-    FlowRunState state{.results = {},
-                       .started = h.clock.now(),
-                       .context = context,
-                       .callable = callable,
-                       .memory = h.memory,
-                       .executed = 498,
-                       .environment = false};
+    FlowRunState state = starting_state(h, context, callable, h.memory, 498);
     const std::vector<core::FlowStep> steps{
         parallel({open_app("A"), open_app("B"), open_app("C"), open_app("D")})};
     EXPECT_EQ(run_flow_steps(state, steps, {}).error(), "실행 개수가 500개를 넘어 중단했습니다");

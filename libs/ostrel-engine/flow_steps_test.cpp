@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/flow_run.hpp"
+#include "internal/flow_run_testing.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 
@@ -111,13 +112,7 @@ TEST(RememberAndRestore, StepTextsEndTheRunInsideAFlow) {
     const RunContext context = h.context();
     const CallableSkills callable;
     EnvironmentSettingsMemory memory;
-    FlowRunState state{.results = {},
-                       .started = h.clock.now(),
-                       .context = context,
-                       .callable = callable,
-                       .memory = memory,
-                       .executed = 0,
-                       .environment = false};
+    FlowRunState state = starting_state(h, context, callable, memory);
     const std::vector<core::FlowStep> remember{fs::Remember{"w", {}}};
     const std::vector<core::FlowStep> restore{fs::Restore{"w"}};
     EXPECT_EQ(run_flow_steps(state, remember, {}).error(), "설정을 기억하지 못했습니다");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/flow_run.hpp"
+#include "internal/flow_run_testing.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 
@@ -56,13 +57,7 @@ TEST(RunFlowSteps, TheFiveHundredFirstActionFailsUnannounced) {
     Harness h;
     const RunContext context = h.context();
     const CallableSkills callable;
-    FlowRunState state{.results = {},
-                       .started = h.clock.now(),
-                       .context = context,
-                       .callable = callable,
-                       .memory = h.memory,
-                       .executed = 0,
-                       .environment = false};
+    FlowRunState state = starting_state(h, context, callable, h.memory);
     const std::vector<core::FlowStep> steps(501, step(copy_text("x")));
     const FlowResult result = run_flow_steps(state, steps, {});
     ASSERT_FALSE(result);
@@ -314,13 +309,7 @@ TEST(RunFlow, UnreadableStateStopsWithItsOwnTextInsideTheFlow) {
     Harness h;
     const RunContext context = h.context();
     const CallableSkills callable;
-    FlowRunState state{.results = {},
-                       .started = h.clock.now(),
-                       .context = context,
-                       .callable = callable,
-                       .memory = h.memory,
-                       .executed = 0,
-                       .environment = true};
+    FlowRunState state = starting_state(h, context, callable, h.memory, 0, true);
     h.platform.fail("is_app_running(A)", pe::Unexpected{"열린 창 확인", "x"});
     EXPECT_EQ(run_action_step(state, open_app("A")).error(),
               "현재 상태를 읽지 못해 이 항목을 바꾸지 않았습니다.");
