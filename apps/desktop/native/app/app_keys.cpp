@@ -98,7 +98,7 @@ std::expected<Change, UiError> change_app_hotkey(const App& app, AppKey key,
     if (!written) {
         if (bound) (void)app.shell.unregister_shortcut(bound->accelerator);
         bind_again(app, key, *state, old.has_value());
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     }
     state->keys = keys;
     state->registered = std::move(bound);

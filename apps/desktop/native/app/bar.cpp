@@ -21,11 +21,11 @@ bool is_quickbar_size(std::uint8_t size) { return size == 32 || size == 40 || si
 
 std::expected<QuickbarOptions, UiError> read_quickbar_options(storage::Database& db, LogSink& log) {
     auto stored = storage::read_setting(db, kQuickbarOptionsKey);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
     if (!*stored) return QuickbarOptions{};
     auto options = core::json::read_json_document_as<QuickbarOptions>(**stored);
-    if (!options) return std::unexpected(plain_ui_error(kCouldNotLoad));
-    if (!is_quickbar_size(options->size)) return std::unexpected(plain_ui_error(kCheckSize));
+    if (!options) return refuse(kCouldNotLoad);
+    if (!is_quickbar_size(options->size)) return refuse(kCheckSize);
     return *options;
 }
 
@@ -41,12 +41,12 @@ bool load_quickbar_position_locked(const App& app) {
 
 std::expected<QuickbarOptions, UiError> save_quickbar_options(const App& app, const QuickbarOptions& options,
                                                               LogSink& log) {
-    if (!is_quickbar_size(options.size)) return std::unexpected(plain_ui_error(kCheckSize));
+    if (!is_quickbar_size(options.size)) return refuse(kCheckSize);
     const std::string json = core::json::write_json_document_as(options);
     {
         auto db = take_lock(*app.state.storage);
         if (auto written = storage::write_setting(*db, kQuickbarOptionsKey, json); !written)
-            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+            return storage_failure(std::move(written.error()), log);
     }
     if (options.position_locked) {
         app.state.release_surface("bar");
@@ -60,7 +60,7 @@ std::expected<void, UiError> save_quickbar_pinned(const App& app, bool on, LogSi
     {
         auto db = take_lock(*app.state.storage);
         if (auto written = storage::write_setting(*db, kQuickbarPinnedKey, on ? "on" : "off"); !written)
-            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+            return storage_failure(std::move(written.error()), log);
     }
     (void)app.shell.emit_all(kQuickbarPinnedEvent, on ? "true" : "false");
     update_edge_handle(app);

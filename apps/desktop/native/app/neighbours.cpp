@@ -141,7 +141,7 @@ NeighbourServices make_services() {
             std::make_unique<devices::StoredSettingsMemory>(*app.state.storage, *platform));
     };
     s.inspect_program_file = [](const App& app, std::string_view path) -> std::expected<AppChoice, UiError> {
-        if (!app.state.platform) return std::unexpected(plain_ui_error(devices::text::kProgramMissing));
+        if (!app.state.platform) return refuse(devices::text::kProgramMissing);
         return devices::inspect_program_file(*app.state.platform, path);
     };
     return s;

@@ -63,8 +63,8 @@ bool is_foreground_window(const App& app, std::string_view label) {
 std::expected<void, UiError> update_shortcut_capture(const App& app, LogSink& log, std::string_view window,
                                                      bool capturing, std::string_view session) {
     if (std::ranges::find(kCaptureWindows, window) == std::end(kCaptureWindows))
-        return std::unexpected(plain_ui_error(kNotASettingsWindow));
-    if (!is_session(session)) return std::unexpected(plain_ui_error(kSessionMalformed));
+        return refuse(kNotASettingsWindow);
+    if (!is_session(session)) return refuse(kSessionMalformed);
     if (!capturing) {
         app.state.finish_shortcut_capture(window, session);
         return {};
@@ -72,10 +72,9 @@ std::expected<void, UiError> update_shortcut_capture(const App& app, LogSink& lo
     auto focused = app.shell.is_focused(window);
     if (!focused) {
         log.write_log_line("runtime", focused.error().message);
-        return std::unexpected(plain_ui_error(kNotFinished));
+        return refuse(kNotFinished);
     }
-    if (!*focused || !is_foreground_window(app, window))
-        return std::unexpected(plain_ui_error(kFocusTheEditor));
+    if (!*focused || !is_foreground_window(app, window)) return refuse(kFocusTheEditor);
     auto replaced = app.state.begin_shortcut_capture(window, session);
     if (replaced && app.shell.has_window(replaced->window))
         (void)app.shell.emit_all(kShortcutCaptureCancelledEvent, shortcut_capture_json(*replaced));

@@ -17,7 +17,7 @@ std::expected<Chord, UiError> parse_shortcut_keys(std::string_view keys) {
         keys.remove_prefix(plus + 1);
     }
     auto accelerator = shell::canonical_accelerator(rewritten);
-    if (!accelerator) return std::unexpected(plain_ui_error(kShortcutKeyRefused));
+    if (!accelerator) return refuse(kShortcutKeyRefused);
     return Chord{std::move(*accelerator)};
 }
 

@@ -37,8 +37,7 @@ std::string_view link_host_name(std::string_view address) {
 
 std::expected<StashedLink, UiError> stash_link(storage::Database& db, const LinkToStash& link, LogSink& log) {
     const std::string_view address = core::trim_white_space(link.url);
-    if (!core::is_supported_web_address(address))
-        return std::unexpected(plain_ui_error(texts::kOnlyWebAddresses));
+    if (!core::is_supported_web_address(address)) return refuse(texts::kOnlyWebAddresses);
     std::optional<std::string> title;
     if (link.title) {
         if (std::string cleaned = core::clean_text(*link.title, kMaxLinkTitleChars); !cleaned.empty())
@@ -49,7 +48,7 @@ std::expected<StashedLink, UiError> stash_link(storage::Database& db, const Link
     if (link.into) {
         auto set = storage::load_tab_set(db, *link.into);
         if (!set) return storage_failure(std::move(set.error()), log);
-        if (!*set) return std::unexpected(plain_ui_error(texts::kLinkBundleNotFound));
+        if (!*set) return refuse(texts::kLinkBundleNotFound);
         auto& urls = (*set)->urls;
         // Compared byte for byte: a trailing slash or another case is another link.
         if (std::ranges::any_of(urls, [&](const storage::TabSetUrl& url) { return url.url == address; }))

@@ -7,7 +7,7 @@
 namespace ostrel::desktop::browser {
 
 std::expected<void, UiError> check_tab_selection(std::span<const std::uint64_t> indices, std::size_t count) {
-    const auto refused = [] { return std::unexpected(plain_ui_error(texts::kSelectTabs)); };
+    const auto refused = [] { return refuse(texts::kSelectTabs); };
     if (indices.empty() || indices.size() > kMaxTabSelection) return refused();
     std::unordered_set<std::uint64_t> seen;
     for (std::uint64_t index : indices)
@@ -18,7 +18,7 @@ std::expected<void, UiError> check_tab_selection(std::span<const std::uint64_t> 
 std::expected<std::vector<storage::ShelfTab>, UiError> take_captured_tabs(
     const DevToolsConnection& connection, std::string_view token, std::span<const std::uint64_t> indices) {
     const bool fresh = connection.wait.clock.now() - connection.captured_at <= kCaptureSaveWindow;
-    if (token != connection.token || !fresh) return std::unexpected(plain_ui_error(texts::kTabListExpired));
+    if (token != connection.token || !fresh) return refuse(texts::kTabListExpired);
     if (auto checked = check_tab_selection(indices, connection.tabs.size()); !checked)
         return std::unexpected(std::move(checked.error()));
     std::vector<storage::ShelfTab> tabs;

@@ -21,8 +21,7 @@ constexpr std::string_view kKorean = "ko";
 
 Answer<std::string> get_ui_locale(const NoArguments&, CommandContext& context) {
     auto stored = storage::read_setting(*take_lock(*context.state().storage), kUiLocaleKey);
-    if (!stored)
-        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    if (!stored) return storage_failure(std::move(stored.error()), context.log());
     if (*stored && is_ui_locale(**stored)) return std::move(**stored);
     return std::string(kKorean);
 }
@@ -35,12 +34,12 @@ struct SetUiLocaleArgs {
 constexpr auto kSetUiLocaleArgs = arguments<SetUiLocaleArgs>(argument<&SetUiLocaleArgs::locale>("locale"));
 
 Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& context) {
-    if (!is_ui_locale(args.locale)) return std::unexpected(plain_ui_error(texts::kUnsupportedLanguage));
+    if (!is_ui_locale(args.locale)) return refuse(texts::kUnsupportedLanguage);
     {
         // Released before the tray is relabelled: the relabelling reads the locale under this lock.
         auto db = take_lock(*context.state().storage);
         if (auto written = storage::write_setting(*db, kUiLocaleKey, args.locale); !written)
-            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), context.log()));
+            return storage_failure(std::move(written.error()), context.log());
     }
     const App& app = context.app();
     app.neighbours.set_platform_english_texts(args.locale == "en");
@@ -56,10 +55,10 @@ Answer<std::optional<std::string>> take_whats_new(const NoArguments&, CommandCon
     // Held for the read and the write together: of two pages asking at once one gets the version.
     auto db = take_lock(*context.state().storage);
     auto seen = storage::read_setting(*db, kLastSeenVersionKey);
-    if (!seen) return std::unexpected(ui_error_from_storage_error(std::move(seen.error()), context.log()));
+    if (!seen) return storage_failure(std::move(seen.error()), context.log());
     if (*seen == config::kVersion) return std::nullopt;
     if (auto written = storage::write_setting(*db, kLastSeenVersionKey, config::kVersion); !written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), context.log()));
+        return storage_failure(std::move(written.error()), context.log());
     return std::string(config::kVersion);
 }
 

@@ -101,18 +101,17 @@ constexpr auto kSaveAppBindingArgs = arguments<SaveAppBindingArgs>(
 // The texts are stored as they come, empty ones included.
 Answer<void> save_app_binding(const SaveAppBindingArgs& args, CommandContext& context) {
     const auto kind = app_kind(args.kind);
-    if (!kind) return std::unexpected(plain_ui_error(kUnknownAppKind));
+    if (!kind) return refuse(kUnknownAppKind);
     const storage::AppBindingRecord binding{args.binding_id, args.display_name, *kind, args.target};
     auto saved = storage::upsert_app_binding(*take_lock(*context.state().storage), binding);
-    if (!saved) return std::unexpected(ui_error_from_storage_error(std::move(saved.error()), context.log()));
+    if (!saved) return storage_failure(std::move(saved.error()), context.log());
     return {};
 }
 
 Answer<std::vector<storage::AppBindingRecord>> list_app_bindings(const NoArguments&,
                                                                  CommandContext& context) {
     auto bindings = storage::load_app_bindings(*take_lock(*context.state().storage));
-    if (!bindings)
-        return std::unexpected(ui_error_from_storage_error(std::move(bindings.error()), context.log()));
+    if (!bindings) return storage_failure(std::move(bindings.error()), context.log());
     return std::move(*bindings);
 }
 
@@ -162,7 +161,7 @@ Answer<std::optional<std::string>> app_icon(const AppIconArgs& args, CommandCont
     std::string key = icon_key(args.kind, args.target, size);
     if (auto cached = cached_icon(context, key)) return std::move(*cached);
     const auto kind = app_kind(args.kind);
-    if (!kind) return std::unexpected(plain_ui_error(kUnknownAppKind));
+    if (!kind) return refuse(kUnknownAppKind);
     const engine::AppTarget target = *kind == storage::AppBindingKind::Path
                                          ? engine::AppTarget(engine::app_target::Path{args.target})
                                          : engine::AppTarget(engine::app_target::AppsFolder{args.target});
@@ -220,11 +219,10 @@ void name_as_installed(AppChoice& app, std::span<const AppChoice> installed) {
 
 std::expected<std::string, UiError> check_web_address(std::string_view address) {
     const std::string_view trimmed = core::trim_white_space(address);
-    if (trimmed.empty() || trimmed.size() > kMaxAddressBytes)
-        return std::unexpected(plain_ui_error(kAddressEmptyOrLong));
+    if (trimmed.empty() || trimmed.size() > kMaxAddressBytes) return refuse(kAddressEmptyOrLong);
     if (!core::starts_with_ascii_ci(trimmed, "http://") && !core::starts_with_ascii_ci(trimmed, "https://"))
-        return std::unexpected(plain_ui_error(kAddressNotWeb));
-    if (core::has_control_character(trimmed)) return std::unexpected(plain_ui_error(kAddressNotWeb));
+        return refuse(kAddressNotWeb);
+    if (core::has_control_character(trimmed)) return refuse(kAddressNotWeb);
     return std::string(trimmed);
 }
 

@@ -59,7 +59,7 @@ Answer<void> update_bar_body(const BoxArgs& args, CommandContext& context) {
     const auto coordinate = [](double v) { return std::isfinite(v) && v >= 0 && v <= 16000; };
     const auto extent = [](double v) { return std::isfinite(v) && v > 0 && v <= 16000; };
     if (!coordinate(args.x) || !coordinate(args.y) || !extent(args.width) || !extent(args.height))
-        return std::unexpected(plain_ui_error(kCheckBarSize));
+        return refuse(kCheckBarSize);
     const App& app = context.app();
     if (!app.shell.has_window("bar")) return {};
     const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(app, "bar"));
@@ -257,7 +257,7 @@ constexpr auto kFocusArgs = arguments<FocusArgs>(optional_argument<&FocusArgs::l
 Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
     const App& app = context.app();
     const std::string label = args.label.value_or("bar");
-    if (!surface_window(app, label)) return std::unexpected(plain_ui_error(kNoControlWindow));
+    if (!surface_window(app, label)) return refuse(kNoControlWindow);
     const auto& windows = app.state.floating.windows;
     if (!args.active.value_or(true)) {
         const auto handle = app.shell.native_handle(label);

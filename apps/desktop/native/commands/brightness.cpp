@@ -60,8 +60,7 @@ BrightnessResult apply_brightness_to_monitor(engine::DeviceInfo monitor, std::ui
 Answer<std::vector<BrightnessResult>> adjust_brightness(const AdjustBrightnessArgs& args,
                                                         CommandContext& context) {
     // The id must be there even when every monitor is meant.
-    if (args.value > 100 || core::is_blank(args.device_id))
-        return std::unexpected(plain_ui_error(kCheckBrightness));
+    if (args.value > 100 || core::is_blank(args.device_id)) return refuse(kCheckBrightness);
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     OSTREL_TRY(platform, platform_of(context, engine::operation_text::kDeviceSettings));
     OSTREL_TRY(listed, platform_answer(platform->enumerate_devices_of_kind("brightness")));
@@ -71,7 +70,7 @@ Answer<std::vector<BrightnessResult>> adjust_brightness(const AdjustBrightnessAr
         if (device.kind == "brightness" && device.supported != false &&
             (args.sync || device.id == args.device_id))
             targets.push_back(std::move(device));
-    if (targets.empty()) return std::unexpected(plain_ui_error(kNoMonitor));
+    if (targets.empty()) return refuse(kNoMonitor);
 
     std::vector<BrightnessResult> results;
     results.reserve(targets.size());
@@ -92,15 +91,13 @@ bool is_usable_monitor_id(std::string_view id) {
 
 Answer<std::optional<std::string>> read_preference(CommandContext& context, std::string_view key) {
     auto stored = storage::read_setting(*take_lock(*context.state().storage), key);
-    if (!stored)
-        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    if (!stored) return storage_failure(std::move(stored.error()), context.log());
     return std::move(*stored);
 }
 
 Answer<void> write_preference(CommandContext& context, std::string_view key, std::string_view value) {
     auto written = storage::write_setting(*take_lock(*context.state().storage), key, value);
-    if (!written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), context.log()));
+    if (!written) return storage_failure(std::move(written.error()), context.log());
     return {};
 }
 
@@ -137,7 +134,7 @@ constexpr auto kSetBrightnessMonitorArgs =
 
 // Any usable id is kept: the pages offer only the monitors they listed.
 Answer<void> set_brightness_monitor(const SetBrightnessMonitorArgs& args, CommandContext& context) {
-    if (!is_usable_monitor_id(args.id)) return std::unexpected(plain_ui_error(kCheckMonitor));
+    if (!is_usable_monitor_id(args.id)) return refuse(kCheckMonitor);
     OSTREL_TRY_VOID(write_preference(context, kMonitorKey, args.id));
     (void)context.shell().emit_all(kMonitorEvent, core::json::write_json_document_as(args.id));
     return {};

@@ -49,7 +49,7 @@ Answer<void> rename_tab_stash(const RenameTabStashArgs& args, CommandContext& co
     // A refused name is the storage layer's InvalidBrowserData, and reads as its sentence.
     auto renamed = storage::rename_tab_stash_row(*take_lock(*context.state().storage), args.id, args.name);
     if (!renamed) return storage_failure(std::move(renamed.error()), context.log());
-    if (!*renamed) return std::unexpected(plain_ui_error(texts::kStashNotFound));
+    if (!*renamed) return refuse(texts::kStashNotFound);
     return {};
 }
 
@@ -83,7 +83,7 @@ Answer<core::BrowserCommandResult> restore_tab_stash(const RestoreTabStashArgs& 
     browser::QueueCommandRunner runner{
         *state.storage, **platform, guard->token(), {state.clock, state.sleeper}};
     auto result = runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices});
-    if (!result) return std::unexpected(plain_ui_error(result.error().display()));
+    if (!result) return refuse(result.error().display());
     return std::move(*result);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 Answer<std::vector<storage::QuickDeckBinding>> list_quick_deck(const NoArguments&, CommandContext& context) {
     auto deck = storage::load_quick_deck(*take_lock(*context.state().storage));
-    if (!deck) return std::unexpected(ui_error_from_storage_error(std::move(deck.error()), context.log()));
+    if (!deck) return storage_failure(std::move(deck.error()), context.log());
     return std::move(*deck);
 }
 
@@ -23,8 +23,7 @@ constexpr auto kSaveQuickDeckArgs =
 
 Answer<void> save_quick_deck(const SaveQuickDeckArgs& args, CommandContext& context) {
     auto replaced = storage::replace_quick_deck(*take_lock(*context.state().storage), args.bindings);
-    if (!replaced)
-        return std::unexpected(ui_error_from_storage_error(std::move(replaced.error()), context.log()));
+    if (!replaced) return storage_failure(std::move(replaced.error()), context.log());
     (void)context.shell().emit_all(kDeckChangedEvent, "null");
     return {};
 }

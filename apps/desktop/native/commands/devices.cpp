@@ -64,7 +64,7 @@ Answer<core::DeviceValue> read_device(const ReadDeviceArgs& args, CommandContext
 Answer<core::DeviceValue> adjust_device(const AdjustDeviceArgs& args, CommandContext& context) {
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     // A cancel_run that came in between the claim and this work.
-    if (guard.token().is_cancelled()) return std::unexpected(plain_ui_error(kAdjustmentCancelled));
+    if (guard.token().is_cancelled()) return refuse(kAdjustmentCancelled);
     OSTREL_TRY(platform, platform_of(context, operation::kDeviceSettings));
     auto value = change_device_setting(*platform, args.command, context.log());
     if (value) (void)context.shell().emit_all(kDeviceChangedEvent, "null");
@@ -109,21 +109,21 @@ Answer<void> study_mode(const StudyModeArgs& args, CommandContext& context) try 
     (void)context.shell().emit_all(kStudyChangedEvent, "null");
     return {};
 } catch (...) {
-    return std::unexpected(plain_ui_error(kStudyNotChanged));
+    return refuse(kStudyNotChanged);
 }
 
 Answer<engine::StudyStatus> study_status(const NoArguments&, CommandContext& context) try {
     OSTREL_TRY(platform, platform_of(context, operation::kStudyMode));
     return platform->read_study_status();
 } catch (...) {
-    return std::unexpected(plain_ui_error(kStudyStatusUnread));
+    return refuse(kStudyStatusUnread);
 }
 
 // ---- remembered_settings, restore_settings ----
 
 Answer<std::vector<std::string>> remembered_settings(const NoArguments&, CommandContext& context) {
     auto names = devices::list_remembered_names(*context.state().storage);
-    if (!names) return std::unexpected(plain_ui_error(names.error()));
+    if (!names) return refuse(names.error());
     return std::move(*names);
 }
 
@@ -144,7 +144,7 @@ Answer<void> restore_settings(const RestoreSettingsArgs& args, CommandContext& c
         OSTREL_TRY(platform, platform_of(context, operation::kDeviceSettings));
         done = devices::reapply_remembered_settings(storage, *platform, args.name);
     }
-    if (!done) return std::unexpected(plain_ui_error(done.error()));
+    if (!done) return refuse(done.error());
     return {};
 }
 
@@ -168,7 +168,7 @@ Answer<core::DeviceValue> change_device_setting(const engine::PlatformOps& platf
                                                 const core::SetDevice& change, LogSink& log) {
     // A microphone's mute is refused even when it is well formed.
     if (!core::validate_set_device(change) || std::holds_alternative<ds::MicrophoneMute>(change.setting))
-        return std::unexpected(plain_ui_error(kCheckDeviceValues));
+        return refuse(kCheckDeviceValues);
 
     const auto failed = [&](engine::PlatformError error) -> Answer<core::DeviceValue> {
         const auto* unexpected = std::get_if<engine::platform_error::Unexpected>(&error.value);

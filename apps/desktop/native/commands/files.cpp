@@ -38,17 +38,15 @@ std::expected<std::string, UiError> read_skill_file(std::string_view path) {
     const fs::path file{std::string(path)};
     std::error_code error;
     const auto size = fs::file_size(file, error);
-    if (error) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
-    if (size > share::kMaxSkillFileBytes)
-        return std::unexpected(plain_ui_error(share::texts::kFileTooLarge.korean));
+    if (error) return refuse(texts::kFileNotOpened);
+    if (size > share::kMaxSkillFileBytes) return refuse(share::texts::kFileTooLarge.korean);
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
+    if (!in) return refuse(texts::kFileNotOpened);
     std::string bytes(share::kMaxSkillFileBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::unexpected(plain_ui_error(texts::kFileNotOpened));
+    if (in.bad()) return refuse(texts::kFileNotOpened);
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > share::kMaxSkillFileBytes)
-        return std::unexpected(plain_ui_error(share::texts::kFileTooLarge.korean));
+    if (bytes.size() > share::kMaxSkillFileBytes) return refuse(share::texts::kFileTooLarge.korean);
     return bytes;
 }
 
@@ -83,15 +81,15 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
         auto db = take_lock(*context.state().storage);
         auto stored = storage::load_skill(*db, *id);
         if (!stored) return storage_failure(std::move(stored.error()), context.log());
-        if (!*stored) return std::unexpected(plain_ui_error(runs::texts::kSkillMissing));
+        if (!*stored) return refuse(runs::texts::kSkillMissing);
         runs::StoredSkillLookup lookup(*db, context.log());
         auto collected = engine::collect_shared_skills(**stored, lookup);
-        if (!collected) return std::unexpected(plain_ui_error(collected.error()));
+        if (!collected) return refuse(collected.error());
         shared = std::move(*collected);
     }
     auto bytes = share::export_skill_archive(shared, core::random_uuid_source());
     if (!bytes) return std::unexpected(skill_file_failure(bytes.error()));
-    if (!write_whole_file(args.path, *bytes)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
+    if (!write_whole_file(args.path, *bytes)) return refuse(texts::kFileNotSaved);
     auto recorded = storage::record_execution_event(
         *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
     if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
@@ -179,7 +177,7 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
     if (!text) return storage_failure(std::move(text.error()), log);
     auto count = storage::count_execution_events(*db);
     if (!count) return storage_failure(std::move(count.error()), log);
-    if (!write_whole_file(path, *text)) return std::unexpected(plain_ui_error(texts::kFileNotSaved));
+    if (!write_whole_file(path, *text)) return refuse(texts::kFileNotSaved);
     return static_cast<std::uint64_t>(*count);
 }
 

@@ -101,7 +101,7 @@ Answer<std::vector<storage::ProgramReservation>> get_reservations(const IdArgs& 
     const auto skill_id = core::parse_uuid(args.id);
     if (!skill_id) return std::vector<storage::ProgramReservation>{};
     auto rows = storage::list_skill_reservations(*take_lock(*context.state().storage), *skill_id);
-    if (!rows) return std::unexpected(ui_error_from_storage_error(std::move(rows.error()), context.log()));
+    if (!rows) return storage_failure(std::move(rows.error()), context.log());
     return std::move(*rows);
 }
 
@@ -112,8 +112,7 @@ Answer<void> cancel_reservations(const IdArgs& args, CommandContext& context) {
     if (const auto skill_id = core::parse_uuid(args.id)) {
         auto cancelled =
             storage::cancel_pending_reservations(*take_lock(*context.state().storage), *skill_id);
-        if (!cancelled)
-            return std::unexpected(ui_error_from_storage_error(std::move(cancelled.error()), context.log()));
+        if (!cancelled) return storage_failure(std::move(cancelled.error()), context.log());
     }
     (void)context.shell().emit_all(kReservationsChangedEvent, "null");
     return {};

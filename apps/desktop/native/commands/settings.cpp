@@ -25,8 +25,7 @@ constexpr std::string_view kNotificationTitle = "KESTOVAN";
 
 Answer<std::optional<std::string>> get_theme(const NoArguments&, CommandContext& context) {
     auto stored = storage::read_setting(*take_lock(*context.state().storage), kThemeKey);
-    if (!stored)
-        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+    if (!stored) return storage_failure(std::move(stored.error()), context.log());
     return std::move(*stored);
 }
 
@@ -36,8 +35,7 @@ struct SetThemeArgs {
 constexpr auto kSetThemeArgs = arguments<SetThemeArgs>(optional_argument<&SetThemeArgs::theme>("theme"));
 
 Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
-    if (args.theme && *args.theme != "dark" && *args.theme != "light")
-        return std::unexpected(plain_ui_error(texts::kUnknownTheme));
+    if (args.theme && *args.theme != "dark" && *args.theme != "light") return refuse(texts::kUnknownTheme);
     {
         auto db = take_lock(*context.state().storage);
         // The system's choice is no row at all.
@@ -48,7 +46,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
         } else if (auto deleted = storage::delete_setting(*db, kThemeKey); !deleted) {
             failed = std::move(deleted.error());
         }
-        if (failed) return std::unexpected(ui_error_from_storage_error(std::move(*failed), context.log()));
+        if (failed) return storage_failure(std::move(*failed), context.log());
     }
     apply_theme_to_windows(context.app(), args.theme);
     (void)context.shell().emit_all(kThemeChangedEvent, core::json::write_json_document_as(args.theme));
@@ -71,7 +69,7 @@ Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context
     const NeighbourServices& neighbours = context.app().neighbours;
     // Asked for either way: a program that cannot say where it is changes nothing.
     const auto exe = neighbours.current_exe_path();
-    if (!exe) return std::unexpected(plain_ui_error(texts::kProgramNotFound));
+    if (!exe) return refuse(texts::kProgramNotFound);
     return platform_answer(args.on ? neighbours.enable_autostart(*exe) : neighbours.disable_autostart());
 }
 
@@ -79,7 +77,7 @@ Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context
 
 Answer<void> open_data_folder(const NoArguments&, CommandContext& context) {
     const auto folder = storage::data_folder_path();
-    if (!folder) return std::unexpected(plain_ui_error(texts::kNoDataFolder));
+    if (!folder) return refuse(texts::kNoDataFolder);
     auto platform = platform_of(context, operation::kOpenFolder);
     if (!platform) return std::unexpected(std::move(platform.error()));
     return platform_answer((*platform)->open_path(folder->string(), true));
@@ -92,7 +90,7 @@ constexpr auto kOpenSiteArgs = arguments<OpenSiteArgs>(argument<&OpenSiteArgs::p
 
 Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
     auto address = site_address(args.page, read_ui_locale(context.app()));
-    if (!address) return std::unexpected(plain_ui_error(texts::kUnknownPage));
+    if (!address) return refuse(texts::kUnknownPage);
     auto platform = platform_of(context, operation::kOpenWebsite);
     if (!platform) return std::unexpected(std::move(platform.error()));
     const std::string addresses[] = {std::move(*address)};
@@ -101,7 +99,7 @@ Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
 
 Answer<About> about(const NoArguments&, CommandContext&) {
     const auto folder = storage::data_folder_path();
-    if (!folder) return std::unexpected(plain_ui_error(texts::kNoDataFolder));
+    if (!folder) return refuse(texts::kNoDataFolder);
     // The path is worked out, never checked: the file need not be there.
     return About{std::string(config::kVersion), storage::database_path(*folder).string()};
 }

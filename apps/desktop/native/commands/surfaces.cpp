@@ -27,7 +27,7 @@ bool get_edge_handle(const NoArguments&, CommandContext& context) { return load_
 // A switch that could not be written answers the storage failure, and nothing follows it.
 Answer<void> store_switch(CommandContext& context, std::string_view key, bool on) {
     if (auto stored = store_switch_setting(context.app(), key, on); !stored)
-        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), context.log()));
+        return storage_failure(std::move(stored.error()), context.log());
     return {};
 }
 

@@ -37,7 +37,7 @@ std::expected<void, UiError> check_skill_to_save(const core::Skill& skill) {
 std::expected<void, UiError> record_event(const App& app, ExecutionEventType type, const core::Uuid& id,
                                           LogSink& log) {
     auto recorded = storage::record_execution_event(*take_lock(*app.state.storage), type, id, std::nullopt);
-    if (!recorded) return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+    if (!recorded) return storage_failure(std::move(recorded.error()), log);
     return {};
 }
 
@@ -59,7 +59,7 @@ std::expected<void, UiError> restore_setup_state(const App& app, const core::Uui
         *take_lock(*app.state.storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
         previous_text ? std::optional<std::string_view>(*previous_text) : std::nullopt, std::nullopt,
         undo.inserted_binding_id ? std::optional<std::string_view>(*undo.inserted_binding_id) : std::nullopt);
-    if (!restored) return std::unexpected(ui_error_from_storage_error(std::move(restored.error()), log));
+    if (!restored) return storage_failure(std::move(restored.error()), log);
     return {};
 }
 
@@ -83,7 +83,7 @@ std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Sk
     auto saved =
         storage::save_skill_setup_records(*db, skill, runs::kButtonAppearancesKey,
                                           write_button_appearances_json(*appearances), *binding, now_s);
-    if (!saved) return std::unexpected(ui_error_from_storage_error(std::move(saved.error()), log));
+    if (!saved) return storage_failure(std::move(saved.error()), log);
     return {};
 }
 
@@ -93,9 +93,8 @@ std::expected<void, UiError> save_schedule(const App& app, const core::Skill& sk
                                            const std::optional<storage::AppBindingRecord>& pending_app,
                                            LogSink& log) {
     const std::int64_t now_s = std::max<std::int64_t>(app.state.clock.wall_s(), 0);
-    if (!schedule_times_ahead(schedule, now_s))
-        return std::unexpected(plain_ui_error(texts::kScheduleInThePast));
-    if (has_shortcut) return std::unexpected(plain_ui_error(texts::kScheduleWithShortcut));
+    if (!schedule_times_ahead(schedule, now_s)) return refuse(texts::kScheduleInThePast);
+    if (has_shortcut) return refuse(texts::kScheduleWithShortcut);
 
     const std::string key = core::to_string(skill.id);
     auto starts = runs::load_start_methods(app.state, log);
@@ -164,13 +163,13 @@ std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill
         if (auto calls = runs::check_skill_call_graph(*db, skill, log); !calls)
             return std::unexpected(std::move(calls.error()));
         auto previous = storage::load_skill(*db, skill.id);
-        if (!previous) return std::unexpected(ui_error_from_storage_error(std::move(previous.error()), log));
+        if (!previous) return storage_failure(std::move(previous.error()), log);
         if (auto stored = storage::store_skill(*db, skill); !stored)
-            return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+            return storage_failure(std::move(stored.error()), log);
         if (auto recorded = storage::record_execution_event(*db, save_event(previous->has_value()), skill.id,
                                                             std::nullopt);
             !recorded)
-            return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+            return storage_failure(std::move(recorded.error()), log);
     }
     (void)app.shell.emit_all(kLibraryChangedEvent, "null");
     return {};
@@ -182,8 +181,7 @@ std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill&
                                               const std::optional<storage::AppBindingRecord>& pending_app,
                                               LogSink& log) {
     if (auto checked = check_skill_to_save(skill); !checked) return checked;
-    if (!runs::is_valid_button_appearance(appearance))
-        return std::unexpected(plain_ui_error(runs::kCheckAppearance));
+    if (!runs::is_valid_button_appearance(appearance)) return refuse(runs::kCheckAppearance);
     std::optional<std::string> keys;
     if (shortcut)
         if (const std::string_view trimmed = core::trim_white_space(*shortcut); !trimmed.empty())

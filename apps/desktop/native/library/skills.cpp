@@ -46,8 +46,8 @@ std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_
     if (!skill_id) return std::unexpected(std::move(skill_id.error()));
     auto db = take_lock(*app.state.storage);
     auto stored = storage::load_skill(*db, *skill_id);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
-    if (!*stored) return std::unexpected(plain_ui_error(runs::texts::kSkillMissing));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
+    if (!*stored) return refuse(runs::texts::kSkillMissing);
 
     core::Skill copy = std::move(**stored);
     copy.id = ids.new_v4();
@@ -55,11 +55,11 @@ std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_
     if (auto valid = core::validate_skill(copy); !valid)
         return std::unexpected(validation_error_message(valid.error()));
     if (auto saved = storage::store_skill(*db, copy); !saved)
-        return std::unexpected(ui_error_from_storage_error(std::move(saved.error()), log));
+        return storage_failure(std::move(saved.error()), log);
     if (auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillCreated,
                                                         copy.id, std::nullopt);
         !recorded)
-        return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+        return storage_failure(std::move(recorded.error()), log);
     return copy;
 }
 
@@ -74,8 +74,8 @@ std::expected<void, UiError> rename_skill(const App& app, std::string_view id, s
     const std::string_view trimmed = core::trim_white_space(name);
     {
         auto renamed = storage::rename_skill_row(*take_lock(*app.state.storage), *skill_id, trimmed);
-        if (!renamed) return std::unexpected(ui_error_from_storage_error(std::move(renamed.error()), log));
-        if (!*renamed) return std::unexpected(plain_ui_error(texts::kRenameTargetMissing));
+        if (!renamed) return storage_failure(std::move(renamed.error()), log);
+        if (!*renamed) return refuse(texts::kRenameTargetMissing);
     }
     runs::rename_active_mode(*app.state.modes, *skill_id, trimmed);
     (void)app.shell.emit_all(kLibraryChangedEvent, "null");
@@ -96,13 +96,13 @@ std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, L
     {
         auto db = take_lock(*app.state.storage);
         auto removed = storage::delete_skill_rows(*db, *skill_id);
-        if (!removed) return std::unexpected(ui_error_from_storage_error(std::move(removed.error()), log));
+        if (!removed) return storage_failure(std::move(removed.error()), log);
         deleted = *removed;
         if (deleted)
             if (auto recorded = storage::record_execution_event(
                     *db, storage::ExecutionEventType::SkillDeleted, *skill_id, std::nullopt);
                 !recorded)
-                return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+                return storage_failure(std::move(recorded.error()), log);
     }
 
     // What hangs on the skill goes also when its rows were gone already: a delete that failed after
@@ -118,7 +118,7 @@ std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, L
         if (auto written = storage::write_setting(*db, runs::kButtonAppearancesKey,
                                                   write_button_appearances_json(*appearances));
             !written)
-            return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+            return storage_failure(std::move(written.error()), log);
         (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
     }
     if (deleted) (void)app.shell.emit_all(kLibraryChangedEvent, "null");

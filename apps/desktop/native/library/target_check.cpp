@@ -20,7 +20,7 @@ std::expected<TargetToCheck, UiError> app_binding_target(storage::Database& db, 
                                                          LogSink& log) {
     if (core::trim_white_space(binding_id).empty()) return target::None{};
     auto binding = storage::load_app_binding(db, binding_id);
-    if (!binding) return std::unexpected(ui_error_from_storage_error(std::move(binding.error()), log));
+    if (!binding) return storage_failure(std::move(binding.error()), log);
     if (!*binding) return target::AlreadyMissing{MissingTarget::Program};
     if ((*binding)->kind == storage::AppBindingKind::Path)
         return path_target((*binding)->target, MissingTarget::Program);

@@ -21,7 +21,7 @@ std::expected<std::optional<core::Skill>, UiError> resolve_skill(storage::Databa
                                                                  LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return builtin;
     auto stored = storage::load_skill(db, id);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
     return std::move(*stored);
 }
 
@@ -38,7 +38,7 @@ storage::SkillSummary builtin_skill_summary(const core::Skill& skill) {
 std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(storage::Database& db,
                                                                                LogSink& log) {
     auto stored = storage::load_skill_summaries(db);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
     std::vector<storage::SkillSummary> walk = std::move(*stored);
     for (const core::Pack& pack : core::basic_packs())
         for (const core::BuiltinSkillTemplate& entry : pack.skills)
@@ -56,7 +56,7 @@ std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(s
 
 std::expected<std::set<core::Uuid>, UiError> collect_hidden_skill_ids(storage::Database& db, LogSink& log) {
     auto stored = storage::load_skill_summaries(db);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
     std::set<core::Uuid> hidden;
     for (const storage::SkillSummary& summary : *stored) {
         auto listed = is_listed(db, summary.id, log);

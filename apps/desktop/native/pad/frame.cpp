@@ -16,7 +16,7 @@ constexpr std::uint8_t kMaxPadColumns = 6;
 
 template <class T>
 PadResult<T> fail(std::string_view message) {
-    return std::unexpected(plain_ui_error(message));
+    return refuse(message);
 }
 
 std::uint32_t saturated_rows(std::uint64_t rows) {
@@ -45,7 +45,7 @@ std::uint8_t widest(std::span<const PadFrameItem> items) {
 
 PadResult<PadFrame> store_frame(storage::Database& db, LogSink& log, const PadFrame& frame) {
     if (auto written = storage::write_setting(db, kPadFrameKey, write_pad_frame_json(frame)); !written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     return frame;
 }
 
@@ -88,7 +88,7 @@ std::uint32_t flow_pad_rows(std::span<const std::string> ids, std::uint8_t colum
 
 PadResult<PadFrame> load_pad_frame(storage::Database& db, LogSink& log) {
     auto text = storage::read_setting(db, kPadFrameKey);
-    if (!text) return std::unexpected(ui_error_from_storage_error(std::move(text.error()), log));
+    if (!text) return storage_failure(std::move(text.error()), log);
     if (!*text) {
         auto keys = load_pad_keys(db, log);
         if (!keys) return std::unexpected(std::move(keys.error()));
@@ -140,7 +140,7 @@ PadResult<PadFrame> save_pad_frame(storage::Database& db, LogSink& log, const Pa
 
 PadResult<std::uint8_t> load_pad_columns(storage::Database& db, LogSink& log) {
     auto text = storage::read_setting(db, kPadColumnsKey);
-    if (!text) return std::unexpected(ui_error_from_storage_error(std::move(text.error()), log));
+    if (!text) return storage_failure(std::move(text.error()), log);
     if (!*text) return kDefaultPadColumns;
     auto columns = parse_pad_columns_json(**text);
     if (!columns) return fail<std::uint8_t>(texts::kColumnsUnreadable);
@@ -152,7 +152,7 @@ PadResult<std::uint8_t> load_pad_columns(storage::Database& db, LogSink& log) {
 PadResult<std::uint8_t> save_pad_columns(storage::Database& db, LogSink& log, std::uint8_t columns) {
     if (columns < kMinPadColumns || columns > kMaxPadColumns) return fail<std::uint8_t>(texts::kColumnsRange);
     if (auto written = storage::write_setting(db, kPadColumnsKey, std::to_string(columns)); !written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     return columns;
 }
 

@@ -191,7 +191,7 @@ PadPlacement placement_of(const PadLayout& layout) {
 }
 
 PadResult<PadLayout> upgrade_v2_pad_layout(PadLayout layout) {
-    if (layout.version != 2) return std::unexpected(plain_ui_error(texts::kLayoutVersion));
+    if (layout.version != 2) return refuse(texts::kLayoutVersion);
     layout.version = kPadLayoutVersion;
     layout.positions.clear();
     return layout;
@@ -199,7 +199,7 @@ PadResult<PadLayout> upgrade_v2_pad_layout(PadLayout layout) {
 
 PadResult<PadLayout> migrate_v1_pad_layout(LegacyPadLayout legacy) {
     if (legacy.version != 1 || legacy.wide.size() > kMaxLegacyWideKeys || has_repeated_text(legacy.wide))
-        return std::unexpected(plain_ui_error(texts::kLegacyLayoutInvalid));
+        return refuse(texts::kLegacyLayoutInvalid);
     PadLayout layout;
     layout.controls = std::move(legacy.controls);
     layout.order = std::move(legacy.order);

@@ -13,18 +13,18 @@ namespace {
 
 template <class T>
 PadResult<T> fail(std::string_view message) {
-    return std::unexpected(plain_ui_error(message));
+    return refuse(message);
 }
 
 PadResult<std::optional<std::string>> read(storage::Database& db, LogSink& log, std::string_view key) {
     auto value = storage::read_setting(db, key);
-    if (!value) return std::unexpected(ui_error_from_storage_error(std::move(value.error()), log));
+    if (!value) return storage_failure(std::move(value.error()), log);
     return std::move(*value);
 }
 
 PadResult<std::vector<storage::SkillSummary>> saved_skills_by_creation(storage::Database& db, LogSink& log) {
     auto summaries = storage::load_skill_summaries(db);
-    if (!summaries) return std::unexpected(ui_error_from_storage_error(std::move(summaries.error()), log));
+    if (!summaries) return storage_failure(std::move(summaries.error()), log);
     sort_skill_summaries_by_created(*summaries);
     return std::move(*summaries);
 }
@@ -51,7 +51,7 @@ PadResult<void> complete_order(storage::Database& db, LogSink& log, PadLayout& l
     auto saved = saved_skills_by_creation(db, log);
     if (!saved) return std::unexpected(std::move(saved.error()));
     auto deck = storage::load_quick_deck(db);
-    if (!deck) return std::unexpected(ui_error_from_storage_error(std::move(deck.error()), log));
+    if (!deck) return storage_failure(std::move(deck.error()), log);
 
     OrderAppender order(layout.order);
     for (const std::string& ref : layout.controls) order.append(control_item_id(ref));
@@ -251,7 +251,7 @@ PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database&
 
     if (auto written = storage::write_setting(db, kQuickbarLayoutKey, write_quickbar_layout_json(selection));
         !written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     return selection;
 }
 
@@ -268,7 +268,7 @@ PadResult<void> store_pad_layout(storage::Database& db, LogSink& log, const PadL
         pairs.push_back(
             {std::string(kQuickbarLayoutKey), write_quickbar_layout_json(QuickbarLayout{*bar_ids})});
     if (auto written = storage::write_settings(db, pairs); !written)
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     return {};
 }
 

@@ -33,7 +33,7 @@ std::uint32_t big_endian_u32(std::string_view bytes) {
 std::expected<ButtonAppearances, UiError> appearances_from(const std::optional<std::string>& text) {
     if (!text) return ButtonAppearances{};
     auto map = parse_button_appearances_json(*text);
-    if (!map) return std::unexpected(plain_ui_error(kAppearanceUnreadable));
+    if (!map) return refuse(kAppearanceUnreadable);
     return std::move(*map);
 }
 
@@ -79,7 +79,7 @@ bool is_valid_button_appearance(const ButtonAppearance& a) {
 
 std::expected<ButtonAppearances, UiError> load_button_appearances(storage::Database& db, LogSink& log) {
     auto text = storage::read_setting(db, kButtonAppearancesKey);
-    if (!text) return std::unexpected(ui_error_from_storage_error(std::move(text.error()), log));
+    if (!text) return storage_failure(std::move(text.error()), log);
     return appearances_from(*text);
 }
 
@@ -94,11 +94,10 @@ std::expected<StoredAppearance, UiError> store_skill_with_appearance(
 
     StoredAppearance before;
     auto previous = storage::load_skill(db, skill.id);
-    if (!previous) return std::unexpected(ui_error_from_storage_error(std::move(previous.error()), log));
+    if (!previous) return storage_failure(std::move(previous.error()), log);
     before.previous_skill = std::move(*previous);
     auto previous_text = storage::read_setting(db, kButtonAppearancesKey);
-    if (!previous_text)
-        return std::unexpected(ui_error_from_storage_error(std::move(previous_text.error()), log));
+    if (!previous_text) return storage_failure(std::move(previous_text.error()), log);
     before.previous_appearances = std::move(*previous_text);
 
     auto map = appearances_from(before.previous_appearances);
@@ -108,7 +107,7 @@ std::expected<StoredAppearance, UiError> store_skill_with_appearance(
 
     auto applied = storage::apply_skill_setup_changes(db, skill.id, skill, kButtonAppearancesKey, text,
                                                       new_binding, std::nullopt);
-    if (!applied) return std::unexpected(ui_error_from_storage_error(std::move(applied.error()), log));
+    if (!applied) return storage_failure(std::move(applied.error()), log);
     return before;
 }
 

@@ -31,14 +31,14 @@ std::expected<engine::CallableSkills, UiError> check_skill_call_graph(storage::D
     core::Skill on_side = skill;
     on_side.off_actions.clear();
     auto called = engine::expand_skill_calls(on_side, lookup);
-    if (!called) return std::unexpected(plain_ui_error(called.error()));
+    if (!called) return refuse(called.error());
     if (skill.off_actions.empty()) return std::move(*called);
 
     core::Skill off_side = skill;
     off_side.actions = skill.off_actions;
     off_side.off_actions.clear();
     auto off_called = engine::expand_skill_calls(off_side, lookup);
-    if (!off_called) return std::unexpected(plain_ui_error(off_called.error()));
+    if (!off_called) return refuse(off_called.error());
     for (auto& [id, callee] : *off_called) called->insert_or_assign(id, std::move(callee));
     return std::move(*called);
 }

@@ -35,8 +35,7 @@ std::expected<std::optional<engine::ExecutionSummary>, UiError> stop_active_mode
     if (expected_id) {
         auto id = core::parse_uuid(*expected_id);
         if (!id) return std::unexpected(skill_not_found_error());
-        if (!is_active_mode(*app.state.modes, *id))
-            return std::unexpected(plain_ui_error(texts::kActiveModeChanged));
+        if (!is_active_mode(*app.state.modes, *id)) return refuse(texts::kActiveModeChanged);
     }
     return restore_active_mode(app, *app.state.modes, guard->token());
 }

@@ -115,7 +115,7 @@ bool is_flow_device_skill(const core::Skill& skill) {
 
 std::expected<std::optional<engine::RunInput>, UiError> merge_run_input(std::optional<engine::RunInput> input,
                                                                         std::optional<std::string> document) {
-    if (input && document) return std::unexpected(plain_ui_error(texts::kInputTwoWays));
+    if (input && document) return refuse(texts::kInputTwoWays);
     if (document) return engine::RunInput(engine::run_input::Document{std::move(*document)});
     return input;
 }
@@ -133,13 +133,13 @@ std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_a
     }
     if (!app_ref || app_ref->binding_id != pending->binding_id ||
         app_ref->display_name != pending->display_name || core::is_blank(pending->target))
-        return std::unexpected(plain_ui_error(texts::kPendingAppMismatch));
+        return refuse(texts::kPendingAppMismatch);
 
     auto stored = storage::load_app_binding(db, pending->binding_id);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
     if (*stored) {
         if ((*stored)->kind == pending->kind && (*stored)->target == pending->target) return std::nullopt;
-        return std::unexpected(plain_ui_error(texts::kStoredAppChanged));
+        return refuse(texts::kStoredAppChanged);
     }
     if (!core::parse_uuid(pending->binding_id)) return std::unexpected(skill_not_found_error());
     if (pending->kind == storage::AppBindingKind::Path) {
@@ -177,11 +177,11 @@ std::expected<PreparedRun, UiError> prepare_run_side(const core::Skill& skill,
     const std::optional<engine::RunInput> kept =
         any_takes_run_input(on_side.actions) ? input : std::optional<engine::RunInput>{};
     auto ready = engine::preflight_skill(on_side, kept, platform);
-    if (!ready) return std::unexpected(plain_ui_error(ready.error().display()));
+    if (!ready) return refuse(ready.error().display());
 
     LockingSkillLookup lookup(storage, log);
     auto called = engine::expand_skill_calls(*ready, lookup);
-    if (!called) return std::unexpected(plain_ui_error(called.error()));
+    if (!called) return refuse(called.error());
     return PreparedRun{std::move(*ready), std::move(*called)};
 }
 
@@ -210,15 +210,14 @@ RunAnswer run_skill_body(const App& app, std::shared_ptr<const engine::PlatformO
                          const engine::CancelToken& cancel, const core::Skill& skill,
                          const std::optional<engine::RunInput>& input, const engine::RunTargets& targets,
                          LogSink& log) {
-    if (!core::is_offered_skill(skill)) return std::unexpected(plain_ui_error(texts::kOlderFunction));
-    if (is_only_program_schedule(skill))
-        return std::unexpected(plain_ui_error(texts::kScheduleRunsFromReservations));
+    if (!core::is_offered_skill(skill)) return refuse(texts::kOlderFunction);
+    if (is_only_program_schedule(skill)) return refuse(texts::kScheduleRunsFromReservations);
     if (auto valid = core::validate_skill(skill); !valid)
         return std::unexpected(validation_error_message(valid.error()));
     if (input && !any_takes_run_input(skill.actions) && !any_takes_run_input(skill.off_actions))
-        return std::unexpected(plain_ui_error(texts::kInputNotTaken));
+        return refuse(texts::kInputNotTaken);
     for (const auto& [key, value] : targets)
-        if (!has_target_slot(skill, key)) return std::unexpected(plain_ui_error(texts::kTargetNotTaken));
+        if (!has_target_slot(skill, key)) return refuse(texts::kTargetNotTaken);
 
     auto prepared = prepare_run_side(skill, input, *app.state.storage, *platform, log);
     if (!prepared) return std::unexpected(std::move(prepared.error()));

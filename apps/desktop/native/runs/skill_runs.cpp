@@ -26,8 +26,8 @@ std::expected<std::shared_ptr<const engine::PlatformOps>, UiError> program_platf
 std::expected<core::Skill, UiError> look_up_skill(const App& app, const core::Uuid& id, LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
     auto stored = storage::load_skill(*take_lock(*app.state.storage), id);
-    if (!stored) return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
-    if (!*stored) return std::unexpected(plain_ui_error(texts::kSkillMissing));
+    if (!stored) return storage_failure(std::move(stored.error()), log);
+    if (!*stored) return refuse(texts::kSkillMissing);
     return std::move(**stored);
 }
 

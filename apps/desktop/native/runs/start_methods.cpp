@@ -146,7 +146,7 @@ std::string start_key(std::string_view id) {
 
 std::expected<StartMethodsMap, UiError> read_start_methods(storage::Database& db, LogSink& log) {
     auto text = storage::read_setting(db, kStartMethodsKey);
-    if (!text) return std::unexpected(ui_error_from_storage_error(std::move(text.error()), log));
+    if (!text) return storage_failure(std::move(text.error()), log);
     if (!*text) return StartMethodsMap{};
     auto map = parse_skill_starts_json(**text);
     if (!map) return refuse(t::kStartsUnreadable);
@@ -195,7 +195,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
     const auto id = core::parse_uuid(key);
     if (!id) return std::vector<std::string>{};
     auto skill = find_start_skill(app, *id);
-    if (!skill) return std::unexpected(ui_error_from_storage_error(std::move(skill.error()), log));
+    if (!skill) return storage_failure(std::move(skill.error()), log);
     if (!*skill || !core::is_offered_skill(**skill) || is_program_schedule(**skill))
         return std::vector<std::string>{};
 
@@ -206,7 +206,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
         if (app.shell.is_shortcut_registered(chord.accelerator) ||
             !app.shell.register_shortcut(chord.accelerator, start_shortcut_handler(app, keys, key))) {
             unregister_all(app, done);
-            return std::unexpected(plain_ui_error(shortcut_conflict_message(app, log, key, chord)));
+            return refuse(shortcut_conflict_message(app, log, key, chord));
         }
         done.push_back(chord.accelerator);
     }
@@ -228,7 +228,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
     {
         auto db = take_lock(*app.state.storage);
         auto loaded = storage::load_skill(*db, *uuid);
-        if (!loaded) return std::unexpected(ui_error_from_storage_error(std::move(loaded.error()), log));
+        if (!loaded) return storage_failure(std::move(loaded.error()), log);
         if (!*loaded) return refuse(t::kSaveSkillFirst);
         skill = std::move(**loaded);
     }
@@ -266,7 +266,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
         registered->erase(key);
         unregister_all(app, *now_registered);
         restore_registration(app, log, key, old, *registered);
-        return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+        return storage_failure(std::move(written.error()), log);
     }
     set_shortcut_status(app, log, key, std::nullopt);
     return {};
@@ -285,7 +285,7 @@ std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, s
 
     auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
                                           write_skill_starts_json(*map));
-    if (!written) return std::unexpected(ui_error_from_storage_error(std::move(written.error()), log));
+    if (!written) return storage_failure(std::move(written.error()), log);
     set_shortcut_status(app, log, key, std::nullopt);
     return {};
 }

@@ -9,14 +9,14 @@
 namespace ostrel::desktop::runs {
 
 std::expected<void, UiError> refuse_builtin_id(const core::Uuid& id) {
-    if (core::find_builtin_skill(id)) return std::unexpected(plain_ui_error(texts::kBuiltinGuard));
+    if (core::find_builtin_skill(id)) return refuse(texts::kBuiltinGuard);
     return {};
 }
 
 std::expected<core::Skill, UiError> copy_builtin_template(storage::Database& db, std::string_view template_id,
                                                           core::UuidSource& ids, LogSink& log) {
     const core::BuiltinSkillTemplate* found = core::find_template(template_id);
-    if (!found) return std::unexpected(plain_ui_error(texts::kTemplateMissing));
+    if (!found) return refuse(texts::kTemplateMissing);
 
     core::Skill copy = found->skill;
     copy.id = ids.new_v4();
@@ -24,11 +24,11 @@ std::expected<core::Skill, UiError> copy_builtin_template(storage::Database& db,
     if (auto valid = core::validate_skill(copy); !valid)
         return std::unexpected(validation_error_message(valid.error()));
     if (auto stored = storage::store_skill(db, copy); !stored)
-        return std::unexpected(ui_error_from_storage_error(std::move(stored.error()), log));
+        return storage_failure(std::move(stored.error()), log);
     if (auto recorded = storage::record_execution_event(db, storage::ExecutionEventType::SkillCreated,
                                                         copy.id, std::nullopt);
         !recorded)
-        return std::unexpected(ui_error_from_storage_error(std::move(recorded.error()), log));
+        return storage_failure(std::move(recorded.error()), log);
     return copy;
 }
 
