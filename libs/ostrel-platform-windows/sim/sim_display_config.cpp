@@ -8,12 +8,6 @@ namespace {
 constexpr std::uint64_t kAdapter = 0x1000;
 constexpr std::uint32_t kTargetsPerSource = 0x100;
 
-std::optional<Fault> meet(SimModel& m, std::string_view call,
-                          std::optional<std::uint64_t> subject = std::nullopt) {
-    m.journal.count(call);
-    return m.faults.take(call, subject);
-}
-
 std::vector<win::DisplayConfigPath> active_paths(SimModel& m) {
     std::vector<win::DisplayConfigPath> paths;
     for (std::uint32_t source = 0; source < m.desktop.monitors.size(); ++source) {
@@ -36,7 +30,7 @@ std::u16string padded(std::u16string_view text, std::size_t length) {
 std::expected<win::DisplayConfigBufferSizes, win::Win32Error>
 SimDisplayConfig::get_display_config_buffer_sizes(std::uint32_t) const {
     return desktop_.access([&](SimModel& m) -> std::expected<win::DisplayConfigBufferSizes, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetDisplayConfigBufferSizes))
+        if (auto fault = m.meet(call::kGetDisplayConfigBufferSizes))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         const auto paths = static_cast<std::uint32_t>(active_paths(m).size());
         return win::DisplayConfigBufferSizes{paths, 2 * paths};  // a source mode and a target mode each
@@ -47,7 +41,7 @@ std::expected<std::vector<win::DisplayConfigPath>, win::Win32Error> SimDisplayCo
     std::uint32_t, std::uint32_t path_capacity, std::uint32_t mode_capacity) const {
     return desktop_.access(
         [&](SimModel& m) -> std::expected<std::vector<win::DisplayConfigPath>, win::Win32Error> {
-            if (auto fault = meet(m, call::kQueryDisplayConfig))
+            if (auto fault = m.meet(call::kQueryDisplayConfig))
                 return std::unexpected(static_cast<win::Win32Error>(fault->code));
             auto paths = active_paths(m);
             if (paths.size() > path_capacity || 2 * paths.size() > mode_capacity)
@@ -59,7 +53,7 @@ std::expected<std::vector<win::DisplayConfigPath>, win::Win32Error> SimDisplayCo
 std::expected<std::u16string, win::Win32Error> SimDisplayConfig::source_gdi_device_name(
     std::uint64_t adapter, std::uint32_t source_id) const {
     return desktop_.access([&](SimModel& m) -> std::expected<std::u16string, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetSourceName, source_id))
+        if (auto fault = m.meet(call::kGetSourceName, source_id))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         if (adapter != kAdapter || source_id >= m.desktop.monitors.size())
             return std::unexpected(win::kErrorInvalidParameter);
@@ -70,7 +64,7 @@ std::expected<std::u16string, win::Win32Error> SimDisplayConfig::source_gdi_devi
 std::expected<std::u16string, win::Win32Error> SimDisplayConfig::target_friendly_name(
     std::uint64_t adapter, std::uint32_t target_id) const {
     return desktop_.access([&](SimModel& m) -> std::expected<std::u16string, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetTargetName, target_id))
+        if (auto fault = m.meet(call::kGetTargetName, target_id))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         const std::uint32_t source = target_id / kTargetsPerSource - 1;
         const std::uint32_t index = target_id % kTargetsPerSource;

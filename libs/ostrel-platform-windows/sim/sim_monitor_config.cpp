@@ -5,11 +5,6 @@
 namespace ostrel::platform::sim {
 namespace {
 
-std::optional<Fault> meet(SimModel& m, std::string_view call, std::uint64_t subject) {
-    m.journal.count(call);
-    return m.faults.take(call, subject);
-}
-
 // A written level shows once its time has come.
 void settle(SimPhysicalMonitor& monitor, std::chrono::steady_clock::time_point now) {
     if (monitor.pending && now >= monitor.pending_at) {
@@ -56,7 +51,7 @@ std::size_t SimMonitorConfig::open_handles() const {
 std::expected<std::uint32_t, win::Win32Error> SimMonitorConfig::number_of_physical_monitors(
     win::Hmonitor monitor) const {
     return desktop_.access([&](SimModel& m) -> std::expected<std::uint32_t, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetNumberOfPhysicalMonitors, monitor))
+        if (auto fault = m.meet(call::kGetNumberOfPhysicalMonitors, monitor))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         if (!m.desktop.find_monitor(monitor)) return std::unexpected(win::kErrorInvalidHandle);
         auto it = m.monitors.physical.find(monitor);
@@ -68,7 +63,7 @@ std::expected<std::vector<win::PhysicalMonitor>, win::Win32Error> SimMonitorConf
     win::Hmonitor monitor, std::uint32_t count) const {
     return desktop_.access(
         [&](SimModel& m) -> std::expected<std::vector<win::PhysicalMonitor>, win::Win32Error> {
-            if (auto fault = meet(m, call::kGetPhysicalMonitors, monitor))
+            if (auto fault = m.meet(call::kGetPhysicalMonitors, monitor))
                 return std::unexpected(static_cast<win::Win32Error>(fault->code));
             if (!m.desktop.find_monitor(monitor)) return std::unexpected(win::kErrorInvalidHandle);
             const auto& list = m.monitors.physical[monitor];
@@ -88,7 +83,7 @@ std::expected<std::vector<win::PhysicalMonitor>, win::Win32Error> SimMonitorConf
 
 bool SimMonitorConfig::destroy_physical_monitor(win::PhysicalMonitorHandle handle) const {
     return desktop_.access([&](SimModel& m) {
-        if (meet(m, call::kDestroyPhysicalMonitor, handle)) return false;
+        if (m.meet(call::kDestroyPhysicalMonitor, handle)) return false;
         return m.monitors.handles.erase(handle) == 1;
     });
 }
@@ -96,7 +91,7 @@ bool SimMonitorConfig::destroy_physical_monitor(win::PhysicalMonitorHandle handl
 std::expected<win::MonitorBrightness, win::Win32Error> SimMonitorConfig::get_monitor_brightness(
     win::PhysicalMonitorHandle handle) const {
     return desktop_.access([&](SimModel& m) -> std::expected<win::MonitorBrightness, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetMonitorBrightness, handle))
+        if (auto fault = m.meet(call::kGetMonitorBrightness, handle))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         const SimPhysicalMonitor* monitor = settled(m, handle, desktop_.clock().now());
         if (!monitor) return std::unexpected(win::kErrorInvalidHandle);
@@ -109,7 +104,7 @@ std::expected<win::MonitorBrightness, win::Win32Error> SimMonitorConfig::get_mon
 bool SimMonitorConfig::set_monitor_brightness(win::PhysicalMonitorHandle handle, std::uint32_t value) const {
     return desktop_.access([&](SimModel& m) {
         m.journal.write(fmt::format("SetMonitorBrightness({:#x}, {})", handle, value));
-        if (meet(m, call::kSetMonitorBrightness, handle)) return false;
+        if (m.meet(call::kSetMonitorBrightness, handle)) return false;
         SimPhysicalMonitor* monitor = settled(m, handle, desktop_.clock().now());
         if (!monitor || !monitor->brightness) return false;
         if (value < monitor->brightness->minimum || value > monitor->brightness->maximum) return false;
@@ -121,7 +116,7 @@ bool SimMonitorConfig::set_monitor_brightness(win::PhysicalMonitorHandle handle,
 std::expected<win::VcpFeature, win::Win32Error> SimMonitorConfig::get_vcp_feature(
     win::PhysicalMonitorHandle handle, std::uint8_t code) const {
     return desktop_.access([&](SimModel& m) -> std::expected<win::VcpFeature, win::Win32Error> {
-        if (auto fault = meet(m, call::kGetVcpFeature, handle))
+        if (auto fault = m.meet(call::kGetVcpFeature, handle))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
         const SimPhysicalMonitor* monitor = settled(m, handle, desktop_.clock().now());
         if (!monitor) return std::unexpected(win::kErrorInvalidHandle);
@@ -135,7 +130,7 @@ bool SimMonitorConfig::set_vcp_feature(win::PhysicalMonitorHandle handle, std::u
                                        std::uint32_t value) const {
     return desktop_.access([&](SimModel& m) {
         m.journal.write(fmt::format("SetVCPFeature({:#x}, {:#04x}, {})", handle, code, value));
-        if (meet(m, call::kSetVcpFeature, handle)) return false;
+        if (m.meet(call::kSetVcpFeature, handle)) return false;
         SimPhysicalMonitor* monitor = settled(m, handle, desktop_.clock().now());
         if (!monitor || code != win::kVcpLuminance || !monitor->vcp_maximum || value > *monitor->vcp_maximum)
             return false;
