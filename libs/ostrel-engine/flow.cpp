@@ -273,16 +273,13 @@ FlowResult check_run_limits(const FlowRunState& state) {
 }
 
 bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatus status,
-                         std::optional<BrowserCommandResult> detail) {
-    ActionOutcome outcome{.index = state.results.size(),
-                          .kind = std::string(kind),
-                          .status = std::move(status),
-                          .detail = std::move(detail)};
-    const bool ok = std::holds_alternative<action_status::Succeeded>(outcome.status) ||
-                    std::holds_alternative<action_status::Skipped>(outcome.status);
+                         core::Boxed<BrowserCommandResult> detail) {
+    // Made in its place in the run's list (room for it was reserved) and announced from there.
+    const ActionOutcome& outcome = state.results.emplace_back(state.results.size(), std::string(kind),
+                                                              std::move(status), std::move(detail));
     state.context.events.emit_action_finished(outcome);
-    state.results.push_back(std::move(outcome));
-    return ok;
+    return std::holds_alternative<action_status::Succeeded>(outcome.status) ||
+           std::holds_alternative<action_status::Skipped>(outcome.status);
 }
 
 FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
@@ -318,7 +315,8 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     if (set_device)
         status =
             with_recorded_change(state.memory, set_device->params, result.has_value(), std::move(status));
-    std::optional<BrowserCommandResult> detail = result ? *std::move(result) : std::nullopt;
+    core::Boxed<BrowserCommandResult> detail;
+    if (result && *result) detail = std::move(**result);
     const bool done = record_step_outcome(state, kind, std::move(status), std::move(detail));
     // A failed action stops the steps after it even when its outcome is partial.
     if (!result || !done) return fail(text::kActionUnfinished);

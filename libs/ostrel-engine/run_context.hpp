@@ -15,6 +15,7 @@
 #include "ostrel-core/model/action.hpp"
 #include "ostrel-core/model/browser_records.hpp"
 #include "ostrel-core/model/names.hpp"
+#include "ostrel-core/support/boxed.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-engine/cancel_token.hpp"
 #include "ostrel-engine/execution_error.hpp"
@@ -58,7 +59,9 @@ struct ActionOutcome {
     std::uint64_t index = 0;  // the action's place in the list that was run, or in recording order
     std::string kind;         // the action's type name
     ActionStatus status;
-    std::optional<BrowserCommandResult> detail;  // only for a browser action that returned a result
+    // Only for a browser action that returned a result; kept out of line, as most outcomes have none
+    // and a run holds one outcome per action.
+    core::Boxed<BrowserCommandResult> detail;
     bool operator==(const ActionOutcome&) const = default;
 };
 

@@ -190,7 +190,7 @@ ExecutionSummary run_skill_actions(const core::Skill& skill, const RunContext& c
                 ? ActionResult(std::unexpected(ExecutionError(execution_error::NotStarted{})))
                 : execute_action(action, context);
         outcome.status = action_status_of(result, context.cancel);
-        if (result && *result) outcome.detail = **result;
+        if (result && *result) outcome.detail = std::move(**result);
         if (std::holds_alternative<action_status::Cancelled>(outcome.status)) summary.cancelled = true;
         if (is_failed_or_partial(outcome.status)) earlier_failed_or_partial = true;
 

@@ -18,12 +18,13 @@ bool Uuid::is_nil() const {
 
 std::string to_string(const Uuid& uuid) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(36);
+    // Written in place: every run and every stored row names its skill by this text.
+    std::string out(36, '-');
+    char* at = out.data();
     for (std::size_t i = 0; i < uuid.bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-        out.push_back(kHex[uuid.bytes[i] >> 4]);
-        out.push_back(kHex[uuid.bytes[i] & 0x0f]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+        *at++ = kHex[uuid.bytes[i] >> 4];
+        *at++ = kHex[uuid.bytes[i] & 0x0f];
     }
     return out;
 }

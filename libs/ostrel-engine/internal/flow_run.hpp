@@ -60,7 +60,7 @@ struct FlowRunState {
 [[nodiscard]] FlowResult check_run_limits(const FlowRunState& state);
 // Records one outcome at the next index and announces it; true when it succeeded or was skipped.
 bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatus status,
-                         std::optional<BrowserCommandResult> detail);
+                         core::Boxed<BrowserCommandResult> detail);
 
 // --- Parallel steps ---------------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/tagged.hpp"
 #include "ostrel-core/model_json/browser_records.hpp"
+#include "ostrel-core/support/boxed.hpp"
 #include "ostrel-engine/run_context.hpp"
 #include "ostrel-engine/skill_run.hpp"
 
@@ -40,6 +41,35 @@ inline constexpr std::array<std::string_view, 3> kRunInputNames{"document", "web
 }  // namespace ostrel::desktop
 
 namespace ostrel::core::json {
+
+// An optional value kept on the heap, read and written as OptionalCodec<Inner> does.
+template <class Inner>
+struct BoxedCodec {
+    using value_type = core::Boxed<typename Inner::value_type>;
+    [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
+        return boxed(OptionalCodec<Inner>::from_text(reader));
+    }
+    [[nodiscard]] static JsonResult<value_type> from_content(BufferedValue&& content) {
+        return boxed(OptionalCodec<Inner>::from_content(std::move(content)));
+    }
+    [[nodiscard]] static JsonResult<value_type> from_value(Value&& value) {
+        return boxed(OptionalCodec<Inner>::from_value(std::move(value)));
+    }
+    template <class Sink>
+    static void write(Sink& out, const value_type& value) {
+        if (value)
+            Inner::write(out, *value);
+        else
+            out.null();
+    }
+
+private:
+    [[nodiscard]] static JsonResult<value_type> boxed(
+        JsonResult<typename OptionalCodec<Inner>::value_type> read) {
+        if (!read) return fail(std::move(read.error()));
+        return value_type(*std::move(read));
+    }
+};
 
 namespace run_detail {
 namespace status = engine::action_status;
@@ -74,7 +104,8 @@ struct JsonCodec<engine::ActionStatus> : InternallyTaggedCodec<kActionStatusJson
 inline constexpr auto kActionOutcomeJson = record<engine::ActionOutcome>(
     "struct ActionOutcome", field<&engine::ActionOutcome::index>("index"),
     field<&engine::ActionOutcome::kind>("kind"), field<&engine::ActionOutcome::status>("status"),
-    optional_field<&engine::ActionOutcome::detail>("detail").omit_if_none());
+    Field<&engine::ActionOutcome::detail, BoxedCodec<JsonCodec<core::BrowserCommandResult>>,
+          Presence::optional>{"detail", Omit::when_none});
 template <>
 struct JsonCodec<engine::ActionOutcome> : RecordCodec<kActionOutcomeJson> {};
 
