@@ -1,6 +1,8 @@
 #include "ostrel-storage/database.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -74,14 +76,62 @@ std::int64_t now_unix_ms(const core::Clock& clock) {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* connection, sqlite3_stmt* statement)
+// The statements prepared on one connection and handed back by their Statement, by their text, the
+// most recently handed back last. Only a few are kept: the texts a program runs again and again are
+// few, and one built for a single use must not pin memory.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() {
+        for (const Idle& entry : idle_) sqlite3_finalize(entry.statement);
+    }
+
+    // An idle statement of exactly this text, or null.
+    sqlite3_stmt* take(std::string_view sql) {
+        for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
+            if (it->sql != sql) continue;
+            sqlite3_stmt* statement = it->statement;
+            idle_.erase(std::next(it).base());
+            return statement;
+        }
+        return nullptr;
+    }
+
+    void give_back(sqlite3_stmt* statement) {
+        // Ends any read it was in the middle of and drops its parameters, as finalizing would.
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (idle_.size() == kKept) {
+            sqlite3_finalize(idle_.front().statement);
+            idle_.erase(idle_.begin());
+        }
+        idle_.push_back({sqlite3_sql(statement), statement});
+    }
+
+private:
+    static constexpr std::size_t kKept = 24;
+    struct Idle {
+        std::string_view sql;  // SQLite's own copy of the text, kept as long as the statement
+        sqlite3_stmt* statement;
+    };
+    std::vector<Idle> idle_;
+};
+
+Statement::Statement(sqlite3* connection, sqlite3_stmt* statement, std::weak_ptr<StatementCache> cache)
     : connection_(connection),
-      statement_(statement),
+      statement_(statement, Finalizer{std::move(cache)}),
       bound_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) + 1, false) {}
 
 Statement::~Statement() = default;
 
-void Statement::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
+    if (auto kept = cache.lock())
+        kept->give_back(statement);
+    else
+        sqlite3_finalize(statement);
+}
 
 Statement& Statement::note_bind(int index, int rc) {
     if (rc != SQLITE_OK) {
@@ -241,6 +291,7 @@ StorageResult<void> Transaction::commit() {
 Database::Database(sqlite3* connection, const DatabaseOptions& options)
     : busy_wait_(std::make_unique<BusyWait>(BusyWait{options.busy_timeout_ms, {}})),
       connection_(connection),
+      statements_(std::make_shared<StatementCache>()),
       clock_(options.clock),
       uuids_(options.uuids) {}
 
@@ -269,6 +320,7 @@ void Database::Closer::operator()(sqlite3* connection) const {
 StorageError Database::last_error(int rc) const { return error_of(connection_.get(), rc); }
 
 StorageResult<Statement> Database::prepare(std::string_view sql) {
+    if (sqlite3_stmt* kept = statements_->take(sql)) return Statement{connection_.get(), kept, statements_};
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(connection_.get(), sql.data(), static_cast<int>(sql.size()), &raw, &tail);
@@ -278,7 +330,12 @@ StorageResult<Statement> Database::prepare(std::string_view sql) {
     }
     if (raw == nullptr)
         return std::unexpected(StorageError::sqlite(SQLITE_MISUSE, "the statement text is empty"));
-    Statement statement{connection_.get(), raw};
+    // Kept for reuse only when SQLite's copy of the text is the text asked for (never for the first
+    // statement of several, refused below).
+    const bool reusable = std::string_view(sqlite3_sql(raw)) == sql;
+    Statement statement{
+        connection_.get(), raw,
+        reusable ? std::weak_ptr<StatementCache>(statements_) : std::weak_ptr<StatementCache>()};
     // One statement per prepare: a second one would be silently dropped.
     std::string_view rest{tail, static_cast<std::size_t>(sql.data() + sql.size() - tail)};
     if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {

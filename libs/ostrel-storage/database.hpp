@@ -41,6 +41,7 @@ inline constexpr int kBusyTimeoutMs = 2000;
 std::int64_t now_unix_ms(const core::Clock& clock);
 
 class Database;
+class StatementCache;
 
 class Statement {
 public:
@@ -108,14 +109,16 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3* connection, sqlite3_stmt* statement);
+    Statement(sqlite3* connection, sqlite3_stmt* statement, std::weak_ptr<StatementCache> cache);
     Statement& bind_int64(int index, std::int64_t value);
     Statement& refuse_unsigned(int index);
     Statement& note_bind(int index, int rc);
     StorageError column_mismatch(int column, std::string_view wanted) const;
     StorageError out_of_range(int column, std::int64_t value) const;
 
+    // Hands the statement back to its database's cache, or finalizes it when there is none (any more).
     struct Finalizer {
+        std::weak_ptr<StatementCache> cache;
         void operator()(sqlite3_stmt* statement) const;
     };
     sqlite3* connection_ = nullptr;
@@ -166,6 +169,8 @@ public:
     // True when the schema version read 0 at opening, before any migration ran.
     bool was_created() const { return was_created_; }
 
+    // A statement given back by an earlier prepare of the same text is reset and reused: preparing
+    // is most of the cost of a short query.
     [[nodiscard]] StorageResult<Statement> prepare(std::string_view sql);
     // Runs one statement without parameters to its end (pragmas, BEGIN, COMMIT).
     [[nodiscard]] StorageResult<void> execute(std::string_view sql);
@@ -205,6 +210,8 @@ private:
 
     std::unique_ptr<BusyWait> busy_wait_;  // declared first: it outlives the connection that calls it
     std::unique_ptr<sqlite3, Closer> connection_;
+    // Declared after the connection: its statements are finalized before the connection closes.
+    std::shared_ptr<StatementCache> statements_;
     bool was_created_ = false;
     const core::Clock* clock_;
     core::UuidSource* uuids_;

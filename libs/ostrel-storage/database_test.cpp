@@ -122,6 +122,44 @@ TEST_F(DatabaseWrapper, PrepareTakesExactlyOneStatement) {
     EXPECT_EQ(bad.error().sqlite_error()->message, "near \"SELEC\": syntax error");
 }
 
+// A text prepared again reuses the statement handed back before, which must start afresh: from the
+// first row, with no parameter left bound; two alive at once are two statements.
+TEST_F(DatabaseWrapper, AStatementPreparedAgainStartsAfresh) {
+    exec("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2), (3)");
+    constexpr std::string_view kSql = "SELECT a FROM t WHERE a >= ?1 ORDER BY a";
+    {
+        auto left_mid_read = db.prepare(kSql);
+        ASSERT_TRUE(left_mid_read);
+        left_mid_read->bind(1, 1);
+        ASSERT_EQ(left_mid_read->step(), true);
+    }
+    auto again = db.prepare(kSql);
+    ASSERT_TRUE(again);
+    auto unbound = again->step();
+    ASSERT_FALSE(unbound);
+    EXPECT_EQ(unbound.error().sqlite_error()->code, SQLITE_RANGE);
+    again->bind(1, 2);
+    auto beside = db.prepare(kSql);
+    ASSERT_TRUE(beside);
+    beside->bind(1, 1);
+    ASSERT_EQ(again->step(), true);
+    ASSERT_EQ(beside->step(), true);
+    EXPECT_EQ(again->int64_column(0), 2);
+    EXPECT_EQ(beside->int64_column(0), 1);
+    ASSERT_EQ(beside->step(), true);
+    EXPECT_EQ(beside->int64_column(0), 2);
+
+    // A statement that outlives its database is finalized, not handed back.
+    std::optional<Statement> outliving;
+    {
+        Database other = testing::open_or_fail(dir / "other.db", clock);
+        auto prepared = other.prepare("SELECT 1");
+        ASSERT_TRUE(prepared);
+        outliving.emplace(std::move(*prepared));
+    }
+    outliving.reset();
+}
+
 TEST_F(DatabaseWrapper, ATransactionRollsBackUnlessCommitted) {
     exec("CREATE TABLE t (a INTEGER NOT NULL)");
     auto count = [&] {
