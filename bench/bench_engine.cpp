@@ -3,6 +3,8 @@
 // engine adds (announcing, recording, limit checks, preflight).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 
 #include "ostrel-engine/flow.hpp"
@@ -82,8 +84,17 @@ void BM_DirectCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls)->Arg(500)->Arg(50);
 
-// The cost per action as a flow grows from 10 to 500 actions: `ns_per_action` is the flow's time per
-// action less the plain loop's, measured in the same entry.
+// This thread's processor time: on a machine shared with other work, time spent waiting for a
+// processor is not the engine's.
+std::chrono::nanoseconds thread_time() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The cost per action as a flow grows from 10 to 500 actions: `ns_per_action` is the flow's processor
+// time per action less the plain loop's, measured in the same entry; `outcome_bytes` is what each
+// action's outcome takes in the run's list.
 void BM_FlowCostPerAction(benchmark::State& state) {
     Fixture f;
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -91,26 +102,25 @@ void BM_FlowCostPerAction(benchmark::State& state) {
         testing::flow(std::vector<core::FlowStep>(count, testing::step(testing::copy_text("x")))));
     const PlatformOps& platform = opaque(f.platform);
     const std::string text = "x";
-    auto direct_start = std::chrono::steady_clock::now();
+    const auto direct_start = thread_time();
     int rounds = 0;
-    for (; std::chrono::steady_clock::now() - direct_start < std::chrono::milliseconds(100); ++rounds)
+    for (; thread_time() - direct_start < std::chrono::milliseconds(100); ++rounds)
         for (std::size_t i = 0; i < count; ++i) {
             auto result = platform.copy_text_to_clipboard(text);
             benchmark::DoNotOptimize(result);
         }
-    const double direct =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - direct_start).count() /
-        (static_cast<double>(rounds) * static_cast<double>(count));
-    const auto start = std::chrono::steady_clock::now();
+    const double direct = std::chrono::duration<double>(thread_time() - direct_start).count() /
+                          (static_cast<double>(rounds) * static_cast<double>(count));
+    const auto start = thread_time();
     for (auto _ : state) {
         ExecutionSummary summary = run_flow_plain(skill, {}, {}, f.memory, f.context());
         benchmark::DoNotOptimize(summary);
     }
-    const double per_action =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        (static_cast<double>(state.iterations()) * static_cast<double>(count));
+    const double per_action = std::chrono::duration<double>(thread_time() - start).count() /
+                              (static_cast<double>(state.iterations()) * static_cast<double>(count));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["ns_per_action"] = (per_action - direct) * 1e9;
+    state.counters["outcome_bytes"] = sizeof(ActionOutcome);
 }
 BENCHMARK(BM_FlowCostPerAction)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(500);
 

@@ -2,6 +2,7 @@
 // one skill, beside the same statements run by the sqlite3 tool on the same file in the same run.
 // `sqlite3_ratio` is the tool's time per operation over ours (above 1: we are faster). The tool only
 // prints the rows; load_skill also reads every action back from its JSON and validates the skill.
+// Without the tool (apt install sqlite3) the entries say so in their label and carry no ratio.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -164,7 +165,11 @@ void run_against_tool(benchmark::State& state, double tool, F&& work) {
     for (auto _ : state) work();
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                         static_cast<double>(state.iterations());
-    state.counters["sqlite3_ratio"] = tool > 0 && ours > 0 ? tool / ours : 0;
+    if (tool <= 0) {
+        state.SetLabel("NO REFERENCE: the sqlite3 tool did not run (is it installed?)");
+        return;
+    }
+    state.counters["sqlite3_ratio"] = ours > 0 ? tool / ours : 0;
     state.counters["sqlite3_us"] = tool * 1e6;
 }
 

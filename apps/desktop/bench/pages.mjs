@@ -2,7 +2,7 @@
 // The page benchmark: the size of the page build (raw, gzip and Brotli, source maps left out) and the
 // time to first render of the home window in headless Chromium, each beside a bare React page built
 // the same way. Run by scripts/run-benchmarks; never a test.
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -100,6 +100,15 @@ try {
   console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
   console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
   console.log(`home window / bare page, first contentful paint: ${(pages.fcp / reference.fcp).toFixed(2)}x`);
+  // For the closing table of scripts/run-benchmarks, in the shape of a benchmark program's results.
+  if (process.env.OSTREL_BENCH_OUT) {
+    const entry = (run_name, fields) => ({ run_name, run_type: 'iteration', ...fields });
+    const benchmarks = [
+      entry('code_brotli', { kib: ours.code[2] / 1024, bare_kib: bare.code[2] / 1024 }),
+      entry('first_contentful_paint', { ms: pages.fcp, bare_ms: reference.fcp }),
+    ];
+    writeFileSync(process.env.OSTREL_BENCH_OUT, JSON.stringify({ benchmarks }));
+  }
 } finally {
   await pagesHost.close();
   await bareHost.close();
