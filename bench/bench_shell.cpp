@@ -4,11 +4,13 @@
 //   Beast WebSocket server that writes every frame back as it came;
 // - serving the page assets: every embedded file fetched once per iteration, each over a new
 //   connection with the token cookie (checks, Brotli decoding, headers), against a bare Beast HTTP
-//   server answering the same bytes from memory.
+//   server answering the same bytes from memory;
+// - decoding every embedded file, against the Brotli library alone on the same streams.
 // Each shell entry carries `bare_ratio`: the bare server's time over the shell's (1 would mean the
 // shell costs nothing beyond the socket and the protocol).
 #include <benchmark/benchmark.h>
 
+#include <brotli/decode.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -211,6 +213,23 @@ void BM_DecodeEveryAsset(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+// Reference: the Brotli library alone decoding the same streams into one buffer kept across files.
+void BM_DecodeEveryAsset_BrotliAlone(benchmark::State& state) {
+    config::EmbeddedAssets assets;
+    std::string out;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const auto& entry : assets.entries()) {
+            out.resize(entry.size);
+            std::size_t size = out.size();
+            BrotliDecoderDecompress(entry.bytes.size(), entry.bytes.data(), &size,
+                                    reinterpret_cast<std::uint8_t*>(out.data()));
+            bytes += size;
+            benchmark::DoNotOptimize(out.data());
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareBeastEchoRoundTrip)->UseRealTime();
@@ -218,5 +237,6 @@ BENCHMARK(BM_WebShellCommandRoundTrip)->UseRealTime();
 BENCHMARK(BM_BareBeastServeAssets)->UseRealTime();
 BENCHMARK(BM_WebShellServeAssets)->UseRealTime();
 BENCHMARK(BM_DecodeEveryAsset);
+BENCHMARK(BM_DecodeEveryAsset_BrotliAlone);
 
 BENCHMARK_MAIN();
