@@ -3,13 +3,12 @@
 // engine adds (announcing, recording, limit checks, preflight).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <chrono>
 
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/skill_run.hpp"
 #include "ostrel-engine/testing/builders.hpp"
+#include "thread_time.hpp"
 
 namespace {
 
@@ -84,13 +83,7 @@ void BM_DirectCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls)->Arg(500)->Arg(50);
 
-// This thread's processor time: on a machine shared with other work, time spent waiting for a
-// processor is not the engine's.
-std::chrono::nanoseconds thread_time() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
+using bench::thread_time;
 
 // The cost per action as a flow grows from 10 to 500 actions: `ns_per_action` is the flow's processor
 // time per action less the plain loop's, measured in the same entry; `outcome_bytes` is what each

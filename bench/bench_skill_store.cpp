@@ -2,11 +2,14 @@
 // one skill, beside the same statements run by the sqlite3 tool on the same file in the same run.
 // `sqlite3_ratio` is the tool's time per operation over ours (above 1: we are faster). The tool only
 // prints the rows; load_skill also reads every action back from its JSON and validates the skill.
-// Without the tool (apt install sqlite3) the entries say so in their label and carry no ratio.
+// Both sides are timed in processor time (the tool's user and system time, our thread's), so that a
+// machine busy with other work does not tip the ratio. Without the tool (apt install sqlite3) the
+// entries say so in their label and carry no ratio.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "thread_time.hpp"
 
 extern char** environ;
 
@@ -129,8 +133,8 @@ Library& library() {
     return lib;
 }
 
-// Seconds of one run of the sqlite3 tool on the library with `script` on its standard input and its
-// output thrown away; started without a shell.
+// Processor seconds of one run of the sqlite3 tool on the library with `script` on its standard input
+// and its output thrown away; started without a shell. 0 when the tool did not run.
 double tool_seconds(const std::string& script) {
     const auto script_path = library().folder / "script.sql";
     std::ofstream(script_path, std::ios::binary) << script;
@@ -140,14 +144,15 @@ double tool_seconds(const std::string& script) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, script_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     const bool started = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (started) waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 0;
+    if (started) wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double spent = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? spent : 0;
 }
 
 // The tool's seconds per operation: `runs` operations in one run, less a run that only opens the file.
@@ -161,9 +166,9 @@ double tool_seconds_per_operation(const std::string& one_operation, int runs) {
 
 template <class F>
 void run_against_tool(benchmark::State& state, double tool, F&& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ostrel::bench::thread_time();
     for (auto _ : state) work();
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+    const double ours = std::chrono::duration<double>(ostrel::bench::thread_time() - start).count() /
                         static_cast<double>(state.iterations());
     if (tool <= 0) {
         state.SetLabel("NO REFERENCE: the sqlite3 tool did not run (is it installed?)");
