@@ -9,14 +9,22 @@
 
 namespace ostrel::core::json::detail {
 
+// Byte order of two keys. Most keys of an object differ in their first byte, which settles them here
+// without a call to memcmp.
+inline bool key_less(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a.front() != b.front())
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+    return a < b;
+}
+
 // Sorts `members` (a vector) by `key_of(member)`, a std::string_view; of equal keys only the last in
 // the given order stays.
 template <class Members, class KeyOf>
 void sort_keeping_last(Members& members, KeyOf key_of) {
     if (members.size() < 2) return;
     using Member = typename Members::value_type;
-    auto less = [&](const Member& a, const Member& b) { return key_of(a) < key_of(b); };
-    auto out_of_order = [&](const Member& a, const Member& b) { return key_of(a) >= key_of(b); };
+    auto less = [&](const Member& a, const Member& b) { return key_less(key_of(a), key_of(b)); };
+    auto out_of_order = [&](const Member& a, const Member& b) { return !key_less(key_of(a), key_of(b)); };
     if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
         return;  // ascending and unique already: the common case of written texts
     constexpr std::size_t kSmallObject = 16;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace ostrel::core::json::detail {
 
@@ -27,13 +28,28 @@ public:
     void* allocate(std::size_t bytes, std::size_t align);
     bool owns(const void* p) const noexcept;
     bool sealed() const noexcept { return sealed_; }
-    void seal() noexcept { sealed_ = true; }
+    void seal() noexcept {
+        refs_.fetch_add(read_refs_, std::memory_order_relaxed);
+        read_refs_ = 0;
+        sealed_ = true;
+    }
     // Bytes handed out so far.
     std::size_t used() const noexcept { return used_; }
 
-    void retain() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    // While the read runs only its thread holds containers of the arena, and their references are
+    // counted without atomics; sealing adds them to the shared count. The read's own reference keeps
+    // the arena alive until then.
+    void retain() noexcept {
+        if (!sealed_)
+            ++read_refs_;
+        else
+            refs_.fetch_add(1, std::memory_order_relaxed);
+    }
     void release() noexcept {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+        if (!sealed_)
+            --read_refs_;
+        else if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroy();
     }
 
 private:
@@ -48,6 +64,7 @@ private:
     void* allocate_in_new_block(std::size_t bytes, std::size_t align);
 
     std::atomic<std::size_t> refs_{1};
+    std::size_t read_refs_ = 0;
     bool sealed_ = false;
     Block first_;
     Block* last_ = &first_;  // the block being filled; earlier ones through `previous`
@@ -109,6 +126,17 @@ public:
         if (other.arena_) other.arena_->retain();
         if (arena_) arena_->release();
         arena_ = other.arena_;
+        return *this;
+    }
+    // A move hands the reference over instead of counting it up and down again: values are moved many
+    // times while a read gathers them. What is left behind belongs to a container emptied by the move,
+    // which takes the heap if it is ever filled again.
+    ArenaAllocator(ArenaAllocator&& other) noexcept : arena_(std::exchange(other.arena_, nullptr)) {}
+    ArenaAllocator& operator=(ArenaAllocator&& other) noexcept {
+        if (this != &other) {
+            if (arena_) arena_->release();
+            arena_ = std::exchange(other.arena_, nullptr);
+        }
         return *this;
     }
     ~ArenaAllocator() {

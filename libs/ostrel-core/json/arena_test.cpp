@@ -1,6 +1,7 @@
 #include "ostrel-core/json/arena.hpp"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ TEST(JsonArena, ContainersOutliveTheReadAndGrowOnTheHeapAfterIt) {
         EXPECT_TRUE(arena->owns(large.data()));
         kept = std::move(small);
         EXPECT_TRUE(arena->owns(kept.data()));
+        // What a move leaves behind takes the heap when it is filled again.
+        EXPECT_EQ(small.get_allocator().arena(), nullptr);
+        small.push_back(4);
+        EXPECT_FALSE(arena->owns(small.data()));
     }
     // The read is over: the blocks live on for `kept`, and growing it takes the heap.
     EXPECT_EQ(kept, (Ints{1, 2, 3}));
@@ -63,6 +68,24 @@ TEST(JsonArena, SubtreesMovedOutOfATreeOutliveIt) {
     ASSERT_TRUE(buffered_inner.is_map());
     EXPECT_EQ(buffered_inner.as_map()[0].key.as_string(), "d");
     EXPECT_EQ(buffered_inner.as_map()[0].value.as_sequence().size(), 1u);
+}
+
+TEST(JsonArena, TheValuesOfOneReadMayBeDroppedOnSeveralThreads) {
+    std::string text = "[";
+    for (int i = 0; i < 16; ++i) text += R"({"list":[1,2,3],"text":"long enough to live on the heap"},)";
+    text.back() = ']';
+    std::vector<std::thread> threads;
+    {
+        auto tree = parse_json_value(text);
+        ASSERT_TRUE(tree);
+        for (Value& element : tree->as_array())
+            threads.emplace_back([moved = std::move(element)]() mutable {
+                Value::Array& list = moved.as_object()[0].second.as_array();
+                list.push_back(Value::of_unsigned(4));
+                EXPECT_EQ(list.size(), 4u);
+            });
+    }  // the tree goes while the threads may still hold its parts: the last of them frees the blocks
+    for (std::thread& t : threads) t.join();
 }
 
 }  // namespace
