@@ -49,9 +49,11 @@ double seconds_per_call(F&& f) {
     return elapsed / n;
 }
 
-// The heap bytes one call of `f` holds at its peak, beyond what was held before it.
+// The heap bytes one call of `f` holds at its peak, beyond what was held before it. Blocks kept from
+// earlier reads are let go first, so the read's own blocks are counted.
 template <class F>
 std::size_t peak_bytes(F&& f) {
+    json::detail::Arena::drop_spare_blocks();
     const std::size_t before = g_heap_now.load();
     g_heap_peak = before;
     f();

@@ -3,9 +3,11 @@
 // order: members in ascending byte order of their keys, and of a repeated key only the last one.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ostrel::core::json::detail {
 
@@ -50,6 +52,36 @@ void sort_keeping_last(Members& members, KeyOf key_of) {
         it = next;
     }
     members.erase(out, members.end());
+}
+
+// The order sort_keeping_last would leave `count` members in, as their positions, worked out without
+// moving a member: `key_at(i)` is the key of the i-th. False, with `order` untouched, when the members
+// are ascending and unique already.
+template <class KeyAt>
+bool order_keeping_last(std::size_t count, KeyAt key_at, std::vector<std::uint32_t>& order) {
+    std::size_t i = 1;
+    while (i < count && key_less(key_at(i - 1), key_at(i))) ++i;
+    if (i >= count) return false;
+    order.resize(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(k);
+    auto less = [&](std::uint32_t a, std::uint32_t b) { return key_less(key_at(a), key_at(b)); };
+    constexpr std::size_t kSmallObject = 16;
+    if (count <= kSmallObject) {
+        for (; i < count; ++i) {  // the first i are in order already
+            const std::uint32_t moving = order[i];
+            std::size_t j = i;
+            for (; j > 0 && less(moving, order[j - 1]); --j) order[j] = order[j - 1];
+            order[j] = moving;
+        }
+    } else {
+        std::stable_sort(order.begin(), order.end(), less);
+    }
+    // Of each run of equal keys the last position stays.
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (k + 1 == count || key_at(order[k]) != key_at(order[k + 1])) order[out++] = order[k];
+    order.resize(out);
+    return true;
 }
 
 }  // namespace ostrel::core::json::detail

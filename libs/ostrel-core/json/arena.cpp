@@ -24,12 +24,97 @@ char* aligned(char* p, std::size_t align) {
     return reinterpret_cast<char*>((at + align - 1) & ~(std::uintptr_t{align} - 1));
 }
 
+// The blocks of finished reads, kept on the thread that let them go for its next reads, up to
+// kSpareBytes in all. Without them each read of a large text takes its blocks from the system afresh,
+// and the system faults every page of them in again, once the heap has handed them back. A kept
+// block serves a request of at least half its size, so a small read never holds a large block.
+constexpr std::size_t kSpareBytes = std::size_t{8} << 20;
+constexpr std::size_t kSpareCount = 8;
+
+class SpareBlocks {
+public:
+    SpareBlocks() = default;
+    SpareBlocks(const SpareBlocks&) = delete;
+    SpareBlocks& operator=(const SpareBlocks&) = delete;
+    ~SpareBlocks() {
+        drop();
+        gone() = true;
+    }
+
+    static SpareBlocks* of_this_thread() {
+        if (gone()) return nullptr;
+        thread_local SpareBlocks spares;
+        return &spares;
+    }
+
+    // Memory for at least `bytes`; `bytes` becomes what it holds.
+    void* take(std::size_t& bytes) {
+        std::size_t best = count_;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (blocks_[i].bytes >= bytes && blocks_[i].bytes / 2 <= bytes &&
+                (best == count_ || blocks_[i].bytes < blocks_[best].bytes))
+                best = i;
+        if (best == count_) return ::operator new(bytes);
+        const Kept kept = blocks_[best];
+        blocks_[best] = blocks_[--count_];
+        held_ -= kept.bytes;
+        bytes = kept.bytes;
+        return kept.memory;
+    }
+
+    void give(void* memory, std::size_t bytes) noexcept {
+        if (count_ == kSpareCount || bytes > kSpareBytes - held_) {
+            ::operator delete(memory);
+            return;
+        }
+        blocks_[count_++] = {memory, bytes};
+        held_ += bytes;
+    }
+
+    void drop() noexcept {
+        for (std::size_t i = 0; i < count_; ++i) ::operator delete(blocks_[i].memory);
+        count_ = 0;
+        held_ = 0;
+    }
+
+private:
+    struct Kept {
+        void* memory;
+        std::size_t bytes;
+    };
+    // Set once this thread's spares are destroyed; an arena let go after that frees its blocks.
+    static bool& gone() {
+        thread_local bool flag = false;
+        return flag;
+    }
+
+    Kept blocks_[kSpareCount] = {};
+    std::size_t count_ = 0;
+    std::size_t held_ = 0;
+};
+
+void* take_block(std::size_t& bytes) {
+    if (SpareBlocks* spares = SpareBlocks::of_this_thread()) return spares->take(bytes);
+    return ::operator new(bytes);
+}
+
+void give_block(void* memory, std::size_t bytes) noexcept {
+    if (SpareBlocks* spares = SpareBlocks::of_this_thread())
+        spares->give(memory, bytes);
+    else
+        ::operator delete(memory);
+}
+
 }  // namespace
 
 Arena* Arena::make(std::size_t first_block) {
-    first_block = std::max(first_block, kSmallestBlock);
-    void* memory = ::operator new(header_size() + first_block);
-    return new (memory) Arena(first_block);
+    std::size_t bytes = header_size() + std::max(first_block, kSmallestBlock);
+    void* memory = take_block(bytes);
+    return new (memory) Arena(bytes - header_size());
+}
+
+void Arena::drop_spare_blocks() noexcept {
+    if (SpareBlocks* spares = SpareBlocks::of_this_thread()) spares->drop();
 }
 
 Arena::Arena(std::size_t first_block)
@@ -49,11 +134,11 @@ void* Arena::allocate(std::size_t bytes, std::size_t align) {
 }
 
 void* Arena::allocate_in_new_block(std::size_t bytes, std::size_t align) {
-    const std::size_t size = std::max(next_block_, bytes + align);
+    std::size_t size = sizeof(Block) + std::max(next_block_, bytes + align);
     if (next_block_ < kLargestGrowth) next_block_ = std::min(next_block_ * 2, kLargestGrowth);
     // The block's bookkeeping sits at its start, the space after it.
-    char* memory = static_cast<char*>(::operator new(sizeof(Block) + size));
-    Block* block = new (memory) Block{last_, memory + sizeof(Block), memory + sizeof(Block) + size};
+    char* memory = static_cast<char*>(take_block(size));
+    Block* block = new (memory) Block{last_, memory + sizeof(Block), memory + size};
     last_ = block;
     cursor_ = block->begin;
     return allocate(bytes, align);
@@ -69,12 +154,14 @@ bool Arena::owns(const void* p) const noexcept {
 void Arena::destroy() noexcept {
     for (Block* b = last_; b != &first_;) {
         Block* previous = b->previous;
+        const auto bytes = static_cast<std::size_t>(b->end - reinterpret_cast<char*>(b));
         b->~Block();
-        ::operator delete(static_cast<void*>(b));
+        give_block(b, bytes);
         b = previous;
     }
+    const auto bytes = static_cast<std::size_t>(first_.end - reinterpret_cast<char*>(this));
     this->~Arena();
-    ::operator delete(static_cast<void*>(this));
+    give_block(this, bytes);
 }
 
 }  // namespace ostrel::core::json::detail

@@ -22,6 +22,8 @@ public:
     // An arena with `first_block` bytes ready, allocated together with it; the reader holds the one
     // reference it starts with.
     static Arena* make(std::size_t first_block);
+    // Frees the blocks this thread keeps from finished reads for the next ones (see arena.cpp).
+    static void drop_spare_blocks() noexcept;
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 

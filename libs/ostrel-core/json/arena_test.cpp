@@ -70,6 +70,34 @@ TEST(JsonArena, SubtreesMovedOutOfATreeOutliveIt) {
     EXPECT_EQ(buffered_inner.as_map()[0].value.as_sequence().size(), 1u);
 }
 
+// A finished read's blocks serve the next read of about their size on the same thread, never a much
+// smaller one, and go for good when the thread's spares are dropped.
+TEST(JsonArena, BlocksOfAFinishedReadServeTheNextReadOfTheirSize) {
+    detail::Arena::drop_spare_blocks();
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i) text += "[1,2],";
+    text.back() = ']';
+    const auto first_arena = [](const Value& v) { return v.as_array().get_allocator().arena(); };
+    const void* earlier = nullptr;
+    {
+        auto tree = parse_json_value(text);
+        ASSERT_TRUE(tree);
+        earlier = first_arena(*tree);
+    }
+    {
+        auto small = parse_json_value("[[1],[2]]");
+        ASSERT_TRUE(small);
+        EXPECT_NE(static_cast<const void*>(first_arena(*small)), earlier);
+        auto again = parse_json_value(text);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(static_cast<const void*>(first_arena(*again)), earlier);
+    }
+    detail::Arena::drop_spare_blocks();
+    auto after = parse_json_value(text);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(to_compact_json(after->as_array()[1999]), "[1,2]");
+}
+
 TEST(JsonArena, TheValuesOfOneReadMayBeDroppedOnSeveralThreads) {
     std::string text = "[";
     for (int i = 0; i < 16; ++i) text += R"({"list":[1,2,3],"text":"long enough to live on the heap"},)";

@@ -204,7 +204,7 @@ public:
             BufferedValue key_value = text_value(reader_, *key, scratch_);
             OSTREL_TRY_VOID(reader_.read_colon());
             OSTREL_TRY(value, any());
-            entries_.push(BufferedEntry{std::move(key_value), std::move(value)});
+            entries_.push(std::move(key_value), std::move(value));
         }
         OSTREL_TRY_VOID(reader_.end_object());
         return BufferedValue::of_map(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,24 @@ bool TextReader::borrows(std::string_view view) const {
 }
 
 void TextReader::skip_white_space() {
-    while (cursor_ != end_ && is_white(*cursor_)) ++cursor_;
+    // Indented text has a run of spaces after each line break: a whole run goes in one step.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    while (cursor_ != end_ && is_white(*cursor_)) {
+        ++cursor_;
+        while (end_ - cursor_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, cursor_, sizeof word);
+            const std::uint64_t others = word ^ kSpaces;  // nonzero in each byte that is no space
+            if (others == 0) {
+                cursor_ += 8;
+                continue;
+            }
+            cursor_ += (std::endian::native == std::endian::little ? std::countr_zero(others)
+                                                                   : std::countl_zero(others)) /
+                       8;
+            break;
+        }
+    }
 }
 
 std::optional<char> TextReader::peek_byte() {
@@ -310,9 +328,21 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
             std::memcpy(&word, cursor_, sizeof word);
             const std::uint64_t quote = word ^ (kOnes * '"');
             const std::uint64_t backslash = word ^ (kOnes * '\\');
-            const std::uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                        ((word - kOnes * 0x20) & ~word);
-            if (stops & kHighs) break;
+            const std::uint64_t stops = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                         ((word - kOnes * 0x20) & ~word)) &
+                                        kHighs;
+            if (stops) {
+                // A byte is flagged wrongly only above a true stop, so the lowest flag is the first
+                // stop: step up to it and let the byte loop read it.
+                const int before = std::endian::native == std::endian::little ? std::countr_zero(stops) / 8
+                                                                              : std::countl_zero(stops) / 8;
+                const std::uint64_t bytes_before = std::endian::native == std::endian::little
+                                                       ? (std::uint64_t{1} << (8 * before)) - 1
+                                                       : ~((~std::uint64_t{0}) >> (8 * before));
+                seen_words |= word & bytes_before;
+                cursor_ += before;
+                break;
+            }
             seen_words |= word;
             cursor_ += 8;
         }

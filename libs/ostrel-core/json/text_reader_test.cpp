@@ -9,6 +9,7 @@
 
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/value.hpp"
+#include "ostrel-core/json/writer.hpp"
 
 namespace ostrel::core::json {
 namespace {
@@ -231,6 +232,54 @@ TEST(JsonTextReader, StringsBorrowUnlessEscaped) {
         auto owned = TextReader(c.text).read_owned_string();
         ASSERT_TRUE(owned);
         EXPECT_EQ(*owned, c.value);
+    }
+}
+
+// Strings are scanned eight bytes at a time: each kind of stop, and a byte that is not ASCII, at every
+// place in the first words, and white space runs of every length, must read as they do byte by byte.
+TEST(JsonTextReader, StopsAndWhiteSpaceAtEveryPlaceOfAWord) {
+    for (std::size_t before = 0; before < 20; ++before) {
+        const std::string run(before, 'a');
+        struct Case {
+            std::string text;
+            std::string value;  // or the error's display
+            bool ok;
+        };
+        const Case cases[] = {
+            {"\"" + run + "\"", run, true},
+            {"\"" + run + "\\n\"", run + "\n", true},
+            {"\"" + run + "\xc3\xa9\"", run + "\xc3\xa9", true},
+            {"\"" + run + "\xff\"",
+             "invalid unicode code point at line 1 column " + std::to_string(before + 3), false},
+            {"\"" + run + "\x01\"",
+             "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " +
+                 std::to_string(before + 2),
+             false},
+        };
+        for (const auto& c : cases) {
+            TextReader reader(c.text);
+            std::string scratch;
+            auto s = reader.read_string(scratch);
+            if (c.ok) {
+                ASSERT_TRUE(s) << c.text << ": " << s.error().display();
+                EXPECT_EQ(*s, c.value) << c.text;
+                EXPECT_TRUE(reader.end_document()) << c.text;
+            } else {
+                ASSERT_FALSE(s) << c.text;
+                EXPECT_EQ(s.error().display(), c.value) << c.text;
+            }
+        }
+        for (const std::string white : {" ", "\n", "\t", "\r\n", "\n\t "}) {
+            const std::string gap = white + std::string(before, ' ');
+            const std::string text = "{" + gap + "\"k\"" + gap + ":" + gap + "[" + gap + "1" + gap + "," +
+                                     gap + "true" + gap + "]" + gap + "}" + gap;
+            auto value = parse_json_value(text);
+            ASSERT_TRUE(value) << before << ": " << value.error().display();
+            EXPECT_EQ(to_compact_json(*value), R"({"k":[1,true]})") << before;
+        }
+        const std::string unclosed = "[1," + std::string(before, ' ');
+        EXPECT_EQ(parse_tree(unclosed),
+                  "EOF while parsing a value at line 1 column " + std::to_string(before + 3));
     }
 }
 

@@ -118,7 +118,12 @@ private:
             members_.push(std::move(name), std::move(member));
         }
         OSTREL_TRY_VOID(reader_.end_object());
-        return Value::of_object(members_.take_from(first, Value::Object::allocator_type(arena_.get())));
+        // Put in key order on their positions, so each member moves once, into its object.
+        const Value::Object::allocator_type allocator(arena_.get());
+        const auto key_at = [&](std::size_t i) { return std::string_view(members_.at(first, i).first); };
+        if (detail::order_keeping_last(members_.mark() - first, key_at, order_))
+            return Value::of_object(members_.take_in_order(first, order_, allocator));
+        return Value::of_object(members_.take_from(first, allocator));
     }
 
     TextReader& reader_;
@@ -126,6 +131,7 @@ private:
     std::string scratch_;
     detail::GatherStack<Value> elements_;
     detail::GatherStack<Value::Member> members_;
+    std::vector<std::uint32_t> order_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,27 @@ TEST(JsonValueTree, KeysSortedByBytesAndTheLastDuplicateWins) {
     EXPECT_EQ(*value->find("b"), Value::of_unsigned(5));
     EXPECT_EQ(value->find("c"), nullptr);
     EXPECT_EQ(to_compact_json(*value), R"({"":6,"B":3,"a":2,"b":5,"é":4})");
+}
+
+// Objects larger than a few members take another sort: the same order, the same last duplicate.
+TEST(JsonValueTree, LargeObjectsInAnyOrderWithRepeatedKeys) {
+    std::string text = "{";
+    std::map<std::string, int> expected;
+    for (int i = 0; i < 60; ++i) {
+        const std::string key = "k" + std::to_string((i * 37) % 23);  // repeats, in no order
+        text += "\"" + key + "\":" + std::to_string(i) + ",";
+        expected[key] = i;
+    }
+    text.back() = '}';
+    auto value = parse_json_value(text);
+    ASSERT_TRUE(value);
+    std::string wanted = "{";
+    for (const auto& [key, n] : expected) wanted += "\"" + key + "\":" + std::to_string(n) + ",";
+    wanted.back() = '}';
+    EXPECT_EQ(to_compact_json(*value), wanted);
+    auto in_key_order = buffer_json_text_in_key_order(text);
+    ASSERT_TRUE(in_key_order);
+    EXPECT_EQ(in_key_order->as_map().size(), expected.size());
 }
 
 TEST(JsonValueTree, InsertKeepsOrder) {
