@@ -48,18 +48,11 @@ public:
         return taken;
     }
 
-    // The item pushed `i`-th since `mark`.
-    const T& at(std::size_t mark, std::size_t i) const { return items_[mark + i]; }
-    // The items pushed since `mark` at the positions `order` names, in that order, in a vector of their
-    // own made with `allocator`; the rest are dropped.
-    template <class Allocator, class Positions>
-    std::vector<T, Allocator> take_in_order(std::size_t mark, const Positions& order,
-                                            const Allocator& allocator) {
-        std::vector<T, Allocator> taken(allocator);
-        taken.reserve(order.size());
-        for (const auto i : order) taken.push_back(std::move(items_[mark + i]));
+    // The item pushed `i`-th since `mark`, for a caller that moves the items out itself.
+    T& at(std::size_t mark, std::size_t i) { return items_[mark + i]; }
+    // Drops everything pushed since `mark`.
+    void drop_from(std::size_t mark) {
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(mark), items_.end());
-        return taken;
     }
 
 private:

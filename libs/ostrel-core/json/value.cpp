@@ -109,28 +109,55 @@ private:
     JsonResult<Value> read_object() {
         OSTREL_TRY_VOID(reader_.begin_object());
         const std::size_t first = members_.mark();
+        const std::size_t first_escaped = escaped_keys_.size();
         while (true) {
             OSTREL_TRY(key, reader_.next_key(scratch_));
             if (!key) break;
-            std::string name(*key);
+            const bool escaped = !reader_.borrows(*key);
+            const std::size_t at = escaped ? escaped_keys_.size()
+                                           : static_cast<std::size_t>(key->data() - reader_.text().data());
+            const std::size_t size = key->size();
+            if (escaped) escaped_keys_.append(*key);
             OSTREL_TRY_VOID(reader_.read_colon());
-            OSTREL_TRY(member, read());
-            members_.push(std::move(name), std::move(member));
+            OSTREL_TRY(value, read());
+            members_.push(at, size, escaped, std::move(value));
         }
         OSTREL_TRY_VOID(reader_.end_object());
         // Put in key order on their positions, so each member moves once, into its object.
-        const Value::Object::allocator_type allocator(arena_.get());
-        const auto key_at = [&](std::size_t i) { return std::string_view(members_.at(first, i).first); };
-        if (detail::order_keeping_last(members_.mark() - first, key_at, order_))
-            return Value::of_object(members_.take_in_order(first, order_, allocator));
-        return Value::of_object(members_.take_from(first, allocator));
+        const std::size_t count = members_.mark() - first;
+        const auto key_at = [&](std::size_t i) { return key_of(members_.at(first, i)); };
+        const bool reordered = detail::order_keeping_last(count, key_at, order_);
+        const std::size_t kept = reordered ? order_.size() : count;
+        Value::Object object(Value::Object::allocator_type(arena_.get()));
+        object.reserve(kept);
+        for (std::size_t k = 0; k < kept; ++k) {
+            OpenMember& member = members_.at(first, reordered ? order_[k] : k);
+            object.emplace_back(std::string(key_of(member)), std::move(member.value));
+        }
+        members_.drop_from(first);
+        escaped_keys_.resize(first_escaped);
+        return Value::of_object(std::move(object));
+    }
+
+    // A member of an open object. Its key stays where the text holds it (or, when it has escapes, in
+    // escaped_keys_) and becomes a string once, in its place in the finished object.
+    struct OpenMember {
+        std::size_t at;
+        std::size_t size;
+        bool escaped;
+        Value value;
+    };
+    std::string_view key_of(const OpenMember& member) const {
+        const char* base = member.escaped ? escaped_keys_.data() : reader_.text().data();
+        return {base + member.at, member.size};
     }
 
     TextReader& reader_;
     detail::ReadArena arena_;
     std::string scratch_;
     detail::GatherStack<Value> elements_;
-    detail::GatherStack<Value::Member> members_;
+    detail::GatherStack<OpenMember> members_;
+    std::string escaped_keys_;  // of the open objects, in the order they were read
     std::vector<std::uint32_t> order_;
 };
 

@@ -29,6 +29,15 @@ TEST(JsonValueTree, KeysSortedByBytesAndTheLastDuplicateWins) {
     EXPECT_EQ(to_compact_json(*value), R"({"":6,"B":3,"a":2,"b":5,"é":4})");
 }
 
+// Keys with escapes, in objects nested inside each other, keep their own texts.
+TEST(JsonValueTree, EscapedKeysOfNestedObjects) {
+    auto value = parse_json_value(
+        R"({"z\u0041":{"y\n":1,"b":{"\u00e9":[{"q\"":2}],"a":3},"a\t":4},"plain":5,"\u0061":6})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(to_compact_json(*value),
+              R"({"a":6,"plain":5,"zA":{"a\t":4,"b":{"a":3,"é":[{"q\"":2}]},"y\n":1}})");
+}
+
 // Objects larger than a few members take another sort: the same order, the same last duplicate.
 TEST(JsonValueTree, LargeObjectsInAnyOrderWithRepeatedKeys) {
     std::string text = "{";
