@@ -21,54 +21,56 @@ BufferedValue BufferedValue::of_number(const Number& n) {
 }
 
 BufferedValue BufferedValue::of_sequence(Sequence v) {
-    return BufferedValue(Storage(std::in_place_index<7>, std::move(v)));
+    BufferedValue value;
+    std::construct_at(&value.sequence_, std::move(v));
+    value.tag_ = Tag::Sequence;
+    return value;
 }
 
 BufferedValue BufferedValue::of_map(Map v) {
-    return BufferedValue(Storage(std::in_place_index<8>, std::move(v)));
+    BufferedValue value;
+    std::construct_at(&value.map_, std::move(v));
+    value.tag_ = Tag::Map;
+    return value;
 }
 
 BufferedValue::Kind BufferedValue::kind() const {
-    switch (storage_.index()) {
-        case 0:
+    switch (tag_) {
+        case Tag::Null:
             return Kind::Null;
-        case 1:
+        case Tag::Bool:
             return Kind::Bool;
-        case 2:
+        case Tag::Unsigned:
             return Kind::Unsigned;
-        case 3:
+        case Tag::Signed:
             return Kind::Signed;
-        case 4:
+        case Tag::Float:
             return Kind::Float;
-        case 5:
-        case 6:
+        case Tag::Borrowed:
+        case Tag::Held:
             return Kind::String;
-        case 7:
+        case Tag::Sequence:
             return Kind::Sequence;
-        default:
-            return Kind::Map;
+        case Tag::Map:
+            break;
     }
+    return Kind::Map;
 }
 
 Number BufferedValue::as_number() const {
-    switch (storage_.index()) {
-        case 2:
-            return Number::of_unsigned(std::get<2>(storage_));
-        case 3:
-            return Number::of_signed(std::get<3>(storage_));
+    switch (tag_) {
+        case Tag::Unsigned:
+            return Number::of_unsigned(unsigned_);
+        case Tag::Signed:
+            return Number::of_signed(signed_);
         default:
-            return Number::of_float(std::get<4>(storage_));
+            return Number::of_float(float_);
     }
 }
 
-std::string_view BufferedValue::as_string() const {
-    if (storage_.index() == 5) return std::get<5>(storage_);
-    return std::get<6>(storage_);
-}
-
 std::string BufferedValue::take_string() {
-    if (storage_.index() == 5) return std::string(std::get<5>(storage_));
-    return std::move(std::get<6>(storage_));
+    if (tag_ == Tag::Borrowed) return std::string(borrowed_);
+    return std::move(held_);
 }
 
 Unexpected BufferedValue::unexpected() const {

@@ -5,10 +5,10 @@
 // document; texts with escapes are held. A buffered value keeps its sequences and maps in blocks of
 // its own (see Arena), freed in one piece with the last of them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "ostrel-core/json/arena.hpp"
@@ -27,8 +27,14 @@ public:
     using Sequence = std::vector<BufferedValue, detail::ArenaAllocator<BufferedValue>>;
     using Map = std::vector<BufferedEntry, detail::ArenaAllocator<BufferedEntry>>;
 
-    BufferedValue() = default;  // null
-    static BufferedValue null();
+    BufferedValue() noexcept {}  // null
+    BufferedValue(const BufferedValue& other);
+    BufferedValue(BufferedValue&& other) noexcept;
+    BufferedValue& operator=(const BufferedValue& other);
+    BufferedValue& operator=(BufferedValue&& other) noexcept;
+    ~BufferedValue();
+
+    static BufferedValue null() { return {}; }
     static BufferedValue of_bool(bool v);
     static BufferedValue of_unsigned(std::uint64_t v);
     static BufferedValue of_signed(std::int64_t v);
@@ -41,26 +47,23 @@ public:
     static BufferedValue of_map(Map v);
 
     Kind kind() const;
-    bool is_null() const { return storage_.index() == 0; }
-    bool is_string() const { return storage_.index() == 5 || storage_.index() == 6; }
-    bool is_sequence() const { return storage_.index() == 7; }
-    bool is_map() const { return storage_.index() == 8; }
-    bool is_number() const {
-        auto i = storage_.index();
-        return i >= 2 && i <= 4;
-    }
+    bool is_null() const { return tag_ == Tag::Null; }
+    bool is_string() const { return tag_ == Tag::Borrowed || tag_ == Tag::Held; }
+    bool is_sequence() const { return tag_ == Tag::Sequence; }
+    bool is_map() const { return tag_ == Tag::Map; }
+    bool is_number() const { return tag_ == Tag::Unsigned || tag_ == Tag::Signed || tag_ == Tag::Float; }
 
     // Accessors; each is valid only for its kind.
-    bool as_bool() const { return std::get<1>(storage_); }
+    bool as_bool() const { return bool_; }
     Number as_number() const;  // Unsigned, Signed or Float
-    std::string_view as_string() const;
-    bool is_borrowed_string() const { return storage_.index() == 5; }
+    std::string_view as_string() const { return tag_ == Tag::Borrowed ? borrowed_ : std::string_view(held_); }
+    bool is_borrowed_string() const { return tag_ == Tag::Borrowed; }
     // The text as an owned string: a held text is moved out, a borrowed one copied.
     std::string take_string();
-    Sequence& as_sequence() { return std::get<7>(storage_); }
-    const Sequence& as_sequence() const { return std::get<7>(storage_); }
-    Map& as_map() { return std::get<8>(storage_); }
-    const Map& as_map() const { return std::get<8>(storage_); }
+    Sequence& as_sequence() { return sequence_; }
+    const Sequence& as_sequence() const { return sequence_; }
+    Map& as_map() { return map_; }
+    const Map& as_map() const { return map_; }
 
     // How the reading messages name this value ("null", "integer `3`", "string \"a\"", "map", …).
     // Borrows this value's text.
@@ -69,10 +72,24 @@ public:
     friend bool operator==(const BufferedValue&, const BufferedValue&);
 
 private:
-    using Storage = std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string_view,
-                                 std::string, Sequence, Map>;
-    explicit BufferedValue(Storage s);
-    Storage storage_;
+    // A tagged union rather than std::variant: a read moves each value a few times and drops what the
+    // moves leave, and most values are numbers or borrowed texts, whose moves are plain copies here.
+    enum class Tag : std::uint8_t { Null, Bool, Unsigned, Signed, Float, Borrowed, Held, Sequence, Map };
+    template <class Other>
+    void construct_from(Other&& other);
+    void destroy() noexcept;
+
+    union {
+        bool bool_;
+        std::uint64_t unsigned_;
+        std::int64_t signed_;
+        double float_;
+        std::string_view borrowed_;
+        std::string held_;
+        Sequence sequence_;
+        Map map_;
+    };
+    Tag tag_ = Tag::Null;
 };
 
 struct BufferedEntry {
@@ -82,25 +99,104 @@ struct BufferedEntry {
 };
 
 // Defined here, where a map's entries are complete.
-inline BufferedValue::BufferedValue(Storage s) : storage_(std::move(s)) {}
-inline BufferedValue BufferedValue::null() { return {}; }
+template <class Other>
+void BufferedValue::construct_from(Other&& other) {
+    switch (other.tag_) {
+        case Tag::Held:
+            std::construct_at(&held_, std::forward<Other>(other).held_);
+            break;
+        case Tag::Sequence:
+            std::construct_at(&sequence_, std::forward<Other>(other).sequence_);
+            break;
+        case Tag::Map:
+            std::construct_at(&map_, std::forward<Other>(other).map_);
+            break;
+        case Tag::Borrowed:
+            std::construct_at(&borrowed_, other.borrowed_);
+            break;
+        case Tag::Bool:
+            bool_ = other.bool_;
+            break;
+        case Tag::Unsigned:
+            unsigned_ = other.unsigned_;
+            break;
+        case Tag::Signed:
+            signed_ = other.signed_;
+            break;
+        case Tag::Float:
+            float_ = other.float_;
+            break;
+        case Tag::Null:
+            break;
+    }
+    tag_ = other.tag_;
+}
+inline void BufferedValue::destroy() noexcept {
+    switch (tag_) {
+        case Tag::Held:
+            std::destroy_at(&held_);
+            break;
+        case Tag::Sequence:
+            std::destroy_at(&sequence_);
+            break;
+        case Tag::Map:
+            std::destroy_at(&map_);
+            break;
+        default:
+            break;
+    }
+    tag_ = Tag::Null;
+}
+inline BufferedValue::BufferedValue(const BufferedValue& other) { construct_from(other); }
+inline BufferedValue::BufferedValue(BufferedValue&& other) noexcept { construct_from(std::move(other)); }
+inline BufferedValue& BufferedValue::operator=(const BufferedValue& other) {
+    if (this != &other) *this = BufferedValue(other);
+    return *this;
+}
+// Also sound when `other` lies inside this value (an entry moved up into its map's place).
+inline BufferedValue& BufferedValue::operator=(BufferedValue&& other) noexcept {
+    if (this == &other) return *this;
+    BufferedValue moved(std::move(other));
+    destroy();
+    construct_from(std::move(moved));
+    return *this;
+}
+inline BufferedValue::~BufferedValue() { destroy(); }
 inline BufferedValue BufferedValue::of_bool(bool v) {
-    return BufferedValue(Storage(std::in_place_index<1>, v));
+    BufferedValue value;
+    value.bool_ = v;
+    value.tag_ = Tag::Bool;
+    return value;
 }
 inline BufferedValue BufferedValue::of_unsigned(std::uint64_t v) {
-    return BufferedValue(Storage(std::in_place_index<2>, v));
+    BufferedValue value;
+    value.unsigned_ = v;
+    value.tag_ = Tag::Unsigned;
+    return value;
 }
 inline BufferedValue BufferedValue::of_signed(std::int64_t v) {
-    return BufferedValue(Storage(std::in_place_index<3>, v));
+    BufferedValue value;
+    value.signed_ = v;
+    value.tag_ = Tag::Signed;
+    return value;
 }
 inline BufferedValue BufferedValue::of_float(double v) {
-    return BufferedValue(Storage(std::in_place_index<4>, v));
+    BufferedValue value;
+    value.float_ = v;
+    value.tag_ = Tag::Float;
+    return value;
 }
 inline BufferedValue BufferedValue::borrowed_string(std::string_view v) {
-    return BufferedValue(Storage(std::in_place_index<5>, v));
+    BufferedValue value;
+    std::construct_at(&value.borrowed_, v);
+    value.tag_ = Tag::Borrowed;
+    return value;
 }
 inline BufferedValue BufferedValue::held_string(std::string v) {
-    return BufferedValue(Storage(std::in_place_index<6>, std::move(v)));
+    BufferedValue value;
+    std::construct_at(&value.held_, std::move(v));
+    value.tag_ = Tag::Held;
+    return value;
 }
 
 // Buffers the next whole value (white space before it skipped), spending the nesting budget for

@@ -41,6 +41,33 @@ TEST(JsonBufferedValue, KeepsDocumentOrderAndRepeatedKeys) {
     EXPECT_EQ(map[1].value.as_sequence()[4].as_string().data(), text.data() + text.find("\"x\"") + 1);
 }
 
+// Copies and moves of every kind, and a part moved up into the place of the value that holds it.
+TEST(JsonBufferedValue, CopiesAndMovesOfEveryKind) {
+    const std::string text =
+        R"({"n":null,"t":true,"u":7,"s":-7,"f":0.5,"b":"borrowed","h":"held \u0041 and long enough","q":[1,"x"],"m":{"k":[{}]}})";
+    const BufferedValue original = buffer(text);
+    ASSERT_EQ(original.as_map().size(), 9u);
+    for (const BufferedEntry& entry : original.as_map()) {
+        BufferedValue copy = entry.value;
+        EXPECT_EQ(copy, entry.value) << entry.key.as_string();
+        BufferedValue moved = std::move(copy);
+        EXPECT_EQ(moved, entry.value) << entry.key.as_string();
+        BufferedValue assigned = BufferedValue::of_unsigned(1);
+        assigned = moved;
+        EXPECT_EQ(assigned, entry.value) << entry.key.as_string();
+        assigned = BufferedValue::held_string("replaced by a text on the heap, not a short one");
+        EXPECT_EQ(assigned.as_string(), "replaced by a text on the heap, not a short one");
+    }
+    BufferedValue whole = original;
+    whole = std::move(whole.as_map()[8].value);  // {"k":[{}]} takes the place of the map holding it
+    ASSERT_TRUE(whole.is_map());
+    EXPECT_EQ(whole.as_map()[0].key.as_string(), "k");
+    EXPECT_EQ(whole.as_map()[0].value.as_sequence().size(), 1u);
+    BufferedValue text_only = original.as_map()[6].value;
+    EXPECT_FALSE(text_only.is_borrowed_string());
+    EXPECT_EQ(text_only.take_string(), "held A and long enough");
+}
+
 TEST(JsonBufferedValue, NumberClassesAndFoundTexts) {
     struct Case {
         std::string text;
