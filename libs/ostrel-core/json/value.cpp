@@ -11,7 +11,26 @@ namespace ostrel::core::json {
 
 Value Value::of_object(Object members) {
     detail::sort_keeping_last(members, [](const Member& m) { return std::string_view(m.first); });
-    return Value(Storage(std::in_place_index<5>, std::move(members)));
+    return of_ordered_object(std::move(members));
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case Value::Kind::Null:
+            return true;
+        case Value::Kind::Bool:
+            return a.bool_ == b.bool_;
+        case Value::Kind::Number:
+            return a.number_ == b.number_;
+        case Value::Kind::String:
+            return a.string_ == b.string_;
+        case Value::Kind::Array:
+            return a.array_ == b.array_;
+        case Value::Kind::Object:
+            break;
+    }
+    return a.object_ == b.object_;
 }
 
 const Value* Value::find(std::string_view key) const {

@@ -4,10 +4,10 @@
 // wins. Readers move values out of the tree as they read it. A parsed tree keeps its arrays and objects
 // in blocks of its own (see Arena), freed in one piece with the last of them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "ostrel-core/json/arena.hpp"
@@ -25,33 +25,39 @@ public:
     using Member = std::pair<std::string, Value>;
     using Object = std::vector<Member, detail::ArenaAllocator<Member>>;  // sorted by key bytes, keys unique
 
-    Value() = default;  // null
+    Value() noexcept {}  // null
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
     static Value null() { return {}; }
-    static Value of_bool(bool v) { return Value(Storage(std::in_place_index<1>, v)); }
-    static Value of_number(Number v) { return Value(Storage(std::in_place_index<2>, v)); }
+    static Value of_bool(bool v);
+    static Value of_number(Number v);
     static Value of_unsigned(std::uint64_t v) { return of_number(Number::of_unsigned(v)); }
     static Value of_signed(std::int64_t v) {
         return v < 0 ? of_number(Number::of_signed(v)) : of_unsigned(static_cast<std::uint64_t>(v));
     }
     static Value of_float(double v) { return of_number(Number::of_float(v)); }
-    static Value of_string(std::string v) { return Value(Storage(std::in_place_index<3>, std::move(v))); }
-    static Value of_array(Array v) { return Value(Storage(std::in_place_index<4>, std::move(v))); }
-    static Value empty_object() { return Value(Storage(std::in_place_index<5>, Object{})); }
+    static Value of_string(std::string v);
+    static Value of_array(Array v);
+    static Value empty_object() { return of_ordered_object(Object{}); }
     // Members in any order; sorted here, and of a repeated key the last one is kept.
     static Value of_object(Object members);
 
-    Kind kind() const { return static_cast<Kind>(storage_.index()); }
-    bool is_null() const { return storage_.index() == 0; }
+    Kind kind() const { return kind_; }
+    bool is_null() const { return kind_ == Kind::Null; }
 
     // Accessors; each is valid only for its kind.
-    bool as_bool() const { return std::get<1>(storage_); }
-    const Number& as_number() const { return std::get<2>(storage_); }
-    const std::string& as_string() const { return std::get<3>(storage_); }
-    std::string& as_string() { return std::get<3>(storage_); }
-    const Array& as_array() const { return std::get<4>(storage_); }
-    Array& as_array() { return std::get<4>(storage_); }
-    const Object& as_object() const { return std::get<5>(storage_); }
-    Object& as_object() { return std::get<5>(storage_); }
+    bool as_bool() const { return bool_; }
+    const Number& as_number() const { return number_; }
+    const std::string& as_string() const { return string_; }
+    std::string& as_string() { return string_; }
+    const Array& as_array() const { return array_; }
+    Array& as_array() { return array_; }
+    const Object& as_object() const { return object_; }
+    Object& as_object() { return object_; }
 
     // Object member lookup by exact key bytes; null when absent or not an object.
     const Value* find(std::string_view key) const;
@@ -62,13 +68,111 @@ public:
     // How the reading messages name this value. Borrows this value's text.
     Unexpected unexpected() const;
 
-    friend bool operator==(const Value&, const Value&) = default;
+    friend bool operator==(const Value& a, const Value& b);
 
 private:
-    using Storage = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
-    explicit Value(Storage s) : storage_(std::move(s)) {}
-    Storage storage_;
+    static Value of_ordered_object(Object members);
+    // A tagged union rather than std::variant: a read moves each value a few times and drops what the
+    // moves leave; here those are switches the compiler sees through.
+    template <class Other>
+    void construct_from(Other&& other);
+    void destroy() noexcept;
+
+    union {
+        bool bool_;
+        Number number_;
+        std::string string_;
+        Array array_;
+        Object object_;
+    };
+    Kind kind_ = Kind::Null;
 };
+
+// Defined here, where a value is complete.
+template <class Other>
+void Value::construct_from(Other&& other) {
+    switch (other.kind_) {
+        case Kind::Null:
+            break;
+        case Kind::Bool:
+            bool_ = other.bool_;
+            break;
+        case Kind::Number:
+            std::construct_at(&number_, other.number_);
+            break;
+        case Kind::String:
+            std::construct_at(&string_, std::forward<Other>(other).string_);
+            break;
+        case Kind::Array:
+            std::construct_at(&array_, std::forward<Other>(other).array_);
+            break;
+        case Kind::Object:
+            std::construct_at(&object_, std::forward<Other>(other).object_);
+            break;
+    }
+    kind_ = other.kind_;
+}
+inline void Value::destroy() noexcept {
+    switch (kind_) {
+        case Kind::String:
+            std::destroy_at(&string_);
+            break;
+        case Kind::Array:
+            std::destroy_at(&array_);
+            break;
+        case Kind::Object:
+            std::destroy_at(&object_);
+            break;
+        default:
+            break;
+    }
+    kind_ = Kind::Null;
+}
+inline Value::Value(const Value& other) { construct_from(other); }
+inline Value::Value(Value&& other) noexcept { construct_from(std::move(other)); }
+inline Value& Value::operator=(const Value& other) {
+    if (this != &other) *this = Value(other);
+    return *this;
+}
+// Also sound when `other` lies inside this value (a member moved up into its object's place).
+inline Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    Value moved(std::move(other));
+    destroy();
+    construct_from(std::move(moved));
+    return *this;
+}
+inline Value::~Value() { destroy(); }
+inline Value Value::of_bool(bool v) {
+    Value value;
+    value.bool_ = v;
+    value.kind_ = Kind::Bool;
+    return value;
+}
+inline Value Value::of_number(Number v) {
+    Value value;
+    std::construct_at(&value.number_, v);
+    value.kind_ = Kind::Number;
+    return value;
+}
+inline Value Value::of_string(std::string v) {
+    Value value;
+    std::construct_at(&value.string_, std::move(v));
+    value.kind_ = Kind::String;
+    return value;
+}
+inline Value Value::of_array(Array v) {
+    Value value;
+    std::construct_at(&value.array_, std::move(v));
+    value.kind_ = Kind::Array;
+    return value;
+}
+inline Value Value::of_ordered_object(Object members) {
+    Value value;
+    std::construct_at(&value.object_, std::move(members));
+    value.kind_ = Kind::Object;
+    return value;
+}
 
 // Parses a whole text: one value, white space around it, nothing else ("trailing characters"),
 // with the syntax messages, positions and nesting budget of TextReader.

@@ -59,6 +59,31 @@ TEST(JsonValueTree, LargeObjectsInAnyOrderWithRepeatedKeys) {
     EXPECT_EQ(in_key_order->as_map().size(), expected.size());
 }
 
+// Copies and moves of every kind, and a part moved up into the place of the value that holds it.
+TEST(JsonValueTree, CopiesAndMovesOfEveryKind) {
+    auto parsed = parse_json_value(
+        R"({"a":[1,{"x":"a text longer than a short one"}],"b":false,"f":-0.5,"n":null,"o":{"k":[{}]},"s":"short"})");
+    ASSERT_TRUE(parsed);
+    const Value& original = *parsed;
+    for (const auto& [key, member] : original.as_object()) {
+        Value copy = member;
+        EXPECT_EQ(copy, member) << key;
+        Value moved = std::move(copy);
+        EXPECT_EQ(moved, member) << key;
+        Value assigned = Value::of_unsigned(1);
+        assigned = moved;
+        EXPECT_EQ(assigned, member) << key;
+        assigned = Value::of_string("replaced by a text on the heap, not a short one");
+        EXPECT_EQ(assigned.as_string(), "replaced by a text on the heap, not a short one");
+    }
+    EXPECT_NE(*original.find("a"), *original.find("o"));
+    Value whole = original;
+    whole = std::move(*whole.find("o"));  // {"k":[{}]} takes the place of the object holding it
+    EXPECT_EQ(to_compact_json(whole), R"({"k":[{}]})");
+    whole = std::move(whole.as_object()[0].second.as_array()[0]);
+    EXPECT_EQ(to_compact_json(whole), "{}");
+}
+
 TEST(JsonValueTree, InsertKeepsOrder) {
     Value object = Value::empty_object();
     object.insert("repairable", Value::of_bool(false));
