@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 #include "ostrel-core/support/try.hpp"
@@ -25,6 +28,59 @@ constexpr std::array<bool, 256> kStringStop = [] {
     table['\\'] = true;
     return table;
 }();
+
+// Steps `at` over plain string content, up to the next quote, backslash or control byte, or to `end`;
+// true when a byte stepped over is not ASCII. Sixteen bytes at a time where the processor has the
+// instructions for it, then eight in one word, then one by one.
+bool skip_plain_bytes(const char*& at, const char* end) {
+    bool non_ascii = false;
+#if defined(__SSE2__) || defined(_M_X64)
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+        const auto stops =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+        const auto highs = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (stops) {
+            const int before = std::countr_zero(stops);
+            at += before;
+            return non_ascii || (highs & ((1u << before) - 1)) != 0;
+        }
+        non_ascii = non_ascii || highs;
+        at += 16;
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::uint64_t seen_words = 0;  // the OR of the words stepped over
+    while (end - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t quote = word ^ (kOnes * '"');
+        const std::uint64_t backslash = word ^ (kOnes * '\\');
+        const std::uint64_t stops = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                     ((word - kOnes * 0x20) & ~word)) &
+                                    kHighs;
+        if (stops) {
+            // A byte is flagged wrongly only above a true stop, so the lowest flag is the first stop.
+            const int before = std::endian::native == std::endian::little ? std::countr_zero(stops) / 8
+                                                                          : std::countl_zero(stops) / 8;
+            const std::uint64_t bytes_before = std::endian::native == std::endian::little
+                                                   ? (std::uint64_t{1} << (8 * before)) - 1
+                                                   : ~((~std::uint64_t{0}) >> (8 * before));
+            at += before;
+            return non_ascii || ((seen_words | (word & bytes_before)) & kHighs) != 0;
+        }
+        seen_words |= word;
+        at += 8;
+    }
+    unsigned char seen = 0;
+    for (; at != end && !kStringStop[static_cast<unsigned char>(*at)]; ++at)
+        seen |= static_cast<unsigned char>(*at);
+    return non_ascii || (seen_words & kHighs) != 0 || (seen & 0x80) != 0;
+}
 
 constexpr int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -317,41 +373,9 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     const char* const start = cursor_;
     const char* run = cursor_;
     bool escaped = false;
-    unsigned char seen = 0;        // the OR of the content bytes: bit 7 set when any is non-ASCII
-    std::uint64_t seen_words = 0;  // the same, eight bytes at a time
+    bool non_ascii = false;
     while (true) {
-        // Eight bytes at a time while none of them is a quote, a backslash or a control byte.
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        while (end_ - cursor_ >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, cursor_, sizeof word);
-            const std::uint64_t quote = word ^ (kOnes * '"');
-            const std::uint64_t backslash = word ^ (kOnes * '\\');
-            const std::uint64_t stops = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                         ((word - kOnes * 0x20) & ~word)) &
-                                        kHighs;
-            if (stops) {
-                // A byte is flagged wrongly only above a true stop, so the lowest flag is the first
-                // stop: step up to it and let the byte loop read it.
-                const int before = std::endian::native == std::endian::little ? std::countr_zero(stops) / 8
-                                                                              : std::countl_zero(stops) / 8;
-                const std::uint64_t bytes_before = std::endian::native == std::endian::little
-                                                       ? (std::uint64_t{1} << (8 * before)) - 1
-                                                       : ~((~std::uint64_t{0}) >> (8 * before));
-                seen_words |= word & bytes_before;
-                cursor_ += before;
-                break;
-            }
-            seen_words |= word;
-            cursor_ += 8;
-        }
-        while (cursor_ != end_) {
-            const auto b = static_cast<unsigned char>(*cursor_);
-            if (kStringStop[b]) break;
-            seen |= b;
-            ++cursor_;
-        }
+        non_ascii = skip_plain_bytes(cursor_, end_) || non_ascii;
         if (cursor_ == end_) return std::unexpected(error_at_consumed("EOF while parsing a string"));
         const char c = *cursor_;
         if (c == '"') break;
@@ -405,8 +429,7 @@ JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     ++cursor_;  // the closing quote
     // The text is checked once it is closed, so the error falls just after the closing quote.
     // Escapes are ASCII, so checking the raw bytes checks the decoded text too.
-    if (((seen & 0x80) || (seen_words & 0x8080808080808080ull)) &&
-        !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
+    if (non_ascii && !is_valid_utf8(std::string_view(start, static_cast<std::size_t>(close - start))))
         return std::unexpected(error_at_consumed("invalid unicode code point"));
     if (!escaped) return std::string_view(start, static_cast<std::size_t>(close - start));
     scratch.append(run, close);

@@ -235,10 +235,11 @@ TEST(JsonTextReader, StringsBorrowUnlessEscaped) {
     }
 }
 
-// Strings are scanned eight bytes at a time: each kind of stop, and a byte that is not ASCII, at every
-// place in the first words, and white space runs of every length, must read as they do byte by byte.
+// Strings are scanned sixteen and eight bytes at a time: each kind of stop, and a byte that is not
+// ASCII, at every place of the first blocks, and white space runs of every length, must read as they
+// do byte by byte.
 TEST(JsonTextReader, StopsAndWhiteSpaceAtEveryPlaceOfAWord) {
-    for (std::size_t before = 0; before < 20; ++before) {
+    for (std::size_t before = 0; before < 40; ++before) {
         const std::string run(before, 'a');
         struct Case {
             std::string text;
