@@ -44,14 +44,15 @@ namespace ostrel::core::json {
 
 namespace appearance_json {
 using A = desktop::ButtonAppearance;
-inline constexpr float kUnitZoom = 1.0f;
+// A function, not a float constant: clang 16 takes no floating-point template arguments.
+constexpr float unit_zoom() { return 1.0f; }
 }  // namespace appearance_json
 
 inline constexpr auto kButtonAppearanceJson = record<desktop::ButtonAppearance>(
     "struct ButtonAppearance", field<&appearance_json::A::background>("background"),
     field<&appearance_json::A::radius>("radius"),
     defaulted_optional_field<&appearance_json::A::image_data_url>("image_data_url").omit_if_none(),
-    defaulted_field<&appearance_json::A::image_zoom, appearance_json::kUnitZoom>("image_zoom"),
+    defaulted_field<&appearance_json::A::image_zoom, &appearance_json::unit_zoom>("image_zoom"),
     defaulted_field<&appearance_json::A::image_x>("image_x"),
     defaulted_field<&appearance_json::A::image_y>("image_y"),
     defaulted_field<&appearance_json::A::shadow_depth>("shadow_depth"),

@@ -278,8 +278,8 @@ TEST_F(DispatcherTest, MainThreadRowsSettleBeforeTheDispatcherReturns) {
 }
 
 TEST_F(DispatcherTest, AnUnknownNameLeavesTheReplyToTheShell) {
+    bool settled = false;  // outlives the call, whose reply still answers when it goes
     shell::CommandCall call{"get_skills", shell::JsonArguments{"{}"}, "main", {}};
-    bool settled = false;
     call.reply = shell::CommandReply([&](bool, std::string) { settled = true; });
     EXPECT_FALSE(dispatcher_.dispatch_command(call));
     EXPECT_FALSE(call.reply.settled());
