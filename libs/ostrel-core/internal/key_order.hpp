@@ -20,15 +20,11 @@ inline bool key_less(std::string_view a, std::string_view b) {
 }
 
 // Sorts `members` (a vector) by `key_of(member)`, a std::string_view; of equal keys only the last in
-// the given order stays.
+// the given order stays. For members known to be out of order; sort_keeping_last checks first.
 template <class Members, class KeyOf>
-void sort_keeping_last(Members& members, KeyOf key_of) {
-    if (members.size() < 2) return;
+void sort_out_of_order_keeping_last(Members& members, KeyOf key_of) {
     using Member = typename Members::value_type;
     auto less = [&](const Member& a, const Member& b) { return key_less(key_of(a), key_of(b)); };
-    auto out_of_order = [&](const Member& a, const Member& b) { return !key_less(key_of(a), key_of(b)); };
-    if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
-        return;  // ascending and unique already: the common case of written texts
     constexpr std::size_t kSmallObject = 16;
     if (members.size() <= kSmallObject) {
         // Insertion sort: stable and without the buffer stable_sort allocates.
@@ -54,6 +50,15 @@ void sort_keeping_last(Members& members, KeyOf key_of) {
     members.erase(out, members.end());
 }
 
+template <class Members, class KeyOf>
+void sort_keeping_last(Members& members, KeyOf key_of) {
+    using Member = typename Members::value_type;
+    auto out_of_order = [&](const Member& a, const Member& b) { return !key_less(key_of(a), key_of(b)); };
+    if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
+        return;  // ascending and unique already: the common case of written texts
+    sort_out_of_order_keeping_last(members, key_of);
+}
+
 // The order sort_keeping_last would leave `count` members in, as their positions, worked out without
 // moving a member: `key_at(i)` is the key of the i-th. False, with `order` untouched, when the members
 // are ascending and unique already.
@@ -64,23 +69,7 @@ bool order_keeping_last(std::size_t count, KeyAt key_at, std::vector<std::uint32
     if (i >= count) return false;
     order.resize(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(k);
-    auto less = [&](std::uint32_t a, std::uint32_t b) { return key_less(key_at(a), key_at(b)); };
-    constexpr std::size_t kSmallObject = 16;
-    if (count <= kSmallObject) {
-        for (; i < count; ++i) {  // the first i are in order already
-            const std::uint32_t moving = order[i];
-            std::size_t j = i;
-            for (; j > 0 && less(moving, order[j - 1]); --j) order[j] = order[j - 1];
-            order[j] = moving;
-        }
-    } else {
-        std::stable_sort(order.begin(), order.end(), less);
-    }
-    // Of each run of equal keys the last position stays.
-    std::size_t out = 0;
-    for (std::size_t k = 0; k < count; ++k)
-        if (k + 1 == count || key_at(order[k]) != key_at(order[k + 1])) order[out++] = order[k];
-    order.resize(out);
+    sort_out_of_order_keeping_last(order, [&](std::uint32_t k) { return key_at(k); });
     return true;
 }
 

@@ -29,6 +29,17 @@ constexpr std::array<bool, 256> kStringStop = [] {
     return table;
 }();
 
+// Where, in text order, the first byte of a loaded word with any bit set lies (the word not zero).
+int first_set_byte(std::uint64_t word) {
+    return (std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word)) / 8;
+}
+
+// The bits of the first `n` bytes, in text order, of a loaded word (n below 8).
+std::uint64_t first_bytes(int n) {
+    return std::endian::native == std::endian::little ? (std::uint64_t{1} << (8 * n)) - 1
+                                                      : ~(~std::uint64_t{0} >> (8 * n));
+}
+
 // Steps `at` over plain string content, up to the next quote, backslash or control byte, or to `end`;
 // true when a byte stepped over is not ASCII. Sixteen bytes at a time where the processor has the
 // instructions for it, then eight in one word, then one by one.
@@ -64,14 +75,10 @@ bool skip_plain_bytes(const char*& at, const char* end) {
                                      ((word - kOnes * 0x20) & ~word)) &
                                     kHighs;
         if (stops) {
-            // A byte is flagged wrongly only above a true stop, so the lowest flag is the first stop.
-            const int before = std::endian::native == std::endian::little ? std::countr_zero(stops) / 8
-                                                                          : std::countl_zero(stops) / 8;
-            const std::uint64_t bytes_before = std::endian::native == std::endian::little
-                                                   ? (std::uint64_t{1} << (8 * before)) - 1
-                                                   : ~((~std::uint64_t{0}) >> (8 * before));
+            // A byte is flagged wrongly only after a true stop, so the first flag is the first stop.
+            const int before = first_set_byte(stops);
             at += before;
-            return non_ascii || ((seen_words | (word & bytes_before)) & kHighs) != 0;
+            return non_ascii || ((seen_words | (word & first_bytes(before))) & kHighs) != 0;
         }
         seen_words |= word;
         at += 8;
@@ -117,9 +124,7 @@ void TextReader::skip_white_space() {
                 cursor_ += 8;
                 continue;
             }
-            cursor_ += (std::endian::native == std::endian::little ? std::countr_zero(others)
-                                                                   : std::countl_zero(others)) /
-                       8;
+            cursor_ += first_set_byte(others);
             break;
         }
     }
