@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
-import { watchChannel } from './support/channel.mjs';
+import { openHome } from './support/home.mjs';
 import { startHost } from './support/host.mjs';
 import { missingCommands } from './support/probe.mjs';
 
@@ -38,14 +38,7 @@ describe('the look of a button', { timeout: 120000 }, () => {
   it('takes a picture and a colour chosen on the setup screen, and the home board draws them', async (t) => {
     const missing = NEEDED.filter((cmd) => host.missing.includes(cmd));
     if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
-    const page = await browser.context.newPage();
-    await page.setViewportSize({ width: 1280, height: 800 });
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(String(error)));
-    const channel = await watchChannel(page);
-    await page.goto(host.url('main'));
-    await page.waitForSelector('[data-page="home"] .pad-board');
-    await page.bringToFront();
+    const { page, channel, problems } = await openHome(browser, host, { width: 1280, height: 800 });
     const saves = () => channel.calls('save_skill_setup');
 
     // 메모장 needs nothing set, so picking it writes the new button at once.

@@ -8,8 +8,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
-import { watchChannel } from './support/channel.mjs';
 import { control } from './support/control.mjs';
+import { openHome } from './support/home.mjs';
 import { missingCommands } from './support/probe.mjs';
 import { findProgram, startProgram } from './support/program.mjs';
 
@@ -49,14 +49,7 @@ describe('the button editor', { timeout: 120000 }, () => {
     const lacking = NEEDED.filter((cmd) => missing.includes(cmd));
     if (lacking.length > 0) return t.skip(`the program does not answer ${lacking.join(', ')} yet`);
 
-    const page = await browser.context.newPage();
-    await page.setViewportSize({ width: 1280, height: 800 });
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(String(error)));
-    const channel = await watchChannel(page);
-    await page.goto(host.url('main'));
-    await page.waitForSelector('[data-page="home"] .pad-board');
-    await page.bringToFront();
+    const { page, channel, problems } = await openHome(browser, host, { width: 1280, height: 800 });
     const saves = () => channel.calls('save_skill_setup');
     const savedReplies = () => channel.replies('save_skill_setup');
 
