@@ -1,9 +1,11 @@
 #pragma once
 // The parsed JSON value tree: null, boolean, number (three classes), string, array, object. An object
 // holds each key once, in ascending byte order of the keys; where a text repeats a key the last value
-// wins. Readers move values out of the tree as they read it. A parsed tree keeps its arrays and objects
-// in blocks of its own (see Arena), freed in one piece with the last of them.
+// wins. Readers move values out of the tree as they read it. A parsed tree keeps its arrays, its objects
+// and their keys in blocks of its own (see Arena), freed in one piece with the last of them.
+#include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,12 +19,75 @@
 namespace ostrel::core::json {
 
 class TextReader;
+namespace detail {
+class TreeReader;
+}
+
+// The key of an object member, read as a std::string_view. A parsed object's keys are borrowed from the
+// blocks of its read, which stay while any array or object of that read does (so a member moved out of
+// its tree on its own must not outlive the tree); any other key holds a copy of its own, as copies do.
+class Key {
+public:
+    Key() noexcept : data_(""), size_(0), owned_(false) {}
+    Key(std::string_view text) : Key() { assign(text); }           // NOLINT: a key is written as its text
+    Key(const char* text) : Key(std::string_view(text)) {}         // NOLINT
+    Key(const std::string& text) : Key(std::string_view(text)) {}  // NOLINT
+    // Bytes that outlive the key and are not freed by it.
+    static Key borrowed(std::string_view bytes) noexcept { return Key(bytes.data(), bytes.size()); }
+
+    Key(const Key& other) : Key() { assign(other.view()); }
+    Key(Key&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+        other.forget();
+    }
+    Key& operator=(const Key& other) {
+        if (this != &other) *this = Key(other);
+        return *this;
+    }
+    Key& operator=(Key&& other) noexcept {
+        if (this != &other) {
+            release();
+            data_ = other.data_;
+            size_ = other.size_;
+            owned_ = other.owned_;
+            other.forget();
+        }
+        return *this;
+    }
+    ~Key() { release(); }
+
+    std::string_view view() const noexcept { return {data_, size_}; }
+    operator std::string_view() const noexcept { return view(); }  // NOLINT
+    operator std::string() const { return std::string(view()); }   // NOLINT
+    const char* data() const noexcept { return data_; }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    friend bool operator==(const Key& a, std::string_view b) noexcept { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const Key& a, std::string_view b) noexcept {
+        return a.view() <=> b;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Key& key);
+
+private:
+    Key(const char* data, std::size_t size) noexcept : data_(data), size_(size), owned_(false) {}
+    void assign(std::string_view text);
+    void release() noexcept;
+    void forget() noexcept {
+        data_ = "";
+        size_ = 0;
+        owned_ = false;
+    }
+
+    const char* data_;
+    std::size_t size_ : 63;
+    std::size_t owned_ : 1;
+};
 
 class Value {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
     using Array = std::vector<Value, detail::ArenaAllocator<Value>>;
-    using Member = std::pair<std::string, Value>;
+    using Member = std::pair<Key, Value>;
     using Object = std::vector<Member, detail::ArenaAllocator<Member>>;  // sorted by key bytes, keys unique
 
     Value() noexcept {}  // null
@@ -63,7 +128,7 @@ public:
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
     // Sets a member of an object, keeping the order (replaces an existing key).
-    void insert(std::string key, Value value);
+    void insert(Key key, Value value);
 
     // How the reading messages name this value. Borrows this value's text.
     Unexpected unexpected() const;
@@ -71,6 +136,7 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    friend class detail::TreeReader;  // makes each value in its place
     static Value of_ordered_object(Object members);
     // A tagged union rather than std::variant: a read moves each value a few times and drops what the
     // moves leave; here those are switches the compiler sees through.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,36 @@ TEST(JsonValueTree, InsertKeepsOrder) {
     EXPECT_EQ(to_compact_json(object), R"({"code":"c","message":"n","repairable":false})");
 }
 
+// A parsed object's keys outlive the text they were read from; a copy owns its keys and outlives the
+// tree it was copied from; an inserted key is the object's own.
+TEST(JsonValueTree, KeysOutliveTheirTextAndCopiesOwnTheirs) {
+    Value copy;
+    {
+        auto text = std::make_unique<std::string>(
+            R"({"tw\u00e9lve bytes":{"short":1,"a key longer than sixteen":2}})");
+        auto tree = parse_json_value(*text);
+        ASSERT_TRUE(tree);
+        text.reset();
+        Value& inner = tree->as_object()[0].second;
+        inner.insert("added", Value::null());
+        copy = *tree;
+        EXPECT_EQ(to_compact_json(*tree),
+                  R"({"twélve bytes":{"a key longer than sixteen":2,"added":null,"short":1}})");
+    }
+    EXPECT_EQ(to_compact_json(copy),
+              R"({"twélve bytes":{"a key longer than sixteen":2,"added":null,"short":1}})");
+    ASSERT_NE(copy.find("twélve bytes"), nullptr);
+    EXPECT_EQ(*copy.find("twélve bytes")->find("short"), Value::of_unsigned(1));
+
+    // Keys of every length compare and order by their bytes, as texts do.
+    const Key keys[] = {"", "a", "ab", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghijklmnop", "b"};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        Key moved = Key(keys[i]);
+        EXPECT_EQ(moved, keys[i].view());
+        EXPECT_EQ(std::string(moved), std::string(keys[i].view()));
+        if (i > 0) EXPECT_LT(keys[i - 1], keys[i].view());
+    }
+}
 TEST(JsonValueTree, NumberClassesAndFoundTexts) {
     struct Case {
         std::string text;
