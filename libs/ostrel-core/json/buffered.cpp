@@ -137,26 +137,34 @@ BufferedValue text_value(const TextReader& reader, std::string_view text, std::s
     return BufferedValue::held_string(std::move(scratch));  // the text is the scratch's content
 }
 
-// A value that is neither an array nor an object: it needs no gathering stacks, which matters because
-// most values buffered while a tag is looked for are single texts or numbers.
-JsonResult<BufferedValue> buffer_scalar(TextReader& reader, Peek next, std::string& scratch) {
+// Makes the value `make()` gives in `slot`, a null value, without moving it there.
+template <class Make>
+void make_in(BufferedValue& slot, Make make) {
+    ::new (static_cast<void*>(&slot)) BufferedValue(make());
+}
+
+// A value that is neither an array nor an object, into `out` (a null value): it needs no gathering
+// stacks, which matters because most values buffered while a tag is looked for are single texts or
+// numbers.
+JsonResult<void> buffer_scalar_into(TextReader& reader, Peek next, std::string& scratch, BufferedValue& out) {
     switch (next) {
-        case Peek::Null: {
-            OSTREL_TRY_VOID(reader.read_null());
-            return BufferedValue::null();
-        }
+        case Peek::Null:
+            return reader.read_null();
         case Peek::True:
         case Peek::False: {
             OSTREL_TRY(b, reader.read_bool());
-            return BufferedValue::of_bool(b);
+            make_in(out, [&] { return BufferedValue::of_bool(b); });
+            return {};
         }
         case Peek::Number: {
             OSTREL_TRY(n, reader.read_number("a number"));
-            return BufferedValue::of_number(n);
+            make_in(out, [&] { return BufferedValue::of_number(n); });
+            return {};
         }
         case Peek::String: {
             OSTREL_TRY(s, reader.read_string(scratch));
-            return text_value(reader, s, scratch);
+            make_in(out, [&] { return text_value(reader, s, scratch); });
+            return {};
         }
         case Peek::Array:
         case Peek::Object:
@@ -174,59 +182,99 @@ bool operator==(const BufferedValue& a, const BufferedValue& b) { return same(a,
 namespace {
 
 // Entries and elements of the open maps and sequences are gathered on two stacks shared by the whole
-// read (see GatherStack) and each closed one is placed in the read's arena.
+// read (see GatherStack) and each closed one is placed in the read's arena. Each value is made in its
+// place: a scalar on its stack, a sequence or map there once it is closed, and from there it moves
+// once, into its sequence or map.
 class Buffering {
 public:
     explicit Buffering(TextReader& reader)
         : reader_(reader), arena_(detail::first_block_of_read(reader.text(), reader.offset())) {}
 
-    JsonResult<BufferedValue> any() { return any(reader_.peek()); }
-
     // The value whose first byte was peeked as `next`.
     JsonResult<BufferedValue> any(Peek next) {
+        BufferedValue root;
+        OSTREL_TRY_VOID(read_into(next, kRoot, &root));
+        return root;
+    }
+    JsonResult<BufferedValue> object_rest() {
+        BufferedValue root;
+        OSTREL_TRY_VOID(object_rest_into(kRoot, &root));
+        return root;
+    }
+    JsonResult<BufferedValue> array_rest() {
+        BufferedValue root;
+        OSTREL_TRY_VOID(array_rest_into(kRoot, &root));
+        return root;
+    }
+
+private:
+    // Where a value being read goes: the root, or a place on one of the stacks, which may move while
+    // the values inside it are read.
+    struct Place {
+        enum Where : std::uint8_t { Root, Element, Entry } where;
+        std::size_t index;
+    };
+    static constexpr Place kRoot{Place::Root, 0};
+    BufferedValue& at(Place place, BufferedValue* root) {
+        switch (place.where) {
+            case Place::Element:
+                return elements_.at(0, place.index);
+            case Place::Entry:
+                return entries_.at(0, place.index).value;
+            case Place::Root:
+                break;
+        }
+        return *root;
+    }
+
+    JsonResult<void> read_into(Peek next, Place place, BufferedValue* root) {
         switch (next) {
             case Peek::Array: {
                 OSTREL_TRY_VOID(reader_.begin_array());
-                return array_rest();
+                return array_rest_into(place, root);
             }
             case Peek::Object: {
                 OSTREL_TRY_VOID(reader_.begin_object());
-                return object_rest();
+                return object_rest_into(place, root);
             }
             default:
-                return buffer_scalar(reader_, next, scratch_);
+                return buffer_scalar_into(reader_, next, scratch_, at(place, root));
         }
     }
 
-    JsonResult<BufferedValue> object_rest() {
+    JsonResult<void> object_rest_into(Place place, BufferedValue* root) {
         const std::size_t first = entries_.mark();
         while (true) {
             OSTREL_TRY(key, reader_.next_key(scratch_));
             if (!key) break;
-            BufferedValue key_value = text_value(reader_, *key, scratch_);
+            const std::size_t index = entries_.mark();
+            entries_.push();
+            make_in(entries_.at(0, index).key, [&] { return text_value(reader_, *key, scratch_); });
             OSTREL_TRY_VOID(reader_.read_colon());
-            OSTREL_TRY(value, any());
-            entries_.push(std::move(key_value), std::move(value));
+            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Entry, index}, root));
         }
         OSTREL_TRY_VOID(reader_.end_object());
-        return BufferedValue::of_map(
-            entries_.take_from(first, BufferedValue::Map::allocator_type(arena_.get())));
+        BufferedValue::Map map = entries_.take_from(first, BufferedValue::Map::allocator_type(arena_.get()));
+        make_in(at(place, root), [&] { return BufferedValue::of_map(std::move(map)); });
+        return {};
     }
 
-    JsonResult<BufferedValue> array_rest() {
+    JsonResult<void> array_rest_into(Place place, BufferedValue* root) {
         const std::size_t first = elements_.mark();
         while (true) {
             OSTREL_TRY(more, reader_.next_element());
             if (!more) break;
-            OSTREL_TRY(element, any());
-            elements_.push(std::move(element));
+            const std::size_t index = elements_.mark();
+            elements_.push();
+            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Element, index}, root));
         }
         OSTREL_TRY_VOID(reader_.end_array());
-        return BufferedValue::of_sequence(
-            elements_.take_from(first, BufferedValue::Sequence::allocator_type(arena_.get())));
+        BufferedValue::Sequence sequence =
+            elements_.take_from(first, BufferedValue::Sequence::allocator_type(arena_.get()));
+        make_in(at(place, root), [&] { return BufferedValue::of_sequence(std::move(sequence)); });
+        return {};
     }
 
-private:
     TextReader& reader_;
     detail::ReadArena arena_;
     std::string scratch_;
@@ -240,7 +288,9 @@ JsonResult<BufferedValue> buffer_any_json_value(TextReader& reader) {
     const Peek next = reader.peek();
     if (next == Peek::Array || next == Peek::Object) return Buffering(reader).any(next);
     std::string scratch;
-    return buffer_scalar(reader, next, scratch);
+    BufferedValue scalar;
+    OSTREL_TRY_VOID(buffer_scalar_into(reader, next, scratch, scalar));
+    return scalar;
 }
 
 JsonResult<BufferedValue> buffer_json_object(TextReader& reader) { return Buffering(reader).object_rest(); }
