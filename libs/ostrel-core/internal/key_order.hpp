@@ -2,8 +2,10 @@
 // The order of a value tree's objects, shared by the tree and by a buffered value read in the tree's
 // order: members in ascending byte order of their keys, and of a repeated key only the last one.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -19,12 +21,11 @@ inline bool key_less(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-// Sorts `members` (a vector) by `key_of(member)`, a std::string_view; of equal keys only the last in
-// the given order stays. For members known to be out of order; sort_keeping_last checks first.
-template <class Members, class KeyOf>
-void sort_out_of_order_keeping_last(Members& members, KeyOf key_of) {
+// Sorts `members` (a vector) by `less`, keeping of each run of `same` members only the last in the
+// given order. For members known to be out of order; sort_keeping_last checks first.
+template <class Members, class Less, class Same>
+void sort_out_of_order_keeping_last(Members& members, Less less, Same same) {
     using Member = typename Members::value_type;
-    auto less = [&](const Member& a, const Member& b) { return key_less(key_of(a), key_of(b)); };
     constexpr std::size_t kSmallObject = 16;
     if (members.size() <= kSmallObject) {
         // Insertion sort: stable and without the buffer stable_sort allocates.
@@ -42,7 +43,7 @@ void sort_out_of_order_keeping_last(Members& members, KeyOf key_of) {
     auto out = members.begin();
     for (auto it = members.begin(); it != members.end();) {
         auto next = std::next(it);
-        while (next != members.end() && key_of(*next) == key_of(*it)) ++next;
+        while (next != members.end() && same(*next, *it)) ++next;
         if (out != std::prev(next)) *out = std::move(*std::prev(next));
         ++out;
         it = next;
@@ -50,27 +51,67 @@ void sort_out_of_order_keeping_last(Members& members, KeyOf key_of) {
     members.erase(out, members.end());
 }
 
+// Sorts `members` by `key_of(member)`, a std::string_view; of equal keys only the last stays.
 template <class Members, class KeyOf>
 void sort_keeping_last(Members& members, KeyOf key_of) {
     using Member = typename Members::value_type;
-    auto out_of_order = [&](const Member& a, const Member& b) { return !key_less(key_of(a), key_of(b)); };
-    if (std::adjacent_find(members.begin(), members.end(), out_of_order) == members.end())
+    auto less = [&](const Member& a, const Member& b) { return key_less(key_of(a), key_of(b)); };
+    if (std::adjacent_find(members.begin(), members.end(),
+                           [&](const Member& a, const Member& b) { return !less(a, b); }) == members.end())
         return;  // ascending and unique already: the common case of written texts
-    sort_out_of_order_keeping_last(members, key_of);
+    sort_out_of_order_keeping_last(members, less,
+                                   [&](const Member& a, const Member& b) { return key_of(a) == key_of(b); });
 }
 
-// The order sort_keeping_last would leave `count` members in, as their positions, worked out without
-// moving a member: `key_at(i)` is the key of the i-th. False, with `order` untouched, when the members
-// are ascending and unique already.
+// A member's place in the order of its object: its first eight bytes as a number that orders as the
+// bytes do (missing bytes as zeros), which settles most comparisons, and its position.
+struct KeyRank {
+    std::uint64_t prefix;
+    std::uint32_t position;
+};
+
+inline std::uint64_t key_prefix(std::string_view key) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    const std::size_t n = key.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;  // byte i at bits 8i
+        if (n >= 8) {
+            std::memcpy(&word, bytes, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, bytes, 4);
+            std::memcpy(&tail, bytes + n - 4, 4);
+            word = head | std::uint64_t{tail} << (8 * (n - 4));
+        } else if (n > 0) {
+            word = bytes[0] | std::uint64_t{bytes[n / 2]} << (8 * (n / 2)) |
+                   std::uint64_t{bytes[n - 1]} << (8 * (n - 1));
+        }
+        return std::byteswap(word);
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < 8; ++i) word = word << 8 | (i < n ? bytes[i] : 0);
+        return word;
+    }
+}
+
+// The order sort_keeping_last would leave `count` members in, as their positions in `order`, worked
+// out without moving a member: `key_at(i)` is the key of the i-th.
 template <class KeyAt>
-bool order_keeping_last(std::size_t count, KeyAt key_at, std::vector<std::uint32_t>& order) {
-    std::size_t i = 1;
-    while (i < count && key_less(key_at(i - 1), key_at(i))) ++i;
-    if (i >= count) return false;
+void order_keeping_last(std::size_t count, KeyAt key_at, std::vector<KeyRank>& order) {
+    const auto less = [&](const KeyRank& a, const KeyRank& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return key_at(a.position) < key_at(b.position);
+    };
     order.resize(count);
-    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(k);
-    sort_out_of_order_keeping_last(order, [&](std::uint32_t k) { return key_at(k); });
-    return true;
+    bool ascending = true;
+    for (std::size_t k = 0; k < count; ++k) {
+        order[k] = {key_prefix(key_at(k)), static_cast<std::uint32_t>(k)};
+        ascending = ascending && (k == 0 || less(order[k - 1], order[k]));
+    }
+    if (ascending) return;  // the common case of written texts
+    sort_out_of_order_keeping_last(order, less, [&](const KeyRank& a, const KeyRank& b) {
+        return a.prefix == b.prefix && key_at(a.position) == key_at(b.position);
+    });
 }
 
 }  // namespace ostrel::core::json::detail

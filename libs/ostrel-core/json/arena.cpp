@@ -19,11 +19,6 @@ std::size_t header_size() {
     return (sizeof(Arena) + align - 1) / align * align;
 }
 
-char* aligned(char* p, std::size_t align) {
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<char*>((at + align - 1) & ~(std::uintptr_t{align} - 1));
-}
-
 // The blocks of finished reads, kept on the thread that let them go for its next reads, up to
 // kSpareBytes in all. Without them each read of a large text takes its blocks from the system afresh,
 // and the system faults every page of them in again, once the heap has handed them back. A kept
@@ -123,15 +118,6 @@ Arena::Arena(std::size_t first_block)
       cursor_(first_.begin),
       next_block_(first_block < kLargestGrowth ? first_block * 2
                                                : std::max(kLargestGrowth, first_block / 4)) {}
-
-void* Arena::allocate(std::size_t bytes, std::size_t align) {
-    char* at = aligned(cursor_, align);
-    if (at > last_->end || static_cast<std::size_t>(last_->end - at) < bytes)
-        return allocate_in_new_block(bytes, align);
-    cursor_ = at + bytes;
-    used_ += bytes;
-    return at;
-}
 
 void* Arena::allocate_in_new_block(std::size_t bytes, std::size_t align) {
     std::size_t size = sizeof(Block) + std::max(next_block_, bytes + align);

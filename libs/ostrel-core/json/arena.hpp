@@ -10,6 +10,7 @@
 // outside a read (default-constructed, or copies of any container) use the ordinary heap.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -27,7 +28,15 @@ public:
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    void* allocate(std::size_t bytes, std::size_t align);
+    void* allocate(std::size_t bytes, std::size_t align) {
+        const auto at =
+            (reinterpret_cast<std::uintptr_t>(cursor_) + align - 1) & ~(std::uintptr_t{align} - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(last_->end);
+        if (at > end || end - at < bytes) return allocate_in_new_block(bytes, align);
+        cursor_ = reinterpret_cast<char*>(at) + bytes;
+        used_ += bytes;
+        return reinterpret_cast<char*>(at);
+    }
     bool owns(const void* p) const noexcept;
     bool sealed() const noexcept { return sealed_; }
     void seal() noexcept {

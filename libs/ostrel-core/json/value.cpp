@@ -232,17 +232,16 @@ private:
         // Put in key order on their positions, so each member moves once, into its object.
         const std::size_t count = members_.mark() - first;
         const auto key_of_member = [&](std::size_t i) { return key_of(members_.at(first, i)); };
-        const bool reordered = order_keeping_last(count, key_of_member, order_);
-        const std::size_t kept = reordered ? order_.size() : count;
+        order_keeping_last(count, key_of_member, order_);
+        const std::size_t kept = order_.size();
         Value::Object object(Value::Object::allocator_type(arena_.get()));
         object.reserve(kept);
         // The keys' bytes go into the read's blocks together, after the members.
         std::size_t key_bytes = 0;
-        for (std::size_t k = 0; k < kept; ++k)
-            key_bytes += members_.at(first, reordered ? order_[k] : k).size;
+        for (std::size_t k = 0; k < kept; ++k) key_bytes += members_.at(first, order_[k].position).size;
         char* keys = key_bytes ? static_cast<char*>(arena_.get()->allocate(key_bytes, 1)) : nullptr;
         for (std::size_t k = 0; k < kept; ++k) {
-            OpenMember& member = members_.at(first, reordered ? order_[k] : k);
+            OpenMember& member = members_.at(first, order_[k].position);
             const std::string_view key = key_of(member);
             copy_short(keys, key.data(), key.size());
             object.emplace_back(Key::borrowed({keys, key.size()}), std::move(member.value));
@@ -277,7 +276,7 @@ private:
     GatherStack<Value> elements_;
     GatherStack<OpenMember> members_;
     std::string escaped_keys_;  // of the open objects, in the order they were read
-    std::vector<std::uint32_t> order_;
+    std::vector<KeyRank> order_;
 };
 
 }  // namespace detail

@@ -39,6 +39,35 @@ TEST(JsonValueTree, EscapedKeysOfNestedObjects) {
               R"({"a":6,"plain":5,"zA":{"a\t":4,"b":{"a":3,"é":[{"q\"":2}]},"y\n":1}})");
 }
 
+// Keys that agree in their first bytes, differ only past the eighth, end in or hold a zero byte, or
+// have bytes above 0x7F: each object in the order of its keys' bytes, of a repeated key the last.
+TEST(JsonValueTree, KeysAlikeInTheirFirstBytes) {
+    const std::vector<std::vector<std::string>> objects = {
+        {"abcdefgh2", "abcdefgh1", "abcdefgh", "abcdefgh1", "abcdefg"},
+        {"a\\u0000", "a", "a\\u0000b", "", "\\u0000", "a\\u0000"},
+        {"\\u00e9", "z", "\\u00ff", "e", "\\u00e9t\\u00e9"},
+        {"ab", "abc", "abcd", "abcde", "abcdef", "abcdefg", "abcdefgh", "abcdefghi", "a"},
+        {"abcdefghi", "abcdefgh", "abcdefg", "abcdef", "abcde", "abcd", "abc", "ab", "a"},
+    };
+    for (const auto& keys : objects) {
+        std::string text = "{";
+        std::map<std::string, int> expected;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            text += "\"" + keys[i] + "\":" + std::to_string(i) + ",";
+            auto key = parse_json_value("\"" + keys[i] + "\"");
+            ASSERT_TRUE(key);
+            expected[key->as_string()] = static_cast<int>(i);
+        }
+        text.back() = '}';
+        auto value = parse_json_value(text);
+        ASSERT_TRUE(value) << text;
+        std::vector<std::pair<std::string, int>> read;
+        for (const auto& [key, member] : value->as_object())
+            read.emplace_back(key, static_cast<int>(member.as_number().as_unsigned()));
+        EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>(expected.begin(), expected.end()))) << text;
+    }
+}
+
 // Objects larger than a few members take another sort: the same order, the same last duplicate.
 TEST(JsonValueTree, LargeObjectsInAnyOrderWithRepeatedKeys) {
     std::string text = "{";
