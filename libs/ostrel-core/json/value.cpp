@@ -20,10 +20,6 @@ void Key::assign(std::string_view text) {
     owned_ = true;
 }
 
-void Key::release() noexcept {
-    if (owned_) delete[] data_;
-}
-
 std::ostream& operator<<(std::ostream& out, const Key& key) { return out << key.view(); }
 
 Value Value::of_object(Object members) {

@@ -71,7 +71,9 @@ public:
 private:
     Key(const char* data, std::size_t size) noexcept : data_(data), size_(size), owned_(false) {}
     void assign(std::string_view text);
-    void release() noexcept;
+    void release() noexcept {
+        if (owned_) delete[] data_;
+    }
     void forget() noexcept {
         data_ = "";
         size_ = 0;
