@@ -95,23 +95,26 @@ inline std::uint64_t key_prefix(std::string_view key) {
 }
 
 // The order sort_keeping_last would leave `count` members in, as their positions in `order`, worked
-// out without moving a member: `key_at(i)` is the key of the i-th.
-template <class KeyAt>
-void order_keeping_last(std::size_t count, KeyAt key_at, std::vector<KeyRank>& order) {
+// out without moving a member: `prefix_at(i)` is the key_prefix of the i-th member's key and
+// `key_at(i)` the key. False, with `order` untouched, when the members are ascending and unique
+// already (the common case of written texts).
+template <class PrefixAt, class KeyAt>
+bool order_keeping_last(std::size_t count, PrefixAt prefix_at, KeyAt key_at, std::vector<KeyRank>& order) {
     const auto less = [&](const KeyRank& a, const KeyRank& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return key_at(a.position) < key_at(b.position);
     };
+    std::size_t i = 1;
+    while (i < count && less({prefix_at(i - 1), static_cast<std::uint32_t>(i - 1)},
+                             {prefix_at(i), static_cast<std::uint32_t>(i)}))
+        ++i;
+    if (i >= count) return false;
     order.resize(count);
-    bool ascending = true;
-    for (std::size_t k = 0; k < count; ++k) {
-        order[k] = {key_prefix(key_at(k)), static_cast<std::uint32_t>(k)};
-        ascending = ascending && (k == 0 || less(order[k - 1], order[k]));
-    }
-    if (ascending) return;  // the common case of written texts
+    for (std::size_t k = 0; k < count; ++k) order[k] = {prefix_at(k), static_cast<std::uint32_t>(k)};
     sort_out_of_order_keeping_last(order, less, [&](const KeyRank& a, const KeyRank& b) {
         return a.prefix == b.prefix && key_at(a.position) == key_at(b.position);
     });
+    return true;
 }
 
 }  // namespace ostrel::core::json::detail

@@ -16,8 +16,7 @@ void Key::assign(std::string_view text) {
     char* copy = new char[text.size()];
     std::memcpy(copy, text.data(), text.size());
     data_ = copy;
-    size_ = text.size();
-    owned_ = true;
+    size_ = text.size() | kOwned;
 }
 
 std::ostream& operator<<(std::ostream& out, const Key& key) { return out << key.view(); }
@@ -220,24 +219,28 @@ private:
                                            : static_cast<std::size_t>(key->data() - reader_.text().data());
             if (escaped) escaped_keys_.append(*key);
             const std::size_t index = members_.mark();
-            members_.push(key_at, key->size(), escaped);
+            members_.push(key_at, key->size(), escaped, key_prefix(*key));
             OSTREL_TRY_VOID(reader_.read_colon());
             OSTREL_TRY_VOID(read_into(Place{Place::Member, index}, root));
         }
         OSTREL_TRY_VOID(reader_.end_object());
         // Put in key order on their positions, so each member moves once, into its object.
         const std::size_t count = members_.mark() - first;
-        const auto key_of_member = [&](std::size_t i) { return key_of(members_.at(first, i)); };
-        order_keeping_last(count, key_of_member, order_);
-        const std::size_t kept = order_.size();
+        const bool reordered = order_keeping_last(
+            count, [&](std::size_t i) { return members_.at(first, i).prefix; },
+            [&](std::size_t i) { return key_of(members_.at(first, i)); }, order_);
+        const std::size_t kept = reordered ? order_.size() : count;
+        const auto kept_member = [&](std::size_t k) -> OpenMember& {
+            return members_.at(first, reordered ? order_[k].position : k);
+        };
         Value::Object object(Value::Object::allocator_type(arena_.get()));
         object.reserve(kept);
         // The keys' bytes go into the read's blocks together, after the members.
         std::size_t key_bytes = 0;
-        for (std::size_t k = 0; k < kept; ++k) key_bytes += members_.at(first, order_[k].position).size;
+        for (std::size_t k = 0; k < kept; ++k) key_bytes += kept_member(k).size;
         char* keys = key_bytes ? static_cast<char*>(arena_.get()->allocate(key_bytes, 1)) : nullptr;
         for (std::size_t k = 0; k < kept; ++k) {
-            OpenMember& member = members_.at(first, order_[k].position);
+            OpenMember& member = kept_member(k);
             const std::string_view key = key_of(member);
             copy_short(keys, key.data(), key.size());
             object.emplace_back(Key::borrowed({keys, key.size()}), std::move(member.value));
@@ -255,10 +258,12 @@ private:
     // A member of an open object. Its key stays where the text holds it (or, when it has escapes, in
     // escaped_keys_) until it is copied once, into the finished object's blocks.
     struct OpenMember {
-        OpenMember(std::size_t at, std::size_t size, bool escaped) : at(at), size(size), escaped(escaped) {}
+        OpenMember(std::size_t at, std::size_t size, bool escaped, std::uint64_t prefix)
+            : at(at), size(size), escaped(escaped), prefix(prefix) {}
         std::size_t at;
         std::size_t size;
         bool escaped;
+        std::uint64_t prefix;  // key_prefix of the key, taken while its bytes are at hand
         Value value;
     };
     std::string_view key_of(const OpenMember& member) const {

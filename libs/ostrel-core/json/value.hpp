@@ -28,7 +28,7 @@ class TreeReader;
 // its tree on its own must not outlive the tree); any other key holds a copy of its own, as copies do.
 class Key {
 public:
-    Key() noexcept : data_(""), size_(0), owned_(false) {}
+    Key() noexcept : data_(""), size_(0) {}
     Key(std::string_view text) : Key() { assign(text); }           // NOLINT: a key is written as its text
     Key(const char* text) : Key(std::string_view(text)) {}         // NOLINT
     Key(const std::string& text) : Key(std::string_view(text)) {}  // NOLINT
@@ -36,9 +36,7 @@ public:
     static Key borrowed(std::string_view bytes) noexcept { return Key(bytes.data(), bytes.size()); }
 
     Key(const Key& other) : Key() { assign(other.view()); }
-    Key(Key&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
-        other.forget();
-    }
+    Key(Key&& other) noexcept : data_(other.data_), size_(other.size_) { other.forget(); }
     Key& operator=(const Key& other) {
         if (this != &other) *this = Key(other);
         return *this;
@@ -48,19 +46,18 @@ public:
             release();
             data_ = other.data_;
             size_ = other.size_;
-            owned_ = other.owned_;
             other.forget();
         }
         return *this;
     }
     ~Key() { release(); }
 
-    std::string_view view() const noexcept { return {data_, size_}; }
+    std::string_view view() const noexcept { return {data_, size()}; }
     operator std::string_view() const noexcept { return view(); }  // NOLINT
     operator std::string() const { return std::string(view()); }   // NOLINT
     const char* data() const noexcept { return data_; }
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
+    std::size_t size() const noexcept { return size_ & ~kOwned; }
+    bool empty() const noexcept { return size() == 0; }
 
     friend bool operator==(const Key& a, std::string_view b) noexcept { return a.view() == b; }
     friend std::strong_ordering operator<=>(const Key& a, std::string_view b) noexcept {
@@ -69,20 +66,21 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const Key& key);
 
 private:
-    Key(const char* data, std::size_t size) noexcept : data_(data), size_(size), owned_(false) {}
+    Key(const char* data, std::size_t size) noexcept : data_(data), size_(size) {}
     void assign(std::string_view text);
     void release() noexcept {
-        if (owned_) delete[] data_;
+        if (size_ & kOwned) delete[] data_;
     }
     void forget() noexcept {
         data_ = "";
         size_ = 0;
-        owned_ = false;
     }
 
     const char* data_;
-    std::size_t size_ : 63;
-    std::size_t owned_ : 1;
+    // The size, and in its top bit whether the key owns its bytes (a whole word, not bit-fields: a
+    // key is written at once, never read back first).
+    static constexpr std::size_t kOwned = ~(~std::size_t{0} >> 1);
+    std::size_t size_;
 };
 
 class Value {
