@@ -179,14 +179,14 @@ Position TextReader::consumed_position() const { return position_through(cursor_
 
 Position TextReader::next_position() const { return position_through(cursor_ == end_ ? end_ : cursor_ + 1); }
 
-JsonReadError TextReader::error_at_consumed(std::string message) const {
+JsonReadError TextReader::error_at_consumed(std::string_view message) const {
     Position at = consumed_position();
-    return {std::move(message), at.line, at.column};
+    return {std::string(message), at.line, at.column};
 }
 
-JsonReadError TextReader::error_at_next(std::string message) const {
+JsonReadError TextReader::error_at_next(std::string_view message) const {
     Position at = next_position();
-    return {std::move(message), at.line, at.column};
+    return {std::string(message), at.line, at.column};
 }
 
 // --- Scalars ---
@@ -374,13 +374,23 @@ JsonResult<char32_t> TextReader::scan_unicode_escape() {
     return static_cast<char32_t>(0x10000 + ((n - 0xD800) << 10) + (n2 - 0xDC00));
 }
 
+// Most texts are plain ASCII bytes up to the closing quote, and end here; the rest goes on in
+// scan_string_rest, out of this path.
 JsonResult<std::string_view> TextReader::scan_string(std::string& scratch) {
     const char* const start = cursor_;
-    const char* run = cursor_;
+    const bool non_ascii = skip_plain_bytes(cursor_, end_);
+    if (!non_ascii && cursor_ != end_ && *cursor_ == '"') [[likely]]
+        return std::string_view(start, static_cast<std::size_t>(cursor_++ - start));
+    return scan_string_rest(start, non_ascii, scratch);
+}
+
+// The text from `start`, with its first run of plain bytes stepped over already.
+JsonResult<std::string_view> TextReader::scan_string_rest(const char* start, bool non_ascii,
+                                                          std::string& scratch) {
+    const char* run = start;
     bool escaped = false;
-    bool non_ascii = false;
-    while (true) {
-        non_ascii = skip_plain_bytes(cursor_, end_) || non_ascii;
+    for (bool first_run = true;; first_run = false) {
+        if (!first_run) non_ascii = skip_plain_bytes(cursor_, end_) || non_ascii;
         if (cursor_ == end_) return std::unexpected(error_at_consumed("EOF while parsing a string"));
         const char c = *cursor_;
         if (c == '"') break;

@@ -124,8 +124,8 @@ public:
     Position consumed_position() const;
     // The next byte (the offending one), or the end of the text.
     Position next_position() const;
-    JsonReadError error_at_consumed(std::string message) const;
-    JsonReadError error_at_next(std::string message) const;
+    [[gnu::cold]] JsonReadError error_at_consumed(std::string_view message) const;
+    [[gnu::cold]] JsonReadError error_at_next(std::string_view message) const;
     // Gives the error the consumed position unless it has one already.
     void attach_position(JsonReadError& error) const { error.attach_position(consumed_position()); }
     template <class T>
@@ -138,9 +138,12 @@ private:
     friend struct TextReaderAccess;
     Position position_through(const char* end) const;
     [[nodiscard]] JsonResult<std::string_view> scan_string(std::string& scratch);  // after the opening quote
-    [[nodiscard]] JsonResult<Number> scan_number();                                // at '-' or a digit
-    [[nodiscard]] JsonResult<void> scan_ident(std::string_view rest);              // after the first letter
-    [[nodiscard]] JsonResult<char32_t> scan_unicode_escape();                      // after "\\u"
+    [[nodiscard, gnu::noinline]] JsonResult<std::string_view> scan_string_rest(const char* start,
+                                                                               bool non_ascii,
+                                                                               std::string& scratch);
+    [[nodiscard]] JsonResult<Number> scan_number();                    // at '-' or a digit
+    [[nodiscard]] JsonResult<void> scan_ident(std::string_view rest);  // after the first letter
+    [[nodiscard]] JsonResult<char32_t> scan_unicode_escape();          // after "\\u"
     [[nodiscard]] JsonResult<std::uint32_t> scan_hex4();
 
     std::string_view text_;
