@@ -17,7 +17,6 @@
 namespace ostrel::core::json {
 namespace {
 
-constexpr bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Bytes that end a run of plain string content: the closing quote, a backslash, control bytes.
@@ -29,10 +28,7 @@ constexpr std::array<bool, 256> kStringStop = [] {
     return table;
 }();
 
-// Where, in text order, the first byte of a loaded word with any bit set lies (the word not zero).
-int first_set_byte(std::uint64_t word) {
-    return (std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word)) / 8;
-}
+using detail::first_set_byte;
 
 // The bits of the first `n` bytes, in text order, of a loaded word (n below 8).
 std::uint64_t first_bytes(int n) {
@@ -111,52 +107,10 @@ bool TextReader::borrows(std::string_view view) const {
     return view.data() >= begin_ && view.data() + view.size() <= end_;
 }
 
-void TextReader::skip_white_space() {
-    // Indented text has a run of spaces after each line break: a whole run goes in one step.
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
-    while (cursor_ != end_ && is_white(*cursor_)) {
-        ++cursor_;
-        while (end_ - cursor_ >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, cursor_, sizeof word);
-            const std::uint64_t others = word ^ kSpaces;  // nonzero in each byte that is no space
-            if (others == 0) {
-                cursor_ += 8;
-                continue;
-            }
-            cursor_ += first_set_byte(others);
-            break;
-        }
-    }
-}
-
 std::optional<char> TextReader::peek_byte() {
     skip_white_space();
     if (cursor_ == end_) return std::nullopt;
     return *cursor_;
-}
-
-Peek TextReader::peek() {
-    skip_white_space();
-    if (cursor_ == end_) return Peek::End;
-    switch (*cursor_) {
-        case 'n':
-            return Peek::Null;
-        case 't':
-            return Peek::True;
-        case 'f':
-            return Peek::False;
-        case '"':
-            return Peek::String;
-        case '[':
-            return Peek::Array;
-        case '{':
-            return Peek::Object;
-        case '-':
-            return Peek::Number;
-        default:
-            return is_digit(*cursor_) ? Peek::Number : Peek::Other;
-    }
 }
 
 // --- Positions ---
@@ -544,12 +498,9 @@ JsonResult<std::optional<std::string_view>> TextReader::next_key(std::string& sc
     return std::optional<std::string_view>(key);
 }
 
-JsonResult<void> TextReader::read_colon() {
-    skip_white_space();
+JsonResult<void> TextReader::colon_missing() const {
     if (cursor_ == end_) return std::unexpected(error_at_next("EOF while parsing an object"));
-    if (*cursor_ != ':') return std::unexpected(error_at_next("expected `:`"));
-    ++cursor_;
-    return {};
+    return std::unexpected(error_at_next("expected `:`"));
 }
 
 JsonResult<void> TextReader::end_object() {

@@ -21,8 +21,10 @@
 //     reader.end_object();                                           // consumes '}', gives the level back
 // On an error of the caller's own (unknown/duplicate/missing field, invalid length) run the closing
 // check anyway (end_object()/end_array(), ignoring its result) and then attach_position(error).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,13 @@
 #include "ostrel-core/json/number.hpp"
 
 namespace ostrel::core::json {
+
+namespace detail {
+// Where, in text order, the first byte of a loaded word with any bit set lies (the word not zero).
+inline int first_set_byte(std::uint64_t word) {
+    return (std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word)) / 8;
+}
+}  // namespace detail
 
 // Arrays and objects may nest 127 deep; opening the 128th is "recursion limit exceeded".
 inline constexpr int kDepthBudget = 128;
@@ -141,6 +150,7 @@ private:
     [[nodiscard, gnu::noinline]] JsonResult<std::string_view> scan_string_rest(const char* start,
                                                                                bool non_ascii,
                                                                                std::string& scratch);
+    [[nodiscard, gnu::noinline]] JsonResult<void> colon_missing() const;
     [[nodiscard]] JsonResult<Number> scan_number();                    // at '-' or a digit
     [[nodiscard]] JsonResult<void> scan_ident(std::string_view rest);  // after the first letter
     [[nodiscard]] JsonResult<char32_t> scan_unicode_escape();          // after "\\u"
@@ -154,5 +164,57 @@ private:
     // True right after an opening bracket: the first member or element needs no comma.
     bool first_ = true;
 };
+
+// The steps taken between every two tokens, here where callers in other files can have them inline.
+
+inline void TextReader::skip_white_space() {
+    // Indented text has a run of spaces after each line break: a whole run goes in one step.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    const auto is_white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (cursor_ != end_ && is_white(*cursor_)) {
+        ++cursor_;
+        while (end_ - cursor_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, cursor_, sizeof word);
+            const std::uint64_t others = word ^ kSpaces;  // nonzero in each byte that is no space
+            if (others == 0) {
+                cursor_ += 8;
+                continue;
+            }
+            cursor_ += detail::first_set_byte(others);
+            break;
+        }
+    }
+}
+
+inline Peek TextReader::peek() {
+    skip_white_space();
+    if (cursor_ == end_) return Peek::End;
+    switch (*cursor_) {
+        case 'n':
+            return Peek::Null;
+        case 't':
+            return Peek::True;
+        case 'f':
+            return Peek::False;
+        case '"':
+            return Peek::String;
+        case '[':
+            return Peek::Array;
+        case '{':
+            return Peek::Object;
+        case '-':
+            return Peek::Number;
+        default:
+            return *cursor_ >= '0' && *cursor_ <= '9' ? Peek::Number : Peek::Other;
+    }
+}
+
+inline JsonResult<void> TextReader::read_colon() {
+    skip_white_space();
+    if (cursor_ == end_ || *cursor_ != ':') return colon_missing();
+    ++cursor_;
+    return {};
+}
 
 }  // namespace ostrel::core::json
