@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -98,18 +99,29 @@ struct BufferedEntry {
     friend bool operator==(const BufferedEntry&, const BufferedEntry&) = default;
 };
 
-// Defined here, where a map's entries are complete.
+// Defined here, where a map's entries are complete. A value moved from is left null, its text or
+// container dropped at once, as Value does.
 template <class Other>
 void BufferedValue::construct_from(Other&& other) {
+    constexpr bool moving = std::is_rvalue_reference_v<Other&&>;
+    const auto relocate = [&](auto& to, auto& from) {
+        if constexpr (moving) {
+            std::construct_at(&to, std::move(from));
+            std::destroy_at(&from);
+        } else {
+            std::construct_at(&to, from);
+        }
+    };
+    tag_ = other.tag_;
     switch (other.tag_) {
         case Tag::Held:
-            std::construct_at(&held_, std::forward<Other>(other).held_);
+            relocate(held_, other.held_);
             break;
         case Tag::Sequence:
-            std::construct_at(&sequence_, std::forward<Other>(other).sequence_);
+            relocate(sequence_, other.sequence_);
             break;
         case Tag::Map:
-            std::construct_at(&map_, std::forward<Other>(other).map_);
+            relocate(map_, other.map_);
             break;
         case Tag::Borrowed:
             std::construct_at(&borrowed_, other.borrowed_);
@@ -129,7 +141,7 @@ void BufferedValue::construct_from(Other&& other) {
         case Tag::Null:
             break;
     }
-    tag_ = other.tag_;
+    if constexpr (moving) other.tag_ = Tag::Null;
 }
 inline void BufferedValue::destroy() noexcept {
     switch (tag_) {
@@ -161,7 +173,9 @@ inline BufferedValue& BufferedValue::operator=(BufferedValue&& other) noexcept {
     construct_from(std::move(moved));
     return *this;
 }
-inline BufferedValue::~BufferedValue() { destroy(); }
+inline BufferedValue::~BufferedValue() {
+    if (tag_ >= Tag::Held) destroy();  // the other kinds hold nothing to drop
+}
 inline BufferedValue BufferedValue::of_bool(bool v) {
     BufferedValue value;
     value.bool_ = v;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -154,9 +155,21 @@ private:
     Kind kind_ = Kind::Null;
 };
 
-// Defined here, where a value is complete.
+// Defined here, where a value is complete. A value moved from is left null, its text or container
+// dropped at once: the drop costs nothing there, where the kind is known, and dropping the null later
+// costs no call.
 template <class Other>
 void Value::construct_from(Other&& other) {
+    constexpr bool moving = std::is_rvalue_reference_v<Other&&>;
+    const auto relocate = [&](auto& to, auto& from) {
+        if constexpr (moving) {
+            std::construct_at(&to, std::move(from));
+            std::destroy_at(&from);
+        } else {
+            std::construct_at(&to, from);
+        }
+    };
+    kind_ = other.kind_;
     switch (other.kind_) {
         case Kind::Null:
             break;
@@ -167,16 +180,16 @@ void Value::construct_from(Other&& other) {
             std::construct_at(&number_, other.number_);
             break;
         case Kind::String:
-            std::construct_at(&string_, std::forward<Other>(other).string_);
+            relocate(string_, other.string_);
             break;
         case Kind::Array:
-            std::construct_at(&array_, std::forward<Other>(other).array_);
+            relocate(array_, other.array_);
             break;
         case Kind::Object:
-            std::construct_at(&object_, std::forward<Other>(other).object_);
+            relocate(object_, other.object_);
             break;
     }
-    kind_ = other.kind_;
+    if constexpr (moving) other.kind_ = Kind::Null;
 }
 inline void Value::destroy() noexcept {
     switch (kind_) {
@@ -208,7 +221,9 @@ inline Value& Value::operator=(Value&& other) noexcept {
     construct_from(std::move(moved));
     return *this;
 }
-inline Value::~Value() { destroy(); }
+inline Value::~Value() {
+    if (kind_ >= Kind::String) destroy();  // the other kinds hold nothing to drop
+}
 inline Value Value::of_bool(bool v) {
     Value value;
     value.bool_ = v;

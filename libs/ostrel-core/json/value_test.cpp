@@ -114,6 +114,30 @@ TEST(JsonValueTree, CopiesAndMovesOfEveryKind) {
     EXPECT_EQ(to_compact_json(whole), "{}");
 }
 
+// A value moved from, of any kind, is left null, in the tree and in the buffered value; its copy is
+// untouched.
+TEST(JsonValueTree, AValueMovedFromIsNull) {
+    const std::string text = R"([null,true,-2,2.5,"short","a text longer than a short one",[1],{"k":{}}])";
+    auto tree = parse_json_value(text);
+    ASSERT_TRUE(tree);
+    TextReader reader(text);
+    auto buffered = buffer_any_json_value(reader);
+    ASSERT_TRUE(buffered);
+    for (std::size_t i = 0; i < tree->as_array().size(); ++i) {
+        Value& element = tree->as_array()[i];
+        const Value copy = element;
+        const Value moved = std::move(element);
+        EXPECT_TRUE(element.is_null()) << i;  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved, copy) << i;
+        BufferedValue& item = buffered->as_sequence()[i];
+        const BufferedValue item_copy = item;
+        BufferedValue assigned;
+        assigned = std::move(item);
+        EXPECT_TRUE(item.is_null()) << i;  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(assigned, item_copy) << i;
+    }
+}
+
 TEST(JsonValueTree, InsertKeepsOrder) {
     Value object = Value::empty_object();
     object.insert("repairable", Value::of_bool(false));
