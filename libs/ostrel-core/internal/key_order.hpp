@@ -109,6 +109,12 @@ bool order_keeping_last(std::size_t count, PrefixAt prefix_at, KeyAt key_at, std
                              {prefix_at(i), static_cast<std::uint32_t>(i)}))
         ++i;
     if (i >= count) return false;
+    if (count == 2) {  // two members the wrong way round, or one key twice: the common small case
+        const bool same = prefix_at(0) == prefix_at(1) && key_at(0) == key_at(1);
+        order.assign({{prefix_at(1), 1}});
+        if (!same) order.push_back({prefix_at(0), 0});
+        return true;
+    }
     order.resize(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = {prefix_at(k), static_cast<std::uint32_t>(k)};
     sort_out_of_order_keeping_last(order, less, [&](const KeyRank& a, const KeyRank& b) {

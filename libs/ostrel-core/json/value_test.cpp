@@ -48,6 +48,11 @@ TEST(JsonValueTree, KeysAlikeInTheirFirstBytes) {
         {"\\u00e9", "z", "\\u00ff", "e", "\\u00e9t\\u00e9"},
         {"ab", "abc", "abcd", "abcde", "abcdef", "abcdefg", "abcdefgh", "abcdefghi", "a"},
         {"abcdefghi", "abcdefgh", "abcdefg", "abcdef", "abcde", "abcd", "abc", "ab", "a"},
+        {"b", "a"},
+        {"k", "k"},
+        {"abcdefgh2", "abcdefgh1"},
+        {"abcdefgh1", "abcdefgh1"},
+        {"a\\u0000", "a"},
     };
     for (const auto& keys : objects) {
         std::string text = "{";
