@@ -179,7 +179,9 @@ TEST(JsonValueTree, KeysOutliveTheirTextAndCopiesOwnTheirs) {
         Key moved = Key(keys[i]);
         EXPECT_EQ(moved, keys[i].view());
         EXPECT_EQ(std::string(moved), std::string(keys[i].view()));
-        if (i > 0) EXPECT_LT(keys[i - 1], keys[i].view());
+        if (i > 0) {
+            EXPECT_LT(keys[i - 1], keys[i].view());
+        }
     }
 }
 TEST(JsonValueTree, NumberClassesAndFoundTexts) {
