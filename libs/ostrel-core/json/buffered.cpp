@@ -192,19 +192,16 @@ public:
 
     // The value whose first byte was peeked as `next`.
     JsonResult<BufferedValue> any(Peek next) {
-        BufferedValue root;
-        OSTREL_TRY_VOID(read_into(next, kRoot, &root));
-        return root;
+        OSTREL_TRY_VOID(read_into(next, kRoot));
+        return std::move(root_);
     }
     JsonResult<BufferedValue> object_rest() {
-        BufferedValue root;
-        OSTREL_TRY_VOID(object_rest_into(kRoot, &root));
-        return root;
+        OSTREL_TRY_VOID(object_rest_into(kRoot));
+        return std::move(root_);
     }
     JsonResult<BufferedValue> array_rest() {
-        BufferedValue root;
-        OSTREL_TRY_VOID(array_rest_into(kRoot, &root));
-        return root;
+        OSTREL_TRY_VOID(array_rest_into(kRoot));
+        return std::move(root_);
     }
 
 private:
@@ -215,7 +212,7 @@ private:
         std::size_t index;
     };
     static constexpr Place kRoot{Place::Root, 0};
-    BufferedValue& at(Place place, BufferedValue* root) {
+    BufferedValue& at(Place place) {
         switch (place.where) {
             case Place::Element:
                 return elements_.at(0, place.index);
@@ -224,25 +221,25 @@ private:
             case Place::Root:
                 break;
         }
-        return *root;
+        return root_;
     }
 
-    JsonResult<void> read_into(Peek next, Place place, BufferedValue* root) {
+    JsonResult<void> read_into(Peek next, Place place) {
         switch (next) {
             case Peek::Array: {
                 OSTREL_TRY_VOID(reader_.begin_array());
-                return array_rest_into(place, root);
+                return array_rest_into(place);
             }
             case Peek::Object: {
                 OSTREL_TRY_VOID(reader_.begin_object());
-                return object_rest_into(place, root);
+                return object_rest_into(place);
             }
             default:
-                return buffer_scalar_into(reader_, next, scratch_, at(place, root));
+                return buffer_scalar_into(reader_, next, scratch_, at(place));
         }
     }
 
-    JsonResult<void> object_rest_into(Place place, BufferedValue* root) {
+    JsonResult<void> object_rest_into(Place place) {
         const std::size_t first = entries_.mark();
         while (true) {
             OSTREL_TRY(key, reader_.next_key(scratch_));
@@ -251,31 +248,32 @@ private:
             entries_.push();
             make_in(entries_.at(0, index).key, [&] { return text_value(reader_, *key, scratch_); });
             OSTREL_TRY_VOID(reader_.read_colon());
-            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Entry, index}, root));
+            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Entry, index}));
         }
         OSTREL_TRY_VOID(reader_.end_object());
         BufferedValue::Map map = entries_.take_from(first, BufferedValue::Map::allocator_type(arena_.get()));
-        make_in(at(place, root), [&] { return BufferedValue::of_map(std::move(map)); });
+        make_in(at(place), [&] { return BufferedValue::of_map(std::move(map)); });
         return {};
     }
 
-    JsonResult<void> array_rest_into(Place place, BufferedValue* root) {
+    JsonResult<void> array_rest_into(Place place) {
         const std::size_t first = elements_.mark();
         while (true) {
             OSTREL_TRY(more, reader_.next_element());
             if (!more) break;
             const std::size_t index = elements_.mark();
             elements_.push();
-            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Element, index}, root));
+            OSTREL_TRY_VOID(read_into(reader_.peek(), Place{Place::Element, index}));
         }
         OSTREL_TRY_VOID(reader_.end_array());
         BufferedValue::Sequence sequence =
             elements_.take_from(first, BufferedValue::Sequence::allocator_type(arena_.get()));
-        make_in(at(place, root), [&] { return BufferedValue::of_sequence(std::move(sequence)); });
+        make_in(at(place), [&] { return BufferedValue::of_sequence(std::move(sequence)); });
         return {};
     }
 
     TextReader& reader_;
+    BufferedValue root_;  // the value read, in its place
     detail::ReadArena arena_;
     std::string scratch_;
     detail::GatherStack<BufferedValue> elements_;

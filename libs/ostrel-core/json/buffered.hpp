@@ -73,8 +73,8 @@ public:
     friend bool operator==(const BufferedValue&, const BufferedValue&);
 
 private:
-    // A tagged union rather than std::variant: a read moves each value a few times and drops what the
-    // moves leave, and most values are numbers or borrowed texts, whose moves are plain copies here.
+    // A tagged union rather than std::variant: a read moves each value into its place and drops what
+    // the moves leave, and most values are numbers or borrowed texts, whose moves are plain copies here.
     enum class Tag : std::uint8_t { Null, Bool, Unsigned, Signed, Float, Borrowed, Held, Sequence, Map };
     template <class Other>
     void construct_from(Other&& other);

@@ -126,9 +126,8 @@ public:
     TreeReader(TextReader& reader, std::size_t first_block) : reader_(reader), arena_(first_block) {}
 
     JsonResult<Value> read() {
-        Value root;
-        OSTREL_TRY_VOID(read_into(Place{Place::Root, 0}, &root));
-        return root;
+        OSTREL_TRY_VOID(read_into(Place{Place::Root, 0}));
+        return std::move(root_);
     }
 
 private:
@@ -138,7 +137,7 @@ private:
         enum Where : std::uint8_t { Root, Element, Member } where;
         std::size_t index;
     };
-    Value& at(Place place, Value* root) {
+    Value& at(Place place) {
         switch (place.where) {
             case Place::Element:
                 return elements_.at(0, place.index);
@@ -147,40 +146,40 @@ private:
             case Place::Root:
                 break;
         }
-        return *root;
+        return root_;
     }
 
     // Reads the next value into its place, a null value.
-    JsonResult<void> read_into(Place place, Value* root) {
+    JsonResult<void> read_into(Place place) {
         switch (reader_.peek()) {
             case Peek::Null:
                 return reader_.read_null();
             case Peek::True:
             case Peek::False: {
                 OSTREL_TRY(b, reader_.read_bool());
-                Value& out = at(place, root);
+                Value& out = at(place);
                 out.bool_ = b;
                 out.kind_ = Value::Kind::Bool;
                 return {};
             }
             case Peek::Number: {
                 OSTREL_TRY(n, reader_.read_number("a number"));
-                Value& out = at(place, root);
+                Value& out = at(place);
                 std::construct_at(&out.number_, n);
                 out.kind_ = Value::Kind::Number;
                 return {};
             }
             case Peek::String: {
                 OSTREL_TRY(s, reader_.read_string(scratch_));
-                Value& out = at(place, root);
+                Value& out = at(place);
                 std::construct_at(&out.string_, s);
                 out.kind_ = Value::Kind::String;
                 return {};
             }
             case Peek::Array:
-                return read_array(place, root);
+                return read_array(place);
             case Peek::Object:
-                return read_object(place, root);
+                return read_object(place);
             case Peek::End:
             case Peek::Other:
                 break;
@@ -188,7 +187,7 @@ private:
         return std::unexpected(reader_.invalid_type_here("any valid JSON value"));
     }
 
-    JsonResult<void> read_array(Place place, Value* root) {
+    JsonResult<void> read_array(Place place) {
         OSTREL_TRY_VOID(reader_.begin_array());
         const std::size_t first = elements_.mark();
         while (true) {
@@ -196,17 +195,17 @@ private:
             if (!more) break;
             const std::size_t index = elements_.mark();
             elements_.push();
-            OSTREL_TRY_VOID(read_into(Place{Place::Element, index}, root));
+            OSTREL_TRY_VOID(read_into(Place{Place::Element, index}));
         }
         OSTREL_TRY_VOID(reader_.end_array());
         Value::Array array = elements_.take_from(first, Value::Array::allocator_type(arena_.get()));
-        Value& out = at(place, root);
+        Value& out = at(place);
         std::construct_at(&out.array_, std::move(array));
         out.kind_ = Value::Kind::Array;
         return {};
     }
 
-    JsonResult<void> read_object(Place place, Value* root) {
+    JsonResult<void> read_object(Place place) {
         OSTREL_TRY_VOID(reader_.begin_object());
         const std::size_t first = members_.mark();
         const std::size_t first_escaped = escaped_keys_.size();
@@ -221,7 +220,7 @@ private:
             const std::size_t index = members_.mark();
             members_.push(key_at, key->size(), escaped, key_prefix(*key));
             OSTREL_TRY_VOID(reader_.read_colon());
-            OSTREL_TRY_VOID(read_into(Place{Place::Member, index}, root));
+            OSTREL_TRY_VOID(read_into(Place{Place::Member, index}));
         }
         OSTREL_TRY_VOID(reader_.end_object());
         // Put in key order on their positions, so each member moves once, into its object.
@@ -249,7 +248,7 @@ private:
         members_.drop_from(first);
         escaped_keys_.resize(first_escaped);
         // In key order already: placed as it is.
-        Value& out = at(place, root);
+        Value& out = at(place);
         std::construct_at(&out.object_, std::move(object));
         out.kind_ = Value::Kind::Object;
         return {};
@@ -272,6 +271,7 @@ private:
     }
 
     TextReader& reader_;
+    Value root_;  // the value read, in its place
     ReadArena arena_;
     std::string scratch_;
     GatherStack<Value> elements_;

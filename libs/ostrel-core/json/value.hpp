@@ -139,8 +139,8 @@ public:
 private:
     friend class detail::TreeReader;  // makes each value in its place
     static Value of_ordered_object(Object members);
-    // A tagged union rather than std::variant: a read moves each value a few times and drops what the
-    // moves leave; here those are switches the compiler sees through.
+    // A tagged union rather than std::variant: a read moves each value into its place and drops what
+    // the moves leave; here those are switches the compiler sees through.
     template <class Other>
     void construct_from(Other&& other);
     void destroy() noexcept;
