@@ -2,6 +2,10 @@
 # page tests.
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
+# ccache (where installed) keys compilations by paths relative to the checkout, so a clone in another
+# folder reuses what this one compiled; debug info names the folder, so the folder is left out of the key.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build test format format-check run bench asan clean
 
