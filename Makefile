@@ -20,9 +20,16 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: format-check build
-	@ctest --preset $(PRESET) -j $(JOBS)
-	@scripts/run-page-tests $(PRESET)
+# Each phase prints its time, and the run ends with all of them (CI's time is a budget).
+test:
+	@scripts/phase --reset
+	@scripts/phase deps scripts/install-deps
+	@scripts/phase format scripts/format --check
+	@scripts/phase configure cmake --preset $(PRESET) >/dev/null
+	@scripts/phase build cmake --build --preset $(PRESET) -j $(JOBS)
+	@scripts/phase ctest ctest --preset $(PRESET) -j $(JOBS)
+	@scripts/phase pages scripts/run-page-tests $(PRESET)
+	@scripts/phase --report
 
 # Rewrites the tracked C++ files into the .clang-format layout; `make test` fails while any has drifted.
 format: deps
