@@ -3,7 +3,8 @@
 // every change as a whole new action; it changes no device itself.
 import { useEffect, useId, useRef, useState } from 'react';
 import { api, errorMessage } from '../lib/api';
-import { shortDeviceName } from '../lib/display-name';
+import { deviceDisplayName } from '../lib/display-name';
+import { friendlyDeviceName } from '../lib/mode-state';
 import type { DeviceInfo, SetDevice } from '../lib/flow';
 import { t, useLocale } from '../lib/i18n';
 import { suggestedName } from '../lib/templates';
@@ -40,6 +41,9 @@ export function automaticChoice(action: SetDevice, devices: readonly DeviceInfo[
   return choices.length === 1 ? { ...action, setting: { ...setting, device_id: choices[0].id } } : null;
 }
 
+// A device as this form names it: without the last bracketed group, then in the screen's language.
+const shownName = (name: string) => deviceDisplayName(friendlyDeviceName(name));
+
 function RadioList(props: { label: string; devices: readonly DeviceInfo[]; selected: string | null; note?: (device: DeviceInfo) => string | null; onPick(device: DeviceInfo): void }) {
   const name = useId();
   return (
@@ -49,7 +53,7 @@ function RadioList(props: { label: string; devices: readonly DeviceInfo[]; selec
         return (
           <label key={device.id} className="ds-radio-row">
             <input type="radio" name={name} checked={device.id === props.selected} onChange={() => props.onPick(device)} />
-            <span>{shortDeviceName(device.name)}</span>
+            <span>{shownName(device.name)}</span>
             {note && <span className="device-setting-note">{note}</span>}
           </label>
         );
@@ -129,7 +133,7 @@ export function DeviceSetting({ action, problem, onChange }: DeviceSettingProps)
             onPick={(device) =>
               onChange(
                 { setting: { kind: 'output_device' }, value: { kind: 'output_roles', value: [device.id, device.id, device.id] } },
-                suggestedName('output_device', shortDeviceName(device.name)),
+                suggestedName('output_device', shownName(device.name)),
               )
             }
           />

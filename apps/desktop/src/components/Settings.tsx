@@ -3,7 +3,7 @@
 // once; there is no save button, and nothing here quits the program. The home root creates the page
 // when it opens and drops it when it closes, so each opening reads its values again.
 import { useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { api, errorMessage, isUnknownCommand, type HotkeyState, type SitePage } from '../lib/api';
+import { api, errorMessage, type HotkeyState, type SitePage } from '../lib/api';
 import { bar, pad, settings, startup } from '../lib/copy';
 import { localeStore, t, useLocale, type UiLocale } from '../lib/i18n';
 import { SKILL_ICONS, UI_ICONS, type IconPaths } from '../lib/icons';
@@ -38,18 +38,6 @@ interface ThirdParty {
 const FONT_LICENSE = '/fonts/OFL.txt';
 // Room kept free under the page body beside the failure line's own height.
 const FAILURE_ROOM = 48;
-
-// A summoning key's state, or none when this build of the program does not serve the key's commands:
-// its row is then left out, rather than keeping the whole page from being ready for a feature that is
-// not there. Any other failure is the page's.
-async function readKey(cmd: string, read: () => Promise<HotkeyState>): Promise<HotkeyState | null> {
-  try {
-    return await read();
-  } catch (error) {
-    if (isUnknownCommand(error, cmd)) return null;
-    throw error;
-  }
-}
 
 const loadThirdParty = (): Promise<ThirdParty> =>
   import('../lib/third-party.json').then((module) => module.default as ThirdParty);
@@ -199,7 +187,6 @@ export function Settings({ onClose }: SettingsProps) {
   const [padKeys, setPadKeys] = useState('');
   const [barError, setBarError] = useState('');
   const [padError, setPadError] = useState('');
-  const [keyRows, setKeyRows] = useState({ bar: true, pad: true });
   const [ready, setReady] = useState(false);
   const [updating, setUpdating] = useState<Updating>(null);
   const [failure, setFailure] = useState<string | null>(null);
@@ -220,16 +207,15 @@ export function Settings({ onClose }: SettingsProps) {
     try {
       const [on, barState, padState, aboutValue] = await Promise.all([
         api.getAutostart(),
-        readKey('get_bar_hotkey', api.getBarHotkey),
-        readKey('get_pad_hotkey', api.getPadHotkey),
+        api.getBarHotkey(),
+        api.getPadHotkey(),
         api.about(),
       ]);
       setAutostart(on);
-      setKeyRows({ bar: barState !== null, pad: padState !== null });
-      setBarKeys(barState?.keys ?? '');
-      setBarError(barState?.error ?? '');
-      setPadKeys(padState?.keys ?? '');
-      setPadError(padState?.error ?? '');
+      setBarKeys(barState.keys ?? '');
+      setBarError(barState.error ?? '');
+      setPadKeys(padState.keys ?? '');
+      setPadError(padState.error ?? '');
       setAbout(aboutValue);
       setReady(true);
     } catch (error) {
@@ -412,32 +398,26 @@ export function Settings({ onClose }: SettingsProps) {
             </Row>
           </Section>
 
-          {(keyRows.bar || keyRows.pad) && (
-            <Section title={settings.quick}>
-              {keyRows.bar && (
-                <KeyRow
-                  which="bar"
-                  copy={bar}
-                  keys={barKeys}
-                  error={barError}
-                  ready={ready}
-                  onRecordingChange={setRecording}
-                  onShortcut={(keys) => void setKeys('bar', keys, api.setBarHotkey, setBarKeys, setBarError)}
-                />
-              )}
-              {keyRows.pad && (
-                <KeyRow
-                  which="pad"
-                  copy={pad}
-                  keys={padKeys}
-                  error={padError}
-                  ready={ready}
-                  onRecordingChange={setRecording}
-                  onShortcut={(keys) => void setKeys('pad', keys, api.setPadHotkey, setPadKeys, setPadError)}
-                />
-              )}
-            </Section>
-          )}
+          <Section title={settings.quick}>
+            <KeyRow
+              which="bar"
+              copy={bar}
+              keys={barKeys}
+              error={barError}
+              ready={ready}
+              onRecordingChange={setRecording}
+              onShortcut={(keys) => void setKeys('bar', keys, api.setBarHotkey, setBarKeys, setBarError)}
+            />
+            <KeyRow
+              which="pad"
+              copy={pad}
+              keys={padKeys}
+              error={padError}
+              ready={ready}
+              onRecordingChange={setRecording}
+              onShortcut={(keys) => void setKeys('pad', keys, api.setPadHotkey, setPadKeys, setPadError)}
+            />
+          </Section>
 
           <Section title={settings.data}>
             <Row name="usage" icon={SKILL_ICONS.history} label={settings.usage} note={settings.usageNote}>

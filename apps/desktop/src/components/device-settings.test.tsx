@@ -6,6 +6,7 @@ import type { Action, ToggleAudioDevice } from '../lib/types';
 import { useTestLocale } from '../test/locale';
 import { deferred, installMockTransport, type MockTransport } from '../test/mock-transport';
 import { AudioToggleSetting } from './AudioToggleSetting';
+import { friendlyDeviceName } from '../lib/mode-state';
 import { automaticChoice, DeviceSetting } from './DeviceSetting';
 import { KeepAwakeShutdownSetting, type KeepAwakeShutdownAction } from './KeepAwakeShutdownSetting';
 import { WindowPlacementSetting } from './WindowPlacementSetting';
@@ -51,6 +52,19 @@ const microphone = (device_id = ''): SetDevice => ({
 });
 
 describe('DeviceSetting', () => {
+  it('names a device without the bracketed group that ends it, nested brackets included', () => {
+    const cases: [string, string][] = [
+      ['Realtek (R) Speakers (High Definition Audio)', 'Realtek (R) Speakers'],
+      ['Headset (USB) Left', 'Headset (USB) Left'],
+      ['  Speakers (Dock (USB-C))  ', 'Speakers'],
+      ['Display [HDMI]', 'Display'],
+      ['(Unnamed)', '(Unnamed)'],
+      ['Odd (name]', 'Odd (name]'],
+      ['Speakers', 'Speakers'],
+    ];
+    for (const [name, shown] of cases) expect(friendlyDeviceName(name), name).toBe(shown);
+  });
+
   it('chooses the only device by itself, except for the default output', () => {
     const one = [device('mic-1', '마이크 (USB)', 'microphone'), device('mon-1', '모니터', 'brightness', false)];
     expect(automaticChoice(microphone(), one)?.setting).toEqual({ kind: 'microphone_mute', device_id: 'mic-1' });
@@ -89,13 +103,31 @@ describe('DeviceSetting', () => {
       device('out-2', '헤드셋 (USB)', 'output'),
       device('out-3', '모니터 스피커 골', 'output'),
       device('out-4', 'HDMI (NVIDIA)', 'output'),
+      device('out-5', 'Realtek (R) Speakers (High Definition Audio)', 'output'),
+      device('out-6', 'Headset (USB) Left', 'output'),
     ];
     const changes: [SetDevice, string | undefined][] = [];
     const action: SetDevice = { setting: { kind: 'output_device' }, value: { kind: 'output_roles', value: ['', '', ''] } };
     const host = await show(<DeviceSetting action={action} problem={null} onChange={(next, name) => changes.push([next, name])} />);
     expect(host.querySelector('.device-setting-note')?.closest('label')?.textContent).toContain('헤드셋');
     for (const radio of radios(host)) await act(async () => radio.click());
-    expect(changes.map(([, name]) => name)).toEqual(['스피커로 전환', '헤드셋으로 전환', '모니터 스피커 골로 전환', 'HDMI(으)로 전환']);
+    // Only a bracketed group that ends the name goes, and only the last one.
+    expect([...host.querySelectorAll('.ds-radio-row > span:first-of-type')].map((span) => span.textContent)).toEqual([
+      '스피커',
+      '헤드셋',
+      '모니터 스피커 골',
+      'HDMI',
+      'Realtek (R) Speakers',
+      'Headset (USB) Left',
+    ]);
+    expect(changes.map(([, name]) => name)).toEqual([
+      '스피커로 전환',
+      '헤드셋으로 전환',
+      '모니터 스피커 골로 전환',
+      'HDMI(으)로 전환',
+      'Realtek (R) Speakers(으)로 전환',
+      'Headset (USB) Left(으)로 전환',
+    ]);
     expect(changes[1][0].value).toEqual({ kind: 'output_roles', value: ['out-2', 'out-2', 'out-2'] });
     setLocale('en');
     await act(async () => radios(host)[0].click());

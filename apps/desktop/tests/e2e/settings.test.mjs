@@ -174,34 +174,29 @@ describe('the settings page', { timeout: 180000 }, () => {
     await page.close();
   });
 
-  it('leaves out a key row whose commands the program does not serve, and is ready without it', async (t) => {
+  it('shows a failed key read and stays not ready, whatever the failure', async (t) => {
     if (unsupported(t, host, READS)) return;
-    const unknown = (cmd) => () => ({ ok: false, error: `Command ${cmd} not found` });
     const { page, channel, problems } = await openWindow(host);
-    channel.answer('get_bar_hotkey', unknown('get_bar_hotkey'));
-    await openSettings(page);
-    const sections = () => settingsPage(page).locator('.settings-section-title').allTextContents();
-    assert.deepEqual(await sections(), ['일반', '호출 키', '데이터', '정보']);
-    assert.deepEqual(
-      await settingsPage(page).locator('.shortcut-field').evaluateAll((fields) => fields.map((f) => f.dataset.owner)),
-      ['pad'],
-    );
-    assert.equal(await failureLine(page).count(), 0);
-
-    // Neither key served: the section goes with its rows; the rest of the page works as before.
-    channel.answer('get_pad_hotkey', unknown('get_pad_hotkey'));
-    await page.keyboard.press('Escape');
-    await openSettings(page);
-    assert.deepEqual(await sections(), ['일반', '데이터', '정보']);
-    assert.equal(await failureLine(page).count(), 0);
-    assert.equal(await settingsPage(page).getByRole('button', { name: '폴더 열기' }).isDisabled(), false);
-
-    // Any other failure of a key read still holds the page back.
-    channel.refuse('get_pad_hotkey', refusal('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요'));
-    await page.keyboard.press('Escape');
+    // Even the dispatcher's own answer for an unknown command is a failure of the first read: every
+    // key row stays, and the page waits for Reload.
+    channel.answer('get_bar_hotkey', () => ({ ok: false, error: 'Command get_bar_hotkey not found' }));
     await openSettings(page, { ready: false });
-    await failureLine(page).waitFor();
+    await failureLine(page).getByRole('button', { name: '다시 불러오기' }).waitFor();
     assert.equal(await startSwitch(page).isDisabled(), true);
+    assert.equal(await settingsPage(page).locator('.shortcut-field').count(), 0);
+    assert.equal(await settingsPage(page).locator('[data-row="bar"]').count(), 1);
+
+    channel.pass('get_bar_hotkey');
+    channel.refuse('get_pad_hotkey', refusal('저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요'));
+    await failureLine(page).getByRole('button', { name: '다시 불러오기' }).click();
+    await until(page, () => document.querySelector('.settings-failure')?.textContent.startsWith('저장소를 사용할 수 없습니다'));
+    assert.equal(await startSwitch(page).isDisabled(), true);
+
+    channel.pass('get_pad_hotkey');
+    await failureLine(page).getByRole('button', { name: '다시 불러오기' }).click();
+    await until(page, () => !document.querySelector('[data-page="settings"] [role="switch"]').disabled);
+    assert.equal(await settingsPage(page).locator('.shortcut-field').count(), 2);
+    assert.equal(await failureLine(page).count(), 0);
     assert.deepEqual(problems, []);
     await page.close();
   });
