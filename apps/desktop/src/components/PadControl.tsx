@@ -1,7 +1,7 @@
 // One control of a pad, the bar or the home board: the volume and brightness sliders, and the mute,
 // output, capture and open keys, drawn from the device states and the control's stored look. The
 // host places it, draws the device list its device row opens, and runs capture and open.
-import { useRef, type CSSProperties } from 'react';
+import { useEffect, useReducer, useRef, type CSSProperties } from 'react';
 import { buttonTextColour, isHexColour } from '../lib/button-appearance';
 import { statusLabel, type ButtonStatus } from '../lib/button-status';
 import { padCopy } from '../lib/copy';
@@ -9,6 +9,7 @@ import { controlDisplayName, shortDeviceName } from '../lib/display-name';
 import type { DeviceInfo } from '../lib/flow';
 import { t } from '../lib/i18n';
 import { skillIconPaths, UI_ICONS } from '../lib/icons';
+import { NumberGlide } from '../lib/number-glide';
 import { useModel } from '../lib/observable';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
@@ -55,6 +56,23 @@ function listedDeviceName(devices: readonly DeviceInfo[], device: DeviceInfo): s
   return index < 0 ? shortDeviceName(device.name) : deviceLabels(devices)[index];
 }
 
+// The level as the reading draws it now, gliding after a change of device; redrawn every frame while
+// it moves.
+function useGlidingLevel(level: number | null, device: string | null): number | null {
+  const glide = useRef<NumberGlide | null>(null);
+  glide.current ??= new NumberGlide();
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
+  const now = performance.now();
+  const shown = glide.current.update(level, device, now);
+  const moving = glide.current.moving(now);
+  useEffect(() => {
+    if (!moving) return;
+    const frame = requestAnimationFrame(redraw);
+    return () => cancelAnimationFrame(frame);
+  });
+  return shown;
+}
+
 const join = (parts: (string | null | undefined | false)[]) => parts.filter(Boolean).join(' · ');
 
 export function PadControl(props: PadControlProps) {
@@ -85,6 +103,7 @@ export function PadControl(props: PadControlProps) {
     : display
       ? Boolean(brightness?.selecting) || (reading && level === null)
       : operation === 'output' || (reading && !current);
+  const gliding = useGlidingLevel(level, current?.id ?? null);
 
   let status: ButtonStatus;
   if (preview) status = props.previewStatus ?? (control === 'mute' ? 'off' : 'idle');
@@ -114,7 +133,7 @@ export function PadControl(props: PadControlProps) {
     // The number holds while a device is being switched to, so the slider does not jump to 0.
     if (level !== null) held.current = level;
     const shown = preview ? PREVIEW_LEVEL[control] : level ?? (switching ? held.current : null);
-    const readingText = shown === null || (level === null && !switching) ? '—' : `${shown}%`;
+    const readingText = shown === null || (level === null && !switching) ? '—' : `${level === null ? shown : (gliding ?? level)}%`;
     let reason = '';
     if (!preview && !(switching && !error)) {
       if (error) reason = error;

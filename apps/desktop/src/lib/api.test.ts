@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installMockTransport, type MockTransport } from '../test/mock-transport';
-import { api, errorMessage, isBusyError, isUiError } from './api';
+import { api, errorMessage, isBusyError, isUiError, isUnknownCommand } from './api';
 import { localeStore } from './i18n';
 import type { PadLayout } from './pad-layout';
 
@@ -147,6 +147,14 @@ describe('failures', () => {
       expect(isUiError(value), JSON.stringify(value)).toBe(ui);
       expect(isBusyError(value), JSON.stringify(value)).toBe(busy);
     }
+  });
+
+  it('isUnknownCommand knows only the dispatcher\'s text for that very command', () => {
+    expect(isUnknownCommand('Command get_bar_hotkey not found', 'get_bar_hotkey')).toBe(true);
+    expect(isUnknownCommand('Command get_pad_hotkey not found', 'get_bar_hotkey')).toBe(false);
+    expect(isUnknownCommand({ message: 'Command get_bar_hotkey not found' }, 'get_bar_hotkey')).toBe(false);
+    expect(isUnknownCommand('command get_bar_hotkey not found', 'get_bar_hotkey')).toBe(false);
+    expect(isUnknownCommand(undefined, 'get_bar_hotkey')).toBe(false);
   });
 
   it('errorMessage shows a UiError message and the fixed sentence for anything else', async () => {

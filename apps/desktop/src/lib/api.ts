@@ -302,6 +302,11 @@ export function isUiError(value: unknown): value is UiError {
   );
 }
 
+// The program's answer to a command it does not serve: the dispatcher's plain text, never a UiError.
+export function isUnknownCommand(value: unknown, cmd: string): boolean {
+  return value === `Command ${cmd} not found`;
+}
+
 // Another action holds the exclusive-action slot: shown as guidance, not as a failure.
 export function isBusyError(value: unknown): boolean {
   return isUiError(value) && value.code === 'busy';
