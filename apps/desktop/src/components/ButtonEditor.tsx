@@ -4,12 +4,14 @@
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { ButtonEditorModel, type EditorCallbacks, type MadeButton } from '../lib/button-editor';
 import { isTextField } from '../lib/auto-save';
+import type { ButtonStatus } from '../lib/button-status';
 import { objectParticle, skillFlow } from '../lib/copy';
 import { t, useLocale } from '../lib/i18n';
 import { UI_ICONS } from '../lib/icons';
 import { useModel } from '../lib/observable';
+import { runOutcome } from '../lib/run';
 import { runState } from '../lib/run-state';
-import { ButtonFace } from './ButtonFace';
+import { ButtonPreview } from './ButtonPreview';
 import { Icon } from './Icon';
 import { Modal } from './Modal';
 import { SkillPicker, ALL_DECKS, type PickerDeck } from './SkillPicker';
@@ -151,6 +153,15 @@ export const ButtonEditor = forwardRef<ButtonEditorHandle, ButtonEditorProps>(fu
       </span>
     );
 
+  // The preview's badge: a try under way or its outcome, else the button at rest.
+  const previewStatus: ButtonStatus = model.running
+    ? 'running'
+    : result
+      ? runOutcome(result).state
+      : model.kind === 'mode'
+        ? 'off'
+        : 'idle';
+
   const nameOnly = model.missing === null && model.skill.name.trim() === '';
   const picking = model.screen === 'picker';
 
@@ -220,8 +231,14 @@ export const ButtonEditor = forwardRef<ButtonEditorHandle, ButtonEditorProps>(fu
         )}
       </header>
       {!picking && !model.loading && !model.loadFailed && (
-        <div className="editor-preview" aria-label={t(`${model.skill.name || model.pageTitle} 미리보기`, `${model.skill.name || model.pageTitle} preview`)}>
-          <ButtonFace name={model.skill.name} icon={model.skill.icon} appearance={model.appearance} />
+        <div className="editor-preview">
+          <ButtonPreview
+            name={model.skill.name}
+            icon={model.skill.icon}
+            appearance={model.appearance}
+            status={previewStatus}
+            ready={model.action !== undefined}
+          />
           {!model.legacy && !model.isNew && (
             <button type="button" className="ui-button" data-size="small" onClick={() => model.setScreen('picker')}>
               {skillFlow.changeFunction}
