@@ -12,13 +12,13 @@ import { PadMenus, type PadMenu } from './components/PadMenus';
 import { PadNotice } from './components/PadNotice';
 import { PadTooltip } from './components/PadTooltip';
 import { api, errorMessage, type SurfaceLabel } from './lib/api';
-import { buttonDisplayName } from './lib/display-name';
+import { buttonDisplayName, controlDisplayName } from './lib/display-name';
 import type { DeviceInfo } from './lib/flow';
 import { FloatingSurface } from './lib/floating';
 import { remindBusyKey } from './lib/board-focus';
 import { t } from './lib/i18n';
 import { unionBox, type Box } from './lib/menu-position';
-import { motionDuration } from './lib/motion';
+import { flip, motionDuration } from './lib/motion';
 import { useModel } from './lib/observable';
 import { autoPadFrame, emptyPadSlots, packPadItems, padSpan, type PadItem } from './lib/pad-layout';
 import { DEVICES_PREFIX, FRAME_MENU, PadMenuState } from './lib/pad-menu';
@@ -522,13 +522,14 @@ export function Pad() {
       'data-size': item.size,
       'data-icon-only': item.size === '1x1' || undefined,
       style,
+      ref: flip,
     };
     if (item.control) {
       const ref = item.id.slice('control:'.length);
       const kind = item.control;
       const devicesKind = kind === 'brightness' ? 'brightness' : 'volume';
       return (
-        <div {...common} role="group" aria-label={item.control}>
+        <div {...common} role="group" aria-label={controlDisplayName(kind, look?.controls[ref]?.name)}>
           <PadControl
             control={kind}
             size={item.size}

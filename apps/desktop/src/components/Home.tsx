@@ -7,9 +7,9 @@ import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../l
 import { HomeEdit, homeStage, stageColumns, type HomeStage, type PreviewTarget } from '../lib/home-edit';
 import { focusBoardEntry, focusBoardItem, focusSettingField, remindBusyKey } from '../lib/board-focus';
 import { t, useLocale } from '../lib/i18n';
-import { skillIconPaths, uiIconPaths } from '../lib/icons';
+import { skillIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
-import { entryId, NEW_KEY, PadArrange, PLACEHOLDER, placementSize, type PadEntry } from '../lib/pad-arrange';
+import { entryId, entryName, NEW_KEY, PadArrange, PLACEHOLDER, placementSize, type PadEntry } from '../lib/pad-arrange';
 import { PadDrag } from '../lib/pad-drag';
 import {
   addPadKey,
@@ -38,7 +38,7 @@ import { QuickbarPreferences } from '../lib/quickbar-options';
 import { moveWithin } from '../lib/reorder';
 import { PadRun } from '../lib/run';
 import { runState } from '../lib/run-state';
-import { appearanceStore, modeStore, useStore } from '../lib/store';
+import { appearanceStore, modeStore, skillStore, useStore } from '../lib/store';
 import { IconButton } from './ds/IconButton';
 import { ButtonEditor, type ButtonEditorHandle } from './ButtonEditor';
 import { ControlEditor, type ControlEditorHandle } from './ControlEditor';
@@ -149,13 +149,18 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         hasEditor: () => edit.hasEditor,
         defer: (entry, cell) => edit.defer({ entry, cell, size: placementSize(entry) }),
         draft: (entry) => edit.draft(entry),
-        saved: () => {},
+        saved: () => guide.advance(GUIDE_DONE),
         landed: () => {
           landed.current = true;
         },
         removed: (item) => edit.removed(item),
-        hold: () => drag.holdBoard(),
-        release: () => {},
+        // A resize preview: drags end, menus close and the board is pinned until it ends.
+        hold: () => {
+          drag.cancel();
+          menus.close(false);
+          drag.holdBoard();
+        },
+        release: () => drag.releaseBoard(),
         closeMenu: () => menus.close(false),
         trouble: setTrouble,
         announce: setAnnouncement,
@@ -180,7 +185,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         closeMenu: () => menus.close(false),
         cancelDrag: () => drag.cancel(),
         dismissDelete: () => arrange.dismiss(),
-        settle: () => {},
+        settle: (id) => void arrange.settle(id),
         place: (placement) => void arrange.placeNew(placement.entry, placement.cell),
         announce: setAnnouncement,
         focusItem,
@@ -223,8 +228,8 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
         items: () => session.items ?? [],
         frame: () => ({ columns: PAD_GRID_COLUMNS, rows: rowsRef.current }),
         sizeOf: placementSize,
-        place: (entry, cell) => void arrange.placeNew(entry, cell),
-        move: (id, cell) => void arrange.move(id, cell),
+        place: (entry, cell) => arrange.placeNew(entry, cell),
+        move: (id, cell) => arrange.move(id, cell),
       }),
     [arrange, session],
   );
@@ -283,6 +288,15 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   }, [menus, edit, drag]);
 
   useEffect(() => session.start(), [session]);
+  // Whether any dialog is open in the page, watched for as long as the page lives.
+  const [dialogOpen, setDialogOpen] = useState(false);
+  useEffect(() => {
+    const check = () => setDialogOpen(document.querySelector('dialog[open]') !== null);
+    const watch = new MutationObserver(check);
+    watch.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['open'] });
+    check();
+    return () => watch.disconnect();
+  }, []);
   // A new button made from a function: its own setting field gets the keyboard once it is drawn.
   const draftEditor = edit.editor && edit.editor.id === null && edit.editor.template ? edit.editor : null;
   useEffect(() => {
@@ -291,6 +305,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   }, [draftEditor]);
   // The saved keys' looks, as the board draws them.
   const appearances = useStore(appearanceStore);
+  const skills = useStore(skillStore);
   useEffect(() => {
     const stop = appearanceStore.follow();
     void appearanceStore.load();
@@ -352,6 +367,8 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
     shown = seatPadItems(resized, resizePadKey(saved, preview.id, preview.size));
   }
   const dropCell = drag.dropCell;
+  // The place held for a key whose editor is still open.
+  const held = arrange.pendingPlacement;
   if (drag.dragging === NEW_KEY && dropCell && drag.dragEntry) {
     const holder: PadCell = { id: PLACEHOLDER, size: placementSize(drag.dragEntry) };
     const cells = addPadKey(shown, holder, dropCell);
@@ -359,6 +376,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   } else if (drag.dragging && dropCell) {
     const key = shown.find((item) => item.id === drag.dragging);
     if (key) shown = seatPadItems(shown, placePadKey(shown, key, dropCell));
+  } else if (held) {
+    const holder: PadCell = { id: PLACEHOLDER, size: held.size };
+    shown = seatPadItems([...shown, holder], addPadKey(shown, holder, held.cell));
   }
   const packed = packPadItems(shown).sort((a, b) => a.row - b.row || a.column - b.column);
   const slots = openPadSlots(packed);
@@ -400,6 +420,9 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       setPending(null);
     }
   };
+  // The item menu's run entry: never runs on the home, and is held while anything is being authored.
+  const runDisabled =
+    session.unavailable || edit.galleryOpen || edit.editing || arrange.deleting !== null || dialogOpen || run.pickingInput;
   const menuSteps = (item: PadItem) => ({
     earlier: stepPadCell(saved, item.id, 'earlier') !== null,
     later: stepPadCell(saved, item.id, 'later') !== null,
@@ -466,7 +489,12 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const noticeBlock = (notice || loading) && (
     <div className="home-notice" role={notice ? 'alert' : 'status'}>
       <span>{notice || t('불러오는 중…', 'Loading…')}</span>
-      {notice && !arrange.refusal && (
+      {notice && run.fixSkill && (
+        <button type="button" onClick={() => run.fixSkill && edit.openEditor(run.fixSkill.id)}>
+          {t('고치기', 'Fix')}
+        </button>
+      )}
+      {notice && !run.fixSkill && !arrange.refusal && (
         <button type="button" onClick={() => { setTrouble(''); void session.reload().catch(() => {}); }}>
           {t('다시 시도', 'Try again')}
         </button>
@@ -504,9 +532,6 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
           ))}
         </div>
         <SurfaceVisibility surface={target} onTrouble={setTrouble} />
-        <button type="button" className="ui-button home-new-button" data-size="small" disabled={edit.hasEditor} onClick={() => edit.newButton()}>
-          {t('새 버튼', 'New button')}
-        </button>
         <div className="home-bar-end" ref={settingsButton}>
           <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
         </div>
@@ -547,13 +572,33 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                 </div>
               )}
               <div className="home-board-row" ref={boardRoot} onContextMenu={onContextMenu}>
-                <PadGrid rows={rows} label={t('패드', 'Pad')} surface="home" hold={drag.boardHold}>
+                <PadGrid
+                  rows={rows}
+                  label={t('패드', 'Pad')}
+                  surface="home"
+                  hold={drag.boardHold}
+                  vacant={slots}
+                  addDisabled={busy}
+                  onAdd={() => edit.openGallery(null)}
+                  onScroll={() => menus.open !== null && menus.close(false)}
+                >
                   {packed.map((cell) => {
                     const item = byId.get(cell.id);
                     if (!item) {
+                      const entry = drag.dragEntry ?? held?.entry ?? null;
+                      const holding = !drag.dragEntry && held !== null;
+                      const icon = entry?.kind === 'control' ? controlIcon(entry.control) : (entry?.template.iconName ?? 'bolt');
                       return (
-                        <div key={cell.id} className="pad-cell placeholder" style={cellStyle(cell, cell.size)} aria-hidden="true">
-                          <Icon path={skillIconPaths(drag.dragEntry?.kind === 'control' ? controlIcon(drag.dragEntry.control) : 'bolt')} size={24} />
+                        <div
+                          key={cell.id}
+                          className="pad-cell placeholder"
+                          data-held={holding || undefined}
+                          style={cellStyle(cell, cell.size)}
+                          role={holding ? 'img' : undefined}
+                          aria-label={holding && entry ? (edit.buttonDraft?.name || entryName(entry)) : undefined}
+                          aria-hidden={holding ? undefined : true}
+                        >
+                          <Icon path={skillIconPaths(icon)} size={24} />
                         </div>
                       );
                     }
@@ -564,7 +609,7 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                         look={look}
                         appearance={item.skill ? appearances.items[item.skill.id] : undefined}
                         current={(edit.current ?? edit.selectedId) === item.id}
-                        moving={drag.dragging === item.id}
+                        moving={drag.dragging === item.id && !drag.settling}
                         badges={!drag.dragging && !preview}
                         busy={busy}
                         blocked={session.unavailable}
@@ -585,31 +630,16 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                       />
                     );
                   })}
-                  {slots.map((slot, i) => (
-                      <div key={`slot-${slot.column}-${slot.row}`} className="pad-slot" style={cellStyle(slot, '1x1')}>
-                        {i === 0 && packed.length === 0 && !drag.dragging && (
-                          <button
-                            type="button"
-                            className="pad-add"
-                            aria-label={t('기능 추가', 'Add a function')}
-                            disabled={busy}
-                            onClick={() => edit.openGallery(null)}
-                          >
-                            <Icon path={uiIconPaths('plus') ?? []} size={20} />
-                          </button>
-                        )}
-                      </div>
-                    ))}
                 </PadGrid>
                 <PadMenus
                   box={(node) => {
                     menus.box = node;
                   }}
-                  menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? t('실행', 'Run') : null, ...menuSteps(menuItem) } : devicesMenu}
+                  menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? run.verb(menuItem.skill, skills.details.get(menuItem.skill.id)?.action) : null, ...menuSteps(menuItem) } : devicesMenu}
                 onDevice={(kind, device) => void chooseDevice(kind, device)}
                   position={menus.position}
                   busy={busy}
-                  runDisabled
+                  runDisabled={runDisabled}
                   onClose={() => menus.close()}
                   onRun={() => {}}
                   onEditItem={() => {
@@ -705,7 +735,10 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
                     onWindowClose={() => void edit.closeEditorWindow()}
                     onKeepEditing={() => edit.keepEditing()}
                     onCreated={(made) => void edit.created(made.id)}
-                    onSaved={() => void session.reload().catch(() => {})}
+                    onSaved={() => {
+                      guide.advance(GUIDE_DONE);
+                      void session.reload().catch(() => {});
+                    }}
                   />
                 )}
                 {edit.control && (

@@ -2,8 +2,9 @@
 // saved yet. On the home nothing runs: a press opens the item for editing, and a drag moves it.
 import type { KeyboardEvent, PointerEvent } from 'react';
 import { faceStyle, visibleAppearance } from '../lib/button-appearance';
-import { padCopy } from '../lib/copy';
+import { controlDisplayName } from '../lib/display-name';
 import { t } from '../lib/i18n';
+import { flip } from '../lib/motion';
 import { skillIconPaths, uiIconPaths } from '../lib/icons';
 import { useModel } from '../lib/observable';
 import type { DeviceInfo } from '../lib/flow';
@@ -16,9 +17,10 @@ import { Icon } from './Icon';
 import { cellStyle } from './PadGrid';
 import { TileResize } from './TileResize';
 
+// A control goes by the name it was given, or by its kind's name in the current language while the
+// stored name is empty or still one of the two built-in names.
 export function controlName(kind: PadControlKind, look: PadLook | null | undefined, ref: string): string {
-  const named = look?.controls[ref]?.name?.trim();
-  return named || padCopy.labels[kind];
+  return controlDisplayName(kind, look?.controls[ref]?.name?.trim());
 }
 
 export function itemName(item: PadItem, look: PadLook | null | undefined): string {
@@ -78,6 +80,7 @@ export function BoardCell(props: BoardCellProps) {
   return (
     <div
       className={['pad-cell', current ? 'current' : '', moving ? 'moving' : ''].filter(Boolean).join(' ')}
+      ref={flip}
       data-pad-item={item.id}
       data-size={item.size}
       style={style}

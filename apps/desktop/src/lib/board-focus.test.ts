@@ -15,7 +15,8 @@ const SETTINGS = '<div class="home-bar-end"><button data-mark="settings"></butto
 
 describe('the entry point when nothing on the board is chosen', () => {
   it.each([
-    ['the add cell first', [SEARCH, KEY, ADD, CONTROL, SETTINGS], 'add'],
+    ['the add cell of an empty board first', [SEARCH, ADD, SETTINGS], 'add'],
+    ['a key before the add cells of a board that holds one', [SEARCH, ADD, KEY, CONTROL, SETTINGS], 'key'],
     ['a disabled add cell is passed over', [ADD.replace('<button', '<button disabled'), CONTROL, KEY], 'key'],
     ['the first key before any control', [CONTROL, KEY, SEARCH], 'key'],
     ['a control when there is no key', [SETTINGS, SEARCH, CONTROL], 'control'],

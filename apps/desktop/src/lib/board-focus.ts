@@ -11,13 +11,18 @@ const cellOf = (root: ParentNode, id: string) => root.querySelector<HTMLElement>
 // The cell id of a board item; a bare id is a button's id.
 export const boardItemId = (id: string) => (id.startsWith('skill:') || id.startsWith('control:') ? id : `skill:${id}`);
 
-// The entry point, when nothing on the board is chosen: the first that exists of the add cell, the
-// first key, the first control, the function list's search and the settings button.
+// The entry point, when nothing on the board is chosen: the first that exists of the add cell of an
+// empty board, the first key, the first control, an add cell, the function list's search and the
+// settings button. Every vacant cell of the home board is an add cell, so an add cell comes first only
+// while the board holds nothing.
 export function focusBoardEntry(page: ParentNode): boolean {
+  const add = page.querySelector<HTMLElement>(`.pad-add${ENABLED}`);
+  const empty = page.querySelector('[data-pad-item]') === null;
   const target =
-    page.querySelector<HTMLElement>(`.pad-add${ENABLED}`) ??
+    (empty ? add : null) ??
     page.querySelector<HTMLElement>(`[data-pad-item^="skill:"] button${ENABLED}:not(.remove)`) ??
     page.querySelector<HTMLElement>(`[data-pad-item^="control:"] button${ENABLED}:not(.remove)`) ??
+    add ??
     page.querySelector<HTMLElement>('.home-library input[type="search"]') ??
     page.querySelector<HTMLElement>('.home-bar-end button');
   target?.focus({ preventScroll: true });

@@ -223,16 +223,6 @@ export class HomeEdit extends Observable {
     this.publish();
   }
 
-  // A new button chosen from the editor's own function catalogue.
-  newButton(): void {
-    if (this.hasEditor || !this.host.buttonEditor()) return;
-    this.host.closeMenu();
-    this.galleryOpen = false;
-    this.selectedId = null;
-    this.editor = { id: null, kind: 'skill' };
-    this.publish();
-  }
-
   removed(item: PadItem): void {
     if (this.selectedId === item.id) this.selectedId = null;
     const open = (item.skill && this.editor?.id === item.skill.id) || (item.control && this.controlId === item.id);

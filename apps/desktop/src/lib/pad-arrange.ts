@@ -8,6 +8,7 @@
 // The class reads everything from its host at the moment of use and keeps no copy of the board.
 import { api, errorMessage } from './api';
 import { DEFAULT_BUTTON_APPEARANCE } from './button-appearance';
+import { chooseOnePath } from './file-dialog';
 import { withSchemaVersion } from './draft';
 import { newGallerySkill } from './gallery';
 import { t } from './i18n';
@@ -189,7 +190,7 @@ export class PadArrange extends Observable {
       return;
     }
     if (way === 'now') return this.createAndPlace(entry.template.action(), entry.template, cell);
-    if (way === 'pick') return this.pickAndPlace(entry, cell);
+    if (way === 'pick') return this.pickAndPlace(entry.template, entry, cell);
     this.pendingPlacement = { entry, cell, size: key.size };
     this.publish();
     this.host.draft(entry);
@@ -219,12 +220,41 @@ export class PadArrange extends Observable {
     this.host.focus(`skill:${id}`, true);
   }
 
-  // Opening a file or a folder: the person chooses it first. The native open dialog is not served
-  // on this platform layer yet, so the choice goes through the editor's draft instead.
-  private pickAndPlace(entry: PadEntry, cell: PadPosition | null): void {
-    this.pendingPlacement = { entry, cell, size: '1x1' };
+  // Opening a file or a folder: the person chooses it in the system's open dialog first, and the
+  // button is named after what was chosen. A cancelled dialog puts nothing down.
+  private async pickAndPlace(template: SkillTemplate, entry: PadEntry, cell: PadPosition | null): Promise<void> {
+    const folder = template.id === 'open-folder';
+    const earlier = this.pendingPlacement;
+    if (!earlier) {
+      this.pendingPlacement = { entry, cell, size: '1x1' };
+      this.publish();
+    }
+    let path: string | null = null;
+    try {
+      path = await chooseOnePath({
+        title: folder ? t('열 폴더 선택', 'Choose a folder to open') : t('열 파일 선택', 'Choose a file to open'),
+        directory: folder,
+      });
+    } catch (error) {
+      this.host.trouble(errorMessage(error));
+    } finally {
+      this.pendingPlacement = earlier;
+      this.publish();
+    }
+    if (path === null) return;
+    const segment = lastPathSegment(path);
+    const action: Skill['actions'][number] = { type: 'open_file_or_folder', params: { target: { path, kind: folder ? 'folder' : 'file' } } };
+    return this.createAndPlace(action, template, cell, t(`${segment} 열기`, `Open ${segment}`));
+  }
+
+  // The editor of a key put down from the list has closed or written the key: the held place is
+  // taken by the key's item, or given back when nothing was made.
+  async settle(id: string | null): Promise<void> {
+    const held = this.pendingPlacement;
+    if (!held) return;
+    this.pendingPlacement = null;
     this.publish();
-    this.host.draft(entry);
+    if (id !== null) await this.placeAt(id, held.cell, held.size);
   }
 
   // Seats a key that was just saved on the cell held for it, or on the first free cell.
@@ -342,6 +372,12 @@ const ARROW_STEPS: Record<string, PadStep | undefined> = {
   ArrowUp: 'up',
   ArrowDown: 'down',
 };
+
+// The last part of a path ("C:\Users\me\Documents" gives "Documents"; "C:\" gives "C:").
+export function lastPathSegment(path: string): string {
+  const parts = path.split(/[\\/]+/u).filter((part) => part !== '');
+  return parts.at(-1) ?? path;
+}
 
 function samePosition(a: PadPosition | undefined, b: PadPosition | undefined): boolean {
   return a?.column === b?.column && a?.row === b?.row;

@@ -65,8 +65,9 @@ export interface PadDragHost {
   items(): readonly PadItem[];
   frame(): PadFrame;
   sizeOf(entry: PadEntry): PadTileSize;
-  place(entry: PadEntry, cell: PadPosition): void;
-  move(id: string, cell: PadPosition): void;
+  // Both settle once the save the drop started has settled.
+  place(entry: PadEntry, cell: PadPosition): Promise<void>;
+  move(id: string, cell: PadPosition): Promise<void>;
 }
 
 export class PadDrag extends Observable {
@@ -75,6 +76,8 @@ export class PadDrag extends Observable {
   dragEntry: PadEntry | null = null;
   boardHold: { top: number; left: number } | null = null;
   suppressClick = false;
+  // A drop is being saved: the key stands on its new cell, and no pointer drives it any more.
+  settling = false;
 
   private press: { x: number; y: number; item: PadItem | null; key: HTMLElement | null } | null = null;
   private pointer = { x: 0, y: 0 };
@@ -83,6 +86,8 @@ export class PadDrag extends Observable {
   private ghost: HTMLElement | null = null;
   private frameHandle: number | null = null;
   private listening = false;
+  // The drop whose save is awaited; a newer gesture replaces it.
+  private drop: object | null = null;
 
   constructor(private readonly host: PadDragHost) {
     super();
@@ -147,13 +152,28 @@ export class PadDrag extends Observable {
     this.publish();
   }
 
-  cancel(): void {
+  // Lets the board follow its row again once a resize preview has ended.
+  releaseBoard(): void {
+    if (this.dragging !== null || this.boardHold === null) return;
+    this.boardHold = null;
+    this.origin = null;
+    this.publish();
+  }
+
+  // Ends pointer input: the listeners, auto-scrolling and the ghost.
+  private endInput(): void {
     this.stopListening();
     if (this.frameHandle !== null) cancelAnimationFrame(this.frameHandle);
     this.frameHandle = null;
     this.ghost?.remove();
     this.ghost = null;
-    const changed = this.dragging !== null || this.dropCell !== null || this.boardHold !== null;
+  }
+
+  cancel(): void {
+    this.endInput();
+    this.drop = null;
+    const changed = this.dragging !== null || this.dropCell !== null || this.boardHold !== null || this.settling;
+    this.settling = false;
     this.press = null;
     this.dragging = null;
     this.dropCell = null;
@@ -210,19 +230,31 @@ export class PadDrag extends Observable {
     this.target();
   };
 
+  // A drop keeps its preview (the key on its new cell, the board pinned) until the save it started
+  // has settled, so the key does not jump back to its old cell while the save is on its way.
   private onUp = (): void => {
     const started = this.dragging !== null;
     const cell = this.dropCell;
     const entry = this.dragEntry;
     const id = this.dragging;
-    this.stopListening();
-    if (started && cell) {
-      if (id === NEW_KEY && entry) this.host.place(entry, cell);
-      else if (id) this.host.move(id, cell);
-    }
-    this.cancel();
+    this.endInput();
+    this.press = null;
     // A drag with no click after it must not swallow the next click.
     if (started) setTimeout(() => (this.suppressClick = false), 0);
+    let saving: Promise<void> | null = null;
+    if (started && cell) {
+      if (id === NEW_KEY && entry) saving = this.host.place(entry, cell);
+      else if (id) saving = this.host.move(id, cell);
+    }
+    if (!saving) return this.cancel();
+    const drop = {};
+    this.drop = drop;
+    this.settling = true;
+    this.publish();
+    const settled = () => {
+      if (this.drop === drop) this.cancel();
+    };
+    void saving.then(settled, settled);
   };
 
   private sizeNow(): PadTileSize {
