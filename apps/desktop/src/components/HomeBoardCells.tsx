@@ -81,6 +81,8 @@ export function BoardCell(props: BoardCellProps) {
     <div
       className={['pad-cell', current ? 'current' : '', moving ? 'moving' : ''].filter(Boolean).join(' ')}
       ref={flip}
+      role={item.control ? 'group' : undefined}
+      aria-label={item.control ? name : undefined}
       data-pad-item={item.id}
       data-size={item.size}
       style={style}
@@ -156,7 +158,7 @@ function LevelFace(props: BoardCellProps & { name: string; press(): void }) {
   const device = props.pending?.name ?? (volume ? audio.current?.name : brightness.current?.name);
   const devices = volume ? audio.outputs : brightness.devices;
   return (
-    <div className="pad-level" role="group" aria-label={name}>
+    <div className="pad-level">
       <button
         type="button"
         className="level-key"

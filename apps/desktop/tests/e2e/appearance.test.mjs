@@ -41,10 +41,9 @@ describe('the look of a button', { timeout: 120000 }, () => {
     const { page, channel, problems } = await openHome(browser, host, { width: 1280, height: 800 });
     const saves = () => channel.calls('save_skill_setup');
 
-    // 메모장 needs nothing set, so picking it writes the new button at once.
-    await page.getByRole('button', { name: '새 버튼' }).click();
-    const editor = page.locator('.button-editor');
-    await editor.locator('[data-template="notepad"]').click();
+    // 메모장 needs nothing set, so picking it from the function list writes the new button at once;
+    // pressing its key opens it in the editor.
+    await page.getByRole('complementary', { name: '기능 목록' }).locator('[data-entry="notepad"]').click();
     await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
     const made = saves()[0].args.skill;
     assert.deepEqual(made.icon, { kind: 'builtin', value: 'note' });
@@ -52,6 +51,8 @@ describe('the look of a button', { timeout: 120000 }, () => {
     const key = page.locator(`[data-pad-item="skill:${made.id}"]`);
     await key.waitFor();
     const before = await face(key);
+    await key.locator('.pad-key').click();
+    const editor = page.locator('.button-editor');
 
     // The picture, from the grid.
     const pictureButton = editor.locator('.appearance-icon-button');

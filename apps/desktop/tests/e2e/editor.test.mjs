@@ -1,5 +1,5 @@
 // The button editor in a real browser against the program's test build: a new button made from a
-// function of the catalogue saves itself, is renamed, gets a shortcut recorded by pressing the keys in
+// function of the home's list saves itself, is renamed, gets a shortcut recorded by pressing the keys in
 // the page, and then runs when that shortcut is pressed on the simulated desktop. The editor is
 // pictured in each theme.
 import assert from 'node:assert/strict';
@@ -53,11 +53,10 @@ describe('the button editor', { timeout: 120000 }, () => {
     const saves = () => channel.calls('save_skill_setup');
     const savedReplies = () => channel.replies('save_skill_setup');
 
-    // A new button from the catalogue. Its text is still missing, so nothing is written until the
-    // text is given and its field left.
-    await page.getByRole('button', { name: '새 버튼' }).click();
+    // A new button from the function list. Its text is still missing, so nothing is written until
+    // the text is given and its field left.
+    await page.getByRole('complementary', { name: '기능 목록' }).locator('[data-entry="snippet"]').click();
     const editor = page.locator('.button-editor');
-    await editor.locator('[data-template="snippet"]').click();
     await editor.locator('.setting-form select').selectOption('copy_text');
     const text = editor.locator('.setting-form textarea');
     await text.fill('안녕하세요. 곧 답장드리겠습니다.');

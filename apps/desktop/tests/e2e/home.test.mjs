@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { openHome as openPage } from './support/home.mjs';
 import { startHost } from './support/host.mjs';
+import { until } from './support/pads.mjs';
 import { callCommands, missingCommands } from './support/probe.mjs';
 
 const browser = sharedBrowser();
@@ -311,6 +312,137 @@ describe('the gallery on the home', { timeout: 300000 }, () => {
     assert.equal(stored[0].value?.name, '메모장');
     await settle(page);
     await page.screenshot({ path: resolve(ARTEFACTS, 'gallery-made.png') });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+// Putting functions down from the list on a fresh library: on a chosen cell through the editor, a
+// file or a folder through the system's open dialog, and a drop whose save is still on its way.
+describe('putting functions on the home board', { timeout: 300000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost({ control: true });
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  const list = (page) => page.getByRole('complementary', { name: '기능 목록' });
+  const layout = async () => (await callCommands(host, [['get_pad_layout', {}]]))[0].value;
+  // The middle of a board cell, counted from 0, in page pixels.
+  const cellCentre = async (page, column, row) => {
+    const grid = await page.locator('[data-page="home"] .pad-grid').boundingBox();
+    return { x: grid.x + column * 87 + 37, y: grid.y + row * 87 + 37 };
+  };
+  const drag = async (page, from, to) => {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 20, from.y + 10, { steps: 4 });
+    await page.mouse.move(to.x, to.y, { steps: 10 });
+    await page.mouse.up();
+  };
+  const centreOf = async (locator) => {
+    const box = await locator.boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+
+  it('keeps the cell a function was dropped on through its editor, and the save moves the guide on', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const { page, channel, problems } = await openHome(host);
+    await list(page).getByRole('button', { name: '음소거', exact: true }).click();
+    await cell(page, 'control:mute').waitFor();
+    assert.deepEqual((await layout()).positions['control:mute'], { column: 0, row: 0 });
+    // Every vacant cell is an add cell, named by its place.
+    assert.equal(await page.getByRole('button', { name: '빈칸에 버튼 추가, 3열 1행' }).count(), 1);
+
+    const snippet = list(page).locator('[data-entry="snippet"]');
+    await drag(page, await centreOf(snippet), await cellCentre(page, 2, 0));
+    const panel = page.getByRole('complementary', { name: '편집 패널' });
+    const text = panel.locator('.setting-form textarea');
+    await text.waitFor();
+    // The place stays held under the open editor, and the list marks the function being made.
+    assert.deepEqual(await gridArea(page.locator('.pad-cell.placeholder[data-held]')), ['3', '1']);
+    assert.equal(await snippet.getAttribute('aria-current'), 'true');
+    await text.fill('곧 답장드리겠습니다.');
+    await text.blur();
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
+    const id = channel.calls('save_skill_setup')[0].args.skill.id;
+    await panel.getByRole('button', { name: '편집 닫기' }).click();
+    await panel.waitFor({ state: 'detached' });
+
+    await until(page, (item) => getComputedStyle(document.querySelector(`[data-pad-item="${item}"]`) ?? document.body).gridColumnStart === '3', `skill:${id}`);
+    assert.deepEqual(await gridArea(cell(page, `skill:${id}`)), ['3', '1']);
+    assert.deepEqual((await layout()).positions[`skill:${id}`], { column: 2, row: 0 });
+    assert.equal(await snippet.getAttribute('aria-current'), null);
+    assert.equal(await page.locator('.pad-cell.placeholder').count(), 0);
+    const [onboarding] = await callCommands(host, [['get_pad_onboarding', {}]]);
+    assert.equal(onboarding.value.tip_stage, 3);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('opens a folder or a file chosen in the open dialog, with no editor; a cancelled dialog puts nothing down', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const { page, channel, problems } = await openHome(host);
+    const openDialog = async () => {
+      for (;;) {
+        const [dialog] = await host.control({ op: 'open_dialogs' });
+        if (dialog) return dialog;
+        await page.waitForTimeout(50);
+      }
+    };
+    await list(page).getByRole('button', { name: '폴더 열기', exact: true }).click();
+    const folder = await openDialog();
+    assert.deepEqual([folder.title, folder.directory, folder.multiple], ['열 폴더 선택', true, false]);
+    assert.equal(await host.control({ op: 'answer_open_dialog', paths: ['C:\\Users\\me\\Documents'] }), true);
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_skill_setup'));
+    const { skill } = channel.calls('save_skill_setup')[0].args;
+    assert.equal(skill.name, 'Documents 열기');
+    assert.deepEqual(skill.actions, [{ type: 'open_file_or_folder', params: { target: { path: 'C:\\Users\\me\\Documents', kind: 'folder' } } }]);
+    await cell(page, `skill:${skill.id}`).waitFor();
+    assert.equal(await page.locator('.button-editor').count(), 0);
+
+    const before = await layout();
+    await list(page).getByRole('button', { name: '파일 열기', exact: true }).click();
+    const file = await openDialog();
+    assert.equal(file.title, '열 파일 선택');
+    assert.equal(await host.control({ op: 'answer_open_dialog' }), true);
+    await page.waitForFunction(() => !document.querySelector('.pad-cell.placeholder'));
+    await page.waitForTimeout(200);
+    assert.equal(channel.calls('save_skill_setup').length, 1);
+    assert.deepEqual(await layout(), before);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it('keeps a dropped key on its new cell while the save is on its way', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const { page, channel, problems } = await openHome(host);
+    const mute = cell(page, 'control:mute');
+    await mute.waitFor();
+    const from = await gridArea(mute);
+    channel.hold('save_pad_layout');
+    await drag(page, await centreOf(mute.locator('.pad-key')), await cellCentre(page, 3, 2));
+    await channel.until((sent) => sent.some((call) => call.cmd === 'save_pad_layout'));
+    await page.waitForTimeout(300);
+    assert.equal(channel.heldCount(), 1);
+    assert.notDeepEqual(from, ['4', '3']);
+    assert.deepEqual(await gridArea(mute), ['4', '3']);
+    channel.release();
+    await until(page, () => !document.querySelector('.drag-ghost'));
+    assert.deepEqual(await gridArea(mute), ['4', '3']);
+    assert.deepEqual((await layout()).positions['control:mute'], { column: 3, row: 2 });
+
+    // A control whose stored name is a built-in one goes by its kind's name in the current language:
+    // its group, its badge and its question say so.
+    const [added] = await callCommands(host, [['save_pad_control_appearance', { control: 'capture', appearance: { name: 'Capture' }, add: true }]]);
+    assert.equal(added.ok, true, JSON.stringify(added));
+    await cell(page, 'control:capture').waitFor();
+    await page.getByRole('group', { name: '캡처', exact: true }).waitFor();
+    await cell(page, 'control:capture').hover();
+    await page.getByRole('button', { name: '캡처 삭제' }).click();
+    await page.getByRole('dialog', { name: '캡처 삭제하시겠습니까?' }).getByRole('button', { name: '취소' }).click();
     assert.deepEqual(problems, []);
     await page.close();
   });

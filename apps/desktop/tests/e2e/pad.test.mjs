@@ -11,7 +11,7 @@ import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { watchChannel } from './support/channel.mjs';
 import { startHost } from './support/host.mjs';
 import { callCommands } from './support/probe.mjs';
-import { FIVE, ok, until } from './support/pads.mjs';
+import { FIVE, ok, summary, until } from './support/pads.mjs';
 
 const browser = sharedBrowser();
 const layout = (controls = [], skills = [], sizes = {}) => ({
@@ -154,6 +154,46 @@ describe('the pad window', { timeout: 240000 }, () => {
     await page.locator(`[data-skill="${FIVE[0].id}"]`).hover();
     await page.waitForTimeout(800);
     assert.equal(await page.locator('[role="tooltip"]').count(), 0);
+    await page.close();
+  });
+
+  it('is never taller than its window less 48 pixels: 60 keys scroll inside the frame', async () => {
+    const sixty = Array.from({ length: 60 }, (_, i) => summary(`00000000-0000-4000-8000-${String(100 + i).padStart(12, '0')}`, `버튼 ${i + 1}`));
+    for (const theme of ['light', 'dark']) {
+      const { page, problems } = await openPad(host, 'panel', { skills: sixty, theme });
+      await until(page, (t) => document.documentElement.dataset.theme === t && document.querySelectorAll('.pad-key').length === 60, theme);
+      const frame = await frameSize(page);
+      assert.ok(frame.height <= 1000 - 48, `the frame is ${frame.height} pixels high`);
+      assert.equal(frame.width, 360);
+      const viewport = await page.evaluate(() => {
+        const element = document.querySelector('.pad-frame .pad-grid-viewport');
+        return { scroll: element.scrollHeight, client: element.clientHeight, overflow: getComputedStyle(element).overflowY };
+      });
+      assert.ok(viewport.scroll > viewport.client, JSON.stringify(viewport));
+      assert.equal(viewport.overflow, 'auto');
+      // The keys still sit 12 pixels in from the frame's edges.
+      const inset = await page.evaluate(() => {
+        const frameBox = document.querySelector('.pad-frame').getBoundingClientRect();
+        const key = document.querySelector('.pad-cell').getBoundingClientRect();
+        return [key.left - frameBox.left, key.top - frameBox.top];
+      });
+      assert.deepEqual(inset, [12, 12]);
+      await page.waitForTimeout(300);
+      await page.evaluate(() => (document.body.style.background = 'linear-gradient(135deg, #3b5d7d, #8a6f9c)'));
+      await page.screenshot({ path: resolve(ARTEFACTS, `pad-tall-${theme}.png`) });
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  });
+
+  it('names each control cell by the control, not by its kind', async () => {
+    const { page, problems } = await openPad(host, 'panel', { controls: ['volume', 'mute', 'capture'] });
+    await until(page, () => document.querySelectorAll('.pad-cell').length === 3);
+    assert.deepEqual(
+      await page.locator('.pad-cell[role="group"]').evaluateAll((cells) => cells.map((cell) => cell.getAttribute('aria-label'))),
+      ['음량', '음소거', '캡처'],
+    );
+    assert.deepEqual(problems, []);
     await page.close();
   });
 
