@@ -609,6 +609,7 @@ export function Pad() {
             vacant={vacant}
             addDisabled={padStore.saving}
             onAdd={() => void handOver(() => api.openDashboardCreate(false))}
+            onScroll={() => menus.open !== null && menus.close(false)}
           >
             {placed.map(cell)}
           </PadGrid>
