@@ -357,6 +357,7 @@ describe('putting functions on the home board', { timeout: 300000 }, () => {
     assert.equal(await page.getByRole('button', { name: '빈칸에 버튼 추가, 3열 1행' }).count(), 1);
 
     const snippet = list(page).locator('[data-entry="snippet"]');
+    await snippet.scrollIntoViewIfNeeded();
     await drag(page, await centreOf(snippet), await cellCentre(page, 2, 0));
     const panel = page.getByRole('complementary', { name: '편집 패널' });
     const text = panel.locator('.setting-form textarea');
@@ -423,16 +424,16 @@ describe('putting functions on the home board', { timeout: 300000 }, () => {
     await mute.waitFor();
     const from = await gridArea(mute);
     channel.hold('save_pad_layout');
-    await drag(page, await centreOf(mute.locator('.pad-key')), await cellCentre(page, 3, 2));
+    await drag(page, await centreOf(mute.locator('.pad-key')), await cellCentre(page, 3, 1));
     await channel.until((sent) => sent.some((call) => call.cmd === 'save_pad_layout'));
     await page.waitForTimeout(300);
     assert.equal(channel.heldCount(), 1);
-    assert.notDeepEqual(from, ['4', '3']);
-    assert.deepEqual(await gridArea(mute), ['4', '3']);
+    assert.notDeepEqual(from, ['4', '2']);
+    assert.deepEqual(await gridArea(mute), ['4', '2']);
     channel.release();
-    await until(page, () => !document.querySelector('.drag-ghost'));
-    assert.deepEqual(await gridArea(mute), ['4', '3']);
-    assert.deepEqual((await layout()).positions['control:mute'], { column: 3, row: 2 });
+    await channel.until(() => channel.replies('save_pad_layout').length === 1);
+    assert.deepEqual(await gridArea(mute), ['4', '2']);
+    assert.deepEqual((await layout()).positions['control:mute'], { column: 3, row: 1 });
 
     // A control whose stored name is a built-in one goes by its kind's name in the current language:
     // its group, its badge and its question say so.
