@@ -18,6 +18,7 @@
 #include "bridge/framing.hpp"
 #include "bridge/host_process.hpp"
 #include "bridge/native_io.hpp"
+#include "test_paths.hpp"
 
 namespace fs = std::filesystem;
 using ostrel::bridge::HostProcess;

@@ -16,6 +16,7 @@
 #include "browser/command_runner.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
 #include "ostrel-storage/database.hpp"
+#include "test_paths.hpp"
 
 namespace fs = std::filesystem;
 using namespace ostrel;

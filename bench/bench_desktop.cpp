@@ -27,6 +27,7 @@
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "shell/testing/web_client.hpp"
+#include "test_paths.hpp"
 
 extern char** environ;
 

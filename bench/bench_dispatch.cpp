@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/command_index.hpp"
+#include "test_paths.hpp"
 
 namespace {
 

@@ -5,6 +5,34 @@
 # own). INCLUDE_ROOT is the folder includes are written from, relative to the library's folder (`..`
 # unless the library sits inside another one). Headers the library uses only inside itself sit in its internal/ folder,
 # included as "internal/x.hpp" by its own sources and tests only.
+# The fixtures' folders and the programs under test reach the tests through "test_paths.hpp", a header
+# of the build's own, and not through compile definitions: a definition naming the checkout differs in
+# every clone and would keep ccache from sharing any test compilation between them. Only the tests that
+# read fixtures or start programs include it.
+set(OSTREL_TEST_PATHS_DIR "${CMAKE_BINARY_DIR}/test-paths")
+function(ostrel_test_path_program macro target)
+    set_property(GLOBAL APPEND_STRING PROPERTY OSTREL_TEST_PATHS
+        "#define ${macro} \"$<$<TARGET_EXISTS:${target}>:$<TARGET_FILE:${target}>>\"\n")
+endfunction()
+# Writes the header once every target is known (called at the end of the top CMakeLists.txt).
+function(ostrel_write_test_paths)
+    get_property(programs GLOBAL PROPERTY OSTREL_TEST_PATHS)
+    file(GENERATE OUTPUT "${OSTREL_TEST_PATHS_DIR}/test_paths.hpp" CONTENT
+"// Where the tests of this build find their fixtures and the programs they start.
+#pragma once
+
+#define OSTREL_TESTDATA_DIR \"${OSTREL_TESTDATA_DIR}\"
+#define OSTREL_SHARED_DIR \"${OSTREL_SHARED_DIR}\"
+#define OSTREL_BINARY_DIR \"${CMAKE_BINARY_DIR}\"
+#define OSTREL_COMMAND_TESTS_DIR \"${PROJECT_SOURCE_DIR}/apps/desktop/native/commands\"
+#define OSTREL_PAGES_DIST \"${OSTREL_PAGES_DIST}\"
+${programs}")
+endfunction()
+ostrel_test_path_program(OSTREL_BRIDGE_PROGRAM ostrel-bridge)
+ostrel_test_path_program(OSTREL_DESKTOP_PROGRAM ostrel-desktop)
+ostrel_test_path_program(OSTREL_DESKTOP_TEST_PROGRAM ostrel-desktop-test)
+ostrel_test_path_program(OSTREL_INSTANCE_PROBE ostrel-shell-instance-probe)
+
 function(ostrel_library name)
     cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
     if(NOT ARG_INCLUDE_ROOT)
@@ -41,10 +69,7 @@ function(ostrel_library name)
         if(private_includes)
             target_include_directories(${name}-tests PRIVATE ${private_includes})
         endif()
-        target_compile_definitions(${name}-tests PRIVATE
-            OSTREL_TESTDATA_DIR="${OSTREL_TESTDATA_DIR}"
-            OSTREL_SHARED_DIR="${OSTREL_SHARED_DIR}"
-            OSTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+        target_include_directories(${name}-tests PRIVATE "${OSTREL_TEST_PATHS_DIR}")
         if(NOT ARG_LABEL)
             string(REPLACE "ostrel-" "" ARG_LABEL "${name}")
         endif()

@@ -17,6 +17,7 @@
 #include "bridge/host_process.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/tab_sets.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::bridge {
 namespace {

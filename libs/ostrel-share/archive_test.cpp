@@ -14,6 +14,7 @@
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-share/share_testing.hpp"
 #include "ostrel-share/shared_copy.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::share {
 namespace {

@@ -13,6 +13,7 @@
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::core::json {
 namespace {

@@ -13,6 +13,7 @@
 #include "ostrel-core/json/text_reader.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/support/uuid.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::core::json {
 namespace {

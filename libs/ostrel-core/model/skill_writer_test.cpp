@@ -6,6 +6,7 @@
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/model/skill_writer.hpp"
 #include "ostrel-core/model_json/skill.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::core {
 namespace {

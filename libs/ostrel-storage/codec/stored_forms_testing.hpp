@@ -12,6 +12,7 @@
 
 #include "ostrel-core/model/action.hpp"
 #include "ostrel-core/support/uuid.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::storage::testing {
 

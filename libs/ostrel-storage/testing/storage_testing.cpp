@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include "test_paths.hpp"
 
 extern char** environ;
 

@@ -9,6 +9,7 @@
 #include "bridge/scripted_extension.hpp"
 #include "bridge/statements.hpp"
 #include "commands/command_testing.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

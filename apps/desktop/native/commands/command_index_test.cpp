@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "test_paths.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

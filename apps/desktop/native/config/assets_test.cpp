@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "test_paths.hpp"
 
 namespace ostrel::desktop::config {
 namespace {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "pad/layout_model.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::desktop::pad {
 namespace {

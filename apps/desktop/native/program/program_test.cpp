@@ -19,6 +19,7 @@
 #include "ostrel-storage/settings.hpp"
 #include "shell/testing/control_channel.hpp"
 #include "shell/testing/web_client.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::desktop {
 namespace {

@@ -10,6 +10,7 @@
 #include "shell/shell_testing.hpp"
 #include "shell/single_instance.hpp"
 #include "shell/testing/web_client.hpp"
+#include "test_paths.hpp"
 
 extern char** environ;
 
