@@ -76,6 +76,15 @@ StorageResult<std::vector<ProgramReservation>> list_skill_reservations(Database&
     return list_reservations_of(db, core::to_string(skill_id));
 }
 
+StorageResult<bool> has_due_reservations(Database& db, std::int64_t now) {
+    OSTREL_TRY(select, db.prepare("SELECT EXISTS(SELECT 1 FROM program_reservations "
+                                  "WHERE state='pending' AND due_at<=?1)"));
+    select.bind(1, now);
+    OSTREL_TRY_VOID(select.single_row());
+    OSTREL_TRY(due, select.int64_column(0));
+    return due != 0;
+}
+
 StorageResult<std::optional<ClaimedReservation>> claim_due_reservations(Database& db, std::int64_t now,
                                                                         std::int64_t previous_poll) {
     using Claimed = std::optional<ClaimedReservation>;

@@ -60,6 +60,10 @@ struct ClaimedReservation {
 [[nodiscard]] StorageResult<std::vector<ProgramReservation>> list_skill_reservations(
     Database& db, const core::Uuid& skill_id);
 
+// Whether any row is pending and due at or before `now` (Unix seconds): one short read, so that a
+// check with nothing due claims nothing.
+[[nodiscard]] StorageResult<bool> has_due_reservations(Database& db, std::int64_t now);
+
 // Claims at most one due reservation; times in Unix seconds. On the way, due rows that are too late
 // become missed and due rows whose skill is no longer a single program_schedule become cancelled; a
 // row whose skill is gone stays pending. Each update commits on its own, so rows changed before a

@@ -40,6 +40,20 @@ bool ReservationWatcher::start() {
 
 void ReservationWatcher::tick() {
     const std::int64_t now = now_s();
+    if (due_now(now)) claim_and_carry_out(now);
+    previous_check_ = now;
+}
+
+bool ReservationWatcher::due_now(std::int64_t now) {
+    auto due = [&] {
+        auto db = take_lock(*app_.state.storage);
+        return storage::has_due_reservations(*db, now);
+    }();
+    if (!due) write_log_line(kLogTarget, due.error());
+    return due && *due;
+}
+
+void ReservationWatcher::claim_and_carry_out(std::int64_t now) {
     if (auto guard = begin_exclusive_action(app_.state.active_run)) {
         for (;;) {
             auto claimed = [&] {
@@ -54,7 +68,6 @@ void ReservationWatcher::tick() {
             carry_out(**claimed);
         }
     }
-    previous_check_ = now;
 }
 
 void ReservationWatcher::carry_out(const storage::ClaimedReservation& claimed) {

@@ -1,12 +1,15 @@
 #pragma once
 // The reservation watcher: carries out the program starts and closes that program-schedule skills
 // reserved. At its start it settles what the program left when it last stopped (claimed rows need
-// attention, pending rows already due are missed); then once a second it claims the exclusive-action
-// slot, claims the due rows one by one and opens or closes their program through the platform object,
-// records the outcome in the row and announces `ostrel://reservations-changed`.
+// attention, pending rows already due are missed); then once a second it looks for a due row and, only
+// when there is one, claims the exclusive-action slot, claims the due rows one by one and opens or
+// closes their program through the platform object, records the outcome in the row and announces
+// `ostrel://reservations-changed`. A check that finds nothing due never holds the slot, so a save or a
+// run that lands in that moment is not refused as busy.
 //
 // The slot is taken before "storage lock", which is held for one storage call at a time and never
-// while a program is opened or closed. A tick that finds the slot taken does nothing and says nothing;
+// while a program is opened or closed (the look for a due row holds the lock alone, and lets it go
+// before the slot is claimed). A tick that finds the slot taken does nothing and says nothing;
 // its time still counts as the previous check, so waiting for a run never makes a row missed by the
 // late-tick rule (the claim misses a row more than 5 seconds after its time, or after the previous
 // check). The cancel token of the slot is never consulted: cancelling a run does not stop this work.
@@ -37,6 +40,9 @@ public:
 
 private:
     std::int64_t now_s() const;
+    // Whether a pending row is due at `now`; a failed read is logged and counts as nothing due.
+    bool due_now(std::int64_t now);
+    void claim_and_carry_out(std::int64_t now);
     void carry_out(const storage::ClaimedReservation& claimed);
 
     App app_;

@@ -2,6 +2,7 @@
 // rules, a slot held by a run, a start and a close in one tick, the failure messages) opening and
 // closing programs on the simulated desktop, and the two commands that read and cancel the rows.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/reservation_watcher.hpp"
 #include "commands/command_testing.hpp"
@@ -141,6 +142,42 @@ TEST_F(Reservations, ARowDueWhileARunHoldsTheSlotRunsWhenTheSlotIsFreeWithinFive
     watcher.tick();
     EXPECT_EQ(rows(3), std::vector<std::string>{"start completed"});
     EXPECT_EQ(launched().size(), 2u);
+}
+
+// A save that lands while the watcher's statements run: each statement the tick sends tries to claim the
+// slot as a save would, and counts the refusals.
+struct SaveDuringStatements {
+    std::shared_ptr<ExclusiveActionGuard::Slot> slot;
+    int refused = 0;
+    int statements = 0;
+
+    static int on_statement(unsigned, void* self, void*, void*) {
+        auto& saves = *static_cast<SaveDuringStatements*>(self);
+        ++saves.statements;
+        if (!begin_exclusive_action(saves.slot)) ++saves.refused;
+        return 0;
+    }
+};
+
+TEST_F(Reservations, AnIdleCheckNeverHoldsTheSlotWhileARowDueDoes) {
+    schedule(1, now() + 2, std::nullopt);
+    ASSERT_TRUE(watcher.start());
+    sqlite3* connection = take_lock(*h.app.state->storage)->connection();
+    SaveDuringStatements saves{h.app.state->active_run};
+    sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &SaveDuringStatements::on_statement, &saves);
+
+    advance(1s);  // the row is not due yet
+    watcher.tick();
+    EXPECT_GT(saves.statements, 0);
+    EXPECT_EQ(saves.refused, 0);
+    EXPECT_EQ(rows(1), std::vector<std::string>{"start pending"});
+
+    saves = {h.app.state->active_run};
+    advance(1s);  // due: the claim holds the slot while it works
+    watcher.tick();
+    sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+    EXPECT_GT(saves.refused, 0);
+    EXPECT_EQ(rows(1), std::vector<std::string>{"start completed"});
 }
 
 TEST_F(Reservations, AStartAndACloseDueInOneTickBothRunEarlierFirstAndCloseFailuresAreExplained) {
