@@ -1,5 +1,7 @@
 #include "ostrel-storage/skills.hpp"
 
+#include <sqlite3.h>
+
 #include <span>
 #include <utility>
 
@@ -201,6 +203,90 @@ StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::U
     skill.off_actions = std::move(off_actions);
     OSTREL_TRY_VOID(validated(skill));
     return std::optional<core::Skill>{std::move(skill)};
+}
+
+StorageResult<StoredSkills> StoredSkills::read(Database& db) {
+    std::optional<Transaction> read;
+    if (!db.in_transaction()) {
+        OSTREL_TRY(begun, db.begin());
+        read.emplace(std::move(begun));
+    }
+    StoredSkills stored;
+    {
+        // The columns of load_skill's statements in the same places, the id after them, so that a row
+        // that does not read gives the very error load_skill gives.
+        OSTREL_TRY(select,
+                   db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id FROM skills"));
+        for (;;) {
+            OSTREL_TRY(row, select.step());
+            if (!row) break;
+            if (select.column_type(5) != SQLITE_TEXT) continue;  // no id text would ever find it
+            OSTREL_TRY(id_text, select.text_column(5));
+            Entry& entry = stored.by_id_[std::move(id_text)];
+            auto head = [&]() -> StorageResult<void> {
+                OSTREL_TRY(name, select.text_column(0));
+                OSTREL_TRY(icon_kind, select.text_view_column(1));
+                OSTREL_TRY(icon_value, select.text_column(2));
+                OSTREL_TRY(schema_version, select.integer_column<std::uint32_t>(3));
+                OSTREL_TRY(kind, select.optional_text_view_column(4));
+                entry.skill.name = std::move(name);
+                entry.skill.icon = icon_from_columns(icon_kind, std::move(icon_value));
+                entry.skill.schema_version = schema_version;
+                entry.skill.kind = skill_kind_from_column(kind);
+                return {};
+            }();
+            if (!head) entry.error = std::move(head.error());
+        }
+    }
+    // Rows of one skill come together and in position order, so the entry is looked up once per skill.
+    const auto read_actions = [&](std::string_view sql,
+                                  std::vector<core::Action> core::Skill::*side) -> StorageResult<void> {
+        OSTREL_TRY(select, db.prepare(sql));
+        Entry* entry = nullptr;
+        std::string entry_id;
+        for (;;) {
+            OSTREL_TRY(row, select.step());
+            if (!row) return {};
+            if (select.column_type(2) != SQLITE_TEXT) continue;
+            OSTREL_TRY(skill_id, select.text_view_column(2));
+            if (!entry || skill_id != entry_id) {
+                entry_id = skill_id;
+                auto found = stored.by_id_.find(entry_id);
+                entry = found == stored.by_id_.end() ? nullptr : &found->second;
+            }
+            if (!entry || entry->error) continue;
+            auto action = [&]() -> StorageResult<core::Action> {
+                OSTREL_TRY(action_type, select.text_view_column(0));
+                OSTREL_TRY(params_json, select.text_view_column(1));
+                return decode_action_row(action_type, params_json);
+            }();
+            if (action)
+                (entry->skill.*side).push_back(std::move(*action));
+            else
+                entry->error = std::move(action.error());
+        }
+    };
+    OSTREL_TRY_VOID(
+        read_actions("SELECT action_type, params_json, skill_id FROM actions ORDER BY skill_id, position",
+                     &core::Skill::actions));
+    OSTREL_TRY_VOID(read_actions(
+        "SELECT action_type, params_json, skill_id FROM mode_off_actions ORDER BY skill_id, position",
+        &core::Skill::off_actions));
+    if (read) OSTREL_TRY_VOID(read->commit());
+
+    for (auto& [id_text, entry] : stored.by_id_) {
+        if (entry.error) continue;
+        if (auto id = core::parse_uuid(id_text)) entry.skill.id = *id;
+        if (auto valid = validated(entry.skill); !valid) entry.error = std::move(valid.error());
+    }
+    return stored;
+}
+
+StorageResult<const core::Skill*> StoredSkills::find(const core::Uuid& id) const {
+    auto found = by_id_.find(core::to_string(id));
+    if (found == by_id_.end()) return nullptr;
+    if (found->second.error) return std::unexpected(*found->second.error);
+    return &found->second.skill;
 }
 
 StorageResult<void> upsert_skill_rows(Transaction& tx, const core::Skill& skill) {

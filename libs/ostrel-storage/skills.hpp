@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ostrel-core/model/skill.hpp"
@@ -39,6 +40,26 @@ struct SkillSummary {
 // The skill, or none when no row has the id. A stored action that does not read back is Corrupt; a
 // skill refused by validation as it stands now is InvalidSkill.
 [[nodiscard]] StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::Uuid& id);
+
+// Every stored skill read at once, for work on the whole library: three statements in one read
+// transaction (the caller's, when one is open) instead of a transaction and three statements per skill.
+// Each skill is read, decoded and validated as load_skill does; `find` gives for an id what load_skill
+// would have given at the moment of reading, so one stored skill that does not read back is that
+// skill's error alone.
+class StoredSkills {
+public:
+    [[nodiscard]] static StorageResult<StoredSkills> read(Database& db);
+
+    // The skill (valid while this object lives), null when no row has the id, or its error.
+    [[nodiscard]] StorageResult<const core::Skill*> find(const core::Uuid& id) const;
+
+private:
+    struct Entry {
+        core::Skill skill;
+        std::optional<StorageError> error;  // the first of its rows that did not read back
+    };
+    std::unordered_map<std::string, Entry> by_id_;  // by the id text as stored
+};
 
 // Saves the skill in a transaction of its own: all of it or nothing.
 [[nodiscard]] StorageResult<void> store_skill(Database& db, const core::Skill& skill);

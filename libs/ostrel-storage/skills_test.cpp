@@ -189,10 +189,40 @@ TEST_F(Skills, AStoredRowThatNoLongerValidatesOrReadsIsRefusedOnLoad) {
         if (c.refusal) {
             EXPECT_EQ(loaded.error(), StorageError::invalid_skill(*c.refusal)) << c.change;
         }
+        // Read with the whole library, the row gives the same error, and only for itself.
+        store(testing::plain_skill(2));
+        const StoredSkills stored = ok(StoredSkills::read(db));
+        auto found = stored.find(uuid_ending(1));
+        ASSERT_FALSE(found) << c.change;
+        EXPECT_EQ(found.error(), loaded.error()) << c.change;
+        EXPECT_TRUE(ok(stored.find(uuid_ending(2)))) << c.change;
         // Nor can it be renamed until it is saved again in a valid form.
         auto renamed = rename_skill_row(db, uuid_ending(1), "Other");
         ASSERT_FALSE(renamed) << c.change;
         EXPECT_EQ(renamed.error().kind(), c.kind) << c.change;
+    }
+}
+
+// The whole library read at once gives for each id what loading it alone gives: modes with off
+// actions, several skills whose rows interleave, an id with no row, and a row whose id text is not in
+// the canonical form a lookup uses.
+TEST_F(Skills, TheWholeLibraryReadAtOnceGivesWhatEachLoadGives) {
+    const Skill mode = testing::mode_skill(1, {ct::open_web(), ct::copy_text("x")}, {ct::text_input()});
+    store(mode);
+    store(testing::plain_skill(0xab));
+    store(testing::mode_skill(3, {ct::copy_text("a"), ct::copy_text("b"), ct::open_web()}, {}));
+    // Its upper-case twin has no actions, so it would not validate; no lookup reaches it.
+    exec(
+        "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at, schema_version, kind) "
+        "SELECT upper(id), name, icon_kind, icon_value, created_at, updated_at, schema_version, kind "
+        "FROM skills WHERE id = '" +
+        id_text(0xab) + "'");
+    const StoredSkills stored = ok(StoredSkills::read(db));
+    for (std::uint8_t n : {1, 3, 4, 0xab}) {
+        const std::optional<Skill> alone = load(n);
+        const Skill* found = ok(stored.find(uuid_ending(n)));
+        ASSERT_EQ(found != nullptr, alone.has_value()) << int{n};
+        if (found) EXPECT_EQ(*found, *alone) << int{n};
     }
 }
 

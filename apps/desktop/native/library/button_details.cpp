@@ -37,19 +37,17 @@ std::optional<std::set<std::string>> installed_app_ids(const AppState& state) {
 std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(storage::Database& db,
                                                                             const StartMethodsMap& starts,
                                                                             LogSink& log) {
-    auto listed = list_visible_skills(db, log);
+    auto listed = list_visible_skills_whole(db, log);
     if (!listed) return std::unexpected(std::move(listed.error()));
     std::vector<ButtonDetailRow> rows;
     rows.reserve(listed->size());
-    for (const storage::SkillSummary& summary : *listed) {
-        auto skill = resolve_skill(db, summary.id, log);
-        if (!skill) return std::unexpected(std::move(skill.error()));
-        if (!*skill) continue;
-        auto target = target_of_skill(db, **skill, log);
+    for (VisibleSkill& entry : *listed) {
+        auto target = target_of_skill(db, entry.skill, log);
         if (!target) return std::unexpected(std::move(target.error()));
-        ButtonDetail detail{summary.id, std::nullopt, shortcut_of(starts, summary.id), std::nullopt};
-        if ((*skill)->actions.size() == 1 && !core::skill_is_mode(**skill))
-            detail.action = std::move((*skill)->actions.front());
+        const core::Uuid& id = entry.summary.id;
+        ButtonDetail detail{id, std::nullopt, shortcut_of(starts, id), std::nullopt};
+        if (entry.skill.actions.size() == 1 && !core::skill_is_mode(entry.skill))
+            detail.action = std::move(entry.skill.actions.front());
         rows.push_back({std::move(detail), std::move(*target)});
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "library/visible.hpp"
 
 #include <functional>
+#include <utility>
 
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
@@ -8,11 +9,75 @@
 namespace ostrel::desktop::library {
 namespace {
 
-// Whether the id is listed: true when it resolves to an offered skill.
-std::expected<bool, UiError> is_listed(storage::Database& db, const core::Uuid& id, LogSink& log) {
-    auto skill = resolve_skill(db, id, log);
-    if (!skill) return std::unexpected(std::move(skill.error()));
-    return skill->has_value() && core::is_offered_skill(**skill);
+// The stored summaries and every stored skill, read from one state of the file: a save by the other
+// program in between cannot give a summary of one version and the skill of another.
+struct StoredLibrary {
+    std::vector<storage::SkillSummary> summaries;
+    storage::StoredSkills skills;
+};
+
+std::expected<StoredLibrary, UiError> read_stored_library(storage::Database& db, LogSink& log) {
+    std::optional<storage::Transaction> read;
+    if (!db.in_transaction()) {
+        auto begun = db.begin();
+        if (!begun) return storage_failure(std::move(begun.error()), log);
+        read.emplace(std::move(*begun));
+    }
+    auto summaries = storage::load_skill_summaries(db);
+    if (!summaries) return storage_failure(std::move(summaries.error()), log);
+    auto skills = storage::StoredSkills::read(db);
+    if (!skills) return storage_failure(std::move(skills.error()), log);
+    if (read)
+        if (auto committed = read->commit(); !committed)
+            return storage_failure(std::move(committed.error()), log);
+    return StoredLibrary{std::move(*summaries), std::move(*skills)};
+}
+
+// The template skills by id, searched in the packs' order; they live for the rest of the program.
+class Templates {
+public:
+    Templates() {
+        for (const core::Pack& pack : core::basic_packs())
+            for (const core::BuiltinSkillTemplate& entry : pack.skills) skills_.push_back(&entry.skill);
+    }
+    const core::Skill* find(const core::Uuid& id) const {
+        for (const core::Skill* skill : skills_)
+            if (skill->id == id) return skill;
+        return nullptr;
+    }
+    const std::vector<const core::Skill*>& all() const { return skills_; }
+
+private:
+    std::vector<const core::Skill*> skills_;
+};
+
+// The skill an id resolves to: the template's first, else the stored one; null when neither.
+std::expected<const core::Skill*, UiError> resolve_in(const Templates& templates,
+                                                      const storage::StoredSkills& stored,
+                                                      const core::Uuid& id, LogSink& log) {
+    if (const core::Skill* builtin = templates.find(id)) return builtin;
+    auto found = stored.find(id);
+    if (!found) return storage_failure(std::move(found.error()), log);
+    return *found;
+}
+
+// Walks the library list in order and hands each listed entry with its skill to `keep`; the first entry
+// that does not resolve ends the walk with its error.
+std::expected<void, UiError> walk_visible_skills(
+    storage::Database& db, LogSink& log,
+    const std::function<void(storage::SkillSummary&&, const core::Skill&)>& keep) {
+    auto library = read_stored_library(db, log);
+    if (!library) return std::unexpected(std::move(library.error()));
+    const Templates templates;
+    std::vector<storage::SkillSummary> walk = std::move(library->summaries);
+    for (const core::Skill* skill : templates.all()) walk.push_back(builtin_skill_summary(*skill));
+
+    for (storage::SkillSummary& summary : walk) {
+        auto skill = resolve_in(templates, library->skills, summary.id, log);
+        if (!skill) return std::unexpected(std::move(skill.error()));
+        if (*skill && core::is_offered_skill(**skill)) keep(std::move(summary), **skill);
+    }
+    return {};
 }
 
 }  // namespace
@@ -37,31 +102,34 @@ storage::SkillSummary builtin_skill_summary(const core::Skill& skill) {
 
 std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(storage::Database& db,
                                                                                LogSink& log) {
-    auto stored = storage::load_skill_summaries(db);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
-    std::vector<storage::SkillSummary> walk = std::move(*stored);
-    for (const core::Pack& pack : core::basic_packs())
-        for (const core::BuiltinSkillTemplate& entry : pack.skills)
-            walk.push_back(builtin_skill_summary(entry.skill));
-
     std::vector<storage::SkillSummary> kept;
-    kept.reserve(walk.size());
-    for (storage::SkillSummary& summary : walk) {
-        auto listed = is_listed(db, summary.id, log);
-        if (!listed) return std::unexpected(std::move(listed.error()));
-        if (*listed) kept.push_back(std::move(summary));
-    }
+    auto walked = walk_visible_skills(db, log, [&](storage::SkillSummary&& summary, const core::Skill&) {
+        kept.push_back(std::move(summary));
+    });
+    if (!walked) return std::unexpected(std::move(walked.error()));
+    return kept;
+}
+
+std::expected<std::vector<VisibleSkill>, UiError> list_visible_skills_whole(storage::Database& db,
+                                                                            LogSink& log) {
+    std::vector<VisibleSkill> kept;
+    auto walked =
+        walk_visible_skills(db, log, [&](storage::SkillSummary&& summary, const core::Skill& skill) {
+            kept.push_back({std::move(summary), skill});
+        });
+    if (!walked) return std::unexpected(std::move(walked.error()));
     return kept;
 }
 
 std::expected<std::set<core::Uuid>, UiError> collect_hidden_skill_ids(storage::Database& db, LogSink& log) {
-    auto stored = storage::load_skill_summaries(db);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
+    auto library = read_stored_library(db, log);
+    if (!library) return std::unexpected(std::move(library.error()));
+    const Templates templates;
     std::set<core::Uuid> hidden;
-    for (const storage::SkillSummary& summary : *stored) {
-        auto listed = is_listed(db, summary.id, log);
-        if (!listed) return std::unexpected(std::move(listed.error()));
-        if (!*listed) hidden.insert(summary.id);
+    for (const storage::SkillSummary& summary : library->summaries) {
+        auto skill = resolve_in(templates, library->skills, summary.id, log);
+        if (!skill) return std::unexpected(std::move(skill.error()));
+        if (!*skill || !core::is_offered_skill(**skill)) hidden.insert(summary.id);
     }
     return hidden;
 }

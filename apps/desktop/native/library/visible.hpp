@@ -4,9 +4,10 @@
 // it, if any, else by the stored skill; so a stored row carrying a template's id is judged as the
 // template.
 //
-// Both operations are given the connection of a caller holding "storage lock". One stored skill that
-// cannot be read ends either with its error: a list or a count built from half a library would be
-// wrong without saying so.
+// Both operations are given the connection of a caller holding "storage lock", and read the summaries
+// and every stored skill in one read transaction (the caller's, when one is open). One stored skill
+// that cannot be read ends either with its error: a list or a count built from half a library would
+// be wrong without saying so.
 #include <expected>
 #include <set>
 #include <vector>
@@ -23,6 +24,16 @@ namespace ostrel::desktop::library {
 // templates in the packs' listing order (their times 0).
 std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(storage::Database& db,
                                                                                LogSink& log);
+
+// A listed entry with the skill it resolved to.
+struct VisibleSkill {
+    storage::SkillSummary summary;
+    core::Skill skill;
+};
+
+// The library list with each entry's skill, for callers that need both: one reading of the library.
+std::expected<std::vector<VisibleSkill>, UiError> list_visible_skills_whole(storage::Database& db,
+                                                                            LogSink& log);
 
 // The ids of the stored skills this version keeps but does not show: those it does not offer and
 // those whose row no longer resolves. Templates are not considered.
