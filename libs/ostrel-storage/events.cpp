@@ -39,34 +39,31 @@ void append_csv_field(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-std::string events_as_csv(const std::vector<ExecutionEvent>& events) {
-    std::string out = "id,skill_id,event_type,at\n";
-    // About 80 bytes a line: two numbers, a UUID and a name.
-    out.reserve(out.size() + events.size() * 80);
-    for (const auto& event : events) {
-        fmt::format_to(std::back_inserter(out), "{},", event.id);
-        if (event.skill_id) append_csv_field(out, core::to_string(*event.skill_id));
-        out.push_back(',');
-        out += core::name_of(event.event_type);
-        fmt::format_to(std::back_inserter(out), ",{}\n", event.at);
-    }
-    return out;
+constexpr std::string_view kCsvHeader = "id,skill_id,event_type,at\n";
+constexpr std::string_view kEventsSql =
+    "SELECT id, skill_id, event_type, at, payload_json FROM execution_events ORDER BY at ASC, id ASC";
+
+void append_csv_line(std::string& out, const ExecutionEvent& event) {
+    fmt::format_to(std::back_inserter(out), "{},", event.id);
+    if (event.skill_id) append_csv_field(out, core::to_string(*event.skill_id));
+    out.push_back(',');
+    out += core::name_of(event.event_type);
+    fmt::format_to(std::back_inserter(out), ",{}\n", event.at);
 }
 
-std::string events_as_json(const std::vector<ExecutionEvent>& events) {
-    // The whole text is built in memory; sizing it once spares the copies of repeated growth, which
-    // would hold the old and the new buffer at once. An event without payload takes at most about 190 bytes;
-    // a payload grows by its escapes.
-    std::size_t estimate = 2;
-    for (const auto& event : events)
-        estimate += 192 + (event.payload_json ? event.payload_json->size() * 5 / 4 : 0);
-    std::string out;
-    out.reserve(estimate);
-    core::json::JsonWriter writer{out, core::json::JsonWriter::Layout::Pretty};
-    writer.begin_array();
-    for (const auto& event : events) write_execution_event_json(writer, event);
-    writer.end_array();
-    return out;
+StorageResult<ExecutionEvent> read_event_row(const Statement& stmt) {
+    OSTREL_TRY(id, stmt.int64_column(0));
+    // A skill id that is not a UUID text (of any type) is no failure: the event names no skill.
+    std::optional<core::Uuid> skill_id;
+    if (auto text = stmt.text_view_column(1)) {
+        if (auto uuid = core::parse_uuid(*text)) skill_id = *uuid;
+    }
+    OSTREL_TRY(type_name, stmt.text_view_column(2));
+    auto event_type =
+        core::enum_from_name<ExecutionEventType>(type_name).value_or(ExecutionEventType::SkillRun);
+    OSTREL_TRY(at, stmt.int64_column(3));
+    OSTREL_TRY(payload_json, stmt.optional_text_column(4));
+    return ExecutionEvent{id, skill_id, event_type, at, std::move(payload_json)};
 }
 
 }  // namespace
@@ -92,30 +89,61 @@ StorageResult<std::int64_t> count_execution_events(Database& db) {
 }
 
 StorageResult<std::vector<ExecutionEvent>> load_execution_events(Database& db) {
-    OSTREL_TRY(stmt, db.prepare("SELECT id, skill_id, event_type, at, payload_json FROM execution_events "
-                                "ORDER BY at ASC, id ASC"));
+    OSTREL_TRY(stmt, db.prepare(kEventsSql));
     std::vector<ExecutionEvent> events;
     for (;;) {
         OSTREL_TRY(row, stmt.step());
         if (!row) return events;
-        OSTREL_TRY(id, stmt.int64_column(0));
-        // A skill id that is not a UUID text (of any type) is no failure: the event names no skill.
-        std::optional<core::Uuid> skill_id;
-        if (auto text = stmt.text_view_column(1)) {
-            if (auto uuid = core::parse_uuid(*text)) skill_id = *uuid;
-        }
-        OSTREL_TRY(type_name, stmt.text_view_column(2));
-        auto event_type =
-            core::enum_from_name<ExecutionEventType>(type_name).value_or(ExecutionEventType::SkillRun);
-        OSTREL_TRY(at, stmt.int64_column(3));
-        OSTREL_TRY(payload_json, stmt.optional_text_column(4));
-        events.push_back({id, skill_id, event_type, at, std::move(payload_json)});
+        OSTREL_TRY(event, read_event_row(stmt));
+        events.push_back(std::move(event));
     }
 }
 
+StorageResult<std::optional<std::uint64_t>> stream_execution_events(Database& db, ExportFormat format,
+                                                                    const ExportSink& sink) {
+    using Written = std::optional<std::uint64_t>;
+    std::optional<Transaction> read;
+    if (!db.in_transaction()) {
+        OSTREL_TRY(begun, db.begin());
+        read.emplace(std::move(begun));
+    }
+    OSTREL_TRY(stmt, db.prepare(kEventsSql));
+    std::string piece;
+    piece.reserve(kExportPieceBytes + kExportPieceBytes / 4);
+    core::json::JsonWriter writer{piece, core::json::JsonWriter::Layout::Pretty};
+    if (format == ExportFormat::Csv)
+        piece += kCsvHeader;
+    else
+        writer.begin_array();
+    std::uint64_t count = 0;
+    for (;;) {
+        OSTREL_TRY(row, stmt.step());
+        if (!row) break;
+        OSTREL_TRY(event, read_event_row(stmt));
+        if (format == ExportFormat::Csv)
+            append_csv_line(piece, event);
+        else
+            write_execution_event_json(writer, event);
+        ++count;
+        if (piece.size() >= kExportPieceBytes) {
+            if (!sink(piece)) return Written{};
+            piece.clear();  // the writer keeps its place in the array, not in the text
+        }
+    }
+    if (format == ExportFormat::Json) writer.end_array();
+    if (!piece.empty() && !sink(piece)) return Written{};
+    if (read) OSTREL_TRY_VOID(read->commit());
+    return Written{count};
+}
+
 StorageResult<std::string> export_execution_events(Database& db, ExportFormat format) {
-    OSTREL_TRY(events, load_execution_events(db));
-    return format == ExportFormat::Csv ? events_as_csv(events) : events_as_json(events);
+    std::string out;
+    OSTREL_TRY(written, stream_execution_events(db, format, [&](std::string_view piece) {
+                   out += piece;
+                   return true;
+               }));
+    (void)written;
+    return out;
 }
 
 std::string escape_csv_field(std::string_view text) {

@@ -3,6 +3,7 @@
 // exported, imported). Rows are only appended and read; the whole log exports as CSV or pretty JSON.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ enum class ExportFormat : std::uint8_t { Csv, Json };
 // The whole log as one text: CSV (header "id,skill_id,event_type,at", LF line ends, no payload) or a
 // pretty JSON array ("[]" when empty, no line break at the end).
 [[nodiscard]] StorageResult<std::string> export_execution_events(Database& db, ExportFormat format);
+
+// Takes one piece of the export; false stops it.
+using ExportSink = std::function<bool(std::string_view piece)>;
+// The text of export_execution_events handed to `sink` in pieces of about kExportPieceBytes as the rows
+// are read, all from one read transaction (the caller's, when one is open), so the log is never held
+// whole: the number of events, or none when the sink stopped the export.
+inline constexpr std::size_t kExportPieceBytes = 64 * 1024;
+[[nodiscard]] StorageResult<std::optional<std::uint64_t>> stream_execution_events(Database& db,
+                                                                                  ExportFormat format,
+                                                                                  const ExportSink& sink);
 
 // The text as one CSV field: unchanged unless it holds a comma, a double quote, CR or LF; then wrapped
 // in double quotes with each double quote doubled.

@@ -119,6 +119,51 @@ TEST_F(EventLog, ARowOfTheWrongTypeFailsTheWholeExport) {
     EXPECT_EQ(export_as(ExportFormat::Csv), "id,skill_id,event_type,at\n40,,skill_run,1\n41,,skill_run,2\n");
 }
 
+// A log longer than one piece: the pieces follow each other without a seam (the commas and line breaks
+// of the pretty array sit where writing the whole log at once puts them), and a sink that stops the
+// export gets no more.
+TEST_F(EventLog, ALongLogStreamsInPiecesThatJoinIntoTheWholeText) {
+    const auto skill = uuid("a1a1a1a1-0000-4000-8000-00000000000f");
+    for (int n = 0; n < 1500; ++n)
+        ASSERT_TRUE(record_execution_event(
+            db, ExecutionEventType::SkillRun, n % 3 ? std::optional{skill} : std::nullopt,
+            R"({"ok":true,"message":"실행을 마쳤습니다 \"3/3\"","n":)" + std::to_string(n) + "}"));
+    const auto events = ok(load_execution_events(db));
+    std::string csv = "id,skill_id,event_type,at\n";
+    std::string json;
+    core::json::JsonWriter writer{json, core::json::JsonWriter::Layout::Pretty};
+    writer.begin_array();
+    for (const auto& event : events) {
+        csv += std::to_string(event.id) + "," + (event.skill_id ? core::to_string(*event.skill_id) : "") +
+               ",skill_run," + std::to_string(event.at) + "\n";
+        write_execution_event_json(writer, event);
+    }
+    writer.end_array();
+
+    for (auto [format, whole] : {std::pair{ExportFormat::Csv, &csv}, std::pair{ExportFormat::Json, &json}}) {
+        std::vector<std::string> pieces;
+        auto written = stream_execution_events(db, format, [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        });
+        ASSERT_TRUE(written && *written);
+        EXPECT_EQ(**written, 1500u);
+        std::string joined;
+        for (const auto& piece : pieces) {
+            EXPECT_LT(piece.size(), kExportPieceBytes + 1024);
+            joined += piece;
+        }
+        EXPECT_GT(pieces.size(), 1u);
+        EXPECT_EQ(joined, *whole);
+
+        int handed = 0;
+        written = stream_execution_events(db, format, [&](std::string_view) { return ++handed < 0; });
+        ASSERT_TRUE(written);
+        EXPECT_FALSE(*written);
+        EXPECT_EQ(handed, 1);
+    }
+}
+
 TEST_F(EventLog, ADeletedSkillKeepsItsEvents) {
     ASSERT_TRUE(
         db.execute("INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "

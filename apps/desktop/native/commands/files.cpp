@@ -172,13 +172,26 @@ bool is_csv_path(std::string_view path) {
 std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::string_view path,
                                                          LogSink& log) {
     const auto format = is_csv_path(path) ? storage::ExportFormat::Csv : storage::ExportFormat::Json;
-    auto db = take_lock(*state.storage);
-    auto text = storage::export_execution_events(*db, format);
-    if (!text) return storage_failure(std::move(text.error()), log);
-    auto count = storage::count_execution_events(*db);
-    if (!count) return storage_failure(std::move(count.error()), log);
-    if (!write_whole_file(path, *text)) return refuse(texts::kFileNotSaved);
-    return static_cast<std::uint64_t>(*count);
+    // The rows go to the file as they are read, so a long log is never held whole. The file is opened
+    // with the first piece: a log that cannot be read at all leaves it untouched, and one whose reading
+    // or writing fails on the way is removed rather than left half written.
+    const fs::path file{std::string(path)};
+    std::ofstream out;
+    const auto sink = [&](std::string_view piece) {
+        if (!out.is_open()) out.open(file, std::ios::binary | std::ios::trunc);
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return out.good();
+    };
+    auto written = storage::stream_execution_events(*take_lock(*state.storage), format, sink);
+    const bool opened = out.is_open();
+    if (opened) out.close();
+    if (written && *written && !out.fail()) return **written;
+    if (opened) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+    if (!written) return storage_failure(std::move(written.error()), log);
+    return refuse(texts::kFileNotSaved);
 }
 
 void open_activity_log_dialog(const App& app, LogSink& log) {

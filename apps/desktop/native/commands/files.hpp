@@ -25,7 +25,8 @@ std::span<const CommandRow> files_commands();
 // CSV when the path ends in ".csv" in any letter case, else JSON.
 bool is_csv_path(std::string_view path);
 
-// Reads, counts and writes the events under "storage lock", so the count is the number in the file.
+// Streams the events into the file from one read under "storage lock"; the count is the number in the
+// file.
 std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::string_view path,
                                                          LogSink& log);
 

@@ -177,6 +177,25 @@ TEST(ActivityLog, ExportEventsWritesTheLogAndCountsItsLines) {
               refused(refusal("파일을 저장하지 못했습니다")));
 }
 
+// The rows go to the file as they are read: a row that does not read after many were written removes
+// the half-written file instead of leaving it for a whole log.
+TEST(ActivityLog, AnExportThatFailsOnTheWayLeavesNoHalfFile) {
+    CommandHarness h;
+    const fs::path json = h.app.scratch.path() / "events.json";
+    {
+        auto db = take_lock(*h.app.state->storage);
+        for (int n = 0; n < 2000; ++n)
+            ASSERT_TRUE(storage::record_execution_event(*db, storage::ExecutionEventType::SkillRun,
+                                                        core::testing::uuid_ending(1), R"({"ok":true})"));
+        // A text sorts after every number, so this row is read last.
+        ASSERT_TRUE(db->execute(
+            "INSERT INTO execution_events (skill_id, event_type, at) VALUES (NULL, 'skill_run', 'twelve')"));
+    }
+    const auto reply = h.call("main", "export_events", path_args(json));
+    EXPECT_FALSE(reply.ok) << reply.json;
+    EXPECT_FALSE(fs::exists(json));
+}
+
 // The save road: the dialog, the write on a thread of its own, the notification.
 struct SaveRoad {
     CommandHarness h;
