@@ -3,6 +3,8 @@
 // engine adds (announcing, recording, limit checks, preflight).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 #include "ostrel-engine/flow.hpp"
@@ -95,9 +97,12 @@ void BM_FlowCostPerAction(benchmark::State& state) {
         testing::flow(std::vector<core::FlowStep>(count, testing::step(testing::copy_text("x")))));
     const PlatformOps& platform = opaque(f.platform);
     const std::string text = "x";
+    // A fixed number of calls with the clock read only before and after: a read of the thread clock
+    // costs more than one call, so reading it every round would be counted as the loop's cost.
+    constexpr std::size_t kDirectCalls = 200'000;
+    const std::size_t rounds = std::max<std::size_t>(1, kDirectCalls / count);
     const auto direct_start = thread_time();
-    int rounds = 0;
-    for (; thread_time() - direct_start < std::chrono::milliseconds(100); ++rounds)
+    for (std::size_t round = 0; round < rounds; ++round)
         for (std::size_t i = 0; i < count; ++i) {
             auto result = platform.copy_text_to_clipboard(text);
             benchmark::DoNotOptimize(result);

@@ -1,11 +1,16 @@
 // Reading pretty skills documents from 20 KB to 20 MB into the value tree and into the buffered value,
-// beside nlohmann::json (its value tree) and Python's json module on the same bytes in the same run.
-// Each entry carries its throughput beside theirs (`mb_s`, `nlohmann_mb_s`, `python_mb_s`, in 10^6 bytes
-// a second), `nlohmann_ratio` and `python_ratio` (their time per document over ours: above 1, we are
-// faster), and the peak of heap bytes one read holds beside nlohmann's (`peak_kb`, `nlohmann_peak_kb`),
-// counted by this program's operator new.
+// beside nlohmann::json (its value tree), simdjson's DOM reader and Python's json module on the same
+// bytes in the same run. Each round of an entry reads the document with ours, then with nlohmann::json,
+// then with simdjson, each timed in this thread's processor time, so the ratios compare work done at
+// the same moment and a machine busy with other programs skews them far less. Python runs in a child
+// process, timed there in its own processor time. Each entry carries its throughput beside theirs
+// (`mb_s`, `nlohmann_mb_s`, `simdjson_mb_s`, `python_mb_s`, in 10^6 bytes a second), `nlohmann_ratio`,
+// `simdjson_ratio` and `python_ratio` (their time per document over ours: above 1, we are faster), and
+// the peak of heap bytes one read holds beside nlohmann's (`peak_kb`, `nlohmann_peak_kb`), counted by
+// this program's operator new. The entry's own time is ours alone, in wall-clock time.
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -20,6 +25,7 @@
 #include "ostrel-core/json/writer.hpp"
 #include "python_reference.hpp"
 #include "skills_document.hpp"
+#include "thread_time.hpp"
 
 namespace json = ostrel::core::json;
 
@@ -33,20 +39,6 @@ const std::string& document(std::int64_t bytes) {
                           skills_document(static_cast<std::size_t>(bytes), json::JsonWriter::Layout::Pretty))
                  .first;
     return it->second;
-}
-
-// Seconds per call of `f`, over at least half a second and five calls.
-template <class F>
-double seconds_per_call(F&& f) {
-    int n = 0;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    while (elapsed < 0.5 || n < 5) {
-        f();
-        ++n;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return elapsed / n;
 }
 
 // The heap bytes one call of `f` holds at its peak, beyond what was held before it. Blocks kept from
@@ -65,41 +57,60 @@ void parse_nlohmann(const std::string& text) {
     benchmark::DoNotOptimize(tree);
 }
 
-struct Reference {
-    double seconds;
-    std::size_t peak;
-};
+void parse_simdjson(simdjson::dom::parser& parser, const simdjson::padded_string& text) {
+    simdjson::dom::element tree;
+    if (parser.parse(text).get(tree)) std::abort();
+    benchmark::DoNotOptimize(tree);
+}
 
-const Reference& nlohmann_reference(const std::string& text) {
-    static std::map<std::size_t, Reference> measured;
+std::size_t nlohmann_peak(const std::string& text) {
+    static std::map<std::size_t, std::size_t> measured;
     auto it = measured.find(text.size());
-    if (it == measured.end()) {
-        Reference r{seconds_per_call([&] { parse_nlohmann(text); }),
-                    peak_bytes([&] { parse_nlohmann(text); })};
-        it = measured.emplace(text.size(), r).first;
-    }
+    if (it == measured.end())
+        it = measured.emplace(text.size(), peak_bytes([&] { parse_nlohmann(text); })).first;
     return it->second;
 }
 
 template <class F>
 void read_beside_references(benchmark::State& state, F&& read) {
+    using ostrel::bench::thread_time;
+    using Seconds = std::chrono::duration<double>;
     const std::string& text = document(state.range(0));
-    const Reference& nlohmann = nlohmann_reference(text);
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    const std::size_t nlohmann_peak_bytes = nlohmann_peak(text);
     const double python = python_seconds(text, "loads");
     const std::size_t peak = peak_bytes([&] { read(text); });
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) read(text);
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                        static_cast<double>(state.iterations());
+    Seconds ours{}, nlohmann{}, simd{};
+    for (auto _ : state) {
+        const auto wall = std::chrono::steady_clock::now();
+        const auto t0 = thread_time();
+        read(text);
+        const auto t1 = thread_time();
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - wall).count());
+        parse_nlohmann(text);
+        const auto t2 = thread_time();
+        parse_simdjson(parser, padded);
+        const auto t3 = thread_time();
+        ours += t1 - t0;
+        nlohmann += t2 - t1;
+        simd += t3 - t2;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    const double our_s = ours.count() / rounds;
+    const double nlohmann_s = nlohmann.count() / rounds;
+    const double simd_s = simd.count() / rounds;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["nlohmann_ratio"] = ours > 0 ? nlohmann.seconds / ours : 0;
-    state.counters["python_ratio"] = ours > 0 ? python / ours : 0;
+    state.counters["nlohmann_ratio"] = our_s > 0 ? nlohmann_s / our_s : 0;
+    state.counters["simdjson_ratio"] = our_s > 0 ? simd_s / our_s : 0;
+    state.counters["python_ratio"] = our_s > 0 ? python / our_s : 0;
     const double megabytes = static_cast<double>(text.size()) / 1e6;
-    state.counters["mb_s"] = ours > 0 ? megabytes / ours : 0;
-    state.counters["nlohmann_mb_s"] = nlohmann.seconds > 0 ? megabytes / nlohmann.seconds : 0;
+    state.counters["mb_s"] = our_s > 0 ? megabytes / our_s : 0;
+    state.counters["nlohmann_mb_s"] = nlohmann_s > 0 ? megabytes / nlohmann_s : 0;
+    state.counters["simdjson_mb_s"] = simd_s > 0 ? megabytes / simd_s : 0;
     state.counters["python_mb_s"] = python > 0 ? megabytes / python : 0;
     state.counters["peak_kb"] = static_cast<double>(peak) / 1024;
-    state.counters["nlohmann_peak_kb"] = static_cast<double>(nlohmann.peak) / 1024;
+    state.counters["nlohmann_peak_kb"] = static_cast<double>(nlohmann_peak_bytes) / 1024;
 }
 
 void BM_ValueTree(benchmark::State& state) {
@@ -119,11 +130,18 @@ void BM_Buffered(benchmark::State& state) {
     });
 }
 
-// The reference on its own, for its throughput in the same table.
+// The references on their own, for their throughput in the same table.
 void BM_Nlohmann(benchmark::State& state) {
     const std::string& text = document(state.range(0));
     for (auto _ : state) parse_nlohmann(text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_SimdjsonDom(benchmark::State& state) {
+    const simdjson::padded_string padded(document(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) parse_simdjson(parser, padded);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -133,8 +151,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_ValueTree)->Apply(sizes);
-BENCHMARK(BM_Buffered)->Apply(sizes);
+BENCHMARK(BM_ValueTree)->Apply(sizes)->UseManualTime();
+BENCHMARK(BM_Buffered)->Apply(sizes)->UseManualTime();
 BENCHMARK(BM_Nlohmann)->Apply(sizes);
+BENCHMARK(BM_SimdjsonDom)->Apply(sizes);
 
 BENCHMARK_MAIN();

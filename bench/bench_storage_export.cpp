@@ -1,7 +1,9 @@
-// Exporting an activity log of 100,000 events as CSV and as pretty JSON, beside the sqlite3 tool
-// dumping the same rows as CSV from the same file in the same run. Our entries carry `sqlite3_ratio`
+// Exporting an activity log of 100,000 events as CSV and as pretty JSON into a file, streamed as the
+// program writes it, beside the sqlite3 tool dumping the same rows as CSV from the same file in the
+// same run. Our entries carry `sqlite3_ratio`
 // (the tool's time per dump over ours; above 1: we are faster) and `peak_heap_MiB`, the most heap the
-// export held at once (our allocations plus SQLite's own); the tool's entry carries its peak RSS.
+// export held at once (our allocations plus SQLite's own), and `heap_kept_MiB`, what it still held
+// after; the tool's entry carries its peak RSS.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -107,30 +109,44 @@ double seconds_per_cli_dump() {
     return seconds;
 }
 
+// The export as the program writes it: streamed into a file beside the library.
 void export_log(benchmark::State& state, storage::ExportFormat format) {
     auto& library = Library::get();
     const double cli = seconds_per_cli_dump();
+    const auto file = library.dir / "export.out";
     std::size_t bytes = 0;
     std::size_t peak = 0;
+    std::size_t kept = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const std::size_t before = g_heap_now.load();
         g_heap_peak.store(before);
         sqlite3_memory_highwater(1);
-        auto text = storage::export_execution_events(library.db, format);
-        if (!text) {
-            state.SkipWithError(text.error().debug().c_str());
+        FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out) {
+            state.SkipWithError("could not open the export file");
             return;
         }
-        bytes = text->size();
+        bytes = 0;
+        auto written = storage::stream_execution_events(library.db, format, [&](std::string_view piece) {
+            bytes += piece.size();
+            return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+        });
+        std::fclose(out);
+        if (!written || !*written) {
+            state.SkipWithError(written ? "the write failed" : written.error().debug().c_str());
+            return;
+        }
         peak = std::max(peak,
                         g_heap_peak.load() - before + static_cast<std::size_t>(sqlite3_memory_highwater(0)));
+        kept = std::max(kept, g_heap_now.load() - before);
     }
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                         static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kEvents);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["peak_heap_MiB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["heap_kept_MiB"] = static_cast<double>(kept) / (1 << 20);
     state.counters["sqlite3_ratio"] = ours > 0 ? cli / ours : 0;
     state.counters["sqlite3_ms"] = cli * 1e3;
 }

@@ -18,7 +18,8 @@ extern char** environ;
 
 namespace {
 
-// Python's seconds per operation ("loads" or "dumps") on the text, measured in a loop of its own.
+// Python's seconds per operation ("loads" or "dumps") on the text, measured in a loop of its own in
+// its own processor time, so other work on the machine does not count as Python's.
 double python_seconds(const std::string& text, const std::string& op) {
     static std::map<std::pair<std::string, std::string>, double> cache;
     auto key = std::make_pair(text.substr(0, 64) + std::to_string(text.size()), op);
@@ -33,10 +34,10 @@ double python_seconds(const std::string& text, const std::string& op) {
         "op=sys.argv[2]\n"
         "f=(lambda: json.loads(data)) if op=='loads' else (lambda: "
         "json.dumps(obj,ensure_ascii=False,separators=(',',':')))\n"
-        "n=0\nt0=time.perf_counter()\n"
+        "n=0\nt0=time.process_time()\n"
         "while True:\n"
         "    f(); n+=1\n"
-        "    t=time.perf_counter()-t0\n"
+        "    t=time.process_time()-t0\n"
         "    if t>0.5 and n>=5: break\n"
         "print(t/n)\n";
     // Started without a shell, each argument as one argument; its one line of output read back.
