@@ -43,7 +43,8 @@ export function ButtonPreview({ name, icon, appearance, status, ready, label }: 
     <div className="button-preview ds-key" role="img" aria-label={previewName(name, status, label)} data-ready={ready} style={css}>
       <StatusBadge status={status} />
       {ready ? (
-        <ButtonFace name={name} icon={icon} appearance={appearance} />
+        // A picture covers the key, as on the pad's smallest key: the name stays in the field below.
+        <ButtonFace name={name} icon={icon} appearance={appearance} label={!(visible.image_data_url || visible.app_icon_data_url)} />
       ) : (
         <span className="button-preview-plus">
           <Icon path={UI_ICONS.plus} size={28} />

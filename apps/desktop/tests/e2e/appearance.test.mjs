@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { openHome } from './support/home.mjs';
 import { startHost } from './support/host.mjs';
-import { missingCommands } from './support/probe.mjs';
+import { callCommands, missingCommands } from './support/probe.mjs';
 
 const browser = sharedBrowser();
 const NEEDED = ['save_skill_setup', 'list_button_appearances'];
@@ -110,6 +110,69 @@ describe('the look of a button', { timeout: 120000 }, () => {
     await page.waitForSelector('[data-page="home"] .pad-board');
     await key.waitFor();
     assert.deepEqual(await face(key), expected);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  it("draws a program's icon in the editor's preview as a picture cut to its plate", async (t) => {
+    const missing = NEEDED.filter((cmd) => host.missing.includes(cmd));
+    if (missing.length > 0) return t.skip(`${host.kind} does not answer ${missing.join(', ')} yet`);
+    const { page, problems } = await openHome(browser, host, { width: 1280, height: 800 });
+    // A program's icon: a blue plate with a clear margin of 8 pixels around it.
+    const icon = await page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 96;
+      canvas.height = 96;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#1d4ed8';
+      context.fillRect(8, 8, 80, 80);
+      return canvas.toDataURL('image/png');
+    });
+    const id = '6b0e7a7e-2f6d-4c3b-9a51-8d1f2c3b4a5e';
+    const skill = {
+      id,
+      kind: 'skill',
+      name: '계산',
+      icon: { kind: 'builtin', value: 'calculator' },
+      actions: [{ type: 'windows_utility', params: { command: 'calculator' } }],
+      off_actions: [],
+      schema_version: 8,
+    };
+    const appearance = {
+      background: '',
+      radius: 5,
+      image_data_url: null,
+      image_zoom: 1,
+      image_x: 0,
+      image_y: 0,
+      shadow_depth: 0,
+      shadow_color: '',
+      stroke_width: 0,
+      stroke_color: '',
+      rotation: 0,
+      app_icon_data_url: icon,
+      icon_color: '',
+    };
+    const [saved] = await callCommands(host, [['save_skill_setup', { skill, appearance, shortcut: null, pendingApp: null }]]);
+    assert.equal(saved.ok, true, JSON.stringify(saved));
+    const key = page.locator(`[data-pad-item="skill:${id}"] .pad-key`);
+    await key.waitFor();
+    await key.click();
+    const preview = page.locator('.button-editor .button-preview');
+    await preview.waitFor();
+    assert.equal(await preview.getAttribute('aria-label'), '계산 미리보기 · 기본');
+    const picture = preview.locator('.button-face-picture');
+    await page.waitForFunction(() => document.querySelector('.button-preview .button-face-picture')?.style.objectViewBox.startsWith('inset('));
+    assert.equal(await preview.locator('.button-face').getAttribute('data-picture'), 'plate');
+    assert.match(await picture.evaluate((img) => img.style.objectViewBox), /^inset\(8px\)$/u);
+    await settle(page);
+    const aside = page.getByRole('complementary', { name: '편집 패널' });
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((value) => (document.documentElement.dataset.theme = value), theme);
+      await settle(page);
+      await aside.screenshot({ path: resolve(ARTEFACTS, `editor-preview-${theme}.png`) });
+    }
+    await page.evaluate(() => delete document.documentElement.dataset.theme);
     assert.deepEqual(problems, []);
     await page.close();
   });
