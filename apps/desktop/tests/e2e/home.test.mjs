@@ -71,6 +71,8 @@ describe('the home board', { timeout: 300000 }, () => {
     await page.mouse.up();
     assert.equal(await page.locator('.drag-ghost').count(), 0);
     assert.equal(saves(), 2);
+    // The key slides back to its cell; a press lands on it once it is there.
+    await page.evaluate(() => Promise.allSettled(document.getAnimations().map((animation) => animation.finished)));
 
     // Dragged two cells right and one down, it lands there.
     await page.mouse.move(x, y);
