@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "app/ui_locale.hpp"
 #include "codecs/file_records.hpp"
 #include "commands/texts.hpp"
@@ -22,6 +24,9 @@ namespace ostrel::desktop::commands {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A leftover partial file of an earlier export that ended abruptly is stepped over, never reused.
+constexpr int kPartialFileAttempts = 16;
 
 // Creates the file or replaces its content.
 bool write_whole_file(std::string_view path, std::string_view bytes) {
@@ -172,24 +177,30 @@ bool is_csv_path(std::string_view path) {
 std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::string_view path,
                                                          LogSink& log) {
     const auto format = is_csv_path(path) ? storage::ExportFormat::Csv : storage::ExportFormat::Json;
-    // The rows go to the file as they are read, so a long log is never held whole. The file is opened
-    // with the first piece: a log that cannot be read at all leaves it untouched, and one whose reading
-    // or writing fails on the way is removed rather than left half written.
+    // The rows go to a file beside the chosen one as they are read, so a long log is never held whole,
+    // and the chosen file is replaced only once the whole log is written: a log that fails to read or
+    // write on the way leaves whatever the path held before as it was.
     const fs::path file{std::string(path)};
     std::ofstream out;
+    fs::path partial;
+    for (int attempt = 0; attempt < kPartialFileAttempts && !out.is_open(); ++attempt) {
+        partial = file;
+        partial += fmt::format(".{}.partial", attempt);
+        out.open(partial, std::ios::binary | std::ios::out | std::ios::noreplace);
+    }
+    if (!out.is_open()) return refuse(texts::kFileNotSaved);
     const auto sink = [&](std::string_view piece) {
-        if (!out.is_open()) out.open(file, std::ios::binary | std::ios::trunc);
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         return out.good();
     };
     auto written = storage::stream_execution_events(*take_lock(*state.storage), format, sink);
-    const bool opened = out.is_open();
-    if (opened) out.close();
-    if (written && *written && !out.fail()) return **written;
-    if (opened) {
-        std::error_code ignored;
-        fs::remove(file, ignored);
+    out.close();
+    std::error_code error;
+    if (written && *written && !out.fail()) {
+        fs::rename(partial, file, error);
+        if (!error) return **written;
     }
+    fs::remove(partial, error);
     if (!written) return storage_failure(std::move(written.error()), log);
     return refuse(texts::kFileNotSaved);
 }

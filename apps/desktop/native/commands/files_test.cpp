@@ -177,11 +177,13 @@ TEST(ActivityLog, ExportEventsWritesTheLogAndCountsItsLines) {
               refused(refusal("파일을 저장하지 못했습니다")));
 }
 
-// The rows go to the file as they are read: a row that does not read after many were written removes
-// the half-written file instead of leaving it for a whole log.
+// The rows go out as they are read: a row that does not read after many were written leaves no
+// half-written file, and the file the path already held (an earlier export) stays as it was.
 TEST(ActivityLog, AnExportThatFailsOnTheWayLeavesNoHalfFile) {
     CommandHarness h;
     const fs::path json = h.app.scratch.path() / "events.json";
+    const fs::path earlier = h.app.scratch.path() / "earlier.json";
+    ASSERT_EQ(h.call("main", "export_events", path_args(earlier)), answered("0"));
     {
         auto db = take_lock(*h.app.state->storage);
         for (int n = 0; n < 2000; ++n)
@@ -194,6 +196,10 @@ TEST(ActivityLog, AnExportThatFailsOnTheWayLeavesNoHalfFile) {
     const auto reply = h.call("main", "export_events", path_args(json));
     EXPECT_FALSE(reply.ok) << reply.json;
     EXPECT_FALSE(fs::exists(json));
+    EXPECT_FALSE(h.call("main", "export_events", path_args(earlier)).ok);
+    EXPECT_EQ(read_file(earlier), "[]");
+    for (const auto& entry : fs::directory_iterator(h.app.scratch.path()))
+        EXPECT_NE(entry.path().extension(), ".partial") << "left behind: " << entry.path();
 }
 
 // The save road: the dialog, the write on a thread of its own, the notification.
