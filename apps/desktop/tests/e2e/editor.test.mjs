@@ -120,6 +120,11 @@ describe('the button editor', { timeout: 120000 }, () => {
     assert.equal(summary.succeeded, 1, JSON.stringify(summary));
 
     // While the page records, the program reports a chord it has registered instead of acting on it.
+    // A press repeated before the first run was seen may still run once more: the count settles first.
+    for (let seen = -1; seen !== ran().length; ) {
+      seen = ran().length;
+      await page.waitForTimeout(750);
+    }
     const runs = ran().length;
     await field.getByRole('button', { name: '변경' }).click();
     await page.waitForFunction(() => document.querySelector('.shortcut-field')?.dataset.state === 'recording');
