@@ -7,15 +7,18 @@
 
 namespace ostrel::desktop {
 
-[[noreturn]] void fatal_error(std::string_view message) {
+void print_error_line(std::string_view message) {
     std::string line(message);
     line.push_back('\n');
-    // One write, so the line stays whole beside other threads' output.
     for (std::size_t done = 0; done < line.size();) {
         const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+[[noreturn]] void fatal_error(std::string_view message) {
+    print_error_line(message);
     std::_Exit(kExitFatal);
 }
 

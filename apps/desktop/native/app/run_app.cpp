@@ -171,6 +171,11 @@ int run_app(const RunOptions& options) {
                                                 fs::current_path(cwd_error).string());
     if (!guard) fatal_logged(std::string(kShellFailed) + guard.error().message);
     if (std::holds_alternative<shell::SingleInstance::HandedOver>(*guard)) return kExitNormal;
+    if (const auto* unanswered = std::get_if<shell::SingleInstance::Unanswered>(&*guard)) {
+        // Not fatal: the running program may wake again, and it is left exactly as it was.
+        print_error_line(unanswered->message);
+        return kExitUnanswered;
+    }
 
     auto library = open_library(*data_folder);
     if (!library) {

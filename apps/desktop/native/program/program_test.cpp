@@ -335,6 +335,22 @@ TEST_F(ProgramTest, AStartAtSignInKeepsTheHomeClosedAndASecondStartHandsOver) {
     EXPECT_EQ(first->line(), std::nullopt);
 }
 
+TEST_F(ProgramTest, ASecondStartThatGetsNoAnswerEndsAndLeavesTheRunningOneAlone) {
+    auto first = start_ready();
+    first->signal(SIGSTOP);
+    auto second = start();
+    EXPECT_EQ(second->wait(), 1);
+    EXPECT_EQ(
+        second->error_output(),
+        "KESTOVAN is already running but did not answer within 5 seconds; this start ends and leaves it "
+        "running\n");
+    // Left alone: woken again, it answers and quits as usual.
+    first->signal(SIGCONT);
+    settle_main_thread();
+    quit();
+    EXPECT_EQ(first->wait(), 0);
+}
+
 TEST_F(ProgramTest, TheSettingsSwitchStartsItAtSignInOnItsMachine) {
     auto program = start_ready();
     const std::smatch parts = address_parts();

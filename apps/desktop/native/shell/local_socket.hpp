@@ -3,6 +3,11 @@
 // per connection (the peer writes its request and ends its side; the answer is written back and the
 // connection closed). Only processes of the same user are heard. The single-instance hand-over uses
 // it, and the test-only control channel.
+//
+// Up to kMaxLocalPeers connections are served at once; each has kLocalExchangeTimeout to send its
+// whole request and again to take the whole answer, and is closed unanswered past it. Further
+// connections wait in the listening queue until a place is free.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +21,8 @@
 namespace ostrel::desktop::shell {
 
 inline constexpr std::size_t kMaxLocalRequestBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxLocalPeers = 64;
+inline constexpr std::chrono::seconds kLocalExchangeTimeout{5};
 
 // Makes the folder (0700) when missing; refuses one that is a link, someone else's or open to others.
 ShellResult<void> make_private_folder(const std::filesystem::path& folder);
@@ -45,8 +52,11 @@ private:
     std::thread thread_;
 };
 
-// Sends one request to the socket at `path` and reads the whole answer (at most `limit` bytes).
+// Sends one request to the socket at `path` and reads the whole answer (at most `limit` bytes). With
+// a timeout, connecting, sending and reading all fit in that one span; an error for running out of it
+// has `timed_out` set.
 ShellResult<std::string> local_request(const std::filesystem::path& path, std::string_view request,
-                                       std::size_t limit = kMaxLocalRequestBytes);
+                                       std::size_t limit = kMaxLocalRequestBytes,
+                                       std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
 }  // namespace ostrel::desktop::shell

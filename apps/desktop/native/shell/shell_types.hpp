@@ -18,6 +18,7 @@ using config::RgbaImage;
 // The shell's own refusal; its message is what a caller logs or a page sees.
 struct ShellError {
     std::string message;
+    bool timed_out = false;  // a peer gave no answer within its time limit
     friend bool operator==(const ShellError&, const ShellError&) = default;
 };
 template <class T>

@@ -29,6 +29,10 @@ inline constexpr auto kHandOverJson =
                                   json::field<&HandOverMessage::cwd>("cwd"));
 
 constexpr std::string_view kAcknowledgement = "ok\n";
+std::string unanswered_text() {
+    return "KESTOVAN is already running but did not answer within " +
+           std::to_string(kHandOverTimeout.count()) + " seconds; this start ends and leaves it running";
+}
 
 ShellError system_error(std::string_view what) {
     return ShellError{std::string(what) + ": " + std::strerror(errno)};
@@ -80,7 +84,8 @@ std::optional<fs::path> default_run_folder() {
     return fs::path("/tmp") / ("ostrel-" + std::to_string(::geteuid()));
 }
 
-ShellResult<std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver>>
+ShellResult<
+    std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver, SingleInstance::Unanswered>>
 SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
                         const std::vector<std::string>& argv, const std::string& cwd) {
     if (auto ok = make_private_folder(run_folder); !ok) return std::unexpected(ok.error());
@@ -98,7 +103,9 @@ SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
 
     if (!instance.try_lock()) {
         if (errno != EWOULDBLOCK) return std::unexpected(system_error("cannot take the instance lock"));
-        auto ack = local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size());
+        auto ack =
+            local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size(), kHandOverTimeout);
+        if (!ack && ack.error().timed_out) return Unanswered{unanswered_text()};
         if (!ack) return std::unexpected(ack.error());
         if (*ack != kAcknowledgement)
             return std::unexpected(ShellError{"the running program did not take the command line"});

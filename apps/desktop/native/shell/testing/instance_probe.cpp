@@ -1,6 +1,6 @@
 // Starts as the program would, as far as the single-instance guard: with RUN_FOLDER and the command
 // line after it. Exits 0 when a running instance took the command line, 3 when it would have been the
-// running one itself, 1 on an error (printed).
+// running one itself, 4 when the running one did not answer in time, 1 on an error (printed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     if (!guard) {
         std::fprintf(stderr, "%s\n", guard.error().message.c_str());
         return 1;
+    }
+    if (const auto* unanswered = std::get_if<shell::SingleInstance::Unanswered>(&*guard)) {
+        std::fprintf(stderr, "%s\n", unanswered->message.c_str());
+        return 4;
     }
     return std::holds_alternative<shell::SingleInstance::HandedOver>(*guard) ? 0 : 3;
 }
