@@ -262,8 +262,8 @@ private:
 
 }  // namespace
 
-RunningWebShell::RunningWebShell() : context_(*config::create_context()) {
-    auto shell = WebShell::create(context_);
+RunningWebShell::RunningWebShell(WebShellOptions options) : context_(*config::create_context()) {
+    auto shell = WebShell::create(context_, std::move(options));
     if (!shell) throw std::runtime_error(shell.error().message);
     shell_ = std::move(*shell);
     auto ready = std::make_shared<std::promise<void>>();

@@ -58,7 +58,7 @@ public:
 // A WebShell running the test program, its main loop on a thread of its own.
 class RunningWebShell {
 public:
-    RunningWebShell();
+    explicit RunningWebShell(WebShellOptions options = {});
     ~RunningWebShell();
     WebShell& shell() { return *shell_; }
     std::uint16_t port() const;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -20,6 +22,44 @@ struct RawJson {
     bool operator==(const RawJson&) const = default;
 };
 
+// Skips one value, checking its syntax, with a stack of its own instead of the call stack, so any
+// depth a frame can hold is skipped without running out of stack. The depth the arguments may have is
+// the command's to check when it reads them, and its refusal goes back on that call.
+json::JsonResult<void> skip_value_flat(json::TextReader& reader) {
+    std::string scratch;
+    std::vector<bool> in_object;  // the open containers, innermost last
+    while (true) {
+        // At the start of a value.
+        const json::Peek next = reader.peek();
+        if (next == json::Peek::Array) {
+            OSTREL_TRY_VOID(reader.begin_array());
+            in_object.push_back(false);
+        } else if (next == json::Peek::Object) {
+            OSTREL_TRY_VOID(reader.begin_object());
+            in_object.push_back(true);
+        } else {
+            OSTREL_TRY_VOID(reader.read_unexpected(scratch));
+        }
+        // To the start of the next value, closing the containers that end on the way.
+        while (true) {
+            if (in_object.empty()) return {};
+            if (in_object.back()) {
+                OSTREL_TRY(key, reader.next_key(scratch));
+                if (key) {
+                    OSTREL_TRY_VOID(reader.read_colon());
+                    break;
+                }
+                OSTREL_TRY_VOID(reader.end_object());
+            } else {
+                OSTREL_TRY(more, reader.next_element());
+                if (more) break;
+                OSTREL_TRY_VOID(reader.end_array());
+            }
+            in_object.pop_back();
+        }
+    }
+}
+
 struct RawJsonCodec {
     using value_type = RawJson;
     static json::JsonResult<RawJson> from_text(json::TextReader& reader) {
@@ -27,7 +67,7 @@ struct RawJsonCodec {
             return std::unexpected(reader.invalid_type_here("an object"));
         reader.skip_white_space();
         const std::size_t start = reader.offset();
-        if (auto skipped = reader.skip_value(); !skipped) return std::unexpected(std::move(skipped.error()));
+        OSTREL_TRY_VOID(skip_value_flat(reader));
         return RawJson{std::string(reader.text().substr(start, reader.offset() - start))};
     }
     // Frames are read from their text only.
@@ -63,7 +103,13 @@ namespace ostrel::desktop::shell {
 
 json::JsonResult<CommandFrame> read_command_frame(std::string_view text) {
     if (text.size() > kMaxFrameBytes) return json::read_error("frame too large");
-    auto wire = json::read_json_document_as<WireFrame>(text);
+    // Every level costs at least one byte, so a budget of the frame's size never runs out: the frame's
+    // own object takes nothing from the depth its arguments may use.
+    json::TextReader reader(text, static_cast<int>(kMaxFrameBytes) + 1);
+    auto wire = json::JsonCodec<WireFrame>::from_text(reader);
+    if (wire) {
+        if (auto end = reader.end_document(); !end) wire = std::unexpected(std::move(end.error()));
+    }
     if (!wire) return std::unexpected(std::move(wire.error()));
     if (wire->id == 0) return json::read_error("a call's id must be positive");
     if (wire->args.has_value() == wire->bytes.has_value())

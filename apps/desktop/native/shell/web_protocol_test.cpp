@@ -22,6 +22,26 @@ TEST(WebProtocol, CommandFramesAccepted) {
     EXPECT_EQ(std::get<BytesArguments>(bytes->arguments).bytes, std::string("\x00\x01\x02\xff", 4));
 }
 
+// `depth` arguments nested in one another, the argument object the outermost: {"a":[[…]]}.
+std::string nested_arguments(int depth) {
+    return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST(WebProtocol, TheFrameLeavesItsArgumentsEveryLevel) {
+    // The frame's own object costs the arguments nothing: the deepest argument text that reads on its
+    // own, and one that does not, both pass the frame as they are; the command refuses the second.
+    for (int depth : {127, 128, 100000}) {
+        const std::string args = nested_arguments(depth);
+        auto frame = read_command_frame(R"({"id":1,"cmd":"x","args":)" + args + "}");
+        ASSERT_TRUE(frame) << depth << ": " << frame.error().display();
+        EXPECT_EQ(std::get<JsonArguments>(frame->arguments).text, args) << depth;
+    }
+    // Deep or not, arguments that are not JSON are still no frame.
+    EXPECT_FALSE(read_command_frame(R"({"id":1,"cmd":"x","args":{"a":)" + std::string(200, '[') + "}}"));
+    EXPECT_FALSE(read_command_frame(R"({"id":1,"cmd":"x","args":{"a":[[1,]]}})"));
+    EXPECT_FALSE(read_command_frame(R"({"id":1,"cmd":"x","args":{"a":[{"b" 1}]}})"));
+}
+
 TEST(WebProtocol, MalformedFramesRefused) {
     const std::string_view refused[] = {
         "",

@@ -13,10 +13,15 @@
 // - Host must be exactly "127.0.0.1:PORT"; an Origin header, where present, must be exactly
 //   "http://127.0.0.1:PORT", and the WebSocket upgrade must carry it (403 otherwise). A path is
 //   decoded once; one whose decoded form holds a ".." segment, a backslash or a NUL is refused with
-//   400. Only GET and HEAD are served (405 otherwise); a request with a body is refused.
+//   400. Only GET and HEAD are served (405 otherwise); a request with a body is refused (413).
+// - Before anything else: a request with two Host headers is 400, one with two Origin headers 403. A
+//   request line over 8 KiB is 414, a header block over 16 KiB 431, a request the parser cannot read
+//   400; each with an empty body, after which the connection is closed.
 // - Assets come from the embedded table: "/" and "/index.html" serve "/index.html"; content types by
 //   extension (".js" is "text/javascript"); HTML carries the pages' content-security policy with
-//   "; connect-src 'self' ws://127.0.0.1:PORT" added, and nothing else. A missing file is 404.
+//   "; connect-src 'self' ws://127.0.0.1:PORT" added, and nothing else. A missing file is 404. A
+//   request whose Accept-Encoding takes "br" gets the stored Brotli stream with "Content-Encoding: br";
+//   any other gets the file itself. Every asset answer carries "Vary: Accept-Encoding".
 //
 // The channel
 // - The page opens ws://127.0.0.1:PORT/ipc?label=LABEL (same origin; the cookie rides along). The
@@ -39,8 +44,10 @@
 
 #include <sys/random.h>
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -51,6 +58,7 @@
 #include "config/app_config.hpp"
 #include "shell/single_instance.hpp"
 #include "shell/web_access.hpp"
+#include "shell/web_assets.hpp"
 #include "shell/web_protocol.hpp"
 
 namespace ostrel::desktop::shell {
@@ -64,7 +72,15 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::size_t kTokenBytes = 32;
+// The request line alone (414 past it), and the whole header block with it (431 past it).
+constexpr std::size_t kMaxRequestLineBytes = 8 * 1024;
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+// " " + target + " HTTP/1.1\r\n" around the method and the target.
+constexpr std::size_t kRequestLineOverhead = 12;
+// After an answer that ends the connection, what the client still sends is read and dropped for at
+// most this long and this much.
+constexpr auto kLingerTimeout = std::chrono::seconds(2);
+constexpr std::size_t kMaxLingerBytes = 1024 * 1024;
 constexpr std::string_view kCookieName = "ostrel_token";
 constexpr std::string_view kChannelPath = "/ipc";
 // An idle HTTP connection is dropped after this long, so a silent client cannot hold a socket.
@@ -107,11 +123,13 @@ struct LoopbackServer {
     std::string origin;  // "http://127.0.0.1:PORT"
     std::string policy;  // the content-security policy of HTML responses
     std::string cookie;
+    ServedAssets assets;
+    ChannelLimits limits;
 
     mutable std::mutex channels_mutex;
     std::vector<std::pair<std::string, std::weak_ptr<ChannelSession>>> channels;
 
-    explicit LoopbackServer(WebShell& s) : shell(s) {}
+    LoopbackServer(WebShell& s, const ChannelLimits& l) : shell(s), assets(s.context().assets), limits(l) {}
     void accept();
     void add_channel(const std::string& label, const std::shared_ptr<ChannelSession>& channel);
     void remove_channel(const ChannelSession* channel);
@@ -119,10 +137,21 @@ struct LoopbackServer {
 };
 
 // One WebSocket of a page: frames in, replies and events out, one write at a time.
+//
+// What a page can make the program hold is bounded. Reading stops while the page has more calls in
+// flight than its limit, or while more than the pause limit waits to be written to it (replies it
+// does not read), and goes on once they drain; nothing is refused, the page only waits. Events cannot
+// wait, so a page that takes none (a frozen window) is dropped once what waits for it passes the
+// queue's hard limit. A write that makes no progress for the stuck limit drops the page as well: a
+// closed socket rejects its calls in flight, and its next call opens a new one.
 class ChannelSession : public std::enable_shared_from_this<ChannelSession> {
 public:
     ChannelSession(LoopbackServer& server, tcp::socket&& socket, std::string label)
-        : server_(server), ws_(std::move(socket)), label_(std::move(label)) {}
+        : server_(server),
+          limits_(server.limits),
+          ws_(std::move(socket)),
+          stuck_timer_(ws_.get_executor()),
+          label_(std::move(label)) {}
 
     void start(http::request<http::string_body> request) {
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -136,16 +165,14 @@ public:
             if (ec) return self->finish();
             self->open_ = true;
             self->flush();
-            self->read();
+            self->read_if_ready();
         });
     }
 
     // From any thread.
     void send(std::string frame) {
         asio::post(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
-            if (self->closed_) return;
-            self->queue_.push_back(std::move(frame));
-            self->flush();
+            self->enqueue(std::move(frame));
         });
     }
 
@@ -157,8 +184,25 @@ public:
     const std::string& label() const { return label_; }
 
 private:
-    void read() {
+    void enqueue(std::string frame) {
+        if (closed_) return;
+        // One frame alone always goes, however large: only a backlog is refused.
+        if (!queue_.empty() && queued_bytes_ + frame.size() > limits_.max_queued_bytes) return drop();
+        queued_bytes_ += frame.size();
+        queue_.push_back(std::move(frame));
+        flush();
+    }
+
+    bool backed_up() const {
+        return calls_in_flight_ >= limits_.max_calls_in_flight || queued_bytes_ > limits_.pause_bytes;
+    }
+
+    // Reads the next frame unless one is being read or the page has to wait.
+    void read_if_ready() {
+        if (!open_ || closed_ || reading_ || backed_up()) return;
+        reading_ = true;
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->reading_ = false;
             if (ec) {
                 // A frame over the limit, or anything the protocol layer refused.
                 if (ec == websocket::error::message_too_big)
@@ -170,43 +214,94 @@ private:
     }
 
     void on_frame() {
+        if (closed_) return;
         if (!ws_.got_text()) return close_with(websocket::close_code::policy_error);
         const std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
         auto frame = read_command_frame(text);
         if (!frame) return close_with(websocket::close_code::policy_error);
         CommandCall call{std::move(frame->cmd), std::move(frame->arguments), label_, {}};
+        ++calls_in_flight_;
         call.reply = CommandReply([weak = weak_from_this(), id = frame->id](bool ok, std::string json) {
-            if (auto self = weak.lock()) self->send(reply_frame(id, ok, json));
+            if (auto self = weak.lock()) self->answer(reply_frame(id, ok, json));
         });
         server_.shell.route_call(std::move(call), config::CallContext::Local);
-        read();
+        read_if_ready();
+    }
+
+    // From any thread: a call's reply, which also frees its place among the calls in flight.
+    void answer(std::string frame) {
+        asio::post(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+            --self->calls_in_flight_;
+            self->enqueue(std::move(frame));
+            self->read_if_ready();
+        });
     }
 
     void flush() {
         if (!open_ || writing_ || queue_.empty() || closed_) return;
         writing_ = true;
+        watch_write();
         ws_.text(true);
         ws_.async_write(asio::buffer(queue_.front()),
                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
                             self->writing_ = false;
+                            self->unwatch();
+                            self->queued_bytes_ -= self->queue_.front().size();
                             self->queue_.pop_front();
                             if (ec) return self->finish();
+                            // The closing handshake waited for this write; it is watched from now.
+                            if (self->closing_) return self->watch_write();
                             self->flush();
+                            self->read_if_ready();
                         });
+    }
+
+    // A write (or the closing handshake) that does not finish within the stuck limit drops the page.
+    // A wait that expired just as its write finished finds a newer generation and does nothing.
+    void watch_write() {
+        const std::uint64_t generation = ++watch_generation_;
+        stuck_timer_.expires_after(limits_.stuck_timeout);
+        stuck_timer_.async_wait([weak = weak_from_this(), generation](beast::error_code ec) {
+            auto self = weak.lock();
+            if (ec || !self || self->watch_generation_ != generation) return;
+            self->drop();
+        });
+    }
+
+    void unwatch() {
+        ++watch_generation_;
+        stuck_timer_.cancel();
+    }
+
+    // The frame being written stays until its write completes; the rest are dropped.
+    void discard_waiting() {
+        queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
+        queued_bytes_ = queue_.empty() ? 0 : queue_.front().size();
     }
 
     void close_with(websocket::close_code code) {
         if (closed_) return;
         closed_ = true;
-        // The frame being written stays until its write completes; the rest are dropped.
-        if (writing_)
-            queue_.erase(queue_.begin() + 1, queue_.end());
-        else
-            queue_.clear();
+        discard_waiting();
         server_.remove_channel(this);
         if (!open_) return;
-        ws_.async_close(code, [self = shared_from_this()](beast::error_code) {});
+        closing_ = true;
+        if (!writing_) watch_write();
+        ws_.async_close(code, [self = shared_from_this()](beast::error_code) {
+            self->closing_ = false;
+            self->unwatch();
+        });
+    }
+
+    // Ends the connection at once, without a closing handshake: the page is not reading.
+    void drop() {
+        finish();
+        discard_waiting();
+        closing_ = false;
+        unwatch();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
     }
 
     void finish() {
@@ -215,12 +310,19 @@ private:
     }
 
     LoopbackServer& server_;
+    const ChannelLimits limits_;
     websocket::stream<beast::tcp_stream> ws_;
+    asio::steady_timer stuck_timer_;
     std::string label_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
+    std::size_t queued_bytes_ = 0;  // the frames in the queue, the one being written included
+    std::size_t calls_in_flight_ = 0;
+    std::uint64_t watch_generation_ = 0;
     bool open_ = false;
+    bool reading_ = false;
     bool writing_ = false;
+    bool closing_ = false;  // the closing handshake is under way
     bool closed_ = false;
 };
 
@@ -258,20 +360,47 @@ public:
         stream_.expires_after(kIdleTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                             if (ec == http::error::end_of_stream) return self->shutdown();
-                             if (ec) {
-                                 if (ec == http::error::body_limit)
-                                     return self->refuse(http::status::payload_too_large, false);
-                                 return self->shutdown();
-                             }
+                             if (ec) return self->refuse_unreadable(ec);
                              self->handle(self->parser_->release());
                          });
     }
 
 private:
     using Request = http::request<http::string_body>;
+    // Asset bodies point into the embedded table or the decoded files kept beside it, both of which
+    // outlive every connection.
+    using AssetResponse = http::response<http::span_body<const char>>;
+
+    // A request the parser could not take. Whatever the reason, the connection ends after the answer:
+    // what follows in the stream cannot be told apart from the rest of the bad request.
+    void refuse_unreadable(beast::error_code ec) {
+        if (ec.category() != http::make_error_code(http::error::bad_target).category() ||
+            ec == http::error::end_of_stream || ec == http::error::partial_message ||
+            ec == http::error::short_read)
+            return shutdown();  // the client went away or fell silent: nobody to answer
+        if (ec == http::error::header_limit)
+            return refuse(first_line_is_whole(buffer_) ? http::status::request_header_fields_too_large
+                                                       : http::status::uri_too_long,
+                          false);
+        if (ec == http::error::body_limit) return refuse(http::status::payload_too_large, false);
+        refuse(http::status::bad_request, false);
+    }
+
+    // Whether the buffered start of a request holds its whole request line within the line's limit.
+    static bool first_line_is_whole(const beast::flat_buffer& buffer) {
+        const std::string_view bytes(static_cast<const char*>(buffer.data().data()), buffer.size());
+        const auto end = bytes.find('\n');
+        return end != std::string_view::npos && end < kMaxRequestLineBytes;
+    }
 
     void handle(Request request) {
+        // Checked before anything else: which of two Hosts or two Origins would count is exactly what
+        // a confused intermediary and this server could disagree on.
+        if (request.count(http::field::host) > 1) return refuse(http::status::bad_request, false);
+        if (request.count(http::field::origin) > 1) return refuse(http::status::forbidden, false);
+        if (request.method_string().size() + request.target().size() + kRequestLineOverhead >
+            kMaxRequestLineBytes)
+            return refuse(http::status::uri_too_long, false);
         const bool keep_alive = request.keep_alive();
         if (request[http::field::host] != server_.host) return refuse(http::status::forbidden, keep_alive);
         const bool has_origin = request.find(http::field::origin) != request.end();
@@ -307,26 +436,37 @@ private:
         serve_asset(request, *path, token_in_query);
     }
 
+    // The stored Brotli stream to a client that takes it, the file decoded once otherwise; a HEAD
+    // answer gives the size of what a GET would send and decodes nothing.
     void serve_asset(const Request& request, const std::string& path, bool set_cookie) {
         const std::string key = path == "/" ? "/index.html" : path;
-        auto bytes = server_.shell.context().assets.get(key);
-        if (!bytes) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
-        auto response =
-            std::make_shared<http::response<http::string_body>>(http::status::ok, request.version());
+        const config::StoredAsset* asset = server_.assets.find(key);
+        if (!asset) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
+        const bool head = request.method() == http::verb::head;
+        const bool brotli = accepts_brotli(request[http::field::accept_encoding]);
+        std::string_view body;
+        std::size_t length = asset->size;
+        if (brotli) {
+            body = {reinterpret_cast<const char*>(asset->bytes.data()), asset->bytes.size()};
+            length = body.size();
+        } else if (!head) {
+            const std::string* decoded = server_.assets.decoded(*asset);
+            if (!decoded) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
+            body = *decoded;
+        }
+        auto response = std::make_shared<AssetResponse>(http::status::ok, request.version());
         response->set(http::field::server, "KESTOVAN");
         response->set(http::field::content_type, config::content_type_for(key));
+        if (brotli) response->set(http::field::content_encoding, "br");
+        response->set(http::field::vary, "Accept-Encoding");
         response->set(http::field::cache_control, "no-store");
         response->set("X-Content-Type-Options", "nosniff");
         if (key.ends_with(".html")) response->set("Content-Security-Policy", server_.policy);
         if (set_cookie) response->set(http::field::set_cookie, server_.cookie);
         response->keep_alive(request.keep_alive());
-        if (request.method() == http::verb::head) {
-            response->content_length(bytes->size());
-        } else {
-            response->body() = std::move(*bytes);
-            response->prepare_payload();
-        }
-        write(std::move(response), request.method() == http::verb::head);
+        response->content_length(length);
+        if (!head) response->body() = {body.data(), body.size()};
+        write(std::move(response), head);
     }
 
     // Nothing served: the status alone, with an empty body.
@@ -339,13 +479,14 @@ private:
         write(std::move(response), false);
     }
 
-    void write(std::shared_ptr<http::response<http::string_body>> response, bool head) {
+    template <class Body>
+    void write(std::shared_ptr<http::response<Body>> response, bool head) {
         auto done = [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
             if (ec || !response->keep_alive()) return self->shutdown();
             self->read();
         };
         if (head) {
-            auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*response);
+            auto serializer = std::make_shared<http::response_serializer<Body>>(*response);
             http::async_write_header(stream_, *serializer,
                                      [serializer, done = std::move(done)](
                                          beast::error_code ec, std::size_t n) mutable { done(ec, n); });
@@ -354,15 +495,32 @@ private:
         http::async_write(stream_, *response, std::move(done));
     }
 
+    // Ends the connection from this side, then reads and drops what the client still sends for a
+    // little while: closing with unread bytes would reset the connection, and the client could lose
+    // the answer it was just sent.
     void shutdown() {
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        if (ec) return;
+        stream_.expires_after(kLingerTimeout);
+        drain();
+    }
+
+    void drain() {
+        stream_.async_read_some(asio::buffer(drain_buffer_),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->drained_ += n;
+                                    if (ec || self->drained_ > kMaxLingerBytes) return;  // closed with us
+                                    self->drain();
+                                });
     }
 
     LoopbackServer& server_;
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::array<char, 4096> drain_buffer_;
+    std::size_t drained_ = 0;
 };
 
 void LoopbackServer::accept() {
@@ -381,7 +539,8 @@ void LoopbackServer::accept() {
 // ---- The shell ----
 
 WebShell::WebShell(const config::AppContext& context, WebShellOptions options)
-    : ShellCore(context, options.pools, options.desktop), server_(std::make_unique<LoopbackServer>(*this)) {}
+    : ShellCore(context, options.pools, options.desktop),
+      server_(std::make_unique<LoopbackServer>(*this, options.channel_limits)) {}
 
 ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext& context,
                                                         WebShellOptions options) {

@@ -7,6 +7,7 @@
 //     auto shell = WebShell::create(context);        // binds 127.0.0.1 on a free port
 //     shell.value()->set_command_handler(...);       // and the other handlers
 //     return shell.value()->run();                   // the main thread's loop, until exit(code)
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,10 +20,23 @@ namespace ostrel::desktop::shell {
 class SingleInstance;
 struct LoopbackServer;
 
+// What one page's channel may make the program hold (see ChannelSession in web_shell.cpp).
+struct ChannelLimits {
+    // Calls read from the page and not yet answered: reading waits while there are this many.
+    std::size_t max_calls_in_flight = 64;
+    // Bytes waiting to be written to the page: reading waits while there are more than this.
+    std::size_t pause_bytes = std::size_t{4} << 20;
+    // Past this the page is dropped: what waits for it is events it does not take.
+    std::size_t max_queued_bytes = std::size_t{32} << 20;
+    // A write to the page that has not finished after this long drops it.
+    std::chrono::milliseconds stuck_timeout{30'000};
+};
+
 struct WebShellOptions {
     std::uint16_t port = 0;  // 0: a free one
     std::string token;       // empty: a fresh random one (256 bits, hex)
     unsigned network_threads = 1;
+    ChannelLimits channel_limits;
     ShellCore::Options pools;
     // The simulated desktop the windows live on, shared with the platform layer; none: one of its own.
     platform::sim::SimDesktop* desktop = nullptr;

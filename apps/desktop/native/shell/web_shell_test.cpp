@@ -2,9 +2,13 @@
 // headers, and everything it refuses.
 #include "shell/web_shell.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "config/assets.hpp"
 #include "shell/shell_testing.hpp"
@@ -87,6 +91,40 @@ TEST_F(WebShellServer, ThePageAndItsFilesWithTheirHeaders) {
     EXPECT_EQ(get("/index.html/", {{"Host", host()}, {"Cookie", cookie()}}).status, 404);
 }
 
+TEST_F(WebShellServer, ABrotliClientGetsTheStoredStreamAndHeadDecodesNothing) {
+    const config::EmbeddedAssets assets;
+    for (const auto& entry : assets.entries()) {
+        const std::string key(entry.key);
+        const std::string stored(reinterpret_cast<const char*>(entry.bytes.data()), entry.bytes.size());
+        auto br =
+            get(key, {{"Host", host()}, {"Cookie", cookie()}, {"Accept-Encoding", "gzip, deflate, br"}});
+        EXPECT_EQ(br.status, 200) << key;
+        EXPECT_EQ(br.body, stored) << key;
+        EXPECT_EQ(br.headers["content-encoding"], "br") << key;
+        EXPECT_EQ(br.headers["vary"], "Accept-Encoding") << key;
+        EXPECT_EQ(br.headers["content-type"], config::content_type_for(key)) << key;
+        EXPECT_EQ(config::brotli_decode(entry.bytes, entry.size), assets.get(key)) << key;
+
+        // Refused with a zero weight, or not offered: the file itself.
+        auto plain = get(key, {{"Host", host()}, {"Cookie", cookie()}, {"Accept-Encoding", "gzip, br;q=0"}});
+        EXPECT_EQ(plain.body, assets.get(key)) << key;
+        EXPECT_FALSE(plain.headers.contains("content-encoding")) << key;
+        EXPECT_EQ(plain.headers["vary"], "Accept-Encoding") << key;
+
+        // HEAD: the length of what a GET with the same header would carry.
+        for (const auto& [encoding, length] :
+             {std::pair<std::string, std::size_t>{"br", stored.size()}, {"identity", entry.size}}) {
+            auto head =
+                http_request(running_.port(), key,
+                             {{"Host", host()}, {"Cookie", cookie()}, {"Accept-Encoding", encoding}}, "HEAD");
+            EXPECT_EQ(head.status, 200) << key;
+            EXPECT_EQ(head.headers["content-length"], std::to_string(length)) << key << " " << encoding;
+            EXPECT_EQ(head.headers.contains("content-encoding"), encoding == "br") << key;
+            EXPECT_EQ(head.body, "") << key;
+        }
+    }
+}
+
 TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
     const std::string port = std::to_string(running_.port());
     struct Case {
@@ -128,6 +166,20 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
          400},
         {"a backslash", with_token("/assets%5c..%5cindex.html"), {{"Host", host()}}, 400},
         {"a NUL", with_token("/index.html%00.js"), {{"Host", host()}}, 400},
+        {"two Hosts, the first right",
+         with_token("/index.html"),
+         {{"Host", host()}, {"Host", "evil.example"}},
+         400},
+        {"the right Host twice", with_token("/index.html"), {{"Host", host()}, {"Host", host()}}, 400},
+        {"two Origins, the first right",
+         with_token("/index.html"),
+         {{"Host", host()}, {"Origin", origin()}, {"Origin", "http://evil.example"}},
+         403},
+        {"two Hosts and a climbing path", with_token("/../x"), {{"Host", host()}, {"Host", host()}}, 400},
+        {"two Origins and no token",
+         "/index.html",
+         {{"Host", host()}, {"Origin", origin()}, {"Origin", origin()}},
+         403},
     };
     for (const auto& c : cases) {
         const auto answer = get(c.target, c.headers);
@@ -170,6 +222,74 @@ TEST_F(WebShellServer, NothingIsServedWithoutTheTokenTheHostOrTheOrigin) {
     EXPECT_EQ(handled_calls(), "0");
 }
 
+// Bytes sent as they are, and everything the server answers until it closes the connection.
+std::string raw_exchange(std::uint16_t port, std::string_view bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "(no connection)";
+    }
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the server may end it before it has read everything
+        done += static_cast<std::size_t>(n);
+    }
+    std::string answer;
+    char chunk[4096];
+    for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(n));
+    ::close(fd);
+    return answer;
+}
+
+TEST_F(WebShellServer, RequestsTooLongOrMalformedGetTheirStatusAndTheConnectionEnds) {
+    const std::string line_end = " HTTP/1.1\r\nHost: " + host() + "\r\n";
+    std::string many_headers;
+    while (many_headers.size() < 17 * 1024) many_headers += "X-Filler: " + std::string(100, 'f') + "\r\n";
+    struct Case {
+        std::string what;
+        std::string request;
+        std::string status_line;
+    };
+    const Case cases[] = {
+        {"a request line over its limit, whole", "GET /" + std::string(9 * 1024, 'a') + line_end + "\r\n",
+         "HTTP/1.1 414 URI Too Long"},
+        {"a request line past the header limit", "GET /" + std::string(20 * 1024, 'a') + line_end + "\r\n",
+         "HTTP/1.1 414 URI Too Long"},
+        {"a header block over its limit", "GET /index.html" + line_end + many_headers + "\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"a header line without a colon", "GET /index.html" + line_end + "no colon here\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"an unknown version", "GET /index.html HTTP/9.x\r\nHost: " + host() + "\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"a malformed length", "GET /index.html" + line_end + "Content-Length: x\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"a body", "GET /index.html" + line_end + "Content-Length: 5\r\n\r\nhello",
+         "HTTP/1.1 413 Payload Too Large"},
+        {"two Hosts", "GET /index.html" + line_end + "Host: " + host() + "\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = raw_exchange(running_.port(), c.request);
+        EXPECT_TRUE(answer.starts_with(c.status_line + "\r\n")) << c.what << ": " << answer.substr(0, 80);
+        // The status alone: an empty body, and the connection closed after it.
+        EXPECT_NE(answer.find("\r\nContent-Length: 0\r\n"), std::string::npos) << c.what;
+        EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << c.what;
+        EXPECT_TRUE(answer.ends_with("\r\n\r\n")) << c.what;
+    }
+    // A request within both limits is served as before.
+    const std::string longest_line = "GET /" + std::string(8 * 1024 - 16, 'a') + " HTTP/1.1\r\n";
+    ASSERT_EQ(longest_line.size(), 8u * 1024);
+    EXPECT_TRUE(
+        raw_exchange(running_.port(), longest_line + "Host: " + host() + "\r\nConnection: close\r\n\r\n")
+            .starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_EQ(handled_calls(), "0");
+}
+
 TEST_F(WebShellServer, FramesOutsideTheProtocolCloseTheChannel) {
     struct Case {
         std::string what;
@@ -191,6 +311,65 @@ TEST_F(WebShellServer, FramesOutsideTheProtocolCloseTheChannel) {
         EXPECT_EQ(page.wait_closed(), c.close_code) << c.what;
     }
     EXPECT_EQ(handled_calls(), "0");
+}
+
+TEST_F(WebShellServer, ArgumentsKeepEveryLevelAndATooDeepOneIsRefusedOnItsCall) {
+    PageChannel page(running_.port(), "bar", running_.token());
+    // 127 levels, the argument object the outermost: the deepest argument a command reads.
+    const std::string deepest = "{\"a\":" + std::string(126, '[') + std::string(126, ']') + "}";
+    const auto echoed = page.call("echo", deepest);
+    EXPECT_TRUE(echoed.ok) << echoed.json.substr(0, 200);
+    EXPECT_EQ(echoed.json, deepest);
+    // One more level: that call is refused with the reader's text, and the channel stays open.
+    const auto refused = page.call("echo", "{\"a\":" + std::string(127, '[') + std::string(127, ']') + "}");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.json, "\"recursion limit exceeded at line 1 column 132\"");
+    EXPECT_EQ(page.call("echo", R"({"after":1})").json, R"({"after":1})");
+}
+
+TEST(WebShellChannel, APageThatReadsNoRepliesIsHeldBackThenDropped) {
+    WebShellOptions options;
+    options.channel_limits.stuck_timeout = std::chrono::milliseconds(200);
+    RunningWebShell running(options);
+    // Calls whose replies the page never reads: reading them stops once the replies back up, so the
+    // page's own writes stall, until the page is dropped as stuck.
+    const std::string args = R"({"a":")" + std::string(32 * 1024, 'a') + "\"}";
+    constexpr int kCalls = 2000;
+    int sent = 0;
+    bool dropped = false;
+    {
+        PageChannel frozen(running.port(), "bar", running.token());
+        try {
+            for (; sent < kCalls; ++sent) frozen.send_call("echo", args);
+        } catch (const std::exception&) {
+            dropped = true;
+        }
+    }
+    EXPECT_TRUE(dropped);
+    // What the program took in is bounded by the limits and the sockets' buffers, not by the page.
+    PageChannel page(running.port(), "bar", running.token());
+    EXPECT_LT(std::stoi(page.call("calls").json), kCalls / 2);
+    EXPECT_EQ(page.call("echo", R"({"after":1})").json, R"({"after":1})");
+    EXPECT_EQ(running.shell().channel_count("bar"), 1u);
+}
+
+TEST(WebShellChannel, AWindowThatTakesNoEventsIsDroppedPastTheQueueLimit) {
+    RunningWebShell running;
+    PageChannel frozen(running.port(), "popup", running.token());
+    PageChannel driver(running.port(), "bar", running.token());
+    const std::string args =
+        R"({"label":"popup","event":"big","payload":")" + std::string(64 * 1024, 'e') + "\"}";
+    constexpr int kEvents = 1000;  // 64 MiB, twice what may wait for one page
+    for (int i = 0; i < kEvents; ++i) ASSERT_TRUE(driver.call("emit_to", args).ok);
+    EXPECT_EQ(running.shell().channel_count("popup"), 0u);
+    // The page, reading at last, hears what was on its way when it was dropped, and then the end.
+    int heard = 0;
+    try {
+        for (; heard < kEvents; ++heard) EXPECT_EQ(frozen.next_event().event, "big");
+    } catch (const std::exception&) {
+    }
+    EXPECT_LT(heard, kEvents);
+    EXPECT_EQ(driver.call("echo", R"({"after":1})").json, R"({"after":1})");
 }
 
 TEST_F(WebShellServer, DestroyingAWindowClosesItsPagesChannels) {

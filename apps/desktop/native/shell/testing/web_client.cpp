@@ -37,7 +37,8 @@ HttpAnswer http_request(std::uint16_t port, std::string_view target,
     socket.connect(loopback(port));
     set_no_delay(socket);
     http::request<http::empty_body> request(http::string_to_verb(method), target, 11);
-    for (const auto& [name, value] : headers) request.set(name, value);
+    // Inserted, not set: a header given twice goes out twice.
+    for (const auto& [name, value] : headers) request.insert(name, value);
     http::write(socket, request);
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
@@ -85,7 +86,8 @@ struct PageChannel::Impl {
         beast::flat_buffer buffer;
         ws.read(buffer);
         const std::string text = beast::buffers_to_string(buffer.data());
-        json::TextReader reader(text);
+        // Deep enough for a reply that carries the deepest arguments back.
+        json::TextReader reader(text, 2 * json::kDepthBudget);
         std::string scratch;
         std::string event;
         std::uint64_t id = 0;
