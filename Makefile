@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test format format-check run bench asan clean
+.PHONY: all deps configure build windows test format format-check run bench asan clean
 
 all: build
 
@@ -20,14 +20,24 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Each phase prints its time, and the run ends with all of them (CI's time is a budget).
+# The Windows cross-build (MinGW-w64, static) into build/windows: every library and test program that
+# builds for Windows; its tests run under Wine (`ctest --preset windows`).
+windows:
+	@scripts/install-deps windows
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
+# Each phase prints its time, and the run ends with all of them (CI's time is a budget). The native and
+# the Windows test programs run side by side (scripts/run-tests).
 test:
 	@scripts/phase --reset
-	@scripts/phase deps scripts/install-deps
+	@scripts/phase deps scripts/install-deps windows
 	@scripts/phase format scripts/format --check
 	@scripts/phase configure cmake --preset $(PRESET) >/dev/null
 	@scripts/phase build cmake --build --preset $(PRESET) -j $(JOBS)
-	@scripts/phase ctest ctest --preset $(PRESET) -j $(JOBS)
+	@scripts/phase windows-configure cmake --preset windows >/dev/null
+	@scripts/phase windows-build cmake --build --preset windows -j $(JOBS)
+	@scripts/run-tests $(PRESET) $(JOBS)
 	@scripts/phase pages scripts/run-page-tests $(PRESET)
 	@scripts/phase --report
 

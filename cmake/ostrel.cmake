@@ -42,6 +42,13 @@ function(ostrel_library name)
     foreach(folder IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
     endforeach()
+    # A system's own forms of a seam sit in files named for it: *_win32.cpp for Windows, *_posix.cpp for
+    # the others.
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+    endif()
     set(tests ${sources})
     set(fuzzers ${sources})
     list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_testing)\\.cpp$")
@@ -73,9 +80,7 @@ function(ostrel_library name)
         if(NOT ARG_LABEL)
             string(REPLACE "ostrel-" "" ARG_LABEL "${name}")
         endif()
-        gtest_discover_tests(${name}-tests
-            DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS "${ARG_LABEL}")
+        ostrel_register_tests(${name}-tests "${ARG_LABEL}")
     endif()
 
     if(OSTREL_FUZZ)
@@ -101,3 +106,33 @@ function(ostrel_library name)
         endforeach()
     endif()
 endfunction()
+
+# A test program's cases become ctest tests. In the Windows cross-build each program is one test run
+# under Wine: a Wine process costs most of a second to start, so one per case would cost minutes; the
+# program's own output names a failing or skipped case. They share one Wine prefix in the build tree,
+# made once and with its server kept alive across the programs by the wine-prefix fixture.
+function(ostrel_register_tests target label)
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+        # Wine can end a program that crashed with status 0 once its debugger has reported the crash, so
+        # only the test program's own closing line says that every case ran and passed.
+        set_tests_properties(${target} PROPERTIES
+            PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];Unhandled exception"
+            LABELS "windows;${label}"
+            FIXTURES_REQUIRED wine-prefix
+            TIMEOUT 900
+            ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}")
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
+    endif()
+endfunction()
+
+if(CMAKE_CROSSCOMPILING AND NOT TEST wine-prefix-start)
+    set(OSTREL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+    set(OSTREL_WINE_ENVIRONMENT "WINEPREFIX=${OSTREL_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+    add_test(NAME wine-prefix-start COMMAND "${CMAKE_SOURCE_DIR}/scripts/wine-prefix" start "${OSTREL_WINE_PREFIX}")
+    add_test(NAME wine-prefix-stop COMMAND "${CMAKE_SOURCE_DIR}/scripts/wine-prefix" stop "${OSTREL_WINE_PREFIX}")
+    set_tests_properties(wine-prefix-start PROPERTIES FIXTURES_SETUP wine-prefix LABELS windows TIMEOUT 300)
+    set_tests_properties(wine-prefix-stop PROPERTIES FIXTURES_CLEANUP wine-prefix LABELS windows)
+endif()

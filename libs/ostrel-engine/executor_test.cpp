@@ -76,7 +76,7 @@ TEST(ExecuteAction, EveryKindCallsItsOperationsInOrder) {
         {"open_web refused", open_web("ftp://a.example"), {}, "error: 이 웹 주소는 열 수 없습니다"},
         {"open_file_or_folder",
          act::OpenFileOrFolder{{core::LocalPath{"C:\\", core::LocalPathKind::Folder}}},
-         {"resolve_local_path(C:\\)", "open_path(" + root.path().string() + "/, folder)"},
+         {"resolve_local_path(C:\\)", "open_path(" + (root.path() / "").string() + ", folder)"},
          "done"},
         {"open_tab_set",
          act::OpenTabSet{{"set1", "업무"}},

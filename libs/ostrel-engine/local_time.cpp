@@ -1,20 +1,19 @@
 #include "ostrel-engine/local_time.hpp"
 
-#include <ctime>
+#include "ostrel-core/support/local_calendar.hpp"
 
 namespace ostrel::engine {
 
 LocalTime local_time_at(std::int64_t unix_seconds) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) return LocalTime{};
+    const auto tm = core::local_calendar_time(unix_seconds);
+    if (!tm) return LocalTime{};
     return LocalTime{
-        .year = static_cast<std::uint16_t>(tm.tm_year + 1900),
-        .month = static_cast<std::uint16_t>(tm.tm_mon + 1),
-        .day = static_cast<std::uint16_t>(tm.tm_mday),
-        .day_of_week = static_cast<std::uint16_t>(tm.tm_wday),
-        .hour = static_cast<std::uint16_t>(tm.tm_hour),
-        .minute = static_cast<std::uint16_t>(tm.tm_min),
+        .year = static_cast<std::uint16_t>(tm->tm_year + 1900),
+        .month = static_cast<std::uint16_t>(tm->tm_mon + 1),
+        .day = static_cast<std::uint16_t>(tm->tm_mday),
+        .day_of_week = static_cast<std::uint16_t>(tm->tm_wday),
+        .hour = static_cast<std::uint16_t>(tm->tm_hour),
+        .minute = static_cast<std::uint16_t>(tm->tm_min),
     };
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "ostrel-engine/local_time.hpp"
@@ -23,8 +27,11 @@ TEST(CheckDocument, ReadsTheRealFile) {
     root.write("four.pdf", "%PDF");
     root.write("text.pdf", "hello, not a pdf");
     std::filesystem::create_directory(root.path() / "folder.pdf");
+#ifndef _WIN32
+    // Wine makes no symbolic links, and Windows has no named pipes inside folders.
     std::filesystem::create_symlink(root.path() / "Report.PDF", root.path() / "link.pdf");
     ASSERT_EQ(::mkfifo((root.path() / "pipe.pdf").c_str(), 0600), 0);
+#endif
 
     FakePlatform platform;
     platform.drive_root = root.path();
@@ -38,8 +45,10 @@ TEST(CheckDocument, ReadsTheRealFile) {
         {"C:\\four.pdf", PlatformErrorKind::InvalidDocument},
         {"C:\\text.pdf", PlatformErrorKind::InvalidDocument},
         {"C:\\folder.pdf", PlatformErrorKind::InvalidDocument},
+#ifndef _WIN32
         {"C:\\link.pdf", PlatformErrorKind::InvalidDocument},
         {"C:\\pipe.pdf", PlatformErrorKind::InvalidDocument},  // refused without blocking on the pipe
+#endif
         {"C:\\missing.pdf", PlatformErrorKind::PathNotFound},
         {"C:\\Report.txt", PlatformErrorKind::InvalidDocument},   // the name rule comes first
         {"/tmp/Report.pdf", PlatformErrorKind::InvalidDocument},  // not a drive path
@@ -107,8 +116,13 @@ TEST(AppHasWindow, ResolvesThenLooksForAWindow) {
 }
 
 TEST(LocalTime, SundayIsDayZero) {
-    ::setenv("TZ", "UTC", 1);
+#ifdef _WIN32
+    ::_putenv_s("TZ", "UTC0");
+    ::_tzset();
+#else
+    ::setenv("TZ", "UTC0", 1);
     ::tzset();
+#endif
     // 2024-01-07 13:45:10 UTC was a Sunday.
     EXPECT_EQ(local_time_at(1704635110), (LocalTime{2024, 1, 7, 0, 13, 45}));
     EXPECT_EQ(local_time_at(1704635110 + 86400).day_of_week, 1);

@@ -74,9 +74,11 @@ TEST(PreflightSkill, RefusalsAndBindings) {
          RunInput(run_input::Document{"C:\\a.pdf"}), "prepared"},
         {"document input missing", plain_skill({open_document_input()}),
          RunInput(run_input::Document{"C:\\b.pdf"}), "그 파일이나 폴더를 이 PC에서 찾지 못했습니다"},
+#ifndef _WIN32  // Windows file names ignore case: there a.pdf is a.PDF
         {"fixed documents checked in order",
          plain_skill({open_document("C:\\a.PDF"), open_document("C:\\a.pdf")}), std::nullopt,
          "그 파일이나 폴더를 이 PC에서 찾지 못했습니다"},
+#endif
         {"link input refused", plain_skill({open_link_input()}),
          RunInput(run_input::Web{"javascript:alert(1)"}), "이 웹 주소는 열 수 없습니다"},
         {"missing app", plain_skill({copy_text("x"), open_app("gone")}), std::nullopt,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ostrel-core/support/local_calendar.hpp"
 #include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/apps.hpp"
@@ -233,9 +234,7 @@ engine::PlatformResult<ScreenImage> grab_screen_rect(const win::GdiSystem& gdi, 
 }
 
 std::string screenshot_stem(std::int64_t unix_seconds) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) tm = std::tm{};
+    const std::tm tm = core::local_calendar_time(unix_seconds).value_or(std::tm{});
     return fmt::format("{}{:04}{:02}{:02}_{:02}{:02}{:02}", kScreenshotPrefix, tm.tm_year + 1900,
                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 
 #include <sqlite3.h>
 
@@ -384,7 +385,7 @@ StorageResult<Database> open_database(const std::filesystem::path& path, const D
     sqlite3* connection = nullptr;
     // A name beginning with "file:" is that file, never a URI naming another one: SQLite may be built
     // to read such names as URIs whatever the flags say, so a relative one is given as "./file:…".
-    std::string name = path.string();
+    std::string name = core::path_to_utf8(path);
     if (name.starts_with("file:")) name.insert(0, "./");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <map>
 #include <span>
 
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
@@ -37,10 +40,16 @@ std::string describe_schema(const std::filesystem::path& db) {
 
 std::string golden_schema() { return testing::read_file(testing::fixture_path("schema_v9.txt")); }
 
-mode_t permissions(const std::filesystem::path& path) {
+// The file's POSIX permission bits are `mode`. Windows has no such bits: there the user's AppData
+// folder's access list keeps the files private, so nothing is checked.
+void expect_mode(const std::filesystem::path& path, [[maybe_unused]] unsigned mode) {
+#ifndef _WIN32
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 0777;
+    EXPECT_EQ(st.st_mode & 0777, mode) << path;
+#else
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+#endif
 }
 
 TEST(OpenDatabase, ANewFileGetsTheWholeSchema) {
@@ -54,9 +63,9 @@ TEST(OpenDatabase, ANewFileGetsTheWholeSchema) {
         ASSERT_TRUE(fk->single_row());
         EXPECT_EQ(fk->int64_column(0), 1);
         // The file and its journal files are the owner's alone, the journal files included.
-        EXPECT_EQ(permissions(path), 0600u);
-        EXPECT_EQ(permissions(dir / "ostrel.db-wal"), 0600u);
-        EXPECT_EQ(permissions(dir / "ostrel.db-shm"), 0600u);
+        expect_mode(path, 0600);
+        expect_mode(dir / "ostrel.db-wal", 0600);
+        expect_mode(dir / "ostrel.db-shm", 0600);
     }
     EXPECT_EQ(cli(path, "PRAGMA user_version;"), "9\n");
     EXPECT_EQ(cli(path, "PRAGMA journal_mode;"), "wal\n");
@@ -171,7 +180,8 @@ TEST(OpenDatabase, EachScriptCommitsWithItsVersionUnderTheWriteLock) {
     TempDir dir;
     auto path = testing::copy_fixture(dir, "v4.db");
     sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(core::path_to_utf8(path).c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     std::vector<std::string> trace;
     sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, trace_statement, &trace);
     ManualClock clock;
@@ -243,6 +253,9 @@ TEST(OpenDatabase, AFileThatCannotBeOpenedIsASqliteError) {
 // A name that begins with "file:" names a file like any other: never a URI that SQLite would read
 // as another file, created without the private mode.
 TEST(OpenDatabase, ANameBeginningWithFileIsAPath) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a colon cannot be part of a Windows file name";
+#endif
     TempDir dir;
     ManualClock clock;
     struct WorkingFolder {
@@ -252,7 +265,7 @@ TEST(OpenDatabase, ANameBeginningWithFileIsAPath) {
     std::filesystem::current_path(dir.path());
     { Database db = testing::open_or_fail("file:ostrel.db", clock); }
     EXPECT_TRUE(std::filesystem::exists(dir / "file:ostrel.db"));
-    EXPECT_EQ(permissions(dir / "file:ostrel.db"), 0600u);
+    expect_mode(dir / "file:ostrel.db", 0600);
     EXPECT_FALSE(std::filesystem::exists(dir / "ostrel.db"));
 }
 
@@ -313,7 +326,7 @@ TEST(ChildProcess, OpensTheLibraryItIsGiven) {
     const char* path = std::getenv(kChildDatabaseVariable);
     if (path == nullptr) GTEST_SKIP() << "runs only as the second process of TwoProcesses.*";
     char byte;
-    while (::read(0, &byte, 1) > 0) {
+    while (std::cin.get(byte)) {
     }
     ManualClock clock;
     auto db = open_database(path, DatabaseOptions{&clock});
@@ -343,7 +356,8 @@ TEST(TwoProcesses, OpeningAnOldFileAtTheSameMomentBothSucceed) {
             for (auto& child : children) {
                 auto result = child.finish();
                 EXPECT_EQ(result.exit_status, 0) << result.output;
-                EXPECT_NE(result.output.find("opened\n"), std::string::npos) << result.output;
+                // (Windows ends the line with a carriage return too.)
+                EXPECT_NE(result.output.find("opened"), std::string::npos) << result.output;
             }
             EXPECT_EQ(cli(path, "PRAGMA user_version;"), "9\n");
             EXPECT_EQ(describe_schema(path), golden_schema());
@@ -358,6 +372,15 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
         std::optional<std::string> roaming;
         std::optional<std::string> local;
     };
+#ifdef _WIN32
+    // Windows names the folders in APPDATA and LOCALAPPDATA only.
+    const Case cases[] = {
+        {{{"APPDATA", "/r"}, {"LOCALAPPDATA", "/l"}, {"HOME", "/h"}}, "/r", "/l"},
+        {{{"APPDATA", ""}, {"HOME", "/h"}}, "", std::nullopt},
+        {{{"XDG_DATA_HOME", "/x"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}, std::nullopt, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+#else
     const Case cases[] = {
         {{{"APPDATA", "/r"}, {"LOCALAPPDATA", "/l"}, {"HOME", "/h"}}, "/r", "/l"},
         {{{"APPDATA", ""}, {"HOME", "/h"}}, "", "/h/.config"},  // set but empty still counts as set
@@ -367,6 +390,7 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
          "/h/.config"},
         {{}, std::nullopt, std::nullopt},
     };
+#endif
     for (const auto& c : cases) {
         auto env = [&](std::string_view name) -> std::optional<std::string> {
             auto it = c.env.find(name);
@@ -390,7 +414,7 @@ TEST(DataFolder, IsCreatedPrivateWithItsParents) {
     TempDir dir;
     auto folder = dir / "roaming" / "deeper" / std::string{kDataFolderName};
     EXPECT_FALSE(create_data_folder(folder));
-    EXPECT_EQ(permissions(folder), 0700u);
+    expect_mode(folder, 0700);
     EXPECT_FALSE(create_data_folder(folder));  // already there
     std::ofstream{dir / "a-file"} << "x";
     EXPECT_TRUE(create_data_folder(dir / "a-file"));

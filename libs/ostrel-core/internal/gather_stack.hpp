@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel-core/support/thread_object.hpp"
+
 namespace ostrel::core::json::detail {
 
 template <class T>
@@ -60,10 +62,7 @@ private:
         std::vector<T> items;
         bool lent = false;
     };
-    static Spare& thread_spare() {
-        thread_local Spare spare;
-        return spare;
-    }
+    static Spare& thread_spare() { return this_thread_object<Spare>(); }
     static constexpr std::size_t kKeptCapacity = 4096;
 
     std::vector<T> items_;

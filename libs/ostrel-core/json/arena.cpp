@@ -5,6 +5,8 @@
 #include <functional>
 #include <new>
 
+#include "ostrel-core/support/thread_object.hpp"
+
 namespace ostrel::core::json::detail {
 namespace {
 
@@ -38,8 +40,7 @@ public:
 
     static SpareBlocks* of_this_thread() {
         if (gone()) return nullptr;
-        thread_local SpareBlocks spares;
-        return &spares;
+        return &this_thread_object<SpareBlocks>();
     }
 
     // Memory for at least `bytes`; `bytes` becomes what it holds.

@@ -1,6 +1,7 @@
 #include "ostrel-core/packs/packs.hpp"
 
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,26 @@
 
 namespace ostrel::core {
 namespace {
+
+// Lets the threads that arrive go on together once `count` have arrived. (std::latch hangs at random in
+// the MinGW-w64 build's runtime.)
+class StartGate {
+public:
+    explicit StartGate(int count) : waiting_(count) {}
+    void arrive_and_wait() {
+        std::unique_lock lock(mutex_);
+        if (--waiting_ == 0) {
+            arrived_.notify_all();
+            return;
+        }
+        arrived_.wait(lock, [&] { return waiting_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int waiting_;
+};
 
 PackRegistry::Texts stored_texts() {
     return {device_basics_pack_text(), browser_basics_pack_text(), windows_basics_pack_text()};
@@ -85,7 +106,7 @@ TEST(BuiltinPacks, TheBrowserPackIsReadAloneUntilAllAreNeeded) {
 TEST(BuiltinPacks, TwoThreadsUsingTheRegistryFirstReadEachPackOnce) {
     for (int round = 0; round < 20; ++round) {
         PackRegistry registry(stored_texts());
-        std::latch start(2);
+        StartGate start(2);
         const BuiltinSkillTemplate* seen[2] = {nullptr, nullptr};
         auto use = [&](int i) {
             start.arrive_and_wait();

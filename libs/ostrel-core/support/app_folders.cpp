@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
+#include "ostrel-core/support/utf8_path.hpp"
+
 namespace ostrel::core {
 namespace {
 
 std::optional<std::filesystem::path> folder_from(const EnvironmentLookup& env, std::string_view windows_name,
                                                  [[maybe_unused]] std::string_view xdg_name,
                                                  [[maybe_unused]] std::string_view home_relative) {
-    if (auto value = env(windows_name)) return std::filesystem::path{*value};
+    if (auto value = env(windows_name)) return path_from_utf8(*value);
 #ifdef _WIN32
     return std::nullopt;
 #else
@@ -23,9 +25,16 @@ std::optional<std::filesystem::path> folder_from(const EnvironmentLookup& env, s
 }  // namespace
 
 std::optional<std::string> process_environment(std::string_view name) {
+#ifdef _WIN32
+    // The narrow environment is in the ANSI code page; the wide one converts to UTF-8 exactly.
+    const wchar_t* value = _wgetenv(path_from_utf8(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return path_to_utf8(std::filesystem::path(value));
+#else
     const char* value = std::getenv(std::string{name}.c_str());
     if (value == nullptr) return std::nullopt;
     return std::string{value};
+#endif
 }
 
 std::optional<std::filesystem::path> roaming_app_data_folder(const EnvironmentLookup& env) {

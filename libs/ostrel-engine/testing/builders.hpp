@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel-core/support/temp_folder.hpp"
 #include "ostrel-engine/testing/fake_platform.hpp"
 
 namespace ostrel::engine::testing {
@@ -119,11 +120,7 @@ inline core::TargetSlot slot(std::string id, core::TargetKind kind,
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
+    TempFolder() : path_(core::new_temp_folder("ostrel-engine-")) {}
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {

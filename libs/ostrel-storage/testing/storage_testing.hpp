@@ -89,9 +89,15 @@ public:
     ProgramResult finish();
 
 private:
+#ifdef _WIN32
+    void* process_ = nullptr;  // HANDLEs
+    void* input_ = nullptr;
+    void* output_ = nullptr;
+#else
     int pid_ = -1;
     int input_fd_ = -1;
     int output_fd_ = -1;
+#endif
 };
 
 // The path of this test program, to start it again as a second process.
