@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build windows test format format-check run bench asan clean
+.PHONY: all deps configure build windows test format format-check contract run bench asan clean
 
 all: build
 
@@ -47,6 +47,11 @@ format: deps
 
 format-check: deps
 	@scripts/format --check
+
+# Copies the contract the build wrote from the native tables (command list, the pages' generated
+# types, names and texts) over the committed copies; `make test` fails while they differ.
+contract: build
+	@scripts/contract update build/$(PRESET)/contract
 
 # Only the program and its pages: a first run need not wait for every test program.
 run: configure

@@ -19,7 +19,7 @@ constexpr AppKeyRow kBarKey{
     .label_english = "Quick access bar shortcut",
     .conflict = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.",
     .conflict_english = "The quick access bar already uses this key. Press another one.",
-    .changed_event = "ostrel://bar-hotkey-changed",
+    .changed_event = kBarHotkeyChangedEvent,
     .log_target = "bar-hotkey",
     .default_keys = "Alt+Space",
 };
@@ -32,7 +32,7 @@ constexpr AppKeyRow kPadKey{
     .label_english = "Pad shortcut",
     .conflict = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.",
     .conflict_english = "The pad shortcut already uses this key. Press another one.",
-    .changed_event = "ostrel://pad-hotkey-changed",
+    .changed_event = kPadHotkeyChangedEvent,
     .log_target = "pad-hotkey",
     .default_keys = "Alt+Shift+Space",
 };

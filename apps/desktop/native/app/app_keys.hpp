@@ -26,6 +26,10 @@
 
 namespace ostrel::desktop {
 
+// Every window hears that a key was changed.
+inline constexpr std::string_view kBarHotkeyChangedEvent = "ostrel://bar-hotkey-changed";
+inline constexpr std::string_view kPadHotkeyChangedEvent = "ostrel://pad-hotkey-changed";
+
 inline constexpr std::string_view kKeysHeldElsewhere =
     "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
 inline constexpr std::string_view kKeysHeldElsewhereEnglish =

@@ -15,12 +15,7 @@ namespace {
 
 constexpr std::string_view kMainLabel = "main";
 
-// The events that announce the intents, by variant index.
-constexpr std::string_view kIntentEvents[] = {
-    "ostrel://open-home",   "ostrel://open-settings", "ostrel://open-pad-editor",
-    "ostrel://open-create", "ostrel://open-editor",   "ostrel://open-quickbar",
-};
-static_assert(std::size(kIntentEvents) == std::variant_size_v<MainIntent>);
+static_assert(std::size(kMainIntentEvents) == std::variant_size_v<MainIntent>);
 
 using shell::scaled;
 
@@ -81,7 +76,7 @@ void open_on_main_thread(const App& app, std::optional<MainIntent> intent) {
 
 std::string_view main_intent_kind(const MainIntent& intent) { return kMainIntentKinds[intent.index()]; }
 
-std::string_view main_intent_event(const MainIntent& intent) { return kIntentEvents[intent.index()]; }
+std::string_view main_intent_event(const MainIntent& intent) { return kMainIntentEvents[intent.index()]; }
 
 std::string main_intent_payload_json(const MainIntent& intent) {
     return std::visit(core::Overloaded{

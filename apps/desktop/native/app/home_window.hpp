@@ -6,6 +6,7 @@
 // Every road to the home (setup, the tray, a second start, the page commands) goes through
 // `open_main_window_with_intent`, which runs the whole sequence on the main thread: two roads that both
 // find no window can then never both build one.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@
 #include "ostrel-core/support/named_lock.hpp"
 
 namespace ostrel::desktop {
+
+// The events that announce the intents, by variant index.
+inline constexpr std::array<std::string_view, 6> kMainIntentEvents{
+    "ostrel://open-home",   "ostrel://open-settings", "ostrel://open-pad-editor",
+    "ostrel://open-create", "ostrel://open-editor",   "ostrel://open-quickbar",
+};
 
 // "home", "settings", "pad-editor", "create", "editor", "quickbar".
 std::string_view main_intent_kind(const MainIntent& intent);

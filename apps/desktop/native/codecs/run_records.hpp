@@ -46,6 +46,7 @@ namespace ostrel::core::json {
 template <class Inner>
 struct BoxedCodec {
     using value_type = core::Boxed<typename Inner::value_type>;
+    using json_form = OptionalCodec<Inner>;  // read and written as an optional value
     [[nodiscard]] static JsonResult<value_type> from_text(TextReader& reader) {
         return boxed(OptionalCodec<Inner>::from_text(reader));
     }

@@ -14,7 +14,6 @@
 namespace ostrel::desktop::commands {
 namespace {
 
-constexpr std::string_view kUiLocaleChangedEvent = "ostrel://ui-locale-changed";
 constexpr std::string_view kKorean = "ko";
 
 // ---- get_ui_locale ----

@@ -12,6 +12,8 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kUiLocaleChangedEvent = "ostrel://ui-locale-changed";
+
 std::span<const CommandRow> app_commands();
 
 }  // namespace ostrel::desktop::commands

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kCheckBarSize = "빠른 실행바 크기를 확인하세요.";
 constexpr std::string_view kNoControlWindow = "조절 화면을 찾지 못했습니다";
-constexpr std::string_view kSpotResetEvent = "ostrel://spot-reset";
 
 bool is_surface(std::string_view label) { return label == "bar" || label == "panel" || label == "popup"; }
 

@@ -8,6 +8,8 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kSpotResetEvent = "ostrel://spot-reset";
+
 std::span<const CommandRow> bar_commands();
 
 }  // namespace ostrel::desktop::commands

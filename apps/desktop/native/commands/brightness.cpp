@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kSyncKey = "brightness_sync_v1";
 constexpr std::string_view kMonitorKey = "brightness_monitor_v1";
-constexpr std::string_view kSyncEvent = "ostrel://brightness-sync";
-constexpr std::string_view kMonitorEvent = "ostrel://brightness-monitor";
 
 constexpr std::string_view kCheckBrightness = "밝기 값을 다시 확인하세요";
 constexpr std::string_view kNoMonitor = "조절할 수 있는 모니터가 없습니다";
@@ -115,7 +113,7 @@ constexpr auto kSetBrightnessSyncArgs =
 
 Answer<void> set_brightness_sync(const SetBrightnessSyncArgs& args, CommandContext& context) {
     OSTREL_TRY_VOID(write_preference(context, kSyncKey, args.on ? "true" : "false"));
-    (void)context.shell().emit_all(kSyncEvent, args.on ? "true" : "false");
+    (void)context.shell().emit_all(kBrightnessSyncEvent, args.on ? "true" : "false");
     return {};
 }
 
@@ -136,7 +134,7 @@ constexpr auto kSetBrightnessMonitorArgs =
 Answer<void> set_brightness_monitor(const SetBrightnessMonitorArgs& args, CommandContext& context) {
     if (!is_usable_monitor_id(args.id)) return refuse(kCheckMonitor);
     OSTREL_TRY_VOID(write_preference(context, kMonitorKey, args.id));
-    (void)context.shell().emit_all(kMonitorEvent, core::json::write_json_document_as(args.id));
+    (void)context.shell().emit_all(kBrightnessMonitorEvent, core::json::write_json_document_as(args.id));
     return {};
 }
 

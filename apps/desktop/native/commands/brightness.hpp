@@ -15,6 +15,9 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kBrightnessSyncEvent = "ostrel://brightness-sync";
+inline constexpr std::string_view kBrightnessMonitorEvent = "ostrel://brightness-monitor";
+
 std::span<const CommandRow> brightness_commands();
 
 }  // namespace ostrel::desktop::commands

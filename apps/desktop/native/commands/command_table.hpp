@@ -63,12 +63,15 @@
 //    WebShell and asks for the same bytes. The table test checks the new rows against
 //    testdata/desktop/commands.txt by itself; the last feature makes the table and the list equal.
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "commands/arguments.hpp"
 #include "commands/context.hpp"
 #include "commands/reply.hpp"
+#include "commands/typescript.hpp"
 #include "shell/command.hpp"
 
 namespace ostrel::desktop::commands {
@@ -85,6 +88,17 @@ enum class FailureStyle : std::uint8_t {
     Text,     // fails with a plain text
 };
 
+// A command's arguments and reply in the pages' types, for the generated contract.
+struct CommandShape {
+    struct Argument {
+        std::string key;
+        bool required = true;
+        std::string type;
+    };
+    std::vector<Argument> arguments;
+    std::string reply;
+};
+
 struct CommandRow {
     std::string_view name;
     CommandKind kind = CommandKind::Async;
@@ -92,6 +106,8 @@ struct CommandRow {
     std::span<const ArgumentKey> arguments;
     // Reads the call's arguments, runs the handler and settles the reply, on the calling thread.
     void (*run)(shell::CommandCall& call, CommandContext& context) = nullptr;
+    // Describes the arguments and the reply from their codecs' tables (the contract tool's only use).
+    CommandShape (*shape)(contract::TypeScriptTypes& types) = nullptr;
 };
 
 namespace detail {
@@ -119,6 +135,36 @@ void run_command(shell::CommandCall& call, CommandContext& context) {
         settle(call.reply, Handler(*args, context));
     }
 }
+template <class R>
+std::string reply_typescript(contract::TypeScriptTypes& types) {
+    if constexpr (IsExpected<R>::value) {
+        return reply_typescript<typename R::value_type>(types);
+    } else if constexpr (std::is_void_v<R>) {
+        return "null";
+    } else {
+        return contract::typescript_of_type<R>(types);
+    }
+}
+
+template <const auto& Table, auto Handler>
+CommandShape describe_command(contract::TypeScriptTypes& types) {
+    using TableType = std::remove_cvref_t<decltype(Table)>;
+    using Args = typename TableType::args_type;
+    CommandShape shape;
+    if constexpr (TableType::size > 0) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (shape.arguments.push_back(
+                 {std::string(Table.keys[I].key), Table.keys[I].required,
+                  contract::typescript_of<
+                      typename std::tuple_element_t<I, typename RowTypes<TableType>::tuple>::codec>(types)}),
+             ...);
+        }
+        (std::make_index_sequence<TableType::size>{});
+    }
+    shape.reply =
+        reply_typescript<std::invoke_result_t<decltype(Handler), const Args&, CommandContext&>>(types);
+    return shape;
+}
 }  // namespace detail
 
 // The row of a command whose handler takes the table's arguments record.
@@ -128,8 +174,12 @@ constexpr CommandRow command(std::string_view name, CommandKind kind) {
     static_assert(std::is_invocable_v<decltype(Handler), const Args&, CommandContext&>,
                   "the handler takes (const Args&, CommandContext&)");
     using Result = std::invoke_result_t<decltype(Handler), const Args&, CommandContext&>;
-    return CommandRow{name, kind, detail::failure_style_of<Result>(),
-                      std::span<const ArgumentKey>(Table.keys), &detail::run_command<Table, Handler>};
+    return CommandRow{name,
+                      kind,
+                      detail::failure_style_of<Result>(),
+                      std::span<const ArgumentKey>(Table.keys),
+                      &detail::run_command<Table, Handler>,
+                      &detail::describe_command<Table, Handler>};
 }
 
 }  // namespace ostrel::desktop::commands

@@ -19,8 +19,6 @@ namespace {
 namespace operation = engine::operation_text;
 namespace ds = core::device_setting;
 
-constexpr std::string_view kStudyChangedEvent = "study-changed";
-
 constexpr std::string_view kCheckDeviceValues = "음량·음소거·출력 장치·밝기 값을 다시 확인하세요";
 constexpr std::string_view kAdjustmentCancelled = "조절을 취소했습니다";
 constexpr std::string_view kStudyNotChanged = "공부 모드를 바꾸지 못했습니다";

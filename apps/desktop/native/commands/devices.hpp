@@ -18,6 +18,8 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kStudyChangedEvent = "study-changed";
+
 std::span<const CommandRow> devices_commands();
 
 // Checks the change, proves the device answers, applies it and answers the value read back (which may

@@ -18,7 +18,6 @@ namespace {
 
 namespace operation = engine::operation_text;
 
-constexpr std::string_view kThemeChangedEvent = "ostrel://theme-changed";
 constexpr std::string_view kNotificationTitle = "KESTOVAN";
 
 // ---- get_theme, set_theme ----

@@ -19,6 +19,8 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kThemeChangedEvent = "ostrel://theme-changed";
+
 std::span<const CommandRow> settings_commands();
 
 // The web site's origin, and the address of one of its pages: the origin, "/en" when the interface is

@@ -12,7 +12,6 @@
 namespace ostrel::desktop::commands {
 namespace {
 
-constexpr std::string_view kHandleChangedEvent = "ostrel://handle-changed";
 constexpr std::string_view kNoticeTitle = "KESTOVAN";
 
 struct OnArgs {

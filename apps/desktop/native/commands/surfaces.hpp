@@ -8,6 +8,8 @@
 
 namespace ostrel::desktop::commands {
 
+inline constexpr std::string_view kHandleChangedEvent = "ostrel://handle-changed";
+
 std::span<const CommandRow> surface_commands();
 
 }  // namespace ostrel::desktop::commands

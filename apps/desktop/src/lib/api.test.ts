@@ -79,7 +79,7 @@ describe('wrappers', () => {
       ],
       [
         'saveSkillSetup without a pending app',
-        () => api.saveSkillSetup({ id: 'k' } as never, null, null),
+        () => api.saveSkillSetup({ id: 'k' } as never, null as never, null),
         { skill: { id: 'k' }, appearance: null, shortcut: null, pendingApp: null },
       ],
       [

@@ -2,6 +2,10 @@
 // writes (snake_case fields, the same tag fields), and the names of the events it sends.
 import type { Flow, SetDevice, TabOperation } from './flow';
 
+// The model's records the generated contract names but does not describe: kept here by hand.
+export type { DeviceSetting, DeviceValue, SetDevice, TargetValue } from './flow';
+export type { BrowserPack as Pack };
+
 // ---- Skill model ----
 
 export type IconKind = 'builtin' | 'embedded';

@@ -1,0 +1,264 @@
+// Writes the contract between the program and its pages from the native tables, run by the build:
+//
+//     ostrel-contract OUT
+//
+// OUT/commands.txt        the command list (name, kind, failure, argument keys)
+// OUT/lib/contract.ts     the records, unions and names the commands and events carry; the command
+//                         names, each command's argument and reply types, a typed call and one
+//                         wrapper per command; the event names with their payload types
+//
+// The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
+// build's contract check fails, showing the difference, while they differ from what this writes.
+// Everything is written in a fixed order, so the same tables always give the same bytes.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/command_index.hpp"
+#include "commands/events.hpp"
+
+namespace {
+
+using namespace ostrel::desktop;
+using commands::CommandKind;
+using commands::CommandRow;
+using commands::FailureStyle;
+
+constexpr std::string_view kBanner =
+    "// Written by the build (ostrel-contract) from the program's command, record, event and text\n"
+    "// tables. Do not edit: change the native table, rebuild, and copy the build's output here\n"
+    "// (make contract).\n";
+
+std::string_view kind_word(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::MainThread:
+            return "main";
+        case CommandKind::Async:
+            return "async";
+        case CommandKind::Blocking:
+            return "blocking";
+    }
+    return "?";
+}
+
+std::string_view failure_word(FailureStyle failure) {
+    switch (failure) {
+        case FailureStyle::UiError:
+            return "ui";
+        case FailureStyle::Never:
+            return "none";
+        case FailureStyle::Text:
+            return "text";
+    }
+    return "?";
+}
+
+// get_pad_layout -> getPadLayout
+std::string camel_case(std::string_view name) {
+    std::string out;
+    bool upper = false;
+    for (char c : name) {
+        if (c == '_') {
+            upper = true;
+        } else {
+            out += upper ? static_cast<char>(c - 'a' + 'A') : c;
+            upper = false;
+        }
+    }
+    return out;
+}
+
+// A key that is not a plain identifier is quoted.
+std::string property(std::string_view key) {
+    const bool plain = !key.empty() && std::ranges::all_of(key, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    return plain ? std::string(key) : contract::quoted(key);
+}
+
+struct Command {
+    const CommandRow* row;
+    commands::CommandShape shape;
+};
+
+std::string arguments_type(const commands::CommandShape& shape) {
+    if (shape.arguments.empty()) return "Record<string, never>";
+    std::string out = "{";
+    for (const auto& argument : shape.arguments)
+        out += " " + property(argument.key) + (argument.required ? ": " : "?: ") + "Sent<" + argument.type +
+               ">" + (argument.required ? "" : " | null") + ";";
+    return out + " }";
+}
+
+std::string commands_txt(const std::vector<Command>& all) {
+    std::string out = "# The program's " + std::to_string(all.size()) +
+                      " commands, one a line: name, how it runs, how it fails, its argument keys in the\n"
+                      "# order it reads them (\"?\" marks an optional one). Written by the build from the "
+                      "command table.\n"
+                      "#   main      synchronous, on the main thread, settled before the dispatcher returns\n"
+                      "#   async     a task on the async runtime, nothing moved to the blocking pool\n"
+                      "#   blocking  a task on the async runtime whose work runs on the blocking pool\n"
+                      "#   ui        failures answer with a UiError; none: never fails with one; text: fails "
+                      "with a plain text\n";
+    for (const Command& command : all) {
+        out += std::string(command.row->name) + " " + std::string(kind_word(command.row->kind)) + " " +
+               std::string(failure_word(command.row->failure));
+        for (const auto& key : command.row->arguments)
+            out += " " + std::string(key.key) + (key.required ? "" : "?");
+        out += "\n";
+    }
+    return out;
+}
+
+std::string records_ts(const contract::TypeScriptTypes& types) {
+    std::string out(kBanner);
+    out +=
+        "// The records, unions and names that the commands and events carry, from their codecs' tables.\n";
+    if (!types.page_side.empty()) {
+        out += "// The model's own records are kept by hand in ../types under these names.\n";
+        out += "import type {\n";
+        for (const std::string& name : types.page_side)
+            if (!types.declarations.contains(name)) out += "  " + name + ",\n";
+        out += "} from '../types';\n";
+    }
+    out += "import { invoke } from '../transport';\n";
+    for (const auto& [name, declaration] : types.declarations)
+        out += "\n" + declaration + (declaration.starts_with("export interface") ? "\n" : ";\n");
+    return out;
+}
+
+std::string commands_ts(const std::vector<Command>& all) {
+    std::string out = "\n// ---- Commands ----\n\n";
+    out +=
+        "// Every command of the program, its arguments and its reply; `call` takes only these names\n"
+        "// with exactly their argument types.\n";
+    out += "\n";
+    out += "export const COMMAND_NAMES = [\n";
+    for (const Command& command : all) out += "  " + contract::quoted(command.row->name) + ",\n";
+    out += "] as const;\n\nexport type CommandName = (typeof COMMAND_NAMES)[number];\n\n";
+
+    out +=
+        "export type CommandKind = 'main' | 'async' | 'blocking';\nexport type CommandFailure = 'ui' | "
+        "'none' | 'text';\n\n";
+    out +=
+        "export const COMMAND_TABLE: Readonly<Record<CommandName, { kind: CommandKind; failure: "
+        "CommandFailure; keys: readonly string[] }>> = {\n";
+    for (const Command& command : all) {
+        out += "  " + std::string(command.row->name) +
+               ": { kind: " + contract::quoted(kind_word(command.row->kind)) +
+               ", failure: " + contract::quoted(failure_word(command.row->failure)) + ", keys: [";
+        bool first = true;
+        for (const auto& key : command.row->arguments) {
+            out += (first ? "" : ", ") + contract::quoted(key.key);
+            first = false;
+        }
+        out += "] },\n";
+    }
+    out += "};\n\n";
+
+    out +=
+        "// What the program reads: a member it may leave out of what it writes may also be sent as null.\n"
+        "export type Sent<T> = T extends readonly (infer E)[]\n"
+        "  ? Sent<E>[]\n"
+        "  : T extends object\n"
+        "    ? { [K in keyof T]: undefined extends T[K] ? Sent<T[K]> | null : Sent<T[K]> }\n"
+        "    : T;\n\n";
+    out += "export interface CommandArguments {\n";
+    for (const Command& command : all)
+        out += "  " + std::string(command.row->name) + ": " + arguments_type(command.shape) + ";\n";
+    out += "}\n\nexport interface CommandReplies {\n";
+    for (const Command& command : all)
+        out += "  " + std::string(command.row->name) + ": " + command.shape.reply + ";\n";
+    out += "}\n\n";
+
+    out +=
+        "// A command without arguments may be called without an object.\n"
+        "type ArgumentList<C extends CommandName> = Record<string, never> extends CommandArguments[C]\n"
+        "  ? [args?: CommandArguments[C]]\n"
+        "  : [args: CommandArguments[C]];\n\n"
+        "// Resolves with the reply, or rejects with the failure exactly as native code sent it.\n"
+        "export function call<C extends CommandName>(cmd: C, ...args: ArgumentList<C>): "
+        "Promise<CommandReplies[C]> {\n"
+        "  return invoke(cmd, args[0] as Record<string, unknown> | undefined) as "
+        "Promise<CommandReplies[C]>;\n"
+        "}\n\n";
+
+    out += "// One wrapper per command, named after it in lower camel case, taking its argument object.\n";
+    out += "export const commands = {\n";
+    for (const Command& command : all) {
+        const std::string name(command.row->name);
+        if (command.shape.arguments.empty())
+            out += "  " + camel_case(name) + ": () => call(" + contract::quoted(name) + "),\n";
+        else
+            out += "  " + camel_case(name) + ": (args: CommandArguments[" + contract::quoted(name) +
+                   "]) => call(" + contract::quoted(name) + ", args),\n";
+    }
+    out += "};\n";
+    return out;
+}
+
+std::string events_ts(const std::vector<std::pair<std::string_view, std::string>>& events) {
+    std::string out = "\n// ---- Events ----\n\n";
+    out += "// Every event the program sends its pages, with its payload.\n";
+    out += "export const NATIVE_EVENTS = {\n";
+    for (const auto& [name, payload] : events) out += "  " + contract::quoted(name) + ": true,\n";
+    out += "} as const;\n\nexport type NativeEventName = keyof typeof NATIVE_EVENTS;\n\n";
+    out += "export interface NativeEventPayloads {\n";
+    for (const auto& [name, payload] : events) out += "  " + contract::quoted(name) + ": " + payload + ";\n";
+    out += "}\n";
+    return out;
+}
+
+bool write_file(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: ostrel-contract OUT\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+
+    std::vector<Command> all;
+    contract::TypeScriptTypes types;
+    for (const auto& family : commands::program_command_families())
+        for (const CommandRow& row : family.rows()) all.push_back({&row, {}});
+    std::ranges::sort(all, {}, [](const Command& c) { return c.row->name; });
+    for (Command& command : all) command.shape = command.row->shape(types);
+
+    std::vector<std::pair<std::string_view, std::string>> events;
+    for (const auto& row : commands::program_events()) events.emplace_back(row.name, row.payload(types));
+    std::ranges::sort(events);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        if (events[i].first == events[i - 1].first) {
+            std::fprintf(stderr, "ostrel-contract: the event %.*s is listed twice\n",
+                         static_cast<int>(events[i].first.size()), events[i].first.data());
+            return 1;
+        }
+
+    if (!types.clashes.empty()) {
+        for (const std::string& name : types.clashes)
+            std::fprintf(stderr, "ostrel-contract: two different types are both named %s\n", name.c_str());
+        return 1;
+    }
+
+    const bool written =
+        write_file(root / "commands.txt", commands_txt(all)) &&
+        write_file(root / "lib" / "contract.ts", records_ts(types) + commands_ts(all) + events_ts(events));
+    if (!written) {
+        std::fprintf(stderr, "ostrel-contract: could not write into %s\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}
