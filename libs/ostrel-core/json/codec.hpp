@@ -304,6 +304,10 @@ private:
     }
 };
 
+// A selection of positions in a list (tabs, links): every command and record that takes indices reads
+// them through this one codec, so each refuses a bad index with the same text ("expected usize").
+using IndexListCodec = ListCodec<IndexCodec>;
+
 // null gives none; anything else is read by the inner codec.
 template <class Inner>
 struct OptionalCodec {

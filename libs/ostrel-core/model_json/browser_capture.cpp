@@ -19,7 +19,7 @@ constexpr auto kStashCurrentWindow =
 constexpr auto kRestoreLastStash = record<bc::RestoreLastStash>("struct variant Wire::RestoreLastStash");
 constexpr auto kRestoreStash = record<bc::RestoreStash>(
     "struct variant Wire::RestoreStash",  //
-    field<&bc::RestoreStash::id>("id"), field<&bc::RestoreStash::indices, ListCodec<IndexCodec>>("indices"));
+    field<&bc::RestoreStash::id>("id"), field<&bc::RestoreStash::indices, IndexListCodec>("indices"));
 constexpr auto kRestoreRecentlyClosed =
     record<bc::RestoreRecentlyClosed>("struct variant Wire::RestoreRecentlyClosed");
 constexpr auto kCloseDuplicates = record<bc::CloseDuplicates>("struct variant Wire::CloseDuplicates");

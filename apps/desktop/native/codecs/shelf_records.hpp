@@ -76,7 +76,7 @@ inline constexpr auto kLinks =
     record<si::Links>("struct variant ShelfInput::Links", field<&si::Links::tabs>("tabs"));
 inline constexpr auto kCapture =
     record<si::Capture>("struct variant ShelfInput::Capture", field<&si::Capture::token>("token"),
-                        field<&si::Capture::indices, ListCodec<IndexCodec>>("indices"));
+                        field<&si::Capture::indices, IndexListCodec>("indices"));
 inline constexpr auto kInput = internally_tagged<desktop::ShelfInput>(
     "kind", "internally tagged enum ShelfInput",
     variant_body<RecordCodec<kLinks>>(desktop::kShelfInputKindNames[0]),

@@ -69,7 +69,8 @@ struct RestoreTabStashArgs {
     std::vector<std::uint64_t> indices;
 };
 constexpr auto kRestoreTabStashArgs = arguments<RestoreTabStashArgs>(
-    argument<&RestoreTabStashArgs::id>("id"), argument<&RestoreTabStashArgs::indices>("indices"));
+    argument<&RestoreTabStashArgs::id>("id"),
+    argument<&RestoreTabStashArgs::indices, core::json::IndexListCodec>("indices"));
 
 // The id goes on as received and the indices in their order, duplicates kept: the queue's reader
 // refuses a selection that breaks its rule, and the page reads the runner's one sentence for it.

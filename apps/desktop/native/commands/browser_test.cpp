@@ -143,12 +143,21 @@ TEST(TabStashCommands, RestoreRefusals) {
             << indices;
     }
     EXPECT_EQ(extension.rows(), "0");
-    for (std::string_view indices : {"[-1]", "[1.5]", R"("0")"}) {
-        const auto refusal =
-            h.call("main", "restore_tab_stash", R"({"id":"x","indices":)" + std::string(indices) + "}");
-        EXPECT_FALSE(refusal.ok) << indices;
-        EXPECT_TRUE(refusal.json.starts_with(R"("invalid args `indices` for command `restore_tab_stash`: )"))
-            << refusal.json;
+    // The indices are read as every selection of tabs or links is, and named alike in the refusal.
+    struct BadIndices {
+        std::string_view indices;
+        std::string_view reason;
+    };
+    for (const BadIndices& c : {BadIndices{"[-1]", "invalid value: integer `-1`, expected usize"},
+                                BadIndices{"[1.5]", "invalid type: floating point `1.5`, expected usize"},
+                                BadIndices{R"("0")", R"(invalid type: string "0", expected a sequence)"}}) {
+        for (std::string_view command : {"restore_tab_stash", "shelf_open", "shelf_copy"}) {
+            const auto refusal =
+                h.call("main", command, R"({"id":"x","indices":)" + std::string(c.indices) + "}");
+            EXPECT_EQ(refusal, testing::refused_text("invalid args `indices` for command `" +
+                                                     std::string(command) + "`: " + std::string(c.reason)))
+                << c.indices;
+        }
     }
 
     // While another action holds the slot: busy, and nothing is queued.
