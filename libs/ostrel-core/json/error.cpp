@@ -21,6 +21,35 @@ std::string JsonReadError::display() const {
     return fmt::format("{} at line {} column {}", message, line, column);
 }
 
+namespace {
+
+// The most characters of a value found in the input that a message quotes. A page or a file can send
+// a text of any length; the message that refuses it names its beginning, not all of it.
+constexpr std::size_t kMaxQuotedChars = 100;
+constexpr std::string_view kCutMark = "\u2026";  // HORIZONTAL ELLIPSIS
+
+// The part of `text` a message quotes: all of it up to kMaxQuotedChars characters, else the first
+// kMaxQuotedChars, never splitting one; a byte that begins no character counts as one.
+std::string_view quoted_part(std::string_view text) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < text.size(); ++count) {
+        if (count == kMaxQuotedChars) return text.substr(0, at);
+        const auto decoded = decode_utf8(text.substr(at));
+        at += decoded ? decoded->length : 1;
+    }
+    return text;
+}
+
+// The value as a message quotes it, with the cut mark where it was cut.
+std::string bounded(std::string_view text) {
+    const std::string_view part = quoted_part(text);
+    std::string out(part);
+    if (part.size() < text.size()) out.append(kCutMark);
+    return out;
+}
+
+}  // namespace
+
 std::unexpected<JsonReadError> read_error(std::string message) {
     return std::unexpected(JsonReadError{std::move(message)});
 }
@@ -107,11 +136,15 @@ void append_found_text(std::string& out, const Unexpected& found) {
             append_plain_float(out, found.float_value);
             out.push_back('`');
             return;
-        case Kind::String:
+        case Kind::String: {
             out.append("string ");
-            // A text a program built may hold any bytes; they are shown as they are.
-            append_debug_quoted(out, found.text, StrayBytes::Keep);
+            // A text a program built may hold any bytes; they are shown as they are. A long one is cut
+            // before it is escaped, so no escape is split; the mark goes inside the quotes.
+            const std::string_view part = quoted_part(found.text);
+            append_debug_quoted(out, part, StrayBytes::Keep);
+            if (part.size() < found.text.size()) out.insert(out.size() - 1, kCutMark);
             return;
+        }
         case Kind::Sequence:
             out.append("sequence");
             return;
@@ -182,22 +215,24 @@ std::string name_list(std::span<const std::string_view> names) {
 
 JsonReadError missing_field(std::string_view field) { return {fmt::format("missing field `{}`", field)}; }
 
-JsonReadError duplicate_field(std::string_view field) { return {fmt::format("duplicate field `{}`", field)}; }
+JsonReadError duplicate_field(std::string_view field) {
+    return {fmt::format("duplicate field `{}`", bounded(field))};
+}
 
 JsonReadError unknown_field(std::string_view key, std::span<const std::string_view> expected) {
     if (expected.empty()) return unknown_field_no_fields(key);
-    std::string message = fmt::format("unknown field `{}`, expected ", key);
+    std::string message = fmt::format("unknown field `{}`, expected ", bounded(key));
     append_name_list(message, expected);
     return {std::move(message)};
 }
 
 JsonReadError unknown_field_no_fields(std::string_view key) {
-    return {fmt::format("unknown field `{}`, there are no fields", key)};
+    return {fmt::format("unknown field `{}`, there are no fields", bounded(key))};
 }
 
 JsonReadError unknown_variant(std::string_view name, std::span<const std::string_view> expected) {
-    if (expected.empty()) return {fmt::format("unknown variant `{}`, there are no variants", name)};
-    std::string message = fmt::format("unknown variant `{}`, expected ", name);
+    if (expected.empty()) return {fmt::format("unknown variant `{}`, there are no variants", bounded(name))};
+    std::string message = fmt::format("unknown variant `{}`, expected ", bounded(name));
     append_name_list(message, expected);
     return {std::move(message)};
 }

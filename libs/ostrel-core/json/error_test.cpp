@@ -96,6 +96,48 @@ TEST(JsonReadError, NameListsAndTemplates) {
     EXPECT_EQ(name_list({}), "");
 }
 
+// A value from the input is quoted whole up to 100 characters; a longer one is cut after its 100th
+// character (never inside one, never inside an escape) and marked with an ellipsis.
+TEST(JsonReadError, LongFoundValuesAreCutAtACharacter) {
+    const auto times = [](std::string_view unit, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out.append(unit);
+        return out;
+    };
+    const std::string a100 = times("a", 100);
+    const std::string ko100 = times("한", 100);
+    struct Case {
+        std::string name;
+        std::string got;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"100 letters", found_text(Unexpected::of_string(a100)), "string \"" + a100 + "\""},
+        {"101 letters", found_text(Unexpected::of_string(a100 + "b")), "string \"" + a100 + "\u2026\""},
+        {"a megabyte", found_text(Unexpected::of_string(std::string(1 << 20, 'x'))),
+         "string \"" + times("x", 100) + "\u2026\""},
+        {"three-byte characters", found_text(Unexpected::of_string(ko100 + "한")),
+         "string \"" + ko100 + "\u2026\""},
+        {"an escape at the cut", found_text(Unexpected::of_string(times("a", 99) + "\"\"")),
+         "string \"" + times("a", 99) + "\\\"\u2026\""},
+        {"a control character at the cut", found_text(Unexpected::of_string(times("a", 99) + "\x01\x01")),
+         "string \"" + times("a", 99) + "\\u{1}\u2026\""},
+        {"a stray byte counts as one", found_text(Unexpected::of_string(times("\xff", 101))),
+         "string \"" + times("\xff", 100) + "\u2026\""},
+        {"unknown variant", unknown_variant(times("v", 150), {"start", "stop"}).message,
+         "unknown variant `" + times("v", 100) + "\u2026`, expected `start` or `stop`"},
+        {"unknown field", unknown_field(times("f", 101), {"url"}).message,
+         "unknown field `" + times("f", 100) + "\u2026`, expected `url`"},
+        {"unknown field of none", unknown_field_no_fields(times("f", 101)).message,
+         "unknown field `" + times("f", 100) + "\u2026`, there are no fields"},
+        {"unknown variant of none", unknown_variant(a100, {}).message,
+         "unknown variant `" + a100 + "`, there are no variants"},
+        {"invalid type", invalid_type(Unexpected::of_string(a100 + a100), "u8").message,
+         "invalid type: string \"" + a100 + "\u2026\", expected u8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
 TEST(JsonNumber, IntegerConversions) {
     struct Case {
         std::string got;
