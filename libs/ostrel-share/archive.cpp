@@ -195,6 +195,12 @@ SkillFileResult<std::string> write_archive(std::string_view json) {
     return bytes;
 }
 
+// The ids of a preview that is only made to be dropped.
+class UnusedIds final : public core::UuidSource {
+public:
+    core::Uuid new_v4() override { return core::Uuid{}; }
+};
+
 }  // namespace
 
 SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core::UuidSource& uuids) {
@@ -205,7 +211,15 @@ SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core
         return std::unexpected(SkillFileError::validation(valid.error()));
     // The import refuses calls into other skills; the caller folds them in before.
     if (has_skill_calls(shared)) return fail(Kind::ForeignContent);
-    return write_archive(core::write_skill_pretty_json(shared));
+    auto bytes = write_archive(core::write_skill_pretty_json(shared));
+    if (!bytes) return bytes;
+    // Read back as the import reads it: a file that breaks any of the reader's limits (the entry or
+    // the whole file too large, JSON nested deeper than it reads) is refused here with the reader's
+    // own error, so no file is written that the import would turn away.
+    UnusedIds ids;
+    if (auto read = inspect_skill_archive(*bytes, ids); !read)
+        return std::unexpected(std::move(read.error()));
+    return bytes;
 }
 
 SkillFileResult<ImportPreview> inspect_skill_archive(std::string_view bytes, core::UuidSource& uuids) {

@@ -38,7 +38,9 @@ struct ImportPreview {
 };
 
 // The skill's shared copy written as a skill file. The skill must pass validation, and so must its
-// shared copy: a file the import would refuse is never written.
+// shared copy; the file is then read back as the import reads it and refused with the reader's error
+// ("파일이 너무 큽니다" for an entry or a file over its limit): a file the import would refuse is never
+// written.
 SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core::UuidSource& uuids);
 
 // Checks a skill file's bytes and describes what it would import; nothing is stored.

@@ -272,6 +272,29 @@ TEST(SkillFileExport, RefusesWhatTheImportWouldRefuse) {
     EXPECT_EQ(export_skill_archive(calling, uuids).error(), SkillFileError{K::ForeignContent});
 }
 
+// A valid skill whose skill.json would inflate past the reader's limit compresses to a small file; it is
+// refused as the reader refuses it, and one just inside the limit is written and reads back.
+TEST(SkillFileExport, AnEntryTheReaderWouldRefuseIsNeverWritten) {
+    const auto copies = [](std::size_t count) {
+        std::vector<FlowStep> steps;
+        for (std::size_t i = 0; i < count; ++i)
+            steps.push_back(action_step(core::testing::copy_text(std::string(10000, 'a'))));
+        Skill skill = plain_skill(6, {compose(flow_of(std::move(steps)))});
+        EXPECT_TRUE(validate_skill(skill));
+        return skill;
+    };
+    SequenceUuids uuids;
+    const Skill big = copies(30);
+    ASSERT_GT(write_skill_pretty_json(big).size(), kMaxSkillJsonBytes);
+    EXPECT_EQ(export_skill_archive(big, uuids).error(), SkillFileError{K::FileTooLarge});
+
+    const Skill fits = copies(25);
+    ASSERT_LT(write_skill_pretty_json(fits).size(), kMaxSkillJsonBytes);
+    const auto bytes = export_skill_archive(fits, uuids);
+    ASSERT_TRUE(bytes) << ::testing::PrintToString(bytes.error());
+    EXPECT_TRUE(inspect_skill_archive(*bytes, uuids));
+}
+
 TEST_F(SkillFiles, ZipToolsReadTheWrittenFile) {
     SequenceUuids uuids;
     const Skill skill = valid_skill();
