@@ -162,8 +162,9 @@ TEST(ListButtonDetails, AHangingPathCountsAsPresentAtTheDeadlineWithOneProbeForE
         },
         h.app.clock, wait);
     *take_lock(h.app.state->target_prober) = prober;
-    store(h, 1, open_path("\\\\dead\\share\\a.txt"));
-    store(h, 2, open_path("\\\\dead\\share\\a.txt"));
+    // A mapped drive whose server is gone (a share named by its host is never asked about at all).
+    store(h, 1, open_path("Z:\\dead\\a.txt"));
+    store(h, 2, open_path("Z:\\dead\\a.txt"));
 
     const auto start = h.app.clock.now();
     EXPECT_EQ(details(h)[id_text(1)], (Shown{true, "-", "-"}));

@@ -1,6 +1,7 @@
 #include "library/target_check.hpp"
 
 #include <condition_variable>
+#include <system_error>
 #include <thread>
 
 #include "ostrel-core/text/unicode.hpp"
@@ -9,10 +10,20 @@
 namespace ostrel::desktop::library {
 namespace {
 
-// A path text to probe: trimmed; none when blank or holding "%".
+constexpr bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// A path that leaves this PC's drives: a share on another host, or a device or object-namespace name.
+bool is_network_or_device_path(std::string_view path) {
+    if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) return true;
+    // The object-namespace prefix: a backslash, two question marks, a backslash.
+    return path.size() >= 4 && path[0] == '\\' && path[1] == '?' && path[2] == '?' && path[3] == '\\';
+}
+
+// A path text to probe: trimmed; none when blank, holding "%", or naming a network or device path.
 TargetToCheck path_target(std::string_view text, MissingTarget kind) {
     const std::string_view trimmed = core::trim_white_space(text);
     if (trimmed.empty() || trimmed.find('%') != std::string_view::npos) return target::None{};
+    if (is_network_or_device_path(trimmed)) return target::None{};
     return target::Path{std::string(trimmed), kind};
 }
 
@@ -56,9 +67,20 @@ struct TargetProber::Shared {
     std::map<std::string, std::shared_future<bool>> in_flight;
 };
 
-TargetProber::TargetProber(PathExists exists, const core::Clock& clock, ProbeWait wait)
-    : clock_(clock), wait_(std::move(wait)), shared_(std::make_shared<Shared>()) {
+TargetProber::TargetProber(PathExists exists, const core::Clock& clock, ProbeWait wait, StartProbe start)
+    : clock_(clock), wait_(std::move(wait)), start_(std::move(start)), shared_(std::make_shared<Shared>()) {
     shared_->exists = std::move(exists);
+}
+
+StartProbe TargetProber::detached_thread() {
+    return [](std::function<void()> probe) {
+        try {
+            std::thread(std::move(probe)).detach();
+            return true;
+        } catch (const std::system_error&) {  // no thread to be had: too many, or no memory
+            return false;
+        }
+    };
 }
 
 ProbeWait TargetProber::real_wait() {
@@ -73,33 +95,27 @@ std::size_t TargetProber::in_flight() const {
 }
 
 // The probe of the path in flight, or a new one on a detached thread that leaves the registry when it
-// has answered. The thread holds the registry, so it may outlive the prober.
-std::shared_future<bool> TargetProber::probe(const std::string& path) {
+// has answered. The thread holds the registry, so it may outlive the prober. A probe that cannot start
+// leaves no entry behind, so the next check tries again.
+std::optional<std::shared_future<bool>> TargetProber::probe(const std::string& path) {
     std::lock_guard lock(shared_->mutex);
     if (auto found = shared_->in_flight.find(path); found != shared_->in_flight.end()) return found->second;
-    std::promise<bool> promise;
-    std::shared_future<bool> answer = promise.get_future().share();
+    auto promise = std::make_shared<std::promise<bool>>();
+    std::shared_future<bool> answer = promise->get_future().share();
+    const bool started = start_([shared = shared_, path, promise] {
+        bool present = true;
+        try {
+            present = shared->exists(path);
+        } catch (...) {  // a check that fails counts as present
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->in_flight.erase(path);
+        }
+        promise->set_value(present);
+    });
+    if (!started) return std::nullopt;
     shared_->in_flight.emplace(path, answer);
-    // A thread that cannot start fails the check; the path is not left waiting on a probe that never runs.
-    std::thread probe_thread;
-    try {
-        probe_thread = std::thread([shared = shared_, path, promise = std::move(promise)]() mutable {
-            bool present = true;
-            try {
-                present = shared->exists(path);
-            } catch (...) {  // a check that fails counts as present
-            }
-            {
-                std::lock_guard lock(shared->mutex);
-                shared->in_flight.erase(path);
-            }
-            promise.set_value(present);
-        });
-    } catch (...) {
-        shared_->in_flight.erase(path);
-        throw;
-    }
-    probe_thread.detach();
     return answer;
 }
 
@@ -115,7 +131,7 @@ std::vector<std::optional<MissingTarget>> TargetProber::find_missing(
         if (const auto* gone = std::get_if<target::AlreadyMissing>(&targets[i])) {
             missing[i] = gone->kind;
         } else if (const auto* path = std::get_if<target::Path>(&targets[i])) {
-            if (wait_(*probes[i], deadline) && !probes[i]->get()) missing[i] = path->kind;
+            if (probes[i] && wait_(*probes[i], deadline) && !probes[i]->get()) missing[i] = path->kind;
         } else if (const auto* app = std::get_if<target::AppId>(&targets[i])) {
             if (installed_app_ids && !installed_app_ids->contains(app->app_id))
                 missing[i] = MissingTarget::Program;

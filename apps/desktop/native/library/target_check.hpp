@@ -51,8 +51,11 @@ struct AppId {
 using TargetToCheck = std::variant<target::None, target::AlreadyMissing, target::Path, target::AppId>;
 
 // The target of a skill's only action; none for a mode or a skill of several actions, and for paths that
-// are blank or hold "%" (they are never expanded). A stored binding that cannot be read is the
-// storage error, logged.
+// are blank or hold "%" (they are never expanded). A network or device path (two separators first:
+// \\host\share, \\.\device, \\?\…) is none too: asking whether it exists would contact that host
+// and offer the person's credentials, for a path that a shared skill file may have brought; it is
+// opened only when the person runs the button. A stored binding that cannot be read is the storage
+// error, logged.
 std::expected<TargetToCheck, UiError> target_of_skill(storage::Database& db, const core::Skill& skill,
                                                       LogSink& log);
 
@@ -60,11 +63,14 @@ std::expected<TargetToCheck, UiError> target_of_skill(storage::Database& db, con
 using PathExists = std::function<bool(const std::string& path)>;
 // Waits for a probe's answer until the deadline; true when it answered by then.
 using ProbeWait = std::function<bool(const std::shared_future<bool>&, std::chrono::steady_clock::time_point)>;
+// Runs a probe on a thread of its own that nobody waits for; false when no thread could be started.
+using StartProbe = std::function<bool(std::function<void()> probe)>;
 
 // The probes in flight, by path; shared by every check of the program.
 class TargetProber {
 public:
-    TargetProber(PathExists exists, const core::Clock& clock, ProbeWait wait = real_wait());
+    TargetProber(PathExists exists, const core::Clock& clock, ProbeWait wait = real_wait(),
+                 StartProbe start = detached_thread());
 
     // For each target in order: the missing kind, or none.
     std::vector<std::optional<MissingTarget>> find_missing(const std::vector<TargetToCheck>& targets,
@@ -73,13 +79,16 @@ public:
     std::size_t in_flight() const;
 
     static ProbeWait real_wait();
+    static StartProbe detached_thread();
 
 private:
     struct Shared;
-    std::shared_future<bool> probe(const std::string& path);
+    // None when the probe could not be started: that path gets no verdict this time.
+    std::optional<std::shared_future<bool>> probe(const std::string& path);
 
     const core::Clock& clock_;
     ProbeWait wait_;
+    StartProbe start_;
     std::shared_ptr<Shared> shared_;
 };
 

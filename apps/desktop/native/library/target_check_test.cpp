@@ -36,6 +36,8 @@ TEST(TargetOfSkill, OnlyAFixedTargetOfTheOnlyActionIsChecked) {
         storage::upsert_app_binding(*db, {"b-path", "메모장", storage::AppBindingKind::Path, " C:\\n.exe "}));
     ASSERT_TRUE(storage::upsert_app_binding(
         *db, {"b-store", "메일", storage::AppBindingKind::AppsFolder, "Mail!App"}));
+    ASSERT_TRUE(storage::upsert_app_binding(
+        *db, {"b-share", "공유", storage::AppBindingKind::Path, "\\\\host\\tools\\t.exe"}));
     using core::testing::open_app;
     struct Case {
         const char* label;
@@ -62,6 +64,23 @@ TEST(TargetOfSkill, OnlyAFixedTargetOfTheOnlyActionIsChecked) {
         {"schedule", skill_of(core::action::ProgramSchedule{{core::AppRef{"b-gone", "x"}, 1, std::nullopt}}),
          target::AlreadyMissing{MissingTarget::Program}},
         {"web address", skill_of(core::testing::open_web()), target::None{}},
+        // Network and device paths are never asked about: the question would reach the host.
+        {"wallpaper on a share",
+         skill_of(core::action::WindowsUtility{{core::windows_utility::Wallpaper{"\\\\host\\share\\x.jpg"}}}),
+         target::None{}},
+        {"file on a share, forward slashes", skill_of(open_path(" //host/share/a.txt")), target::None{}},
+        {"device", skill_of(open_path("\\\\.\\PhysicalDrive0")), target::None{}},
+        {"share in the long form", skill_of(open_path("\\\\?\\UNC\\host\\s\\a.txt")), target::None{}},
+        {"object namespace",
+         skill_of(open_path("\\?"
+                            "?\\C:\\a.txt")),
+         target::None{}},
+        {"document on a share",
+         skill_of(core::action::OpenDocument{{core::document_source::Fixed{"\\\\host\\d.pdf"}}}),
+         target::None{}},
+        {"program on a share", skill_of(open_app("b-share")), target::None{}},
+        {"a single leading separator is probed", skill_of(open_path("\\a.txt")),
+         target::Path{"\\a.txt", MissingTarget::File}},
         {"two actions", plain_skill(5, {open_path("C:\\a.txt"), open_path("C:\\b.txt")}), target::None{}},
     };
     for (const Case& c : cases) {
@@ -107,6 +126,24 @@ TEST(TargetProber, ReportsWhatIsDefinitelyGoneAndCountsAFailedCheckAsPresent) {
     // The file put back is no longer missing.
     std::ofstream(folder.path() / "gone.txt") << "x";
     EXPECT_EQ(prober.find_missing({targets[1]}, nullptr), (std::vector<std::optional<M>>{std::nullopt}));
+}
+
+TEST(TargetProber, APathWhoseProbeCannotStartHasNoVerdictAndIsTriedAgainNextTime) {
+    bool threads = false;
+    const StartProbe start = [&](std::function<void()> probe) {
+        if (!threads) return false;
+        return TargetProber::detached_thread()(std::move(probe));
+    };
+    TargetProber prober([](const std::string&) { return false; }, core::system_clock(),
+                        TargetProber::real_wait(), start);
+    using M = MissingTarget;
+    const std::vector<TargetToCheck> targets{target::Path{"C:\\gone.txt", M::File},
+                                             target::AlreadyMissing{M::Program}};
+    EXPECT_EQ(prober.find_missing(targets, nullptr),
+              (std::vector<std::optional<M>>{std::nullopt, M::Program}));
+    EXPECT_EQ(prober.in_flight(), 0u);
+    threads = true;
+    EXPECT_EQ(prober.find_missing(targets, nullptr), (std::vector<std::optional<M>>{M::File, M::Program}));
 }
 
 // A probe that hangs until the test lets it go.
