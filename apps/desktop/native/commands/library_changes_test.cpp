@@ -125,6 +125,31 @@ TEST(DeleteSkill, RemovesTheSkillItsStartsAndItsLookAnnouncingBoth) {
     EXPECT_EQ(h.app.heard("bar"), (std::vector<std::string>{std::string(kLibraryChanged)}));
 }
 
+// An id never stored answers false whatever the settings hold: a value that cannot be read is left as it
+// is, nothing is recorded and nothing announced.
+TEST(DeleteSkill, AnUnknownIdAnswersFalseEvenBesideAnUnreadableSetting) {
+    struct Case {
+        std::string_view key;
+        std::string_view value;
+    };
+    for (const Case& c :
+         {Case{runs::kButtonAppearancesKey, "not json"}, Case{runs::kStartMethodsKey, "not json"},
+          Case{runs::kButtonAppearancesKey, "[1]"}, Case{runs::kStartMethodsKey, "{"}}) {
+        CommandHarness h;
+        store(h, skill_of(1, core::testing::copy_text()));
+        h.app.set_setting(c.key, c.value);
+        h.app.shell.clear_events();
+        EXPECT_EQ(h.call("main", "delete_skill", id_args("00000000-0000-4000-8000-000000000042")),
+                  answered("false"))
+            << c.key << " = " << c.value;
+        EXPECT_EQ(h.app.setting(c.key), c.value);
+        EXPECT_TRUE(events(h).empty());
+        EXPECT_TRUE(h.app.heard("bar").empty());
+        EXPECT_TRUE(stored_skill(h, 1));
+        EXPECT_FALSE(take_lock(*h.app.state->active_run)->has_value());
+    }
+}
+
 TEST(DeleteSkill, EachFailingStepLeavesWhatFollowsItAndARetryClearsTheRest) {
     CommandHarness h;
     const auto template_id = core::to_string(core::find_template("windows.capture-region")->skill.id);
@@ -221,6 +246,22 @@ TEST(SaveSkill, StoresRecordsCreatedThenEditedAndKeepsTheSkillWhenTheEventFails)
     auto guard = begin_exclusive_action(h.app.state->active_run);
     EXPECT_EQ(h.call("main", "save_skill", args(skill_of(3, core::testing::copy_text()))),
               refused(std::string(kBusy)));
+}
+
+// A megabyte of text where a name was expected is refused by its beginning, not echoed whole.
+TEST(SaveSkill, ARefusalQuotesOnlyTheBeginningOfAHugeValue) {
+    CommandHarness h;
+    const std::string huge(1 << 20, 'x');
+    const std::string skill = R"({"schema_version":9,"id":"00000000-0000-4000-8000-000000000001","name":"a",)"
+                              R"("icon":{"kind":"builtin","value":"copy"},"actions":[{"type":")" +
+                              huge + R"(","params":{}}],"kind":"skill"})";
+    const auto reply = h.call("main", "save_skill", R"({"skill":)" + skill + "}");
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(
+        reply.json.starts_with(R"("invalid args `skill` for command `save_skill`: unknown variant `)" +
+                               std::string(100, 'x') + "\u2026`, expected one of `apply_environment`"))
+        << reply.json.substr(0, 300);
+    EXPECT_LT(reply.json.size(), 1000u);
 }
 
 // ---- save_skill_setup ----

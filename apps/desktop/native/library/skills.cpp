@@ -5,6 +5,7 @@
 #include "library/texts.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/events.hpp"
@@ -23,6 +24,20 @@ std::expected<core::Uuid, UiError> read_id(std::string_view id) {
     auto parsed = core::parse_uuid(id);
     if (!parsed) return std::unexpected(skill_not_found_error());
     return *parsed;
+}
+
+// Drops the skill's entry from the appearance map and writes the map back, announcing the change;
+// nothing happens when the map holds no entry for it.
+std::expected<void, UiError> remove_appearance_entry(const App& app, storage::Database& db,
+                                                     ButtonAppearances appearances, const std::string& key,
+                                                     LogSink& log) {
+    if (appearances.erase(key) == 0) return {};
+    if (auto written = storage::write_setting(db, runs::kButtonAppearancesKey,
+                                              write_button_appearances_json(appearances));
+        !written)
+        return storage_failure(std::move(written.error()), log);
+    (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    return {};
 }
 
 }  // namespace
@@ -105,24 +120,27 @@ std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, L
                 return storage_failure(std::move(recorded.error()), log);
     }
 
-    // What hangs on the skill goes also when its rows were gone already: a delete that failed after
-    // its transaction is retried by the page, and must not leave a chord registered or a look stored.
     const std::string key = core::to_string(*skill_id);
-    if (auto starts = runs::remove_skill_starts(app, log, key); !starts)
-        return std::unexpected(std::move(starts.error()));
-
-    auto db = take_lock(*app.state.storage);
-    auto appearances = runs::load_button_appearances(*db, log);
-    if (!appearances) return std::unexpected(std::move(appearances.error()));
-    if (appearances->erase(key) > 0) {
-        if (auto written = storage::write_setting(*db, runs::kButtonAppearancesKey,
-                                                  write_button_appearances_json(*appearances));
-            !written)
-            return storage_failure(std::move(written.error()), log);
-        (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    if (!deleted) {
+        // Nothing was stored under the id: the answer is false whatever the settings hold. A delete
+        // that failed after its transaction leaves the skill's starts and look behind, and its retry
+        // comes here; so what can be read is still cleared, and a value that cannot be read is left
+        // as it is rather than failing a delete that had nothing to delete.
+        if (auto starts = runs::load_start_methods(app.state, log);
+            starts && starts->contains(runs::start_key(key)))
+            OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
+        auto db = take_lock(*app.state.storage);
+        if (auto appearances = runs::load_button_appearances(*db, log); appearances)
+            OSTREL_TRY_VOID(remove_appearance_entry(app, *db, std::move(*appearances), key, log));
+        return false;
     }
-    if (deleted) (void)app.shell.emit_all(kLibraryChangedEvent, "null");
-    return deleted;
+
+    OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
+    auto db = take_lock(*app.state.storage);
+    OSTREL_TRY(appearances, runs::load_button_appearances(*db, log));
+    OSTREL_TRY_VOID(remove_appearance_entry(app, *db, std::move(appearances), key, log));
+    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    return true;
 }
 
 }  // namespace ostrel::desktop::library
