@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/home_window.hpp"
 #include "app/shortcut_keys.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-engine/testing/fake_platform.hpp"
 #include "ostrel-platform-windows/sim/sim_clipboard.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -314,6 +317,28 @@ TEST_F(PressTest, APressRunsTheSkillAndOnlyAFailedRunIsToldToTheBar) {
         press("Ctrl+Alt+C");
     }
     EXPECT_TRUE(h.app.heard("bar").empty());
+}
+
+// A run that ends abnormally is told to every window as a task that could not finish, and frees the slot.
+TEST_F(PressTest, ARunThatEndsAbnormallyIsToldAsAFailedTask) {
+    auto fake = std::make_shared<engine::testing::FakePlatform>();
+    fake->on_call = [](const std::string& call) {
+        if (call.starts_with("copy_text_to_clipboard")) throw std::runtime_error("the clipboard fell over");
+    };
+    h.app.state->platform = fake;
+    press("Ctrl+Alt+K");
+    const std::string failed =
+        R"(ostrel://start-error {"message":"작업을 끝내지 못했습니다","repairable":false})";
+    for (std::string_view window : {"main", "bar"}) {
+        const auto heard = h.app.heard(window);
+        ASSERT_FALSE(heard.empty()) << window;
+        EXPECT_EQ(heard.back(), failed) << window;  // after the run's own start
+        EXPECT_EQ(std::ranges::count(heard, failed), 1) << window;
+    }
+    const auto log = h.app.log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("[runtime] the clipboard fell over"), std::string::npos) << log.back();
+    EXPECT_TRUE(begin_exclusive_action(h.app.state->active_run));
 }
 
 TEST_F(PressTest, ARecordingTakesThePressAndTheQuietPeriodDropsIt) {

@@ -2,10 +2,12 @@
 
 #include <boost/asio/post.hpp>
 #include <exception>
+#include <optional>
 
 #include "app/log.hpp"
 #include "app/shortcut_capture.hpp"
 #include "codecs/run_records.hpp"
+#include "codecs/ui_error.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "runs/skill_runs.hpp"
 #include "runs/start_methods.hpp"
@@ -29,13 +31,20 @@ void dispatch_start_shortcut(const App& app, std::string id) {
     if (app.state.is_shortcut_capture_active()) return;
     boost::asio::post(app.shell.blocking_executor(), [app, id = std::move(id)] {
         FileLog log;
+        // No page waits for this run, so a run that ends abnormally is told as a refused one is, with
+        // the sentence of a task that could not finish.
+        std::optional<TaskFailure> failed;
         try {
             run_skill_from_start(app, log, id);
         } catch (const std::exception& e) {
-            log.write_log_line("runtime", e.what());
+            failed = TaskFailure{e.what()};
         } catch (...) {
-            log.write_log_line("runtime", "a shortcut start ended abnormally");
+            failed = TaskFailure{"a shortcut start ended abnormally"};
         }
+        if (failed)
+            (void)app.shell.emit_all(
+                kStartErrorEvent,
+                core::json::write_json_document_as(ui_error_from_task_failure(std::move(*failed), log)));
     });
 }
 
