@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codecs/device_records.hpp"
+#include "commands/page_paths.hpp"
 #include "commands/platform_answer.hpp"
 #include "devices/program_file.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -81,8 +82,9 @@ constexpr auto kInspectAppFileArgs =
     arguments<InspectAppFileArgs>(argument<&InspectAppFileArgs::path>("path"));
 
 Answer<AppChoice> inspect_app_file(const InspectAppFileArgs& args, CommandContext& context) {
+    OSTREL_TRY(path, page_path(args.path, PathSystem::Windows, devices::text::kChooseProgramFile));
     OSTREL_TRY(platform, platform_of(context, operation::kOpenProgram));
-    return devices::inspect_program_file(*platform, args.path);
+    return devices::inspect_program_file(*platform, path);
 }
 
 // ---- save_app_binding, list_app_bindings ----
@@ -162,6 +164,9 @@ Answer<std::optional<std::string>> app_icon(const AppIconArgs& args, CommandCont
     if (auto cached = cached_icon(context, key)) return std::move(*cached);
     const auto kind = app_kind(args.kind);
     if (!kind) return refuse(kUnknownAppKind);
+    // A program's icon is read from its file: a path no page may name has none, and no file is touched.
+    if (*kind == storage::AppBindingKind::Path && !is_usable_page_path(args.target, PathSystem::Windows))
+        return std::optional<std::string>();
     const engine::AppTarget target = *kind == storage::AppBindingKind::Path
                                          ? engine::AppTarget(engine::app_target::Path{args.target})
                                          : engine::AppTarget(engine::app_target::AppsFolder{args.target});

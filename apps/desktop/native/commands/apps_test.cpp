@@ -125,6 +125,10 @@ TEST(InspectAppFile, TakesOnlyAnAbsoluteExistingExeFile) {
         {R"(C:\\Tools\\x.exe)", refused(missing)},
         {R"(C:\\Tools\\none.exe)", refused(missing)},
         {R"(\\\\server\\share\\none.exe)", refused(missing)},
+        // A control character anywhere: refused before the file is looked for.
+        {R"(C:\\Tools\u0000\\Tool.EXE)", refused(choose)},
+        {R"(C:\\To\tols\\Tool.EXE)", refused(choose)},
+        {R"(C:\\Tools\u0085\\Tool.EXE)", refused(choose)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(h.call("main", "inspect_app_file", R"({"path":")" + c.path + R"("})"), c.outcome) << c.path;

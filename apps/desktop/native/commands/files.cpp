@@ -8,8 +8,10 @@
 
 #include "app/ui_locale.hpp"
 #include "codecs/file_records.hpp"
+#include "commands/page_paths.hpp"
 #include "commands/texts.hpp"
 #include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-share/archive.hpp"
@@ -81,6 +83,7 @@ constexpr auto kImportSkillArgs = arguments<ImportSkillArgs>(argument<&ImportSki
 Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) {
     const auto id = core::parse_uuid(args.id);
     if (!id) return std::unexpected(skill_not_found_error());
+    OSTREL_TRY(path, page_path(args.path, PathSystem::ThisPc, texts::kFileNotSaved));
     core::Skill shared;
     {
         auto db = take_lock(*context.state().storage);
@@ -94,7 +97,7 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
     }
     auto bytes = share::export_skill_archive(shared, core::random_uuid_source());
     if (!bytes) return std::unexpected(skill_file_failure(bytes.error()));
-    if (!write_whole_file(args.path, *bytes)) return refuse(texts::kFileNotSaved);
+    if (!write_whole_file(path, *bytes)) return refuse(texts::kFileNotSaved);
     auto recorded = storage::record_execution_event(
         *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
     if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
@@ -102,7 +105,8 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
 }
 
 Answer<share::ImportPreview> inspect_skill_file(const PathArgs& args, CommandContext&) {
-    auto bytes = read_skill_file(args.path);
+    OSTREL_TRY(path, page_path(args.path, PathSystem::ThisPc, texts::kFileNotOpened));
+    auto bytes = read_skill_file(path);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     auto preview = share::inspect_skill_archive(*bytes, core::random_uuid_source());
     if (!preview) return std::unexpected(skill_file_failure(preview.error()));
@@ -128,7 +132,8 @@ Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) 
 }
 
 Answer<std::uint64_t> export_events(const PathArgs& args, CommandContext& context) {
-    return write_activity_log(context.state(), args.path, context.log());
+    OSTREL_TRY(path, page_path(args.path, PathSystem::ThisPc, texts::kFileNotSaved));
+    return write_activity_log(context.state(), path, context.log());
 }
 
 void save_usage_log(const NoArguments&, CommandContext& context) {

@@ -75,6 +75,22 @@ TEST(ExportSkill, RefusesWhatIsNotAStoredSkillAndWritesNothing) {
     EXPECT_TRUE(events(h).empty());
 }
 
+// A valid skill whose skill.json would be over the reader's limit: the reader's sentence, and no file.
+TEST(ExportSkill, RefusesAFileTheImportWouldRefuseAndWritesNothing) {
+    CommandHarness h;
+    std::vector<core::FlowStep> steps;
+    for (int i = 0; i < 30; ++i)
+        steps.push_back(core::testing::action_step(core::testing::copy_text(std::string(10000, 'a'))));
+    const core::Skill skill = testing::store_in_library(
+        h, testing::numbered_skill(3, {core::testing::compose(core::testing::flow_of(std::move(steps)))},
+                                   "긴 글", std::nullopt, 6));
+    const fs::path file = h.app.scratch.path() / "big.ostrel";
+    EXPECT_EQ(h.call("main", "export_skill", export_args(core::to_string(skill.id), file)),
+              refused(refusal("파일이 너무 큽니다")));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(events(h).empty());
+}
+
 TEST(SkillFiles, ExportInspectImportRoundTrip) {
     CommandHarness h;
     const core::Skill skill = store(h, 1);
@@ -122,6 +138,52 @@ TEST(InspectSkillFile, FileSizeAndUnreadablePaths) {
               refused(refusal("파일을 열지 못했습니다")));
     EXPECT_EQ(h.call("main", "inspect_skill_file", path_args(h.app.scratch.path() / "missing.ostrel")),
               refused(refusal("파일을 열지 못했습니다")));
+}
+
+// Every path a page gives is absolute and free of control characters, or nothing is touched: a NUL
+// would cut the path short, and a relative path would land in the program's working folder.
+TEST(SkillFiles, APathWithAControlCharacterOrNoRootIsRefusedBeforeAnyFileIsTouched) {
+    CommandHarness h;
+    const core::Skill skill = store(h, 4);
+    const fs::path folder = h.app.scratch.path();
+    const std::string exported = folder.string() + "/excel.ostrel";
+    ASSERT_EQ(h.call("main", "export_skill", export_args(core::to_string(skill.id), exported)),
+              answered("null"));
+    const std::string saved = refusal("파일을 저장하지 못했습니다");
+    const std::string opened = refusal("파일을 열지 못했습니다");
+    const std::string id = core::to_string(skill.id);
+    struct Case {
+        std::string command;
+        std::string args;
+        std::string refusal;
+    };
+    const std::string dir = folder.string();
+    const std::vector<Case> cases = {
+        {"export_events", R"({"path":")" + dir + R"(/log.json\u0000.txt"})", saved},
+        {"export_events", R"({"path":")" + dir + R"(/log\u0007.json"})", saved},
+        {"export_events", R"({"path":")" + dir + R"(/log\u007f.json"})", saved},
+        {"export_events", R"({"path":"out/log.json"})", saved},
+        {"export_events", R"({"path":"log.json"})", saved},
+        {"export_events", R"({"path":""})", saved},
+        {"export_skill", R"({"id":")" + id + R"(","path":")" + dir + R"(/skill.ostrel\u0000 not this"})",
+         saved},
+        {"export_skill", R"({"id":")" + id + R"(","path":")" + dir + R"(/sk\tll.ostrel"})", saved},
+        {"export_skill", R"({"id":")" + id + R"(","path":"skill.ostrel"})", saved},
+        {"inspect_skill_file", R"({"path":")" + exported + R"(\u0000 not this file"})", opened},
+        {"inspect_skill_file", R"({"path":")" + exported + R"(\n"})", opened},
+        {"inspect_skill_file", R"({"path":"excel.ostrel"})", opened},
+    };
+    const auto before = events(h).size();
+    for (const Case& c : cases)
+        EXPECT_EQ(h.call("main", c.command, c.args), refused(c.refusal)) << c.command << " " << c.args;
+    for (const char* left : {"log.json", "skill.ostrel", "out"}) {
+        EXPECT_FALSE(fs::exists(folder / left)) << left;
+        EXPECT_FALSE(fs::exists(fs::current_path() / left)) << left;
+    }
+    EXPECT_EQ(events(h).size(), before);
+    // The same paths without the fault are used.
+    EXPECT_EQ(h.call("main", "export_events", R"({"path":")" + dir + R"(/log.json"})"), answered("1"));
+    EXPECT_TRUE(h.call("main", "inspect_skill_file", R"({"path":")" + exported + R"("})").ok);
 }
 
 TEST(ImportSkill, ReplacesAStoredSkillAndRefusesLikeASave) {
