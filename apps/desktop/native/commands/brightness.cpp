@@ -34,27 +34,6 @@ constexpr auto kAdjustBrightnessArgs = arguments<AdjustBrightnessArgs>(
     argument<&AdjustBrightnessArgs::device_id>("deviceId"), argument<&AdjustBrightnessArgs::value>("value"),
     argument<&AdjustBrightnessArgs::sync>("sync"));
 
-// One monitor: left alone once the action is cancelled, otherwise changed; every failure is its result.
-BrightnessResult apply_brightness_to_monitor(engine::DeviceInfo monitor, std::uint8_t percent,
-                                             const engine::CancelToken& cancel,
-                                             const engine::PlatformOps& platform, LogSink& log) {
-    BrightnessResult result{std::move(monitor.id), std::move(monitor.name), std::nullopt, std::nullopt};
-    if (cancel.is_cancelled()) {
-        result.error = std::string(kAdjustmentCancelled);
-        return result;
-    }
-    const core::SetDevice change{core::device_setting::Brightness{result.id},
-                                 core::device_value::Percent{percent}};
-    auto read_back = change_device_setting(platform, change, log);
-    if (!read_back)
-        result.error = std::move(read_back.error().message);
-    else if (const auto* level = std::get_if<core::device_value::Percent>(&*read_back))
-        result.value = level->value;
-    else
-        result.error = std::string(kBrightnessUnread);
-    return result;
-}
-
 Answer<std::vector<BrightnessResult>> adjust_brightness(const AdjustBrightnessArgs& args,
                                                         CommandContext& context) {
     // The id must be there even when every monitor is meant.
@@ -148,6 +127,26 @@ constexpr CommandRow kRows[] = {
 };
 
 }  // namespace
+
+BrightnessResult apply_brightness_to_monitor(engine::DeviceInfo monitor, std::uint8_t percent,
+                                             const engine::CancelToken& cancel,
+                                             const engine::PlatformOps& platform, LogSink& log) {
+    BrightnessResult result{std::move(monitor.id), std::move(monitor.name), std::nullopt, std::nullopt};
+    if (cancel.is_cancelled()) {
+        result.error = std::string(kAdjustmentCancelled);
+        return result;
+    }
+    const core::SetDevice change{core::device_setting::Brightness{result.id},
+                                 core::device_value::Percent{percent}};
+    auto read_back = change_device_setting(platform, change, log);
+    if (!read_back)
+        result.error = std::move(read_back.error().message);
+    else if (const auto* level = std::get_if<core::device_value::Percent>(&*read_back))
+        result.value = level->value;
+    else
+        result.error = std::string(kBrightnessUnread);
+    return result;
+}
 
 std::span<const CommandRow> brightness_commands() { return kRows; }
 

@@ -9,9 +9,14 @@
 //   set_brightness_monitor {id} stores it and tells every window (ostrel://brightness-monitor)
 // The two preferences are only kept and announced; choosing the monitor never changes Windows' primary
 // display, and `adjust_brightness` takes `sync` from its own argument.
+#include <cstdint>
 #include <span>
 
+#include "codecs/device_records.hpp"
+#include "codecs/log_sink.hpp"
 #include "commands/command_table.hpp"
+#include "ostrel-engine/cancel_token.hpp"
+#include "ostrel-engine/platform_ops.hpp"
 
 namespace ostrel::desktop::commands {
 
@@ -19,5 +24,12 @@ inline constexpr std::string_view kBrightnessSyncEvent = "ostrel://brightness-sy
 inline constexpr std::string_view kBrightnessMonitorEvent = "ostrel://brightness-monitor";
 
 std::span<const CommandRow> brightness_commands();
+
+// One monitor of `adjust_brightness`: left alone once the action is cancelled ("조절을 취소했습니다"),
+// otherwise changed and read back; a read-back that is not a percent is "밝기를 확인하지 못했습니다".
+// Every failure is the monitor's result, never the command's.
+BrightnessResult apply_brightness_to_monitor(engine::DeviceInfo monitor, std::uint8_t percent,
+                                             const engine::CancelToken& cancel,
+                                             const engine::PlatformOps& platform, LogSink& log);
 
 }  // namespace ostrel::desktop::commands

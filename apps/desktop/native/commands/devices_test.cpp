@@ -8,8 +8,11 @@
 
 #include <cmath>
 
+#include "codecs/memory_log.hpp"
+#include "commands/brightness.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-engine/testing/fake_platform.hpp"
 #include "ostrel-platform-windows/sim/sim_audio.hpp"
 #include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
 #include "ostrel-platform-windows/sim/sim_wmi.hpp"
@@ -259,6 +262,67 @@ TEST(AdjustBrightness, ChecksTheRequestBeforeTheSlot) {
     held = std::unexpected(busy_error());  // gives the slot back
     EXPECT_EQ(h.call("bar", "adjust_brightness", brightness_args("wmi:PANEL0", 0, false)),
               answered(R"([{"id":"wmi:PANEL0","name":"내장 디스플레이","value":0,"error":null}])"));
+}
+
+// A bad value or a blank id refuses the whole command before any monitor is touched, with sync on as
+// with it off; there is no per-monitor refusal for it.
+TEST(AdjustBrightness, ABadRequestTouchesNoMonitorWhateverTheSync) {
+    DeviceDesk h;
+    const std::string check = R"({"message":"밝기 값을 다시 확인하세요","repairable":false})";
+    struct Case {
+        std::string id;
+        int value;
+        bool sync;
+    };
+    for (const Case& c : {Case{"wmi:PANEL0", 101, true}, Case{"wmi:PANEL0", 255, false}, Case{"", 50, true},
+                          Case{"", 50, false}, Case{"\n", 50, false}}) {
+        EXPECT_EQ(h.call("bar", "adjust_brightness", brightness_args(c.id, c.value, c.sync)), refused(check))
+            << c.id << " " << c.value << " " << c.sync;
+    }
+    EXPECT_EQ(h.panel(), 40u);
+    EXPECT_EQ(h.external(), 50u);
+    EXPECT_TRUE(h.app.heard("panel").empty());
+    EXPECT_TRUE(h.device_lines().empty());
+}
+
+TEST(AdjustBrightness, EachMonitorAnswersItsOwnResult) {
+    using engine::testing::FakePlatform;
+    const engine::DeviceInfo monitor{"wmi:PANEL0", "내장 디스플레이", "brightness", true};
+    const std::string key = "brightness:wmi:PANEL0";
+    struct Case {
+        std::string name;
+        bool cancelled;
+        std::optional<core::DeviceValue> read_back;  // none: the platform's own answer (0 %)
+        BrightnessResult result;
+        std::size_t calls;
+    };
+    const std::vector<Case> cases = {
+        {"changed",
+         false,
+         core::DeviceValue(core::device_value::Percent{40}),
+         {monitor.id, monitor.name, 40, std::nullopt},
+         3},
+        {"cancelled before its turn",
+         true,
+         std::nullopt,
+         {monitor.id, monitor.name, std::nullopt, "조절을 취소했습니다"},
+         0},
+        {"read back as something else",
+         false,
+         core::DeviceValue(core::device_value::Toggle{true}),
+         {monitor.id, monitor.name, std::nullopt, "밝기를 확인하지 못했습니다"},
+         3},
+    };
+    for (const Case& c : cases) {
+        FakePlatform platform;
+        if (c.read_back) platform.device_values.insert_or_assign(key, *c.read_back);
+        engine::CancelToken cancel;
+        if (c.cancelled) cancel.cancel();
+        MemoryLog log;
+        EXPECT_EQ(apply_brightness_to_monitor(monitor, 40, cancel, platform, log), c.result) << c.name;
+        EXPECT_EQ(platform.calls().size(), c.calls) << c.name;
+        EXPECT_TRUE(log.lines().empty()) << c.name;
+    }
 }
 
 TEST(BrightnessPreferences, AreStoredAsTheyComeAndAnnouncedToEveryWindow) {
