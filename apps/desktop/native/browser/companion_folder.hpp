@@ -26,8 +26,8 @@ std::expected<std::string, UiError> companion_extension_folder(
     const std::expected<std::filesystem::path, std::string>& resource_folder,
     const std::optional<std::filesystem::path>& fallback, LogSink& log);
 
-// The folder of the program's own sources on the machine that built it, for a program run from its
-// build tree; none in a release build, which must not send the person to a folder outside its install.
+// The folder of the program's own sources on the machine that built it, fixed when the program is built
+// (in every build type): where a program run from its build tree finds the companion files.
 std::optional<std::filesystem::path> build_tree_companion_base();
 
 }  // namespace ostrel::desktop::browser

@@ -8,6 +8,7 @@
 
 #include "codecs/memory_log.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
+#include "test_paths.hpp"
 
 namespace ostrel::desktop::browser {
 namespace {
@@ -51,7 +52,7 @@ TEST(CompanionFolder, TheResourcesFirstThenTheBuildTree) {
         {"a folder named manifest.json counts as missing", Manifest::Folder, Manifest::None, ""},
         {"neither", Manifest::None, Manifest::None, ""},
         {"the build tree", Manifest::None, Manifest::File, "build"},
-        {"a release build has no fallback", Manifest::None, std::nullopt, ""},
+        {"no fallback", Manifest::None, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         storage::testing::TempDir dir;
@@ -68,6 +69,12 @@ TEST(CompanionFolder, TheResourcesFirstThenTheBuildTree) {
         }
         EXPECT_TRUE(log.lines().empty()) << c.name;
     }
+}
+
+// Whatever the build type, the program knows the sources it was built from.
+TEST(CompanionFolder, TheBuildTreeFallbackIsFixedInEveryBuildType) {
+    // The sources of the desktop program: the folder two above the commands' own.
+    EXPECT_EQ(build_tree_companion_base(), fs::path(OSTREL_COMMAND_TESTS_DIR).parent_path().parent_path());
 }
 
 TEST(CompanionFolder, NoResourceFolderIsATaskFailureLogged) {
