@@ -20,6 +20,7 @@
 // outlives the command; the fields after `modes` live in the state itself.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <map>
@@ -167,6 +168,10 @@ public:
     // One prober for the program, so a path that hangs has one probe in flight however often the
     // pages ask; made by the first check, or by a test beforehand.
     core::NamedLock<std::shared_ptr<library::TargetProber>> target_prober{"target prober lock"};
+
+    // The port the tab shelf asks for the browser's endpoint when the browser wrote no port file; a
+    // test points it at a port of its own.
+    std::uint16_t devtools_fallback_port = 9222;
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;

@@ -1,6 +1,7 @@
 #include "browser/devtools.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "browser/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
@@ -27,25 +29,37 @@ milliseconds time_left(const DevToolsConnection& connection, DevToolsInstant dea
     return std::chrono::ceil<milliseconds>(deadline - connection.wait.clock.now());
 }
 
-// The port file's bytes, at most one past its size limit; none when it cannot be opened or read.
-std::optional<std::string> read_port_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+// The port file's bytes, at most one past its size limit; none when it is not there; the failure when
+// it cannot be used. It is opened without waiting (a pipe with no writer, a device) and read only when
+// it is a regular file.
+std::expected<std::optional<std::string>, UiError> read_port_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>();
+        return connect_failure();
+    }
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return connect_failure();
     std::string text(kMaxPortFileBytes + 1, '\0');
     std::size_t got = 0;
     while (got < text.size()) {
         const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0) return connect_failure();
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     text.resize(got);
-    return text;
+    return std::optional<std::string>(std::move(text));
+}
+
+// What is left of the whole connect's time, rounded up; zero or less when none is.
+milliseconds left_until(const BrowserWait& wait, DevToolsInstant until) {
+    return std::chrono::ceil<milliseconds>(until - wait.clock.now());
 }
 
 const Value* array_member(const Value& object, std::string_view key) {
@@ -94,13 +108,22 @@ std::optional<std::filesystem::path> devtools_port_file(BrowserKind browser,
     return *local / user_data / "DevToolsActivePort";
 }
 
-std::expected<DevToolsEndpoint, UiError> find_devtools_endpoint(BrowserKind browser,
-                                                                const core::EnvironmentLookup& env) {
+std::expected<std::optional<DevToolsEndpoint>, UiError> find_devtools_endpoint(
+    BrowserKind browser, const core::EnvironmentLookup& env) {
     auto path = devtools_port_file(browser, env);
     if (!path) return connect_failure();
-    auto text = read_port_file(*path);
-    if (!text || text->size() > kMaxPortFileBytes || !core::is_valid_utf8(*text)) return connect_failure();
+    OSTREL_TRY(text, read_port_file(*path));
+    if (!text) return std::optional<DevToolsEndpoint>();
+    if (text->size() > kMaxPortFileBytes || !core::is_valid_utf8(*text)) return connect_failure();
     auto endpoint = parse_devtools_port_file(*text);
+    if (!endpoint) return connect_failure();
+    return std::optional<DevToolsEndpoint>(std::move(*endpoint));
+}
+
+std::expected<DevToolsEndpoint, UiError> ask_devtools_endpoint(std::uint16_t port, const HttpLimits& limits) {
+    auto answer = http_get_local(port, kDevToolsVersionTarget, kDevToolsUserAgent, limits);
+    if (!answer) return connect_failure();
+    auto endpoint = parse_devtools_version_answer(*answer, port);
     if (!endpoint) return connect_failure();
     return std::move(*endpoint);
 }
@@ -116,10 +139,30 @@ bool is_chosen_browser(const Value& version, BrowserKind chosen) {
 
 std::expected<DevToolsConnection, UiError> connect_devtools(BrowserKind browser,
                                                             const DevToolsEnvironment& environment) {
-    auto endpoint = find_devtools_endpoint(browser, environment.env);
-    if (!endpoint) return std::unexpected(std::move(endpoint.error()));
-    auto websocket =
-        WebSocketClient::open(endpoint->port, endpoint->path, kDevToolsUserAgent, environment.limits.socket);
+    const BrowserWait& wait = environment.wait;
+    const DevToolsInstant until = wait.clock.now() + environment.limits.connect_all;
+    // Each wait is its own bound or what is left of the whole, whichever is less.
+    const auto bounded = [&](milliseconds own) { return std::min(own, left_until(wait, until)); };
+
+    OSTREL_TRY(announced, find_devtools_endpoint(browser, environment.env));
+    DevToolsEndpoint endpoint;
+    if (announced) {
+        endpoint = std::move(*announced);
+    } else {
+        HttpLimits version = environment.limits.version;
+        version.connect = bounded(version.connect);
+        version.answer = bounded(version.answer);
+        if (version.connect <= milliseconds::zero()) return connect_failure();
+        OSTREL_TRY(asked, ask_devtools_endpoint(environment.fallback_port, version));
+        endpoint = std::move(asked);
+    }
+
+    WebSocketLimits socket = environment.limits.socket;
+    socket.connect = bounded(socket.connect);
+    socket.handshake = bounded(socket.handshake);
+    if (socket.connect <= milliseconds::zero() || socket.handshake <= milliseconds::zero())
+        return connect_failure();
+    auto websocket = WebSocketClient::open(endpoint.port, endpoint.path, kDevToolsUserAgent, socket);
     if (!websocket) return connect_failure();
 
     DevToolsConnection connection{std::move(*websocket),
@@ -131,13 +174,17 @@ std::expected<DevToolsConnection, UiError> connect_devtools(BrowserKind browser,
                                   browser,
                                   environment.wait,
                                   environment.limits};
+    // The two first requests keep their own deadlines inside the whole connect's.
+    connection.limits.request = std::max(milliseconds::zero(), bounded(connection.limits.request));
     auto version = get_browser_version(connection);
     if (!version) return std::unexpected(std::move(version.error()));
     if (!is_chosen_browser(*version, browser)) return refuse(texts::kDevToolsOtherBrowser);
+    connection.limits.request = std::max(milliseconds::zero(), bounded(environment.limits.request));
     auto tabs = list_devtools_tabs(connection);
     if (!tabs) return std::unexpected(std::move(tabs.error()));
     if (tabs->size() > kMaxCapturedTabs) return refuse(texts::kDevToolsTooManyTabs);
     connection.tabs = std::move(*tabs);
+    connection.limits.request = environment.limits.request;
     return connection;
 }
 

@@ -42,17 +42,22 @@ struct DevToolsLimits {
     std::chrono::milliseconds gone_wait{1000};   // how long a closed tab may stay listed
     std::chrono::milliseconds gone_poll{50};     // the pause between two looks at the list
     std::chrono::milliseconds open_all{30000};   // no link is started later than this in one call
+    // One whole connect, from the port file to the tab list: the waits of every step, each bounded
+    // on its own, never add up to more.
+    std::chrono::milliseconds connect_all{45000};
+    HttpLimits version;  // the question for the endpoint when there is no port file
 };
 
 inline constexpr std::string_view kDevToolsUserAgent = "KESTOVAN/1.2.2";
 inline constexpr std::size_t kMaxCapturedTabs = 200;
 
 // Where a connection looks for the port file, the clock its deadlines are measured on (and the
-// pauses between looks at the tab list), and its limits.
+// pauses between looks at the tab list), its limits, and the port asked when there is no port file.
 struct DevToolsEnvironment {
     core::EnvironmentLookup env = core::process_environment;
     BrowserWait wait;
     DevToolsLimits limits;
+    std::uint16_t fallback_port = kDevToolsFallbackPort;
 };
 
 // One open connection to the browser. Move-only; dropping it closes the socket at once.
@@ -73,18 +78,26 @@ struct DevToolsConnection {
 std::optional<std::filesystem::path> devtools_port_file(core::BrowserKind browser,
                                                         const core::EnvironmentLookup& env);
 
-// The endpoint the browser announced. A missing port file is a failure like any other: the browser
-// writes one whenever its DevTools port is open, so without it there is no browser to reach, only
-// whatever else may listen on a well-known port.
-[[nodiscard]] std::expected<DevToolsEndpoint, UiError> find_devtools_endpoint(
+// The endpoint the browser announced in its port file; none when there is no such file (the system
+// says it does not exist), so the caller asks the fallback port. The file is opened without waiting
+// and must be a regular file: a pipe or a device there would block the read, and a folder, a file
+// that cannot be read, one over 1024 bytes or not UTF-8, or text that names no endpoint is the
+// connection failure at once, with no fallback.
+[[nodiscard]] std::expected<std::optional<DevToolsEndpoint>, UiError> find_devtools_endpoint(
     core::BrowserKind browser, const core::EnvironmentLookup& env);
+
+// The endpoint of a browser that wrote no port file: the answer of 127.0.0.1:`port` to
+// "/json/version", whose "webSocketDebuggerUrl" must name that same address (a real browser refuses
+// the bare "/devtools/browser"). Anything else is the connection failure.
+[[nodiscard]] std::expected<DevToolsEndpoint, UiError> ask_devtools_endpoint(std::uint16_t port,
+                                                                             const HttpLimits& limits);
 
 // True when the answer to Browser.getVersion comes from the chosen browser: Edge when the user agent
 // holds "Edg/" (or, without it, the product holds "Edg"), else Chrome; and the user agent holds
 // "Chrome/" in every case.
 bool is_chosen_browser(const core::json::Value& version, core::BrowserKind chosen);
 
-// Connects, checks the browser and lists its tabs (refused above 200).
+// Connects, checks the browser and lists its tabs (refused above 200), all within `connect_all`.
 [[nodiscard]] std::expected<DevToolsConnection, UiError> connect_devtools(
     core::BrowserKind browser, const DevToolsEnvironment& environment);
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "browser/devtools.hpp"
+#include "browser/testing/devtools_server.hpp"
 #include "browser/texts.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
 
@@ -91,7 +92,8 @@ private:
 // Chromium in a process group of its own, so that ending it ends its helpers too.
 class Chromium {
 public:
-    Chromium(const std::filesystem::path& profile, const std::vector<std::string>& pages) {
+    Chromium(const std::filesystem::path& profile, std::uint16_t port,
+             const std::vector<std::string>& pages) {
         std::vector<std::string> args = {kChromium,
                                          "--headless=new",
                                          "--no-sandbox",
@@ -101,7 +103,7 @@ public:
                                          "--disable-component-update",
                                          "--disable-sync",
                                          "--user-data-dir=" + profile.string(),
-                                         "--remote-debugging-port=0"};
+                                         "--remote-debugging-port=" + std::to_string(port)};
         args.insert(args.end(), pages.begin(), pages.end());
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
@@ -161,7 +163,7 @@ TEST(DevToolsChromium, ReadsClosesAndOpensTabsOfARealBrowser) {
 
     PageServer pages;
     // Headless Chromium takes one page on its command line.
-    Chromium chromium(port_file.parent_path(), {pages.url("a")});
+    Chromium chromium(port_file.parent_path(), 0, {pages.url("a")});
     ASSERT_TRUE(chromium.started());
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(port_file); })) << "no " << port_file;
 
@@ -224,6 +226,41 @@ TEST(DevToolsChromium, ReadsClosesAndOpensTabsOfARealBrowser) {
     // The browser goes: the next request says the connection is lost.
     chromium.end();
     EXPECT_EQ(list_devtools_tabs(*connection).error().message, texts::kBrowserDisconnected);
+}
+
+// Started with a port of its own ("--remote-debugging-port=N", as a person does), the browser writes no
+// port file (where it would be is empty here anyway): the connection asks that port for the
+// browser's endpoint and reaches the browser.
+TEST(DevToolsChromium, WithoutAPortFileTheFallbackPortReachesTheBrowser) {
+    if (::access(kChromium, X_OK) != 0)
+        GTEST_SKIP() << kChromium << " is not installed (apt-get install chromium)";
+    storage::testing::TempDir local;
+    const std::filesystem::path profile = local.path() / "profile";
+    const std::filesystem::path nothing_here = local.path() / "local";
+    std::filesystem::create_directories(nothing_here);
+    const core::EnvironmentLookup env = [&](std::string_view name) -> std::optional<std::string> {
+        if (name == "LOCALAPPDATA") return nothing_here.string();
+        return std::nullopt;
+    };
+    PageServer pages;
+    const std::uint16_t port = testing::unused_loopback_port();
+    Chromium chromium(profile, port, {pages.url("a")});
+    ASSERT_TRUE(chromium.started());
+
+    const DevToolsEnvironment environment{env, {}, {}, port};
+    std::optional<DevToolsConnection> connection;
+    ASSERT_TRUE(wait_for([&] {
+        auto attempt = connect_devtools(BrowserKind::Chrome, environment);
+        if (!attempt || attempt->tabs.size() != 1 || attempt->tabs[0].title != "Page a") return false;
+        connection.emplace(std::move(*attempt));
+        return true;
+    }));
+    EXPECT_EQ(connection->tabs[0].url, pages.url("a"));
+    EXPECT_FALSE(std::filesystem::exists(*devtools_port_file(BrowserKind::Chrome, env)));
+
+    // Nothing listening on the fallback port: the connection failure.
+    const DevToolsEnvironment nobody{env, {}, {}, testing::unused_loopback_port()};
+    EXPECT_EQ(connect_devtools(BrowserKind::Chrome, nobody).error().message, texts::kDevToolsConnectFailed);
 }
 
 }  // namespace

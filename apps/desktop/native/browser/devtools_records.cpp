@@ -87,6 +87,18 @@ std::optional<DevToolsEndpoint> parse_devtools_port_file(std::string_view text) 
     return DevToolsEndpoint{*port, std::string(*path_line)};
 }
 
+std::optional<DevToolsEndpoint> parse_devtools_version_answer(std::string_view body, std::uint16_t port) {
+    auto answer = core::json::parse_json_value(body);
+    if (!answer || answer->kind() != Value::Kind::Object) return std::nullopt;
+    const std::string* url = string_member(*answer, "webSocketDebuggerUrl");
+    if (!url) return std::nullopt;
+    const std::string origin = "ws://127.0.0.1:" + std::to_string(port);
+    if (!url->starts_with(origin)) return std::nullopt;
+    const std::string_view path = std::string_view(*url).substr(origin.size());
+    if (!is_browser_path(path)) return std::nullopt;
+    return DevToolsEndpoint{port, std::string(path)};
+}
+
 std::optional<CapturedTab> read_page_target(const Value& target) {
     if (target.kind() != Value::Kind::Object) return std::nullopt;
     const std::string* url = string_member(target, "url");

@@ -40,6 +40,15 @@ inline constexpr std::size_t kMaxPortFileBytes = 1024;
 // None for anything else; lines after the second are not looked at.
 std::optional<DevToolsEndpoint> parse_devtools_port_file(std::string_view text);
 
+// Where a browser that wrote no port file is looked for, and what is asked there for its endpoint.
+inline constexpr std::uint16_t kDevToolsFallbackPort = 9222;
+inline constexpr std::string_view kDevToolsVersionTarget = "/json/version";
+
+// The endpoint the answer to `/json/version` names in "webSocketDebuggerUrl": accepted only when that is
+// "ws://127.0.0.1:PORT" (the port asked, in plain digits) followed by a browser path as the port file's
+// second line must be; none for anything else, including an answer that is no JSON object.
+std::optional<DevToolsEndpoint> parse_devtools_version_answer(std::string_view body, std::uint16_t port);
+
 // One tab of a capture: the browser's target id, its address and its title.
 struct CapturedTab {
     std::string target_id;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "browser/testing/devtools_server.hpp"
@@ -97,6 +100,11 @@ protected:
         if (endpoint) return std::nullopt;
         return endpoint.error().message;
     }
+    // No port file: nothing announced, so the fallback port is asked.
+    bool announced_nothing(BrowserKind browser) {
+        auto endpoint = find_devtools_endpoint(browser, env);
+        return endpoint && !*endpoint;
+    }
 };
 
 TEST_F(PortFileFolder, EachBrowserHasItsOwnFileUnderTheLocalFolder) {
@@ -105,7 +113,7 @@ TEST_F(PortFileFolder, EachBrowserHasItsOwnFileUnderTheLocalFolder) {
     write(BrowserKind::Edge, "9333\n/devtools/browser/e\n");
     EXPECT_EQ(find_devtools_endpoint(BrowserKind::Edge, env),
               (DevToolsEndpoint{9333, "/devtools/browser/e"}));
-    EXPECT_EQ(failure(BrowserKind::Chrome), kConnectFailed);
+    EXPECT_TRUE(announced_nothing(BrowserKind::Chrome));
 }
 
 TEST_F(PortFileFolder, TheFileIsReadThroughItsSizeLimit) {
@@ -119,8 +127,8 @@ TEST_F(PortFileFolder, TheFileIsReadThroughItsSizeLimit) {
 }
 
 TEST_F(PortFileFolder, AFileThatCannotBeUsedIsAFailureNotAFallback) {
-    // No file at all: nothing the browser announced, so no port is tried.
-    EXPECT_EQ(failure(BrowserKind::Chrome), kConnectFailed);
+    // No file at all, not even its folder: the browser announced nothing, and the fallback is asked.
+    EXPECT_TRUE(announced_nothing(BrowserKind::Chrome));
     // A folder where the file belongs.
     std::filesystem::create_directories(file(BrowserKind::Chrome));
     EXPECT_EQ(failure(BrowserKind::Chrome), kConnectFailed);
@@ -132,6 +140,58 @@ TEST_F(PortFileFolder, AFileThatCannotBeUsedIsAFailureNotAFallback) {
                   .error()
                   .message,
               kConnectFailed);
+}
+
+// A pipe or a device where the file belongs is never read: reading it would wait for a writer that
+// may never come, or never end. It fails at once, and there is no fallback.
+TEST_F(PortFileFolder, APipeOrADeviceAtThePortFileFailsAtOnce) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe with no writer",
+         [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a link to a device that never ends",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path at = file(BrowserKind::Chrome);
+        std::filesystem::remove_all(at.parent_path());
+        std::filesystem::create_directories(at.parent_path());
+        c.make(at);
+        EXPECT_EQ(failure(BrowserKind::Chrome), kConnectFailed) << c.name;
+    }
+}
+
+// ---- The endpoint of a browser without a port file ----
+
+TEST(DevToolsVersionAnswer, OnlyTheBrowserEndpointOfTheAskedAddressIsTaken) {
+    struct Case {
+        std::string body;
+        std::optional<DevToolsEndpoint> endpoint;
+    };
+    const auto naming = [](std::string_view url) { return ScriptedDevTools::version_json(url); };
+    const std::string id = "/devtools/browser/9c1e2d3f-aaaa-4bbb-8ccc-123456789abc";
+    const std::vector<Case> cases = {
+        {naming("ws://127.0.0.1:9222" + id), DevToolsEndpoint{9222, id}},
+        {naming("ws://127.0.0.1:9222/devtools/browser"), DevToolsEndpoint{9222, "/devtools/browser"}},
+        {naming("ws://localhost:9222" + id), std::nullopt},
+        {naming("ws://127.0.0.2:9222" + id), std::nullopt},
+        {naming("ws://127.0.0.1:9223" + id), std::nullopt},
+        {naming("ws://127.0.0.1:92220" + id), std::nullopt},
+        {naming("ws://127.0.0.1:09222" + id), std::nullopt},
+        {naming("wss://127.0.0.1:9222" + id), std::nullopt},
+        {naming("ws://127.0.0.1:9222/devtools/page/ABC"), std::nullopt},
+        {naming("ws://127.0.0.1:9222" + id + "?x=1"), std::nullopt},
+        {naming("ws://127.0.0.1:9222"), std::nullopt},
+        {R"({"webSocketDebuggerUrl":7})", std::nullopt},
+        {R"({"Browser":"Chrome/131"})", std::nullopt},
+        {R"(["ws://127.0.0.1:9222/devtools/browser"])", std::nullopt},
+        {"<html>", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_devtools_version_answer(c.body, 9222), c.endpoint) << c.body;
 }
 
 // ---- The target list ----
@@ -229,7 +289,8 @@ protected:
                     return std::nullopt;
                 },
                 {clock, sleeper},
-                limits};
+                limits,
+                fallback_port};
     }
     std::expected<DevToolsConnection, UiError> connect(BrowserKind browser = BrowserKind::Chrome) {
         return connect_devtools(browser, environment());
@@ -260,6 +321,7 @@ protected:
                                         page_target("T2", "https://b.example/", "B")};
     std::map<std::string, Handler> methods;
     std::string late_id;
+    std::uint16_t fallback_port = unused_loopback_port();
     std::unique_ptr<ScriptedDevTools> server;  // last: its thread ends before the rest goes
 };
 
@@ -371,6 +433,88 @@ TEST_F(DevToolsServer, NothingListeningIsAConnectionFailure) {
     std::filesystem::path file = *devtools_port_file(BrowserKind::Chrome, environment().env);
     std::ofstream(file, std::ios::binary) << port << "\n";
     EXPECT_EQ(connect().error().message, kConnectFailed);
+}
+
+// Without a port file the fallback port is asked for the browser's endpoint, and the connection goes to
+// the path the answer names.
+TEST_F(DevToolsServer, WithoutAPortFileTheFallbackPortNamesTheEndpoint) {
+    start();
+    std::filesystem::remove(*devtools_port_file(BrowserKind::Chrome, environment().env));
+    fallback_port = server->port();
+    const std::string address = "ws://127.0.0.1:" + std::to_string(server->port()) + "/devtools/browser/fb-1";
+    server->answer_plain_requests(ScriptedDevTools::ok_answer(ScriptedDevTools::version_json(address)));
+    auto connection = connect();
+    ASSERT_TRUE(connection) << connection.error().message;
+    EXPECT_EQ(connection->tabs.size(), 2u);
+    const auto heads = server->handshakes();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[0],
+              (std::vector<std::string>{"/json/version", "Host: 127.0.0.1:" + std::to_string(server->port()),
+                                        "User-Agent: KESTOVAN/1.2.2"}));
+    EXPECT_EQ(heads[1][0], "/devtools/browser/fb-1");
+}
+
+TEST_F(DevToolsServer, AnAnswerThatNamesNoEndpointHereIsAConnectionFailure) {
+    limits.version.answer = 300ms;
+    const auto port_text = [this] { return std::to_string(server->port()); };
+    struct Case {
+        std::string name;
+        std::function<std::optional<std::string>()> answer;  // none: the server never answers
+    };
+    const std::vector<Case> cases = {
+        {"not found", [] { return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"); }},
+        {"no JSON", [] { return ScriptedDevTools::ok_answer("<html></html>"); }},
+        {"another port",
+         [] {
+             return ScriptedDevTools::ok_answer(
+                 ScriptedDevTools::version_json("ws://127.0.0.1:1/devtools/browser/x"));
+         }},
+        {"another host",
+         [&] {
+             return ScriptedDevTools::ok_answer(
+                 ScriptedDevTools::version_json("ws://localhost:" + port_text() + "/devtools/browser/x"));
+         }},
+        {"a page",
+         [&] {
+             return ScriptedDevTools::ok_answer(
+                 ScriptedDevTools::version_json("ws://127.0.0.1:" + port_text() + "/devtools/page/x"));
+         }},
+        {"a body over the limit",
+         [&] {
+             return ScriptedDevTools::ok_answer(ScriptedDevTools::version_json(
+                 "ws://127.0.0.1:" + port_text() + "/devtools/browser/" + std::string(70000, 'a')));
+         }},
+        {"closed without an answer", [] { return std::string(); }},
+        {"not HTTP", [] { return std::string("hello\r\n\r\n"); }},
+        {"no answer in time", [] { return std::nullopt; }},
+    };
+    for (const auto& c : cases) {
+        server.reset();
+        start(Handshake::Withhold);
+        std::filesystem::remove(*devtools_port_file(BrowserKind::Chrome, environment().env));
+        fallback_port = server->port();
+        if (auto answer = c.answer()) server->answer_plain_requests(*answer);
+        EXPECT_EQ(connect().error().message, kConnectFailed) << c.name;
+        EXPECT_EQ(server->connections(), 1) << c.name << ": no WebSocket was tried";
+    }
+    // Nothing listening on the fallback port.
+    fallback_port = unused_loopback_port();
+    EXPECT_EQ(connect().error().message, kConnectFailed);
+}
+
+// Every wait of a connect is cut to what is left of the whole connect's time: with none left, nothing
+// is even tried.
+TEST_F(DevToolsServer, NoTimeLeftForTheWholeConnectTriesNothing) {
+    limits.connect_all = std::chrono::milliseconds::zero();
+    start();
+    EXPECT_EQ(connect().error().message, kConnectFailed);
+    EXPECT_EQ(server->connections(), 0);
+    std::filesystem::remove(*devtools_port_file(BrowserKind::Chrome, environment().env));
+    fallback_port = server->port();
+    EXPECT_EQ(connect().error().message, kConnectFailed);
+    EXPECT_EQ(server->connections(), 0);
+    limits.connect_all = DevToolsLimits{}.connect_all;
+    EXPECT_EQ(limits.connect_all, std::chrono::seconds(45));
 }
 
 TEST_F(DevToolsServer, RequestsSkipWhatIsNotTheirReply) {

@@ -6,6 +6,9 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/field.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <exception>
 #include <string>
@@ -78,6 +81,59 @@ struct WebSocketClient::Impl {
         return false;
     }
 };
+
+std::optional<std::string> http_get_local(std::uint16_t port, std::string_view target,
+                                          std::string_view user_agent, const HttpLimits& limits) {
+    namespace http = beast::http;
+    try {
+        net::io_context io{1};
+        tcp::socket socket{io};
+        // Runs handlers until `done` or `until` on the real clock; then ends what is under way.
+        const auto run_until = [&](const auto& done, std::chrono::steady_clock::time_point until) {
+            while (!done()) {
+                if (io.stopped()) io.restart();
+                if (io.run_one_until(until) == 0) break;
+            }
+            if (done()) return true;
+            Error ignored;
+            socket.close(ignored);
+            io.restart();
+            io.run();
+            return false;
+        };
+        std::optional<Error> connected;
+        socket.async_connect(tcp::endpoint(net::ip::address_v4::loopback(), port),
+                             [&](Error error) { connected = error; });
+        if (!run_until([&] { return connected.has_value(); },
+                       std::chrono::steady_clock::now() + limits.connect) ||
+            *connected)
+            return std::nullopt;
+
+        http::request<http::empty_body> request{http::verb::get, std::string(target), 11};
+        request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
+        request.set(http::field::user_agent, std::string(user_agent));
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(limits.max_body_bytes);
+        parser.header_limit(16 * 1024);
+        beast::flat_buffer buffer;
+        std::optional<Error> answered;
+        http::async_write(socket, request, [&](Error error, std::size_t) {
+            if (error) {
+                answered = error;
+                return;
+            }
+            http::async_read(socket, buffer, parser, [&](Error read, std::size_t) { answered = read; });
+        });
+        const auto until = std::chrono::steady_clock::now() + limits.answer;
+        if (!run_until([&] { return answered.has_value(); }, until) || *answered) return std::nullopt;
+        Error ignored;
+        socket.close(ignored);
+        if (parser.get().result() != http::status::ok) return std::nullopt;
+        return std::move(parser.get().body());
+    } catch (const std::exception&) {  // a target the HTTP layer refuses, or no memory
+        return std::nullopt;
+    }
+}
 
 std::optional<WebSocketClient> WebSocketClient::open(std::uint16_t port, std::string_view path,
                                                      std::string_view user_agent,

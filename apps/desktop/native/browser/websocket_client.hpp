@@ -40,6 +40,20 @@ struct Failed {};
 using WebSocketRead = std::variant<websocket_read::Text, websocket_read::Other, websocket_read::TimedOut,
                                    websocket_read::Failed>;
 
+// The bounds of one plain HTTP request to a port on this machine.
+struct HttpLimits {
+    std::chrono::milliseconds connect{2000};  // the TCP connection
+    std::chrono::milliseconds answer{5000};   // from sending the request to the end of the answer
+    std::size_t max_body_bytes = 64 * 1024;
+};
+
+// GET `target` from 127.0.0.1:`port`, with the headers Host ("127.0.0.1:PORT") and User-Agent only. The
+// body of an answer with status 200, or none: nothing listening, the time up, another status, a body
+// over the limit, an answer that is not HTTP. Nothing stays open afterwards.
+[[nodiscard]] std::optional<std::string> http_get_local(std::uint16_t port, std::string_view target,
+                                                        std::string_view user_agent,
+                                                        const HttpLimits& limits);
+
 class WebSocketClient {
 public:
     // Connects to 127.0.0.1:`port` and makes the opening handshake for `path`: the protocol's own

@@ -22,7 +22,7 @@ using storage::ShelfEntry;
 using storage::ShelfTab;
 
 browser::DevToolsEnvironment devtools_environment(const AppState& state) {
-    return {core::process_environment, {state.clock, state.sleeper}, {}};
+    return {core::process_environment, {state.clock, state.sleeper}, {}, state.devtools_fallback_port};
 }
 
 // ---- The connection ----
@@ -165,8 +165,7 @@ struct OpenArgs {
     std::optional<std::string> connection_token;
 };
 constexpr auto kOpenArgs = arguments<OpenArgs>(
-    argument<&OpenArgs::id>("id"),
-    argument<&OpenArgs::indices, core::json::ListCodec<core::json::IndexCodec>>("indices"),
+    argument<&OpenArgs::id>("id"), argument<&OpenArgs::indices, core::json::IndexListCodec>("indices"),
     optional_argument<&OpenArgs::connection_token>("connectionToken"));
 
 // Each link on its own, so one the system refuses does not keep the others shut.
@@ -212,8 +211,7 @@ struct CopyArgs {
     std::vector<std::uint64_t> indices;
 };
 constexpr auto kCopyArgs = arguments<CopyArgs>(
-    argument<&CopyArgs::id>("id"),
-    argument<&CopyArgs::indices, core::json::ListCodec<core::json::IndexCodec>>("indices"));
+    argument<&CopyArgs::id>("id"), argument<&CopyArgs::indices, core::json::IndexListCodec>("indices"));
 
 Answer<void> shelf_copy(const CopyArgs& args, CommandContext& context) {
     auto links = selected_links(args.id, args.indices, context);

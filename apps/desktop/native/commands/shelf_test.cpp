@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -13,6 +15,7 @@
 #include "browser/testing/devtools_server.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/json/value.hpp"
+#include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-platform-windows/sim/sim_clipboard.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
@@ -64,6 +67,8 @@ std::string url_of(int n) { return "https://tab" + std::to_string(n) + ".example
 class ShelfCommands : public ::testing::Test {
 protected:
     ShelfCommands() {
+        // A browser without a port file is looked for where nothing listens.
+        h.app.state->devtools_fallback_port = browser::testing::unused_loopback_port();
         for (int n = 1; n <= 5; ++n) open_tabs.insert(n);
         server = std::make_unique<ScriptedDevTools>([this](DevToolsPeer& peer) { peer.serve(browser()); });
         server->write_port_file(local, core::BrowserKind::Chrome);
@@ -180,6 +185,21 @@ TEST_F(ShelfCommands, ConnectAnswersTheCaptureWithoutTargetIds) {
         h.call("main", "shelf_connect", R"({"browser":"edge"})"),
         refused(
             R"({"message":"브라우저에 연결하지 못했습니다. 연결 허용 설정과 브라우저의 승인 창을 확인하세요","repairable":false})"));
+}
+
+// A pipe where the port file belongs fails the connect at once, and leaves the slot and the capture
+// lock free for what comes next.
+TEST_F(ShelfCommands, APipeAtThePortFileFailsAtOnceAndHoldsNothing) {
+    const std::filesystem::path port_file = local / "Google/Chrome/User Data/DevToolsActivePort";
+    std::filesystem::remove(port_file);
+    ASSERT_EQ(::mkfifo(port_file.c_str(), 0600), 0);
+    EXPECT_EQ(
+        h.call("main", "shelf_connect", R"({"browser":"chrome"})"),
+        refused(
+            R"({"message":"브라우저에 연결하지 못했습니다. 연결 허용 설정과 브라우저의 승인 창을 확인하세요","repairable":false})"));
+    testing::store_in_library(h, testing::numbered_skill(7, {core::testing::copy_text("다음 실행")}));
+    EXPECT_TRUE(h.call("main", "run_skill", testing::id_args(testing::id_text(7))).ok);
+    EXPECT_TRUE(h.call("main", "shelf_disconnect").ok);
 }
 
 TEST_F(ShelfCommands, ACaptureMaySaveForThirtyMinutesAndOpenForAsLongAsItLasts) {

@@ -48,6 +48,7 @@ struct ScriptedDevTools::State {
     std::vector<std::string> requests;
     std::vector<std::vector<std::string>> handshakes;
     int connections = 0;
+    std::optional<std::string> plain_answer;
 };
 
 struct DevToolsPeer::Impl {
@@ -161,7 +162,16 @@ void ScriptedDevTools::run() {
             state.handshakes.push_back(std::move(head));
             ++state.connections;
         }
+        std::optional<std::string> plain;
+        if (!error && !websocket::is_upgrade(request)) {
+            std::lock_guard lock(state.mutex);
+            plain = state.plain_answer;
+        }
         if (error) {
+        } else if (plain) {
+            write_all(socket, *plain);
+            socket.shutdown(tcp::socket::shutdown_send, error);
+            wait_for_end(socket);
         } else if (handshake_ == Handshake::Withhold) {
             wait_for_end(socket);
         } else if (handshake_ == Handshake::Refuse) {
@@ -189,6 +199,31 @@ void ScriptedDevTools::run() {
     }
 }
 
+void ScriptedDevTools::answer_plain_requests(std::string response) {
+    std::lock_guard lock(state_->mutex);
+    state_->plain_answer = std::move(response);
+}
+
+std::string ScriptedDevTools::ok_answer(std::string_view body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=UTF-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+std::string ScriptedDevTools::version_json(std::string_view url) {
+    core::json::JsonWriter w;
+    w.begin_object()
+        .key("Browser")
+        .string("Chrome/131.0.0.0")
+        .key("Protocol-Version")
+        .string("1.3")
+        .key("User-Agent")
+        .string(kChromeAgent)
+        .key("webSocketDebuggerUrl")
+        .string(url)
+        .end_object();
+    return std::move(w).take();
+}
+
 std::vector<std::string> ScriptedDevTools::requests() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests;
@@ -212,6 +247,12 @@ void ScriptedDevTools::write_port_file(const std::filesystem::path& local_app_da
     });
     std::filesystem::create_directories(file->parent_path());
     std::ofstream(*file, std::ios::binary) << port_ << "\n" << path << "\n";
+}
+
+std::uint16_t unused_loopback_port() {
+    net::io_context io;
+    tcp::acceptor acceptor(io, tcp::endpoint(net::ip::address_v4::loopback(), 0));
+    return acceptor.local_endpoint().port();  // closed again as the acceptor goes
 }
 
 std::string method_of(const Value& request) {

@@ -82,6 +82,15 @@ public:
     std::vector<std::vector<std::string>> handshakes() const;
     int connections() const;
 
+    // Answers a plain request (one that asks for no WebSocket, such as GET /json/version) with these
+    // bytes as they stand, then closes; the request is recorded among the handshakes. Without it a
+    // plain request is met like an opening one.
+    void answer_plain_requests(std::string response);
+    // "HTTP/1.1 200 OK" with `body`, as a browser answers /json/version.
+    static std::string ok_answer(std::string_view body);
+    // The JSON of /json/version naming `url` as the browser's WebSocket address.
+    static std::string version_json(std::string_view url);
+
     // Writes the browser's port file under `local_app_data` with this server's port and `path`.
     void write_port_file(
         const std::filesystem::path& local_app_data, core::BrowserKind browser,
@@ -97,6 +106,9 @@ private:
     std::shared_ptr<State> state_;
     std::thread thread_;
 };
+
+// A port on 127.0.0.1 that nothing listens on now.
+std::uint16_t unused_loopback_port();
 
 // The method of a request, "" when it has none.
 std::string method_of(const Value& request);
