@@ -222,7 +222,9 @@ TEST_F(Skills, TheWholeLibraryReadAtOnceGivesWhatEachLoadGives) {
         const std::optional<Skill> alone = load(n);
         const Skill* found = ok(stored.find(uuid_ending(n)));
         ASSERT_EQ(found != nullptr, alone.has_value()) << int{n};
-        if (found) EXPECT_EQ(*found, *alone) << int{n};
+        if (found) {
+            EXPECT_EQ(*found, *alone) << int{n};
+        }
     }
 }
 
