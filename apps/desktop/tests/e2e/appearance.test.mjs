@@ -6,6 +6,7 @@ import { resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { openHome } from './support/home.mjs';
+import { until } from './support/pads.mjs';
 import { startHost } from './support/host.mjs';
 import { callCommands, missingCommands } from './support/probe.mjs';
 
@@ -51,6 +52,9 @@ describe('the look of a button', { timeout: 120000 }, () => {
     const key = page.locator(`[data-pad-item="skill:${made.id}"]`);
     await key.waitFor();
     const before = await face(key);
+    // A press while the board is still saving the placement is ignored; the key's delete badge is
+    // enabled again once it is done.
+    await until(page, (id) => document.querySelector(`[data-pad-item="skill:${id}"] .remove`)?.disabled === false, made.id);
     await key.locator('.pad-key').click();
     const editor = page.locator('.button-editor');
 
