@@ -144,7 +144,7 @@ export function Pad() {
   live.current.dialog = dialogOpen;
 
   const displayName = (skill: SkillSummary) =>
-    buttonDisplayName(skill.name, skills.details.get(skill.id)?.action);
+    buttonDisplayName(skill.name, skills.details.get(skill.id)?.action, skill.id);
 
   const fail = (error: unknown) => {
     run.trouble = errorMessage(error);

@@ -66,7 +66,7 @@ export function Pill() {
     const busyAnywhere = () => runState.busy || run.busy !== null || modeStore.busy;
     const session = new PadSession({ visible: () => true, running: busyAnywhere });
     const preferences = new QuickbarPreferences();
-    const name = (skill: SkillSummary) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action);
+    const name = (skill: SkillSummary) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action, skill.id);
     const run: PadRun = new PadRun({
       paused: false,
       get unavailable() {

@@ -1,5 +1,6 @@
 #include "ostrel-core/packs/packs.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-core/packs/builtin_packs_testing.hpp"
+#include "ostrel-core/packs/pack_english.hpp"
 #include "ostrel-core/packs/pack_texts.hpp"
 
 namespace ostrel::core {
@@ -77,6 +79,40 @@ TEST(BuiltinPacks, FindsEveryFixedSkillIdAsAnIndependentCopy) {
     EXPECT_EQ(find_builtin_skill(mute->id)->name, "음소거 / 해제");
 
     EXPECT_EQ(find_builtin_skill(*parse_uuid("0f8fad5b-d9cb-469f-a165-70867728950e")), std::nullopt);
+}
+
+// The English side names every pack and every template once, in listing order, and nothing else, so a
+// template added to a pack without its English (or an English row left behind) fails here.
+TEST(BuiltinPacks, EveryPackAndTemplateHasItsEnglishOnce) {
+    const auto hangul = [](std::string_view text) {
+        // Hangul syllables are U+AC00..U+D7A3: a lead byte 0xEA..0xED in UTF-8.
+        return std::ranges::any_of(text, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xEA && byte <= 0xED;
+        });
+    };
+    std::size_t pack_index = 0;
+    std::size_t template_index = 0;
+    for (const Pack& pack : basic_packs()) {
+        ASSERT_LT(pack_index, pack_english_names().size());
+        const PackEnglish& english = pack_english_names()[pack_index++];
+        EXPECT_EQ(english.pack_id, pack.pack_id);
+        EXPECT_EQ(pack_english_name(pack.pack_id), english.name);
+        EXPECT_FALSE(english.name.empty() || hangul(english.name)) << pack.pack_id;
+        for (const BuiltinSkillTemplate& entry : pack.skills) {
+            ASSERT_LT(template_index, template_english_texts().size());
+            const TemplateEnglish& text = template_english_texts()[template_index++];
+            EXPECT_EQ(text.template_id, entry.template_id);
+            EXPECT_EQ(template_english(entry.template_id), &text);
+            for (std::string_view side : {text.name, text.description})
+                EXPECT_FALSE(side.empty() || hangul(side)) << entry.template_id << ": " << side;
+            EXPECT_TRUE(text.description.ends_with('.')) << entry.template_id;
+        }
+    }
+    EXPECT_EQ(pack_index, pack_english_names().size());
+    EXPECT_EQ(template_index, template_english_texts().size());
+    EXPECT_EQ(template_english("windows.Capture-region"), nullptr);
+    EXPECT_EQ(pack_english_name("Windows-basics"), std::nullopt);
 }
 
 TEST(BuiltinPacks, TemplateIdsMatchByteForByte) {

@@ -6,6 +6,8 @@
 // OUT/lib/contract.ts     the records, unions and names the commands and events carry; the command
 //                         names, each command's argument and reply types, a typed call and one
 //                         wrapper per command; the event names with their payload types
+// OUT/lib/builtin-texts.ts  the built-in packs' names and their buttons' names and descriptions, in
+//                         Korean (the stored packs) and English (their English table)
 //
 // The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -15,16 +17,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands/command_index.hpp"
 #include "commands/events.hpp"
+#include "ostrel-core/packs/pack_english.hpp"
+#include "ostrel-core/packs/packs.hpp"
 
 namespace {
 
 using namespace ostrel::desktop;
+namespace core = ostrel::core;
 using commands::CommandKind;
 using commands::CommandRow;
 using commands::FailureStyle;
@@ -214,6 +220,52 @@ std::string events_ts(const std::vector<std::pair<std::string_view, std::string>
     return out;
 }
 
+// Both languages of a text, as the pages hold them.
+std::string bilingual(std::string_view korean, std::string_view english) {
+    return "{ ko: " + contract::quoted(korean) + ", en: " + contract::quoted(english) + " }";
+}
+
+// The texts of the built-in packs; a pack or template without its English row is a defect of the
+// build, reported by name.
+std::optional<std::string> builtin_texts_ts() {
+    std::string packs;
+    std::string skills;
+    for (const core::Pack& pack : core::basic_packs()) {
+        const auto english = core::pack_english_name(pack.pack_id);
+        if (!english) {
+            std::fprintf(stderr, "ostrel-contract: the pack %s has no English name\n", pack.pack_id.c_str());
+            return std::nullopt;
+        }
+        packs += "  " + contract::quoted(pack.pack_id) + ": " + bilingual(pack.name, *english) + ",\n";
+        for (const core::BuiltinSkillTemplate& entry : pack.skills) {
+            const core::TemplateEnglish* text = core::template_english(entry.template_id);
+            if (text == nullptr) {
+                std::fprintf(stderr, "ostrel-contract: the template %s has no English texts\n",
+                             entry.template_id.c_str());
+                return std::nullopt;
+            }
+            skills += "  " + contract::quoted(core::to_string(entry.skill.id)) +
+                      ": {\n    template_id: " + contract::quoted(entry.template_id) +
+                      ",\n    name: " + bilingual(entry.skill.name, text->name) +
+                      ",\n    description: " + bilingual(entry.description, text->description) + ",\n  },\n";
+        }
+    }
+    std::string out(kBanner);
+    out +=
+        "// The texts of the built-in packs in both languages: each pack's name by its id, and each "
+        "built-in\n"
+        "// button's name and description by its fixed skill id.\n\n"
+        "export interface BilingualText {\n  readonly ko: string;\n  readonly en: string;\n}\n\n"
+        "export interface BuiltinSkillTexts {\n  readonly template_id: string;\n  readonly name: "
+        "BilingualText;\n"
+        "  readonly description: BilingualText;\n}\n\n";
+    out +=
+        "export const BUILTIN_PACK_NAMES: Readonly<Record<string, BilingualText>> = {\n" + packs + "};\n\n";
+    out += "export const BUILTIN_SKILL_TEXTS: Readonly<Record<string, BuiltinSkillTexts>> = {\n" + skills +
+           "};\n";
+    return out;
+}
+
 bool write_file(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -253,8 +305,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::optional<std::string> builtin_texts = builtin_texts_ts();
+    if (!builtin_texts) return 1;
+
     const bool written =
         write_file(root / "commands.txt", commands_txt(all)) &&
+        write_file(root / "lib" / "builtin-texts.ts", *builtin_texts) &&
         write_file(root / "lib" / "contract.ts", records_ts(types) + commands_ts(all) + events_ts(events));
     if (!written) {
         std::fprintf(stderr, "ostrel-contract: could not write into %s\n", root.c_str());

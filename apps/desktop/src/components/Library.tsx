@@ -74,7 +74,7 @@ export function Library({ onEdit }: LibraryProps) {
       get unavailable() {
         return runState.busy || modeStore.busy;
       },
-      name: (skill) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action),
+      name: (skill) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action, skill.id),
       edit: (id) => editRef.current?.(id),
       closeMenu: () => {},
       asked: () => {},
@@ -90,7 +90,7 @@ export function Library({ onEdit }: LibraryProps) {
 
   const own: Entry[] = userSkills(skills.skills, decks.templates).map((skill) => ({
     skill,
-    name: buttonDisplayName(skill.name, skills.details.get(skill.id)?.action),
+    name: buttonDisplayName(skill.name, skills.details.get(skill.id)?.action, skill.id),
     description: skills.details.get(skill.id)?.shortcut ?? '',
     builtIn: false,
   }));
@@ -104,8 +104,8 @@ export function Library({ onEdit }: LibraryProps) {
       const action = actions.length === 1 ? actions[0] : undefined;
       return {
         skill: builtinSummary(template),
-        name: buttonDisplayName(name, action),
-        description: builtInDescription(template.description, name, action),
+        name: buttonDisplayName(name, action, template.skill.id),
+        description: builtInDescription(template.description, name, action, template.skill.id),
         builtIn: true,
       };
     });

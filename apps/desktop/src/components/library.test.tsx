@@ -121,7 +121,7 @@ describe('the library', () => {
     expect(keys(host)[0].querySelector('.library-key-name')?.textContent).toBe('Notepad');
   });
 
-  it('shows a built-in button that is still a template in the current language, and the pack name of any other', async () => {
+  it('shows every built-in button with its name and description in the current language', async () => {
     const clipboard: BrowserPack = {
       pack_id: 'windows-basics',
       pack_version: 1,
@@ -160,11 +160,14 @@ describe('the library', () => {
       ['클립보드 기록', '최근에 복사한 것들을 모아 보여 줍니다.'],
     ]);
     await act(async () => setLocale('en'));
-    // The capture button's pack name is none of the capture template's names, so it stays as the pack has it.
+    // Each built-in button shows its own English twin, also where its pack name is none of the names of
+    // the template its action matches (the capture button).
     expect(shown()).toStrictEqual([
-      ['화면 캡처', 'Windows의 부분 캡처를 열고, 찍은 그림을 클립보드에 넣습니다.'],
+      ['Screen capture', 'Open the Windows snipping tool and put the picture on the clipboard.'],
       ['Clipboard history', 'Open your Windows clipboard history.'],
     ]);
+    await act(async () => setLocale('ko'));
+    expect(shown()[0]).toStrictEqual(['화면 캡처', 'Windows의 부분 캡처를 열고, 찍은 그림을 클립보드에 넣습니다.']);
   });
 
   it('searches in memory, and shows a failed read with its retry', async () => {

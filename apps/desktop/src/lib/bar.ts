@@ -7,6 +7,7 @@
 // preferences) never hides on a press outside, it only closes its popup.
 import { api, errorMessage, isBusyError } from './api';
 import { actionNames, bar as barCopy } from './copy';
+import { builtInSkillName } from './display-name';
 import { t } from './i18n';
 import { Observable } from './observable';
 import { firstReason, runOutcome } from './run';
@@ -148,7 +149,7 @@ export class BarPresence extends Observable {
       return;
     }
     const total = typeof event.total === 'number' ? event.total : 0;
-    this.setActivity({ kind: 'running', name: event.skill_name ?? '', at, total, action, mode: false });
+    this.setActivity({ kind: 'running', name: builtInSkillName(event.skill_id, event.skill_name ?? ''), at, total, action, mode: false });
   }
 
   actionFinished(): void {

@@ -3,6 +3,7 @@
 // One instance per window (`runState`); it listens from the first `start` to the last stop.
 import { api, isBusyError, isUiError } from './api';
 import { execution } from './copy';
+import { builtInSkillName } from './display-name';
 import { errorText } from './error-copy';
 import { listen, type Unlisten } from './transport';
 import {
@@ -108,7 +109,8 @@ export class RunState {
       subscribe(EVENT_ACTION_STARTED, (payload) => {
         if (!isRecord(payload)) return;
         const event = payload as Partial<ActionStartedEvent>;
-        this.active = { id: typeof event.skill_id === 'string' ? event.skill_id : null, name: String(event.skill_name ?? '') };
+        const id = typeof event.skill_id === 'string' ? event.skill_id : null;
+        this.active = { id, name: builtInSkillName(id, String(event.skill_name ?? '')) };
         this.blockedReason = null;
         this.changed();
       }),

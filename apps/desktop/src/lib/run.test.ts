@@ -2,11 +2,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useTestLocale } from '../test/locale';
 import { deferred, installMockTransport, type MockTransport } from '../test/mock-transport';
 import { modeButtonStatus, previewStatuses, statusBusy, statusLabel } from './button-status';
-import { buttonDisplayName, controlDisplayName, deviceDisplayName, shortDeviceName } from './display-name';
+import { builtInDescription, builtInSkillName, buttonDisplayName, controlDisplayName, deviceDisplayName, shortDeviceName } from './display-name';
+import { BUILTIN_PACK_NAMES, BUILTIN_SKILL_TEXTS } from './generated/builtin-texts';
 import { PadRun, runInput, runOutcome, setFilePicker, SUCCESS_MS, type PadRunHost } from './run';
 import { RunState } from './run-state';
 import { DeckStore, ModeStore, SkillStore } from './store';
-import type { ActionOutcome, ExecutionSummary, SkillSummary } from './types';
+import type { Action, ActionOutcome, ExecutionSummary, SkillSummary } from './types';
 
 const setLocale = useTestLocale();
 let mock: MockTransport;
@@ -288,6 +289,38 @@ describe('display names', () => {
     expect(buttonDisplayName('내 메모', notepad)).toBe('내 메모');
     expect(buttonDisplayName('Open program', { type: 'open_app', params: { app: { binding_id: 'b', display_name: 'x' } } })).toBe('Open app');
     expect(buttonDisplayName('메모장', null)).toBe('메모장');
+  });
+
+  it('shows a built-in button by its fixed id in the current language while it keeps one of its names', () => {
+    const snapLeft = 'b10c0000-0000-4000-8000-000000000007';
+    const chord: Action = { type: 'send_hotkey', params: { chord: { modifiers: ['win'], key: 'Left' } } };
+    expect(buttonDisplayName('창 왼쪽으로', chord, snapLeft)).toBe('창 왼쪽으로');
+    expect(builtInDescription('지금 쓰던 창을 화면 왼쪽 절반에 붙입니다.', '창 왼쪽으로', chord, snapLeft)).toBe(
+      '지금 쓰던 창을 화면 왼쪽 절반에 붙입니다.',
+    );
+    setLocale('en');
+    expect(buttonDisplayName('창 왼쪽으로', chord, snapLeft)).toBe('Window to the left');
+    expect(buttonDisplayName('Window to the left', chord, snapLeft)).toBe('Window to the left');
+    expect(builtInDescription('지금 쓰던 창을 화면 왼쪽 절반에 붙입니다.', '창 왼쪽으로', chord, snapLeft)).toBe(
+      'Snap the window you were using to the left half of the display.',
+    );
+    // The same name on a button of the person's own, or a name of another, is shown as it came.
+    expect(buttonDisplayName('창 왼쪽으로', chord, 'b10c0000-0000-4000-8000-00000000ffff')).toBe('창 왼쪽으로');
+    expect(buttonDisplayName('창 왼쪽으로', chord)).toBe('창 왼쪽으로');
+    expect(buttonDisplayName('왼쪽 창', chord, snapLeft)).toBe('왼쪽 창');
+    // What a run reports of a built-in button.
+    expect(builtInSkillName('b10c0000-0000-4000-8000-000000000001', '화면 캡처')).toBe('Screen capture');
+    expect(builtInSkillName('x', '화면 캡처')).toBe('화면 캡처');
+    expect(builtInSkillName(null, '화면 캡처')).toBe('화면 캡처');
+    // Every pack and every built-in button has both texts, the English without Hangul.
+    for (const text of [
+      ...Object.values(BUILTIN_PACK_NAMES),
+      ...Object.values(BUILTIN_SKILL_TEXTS).flatMap((entry) => [entry.name, entry.description]),
+    ]) {
+      expect(text.ko).toMatch(/\p{Script=Hangul}/u);
+      expect(text.en).not.toMatch(/\p{Script=Hangul}/u);
+    }
+    expect(Object.keys(BUILTIN_SKILL_TEXTS)).toHaveLength(27);
   });
 
   it('translates the made-up device names and shortens bracketed ones', () => {

@@ -85,6 +85,47 @@ describe('the library on the home page', { timeout: 180000 }, () => {
     await page.close();
   });
 
+  it('shows the built-in buttons in the interface language, names and descriptions', async (t) => {
+    if (unsupported(t, host, ['startup', 'list_skills', 'list_basic_packs', 'set_ui_locale'])) return;
+    const { page, problems } = await openHome(host);
+    const builtIn = section(page, '기본 버튼');
+    const entry = (name) => builtIn.locator('.library-key', { has: page.locator('.library-key-name', { hasText: name }) });
+    await until(page, () => document.querySelectorAll('[aria-label="기본 버튼"] .library-key').length > 0);
+    const korean = await names(builtIn);
+    for (const name of ['화면 캡처', '창 왼쪽으로', '창 오른쪽으로', '음소거 / 해제']) assert.ok(korean.includes(name), korean.join(', '));
+    const setLocale = async (locale) => {
+      const [reply] = await callCommands(host, [['set_ui_locale', { locale }]]);
+      assert.equal(reply.ok, true, JSON.stringify(reply));
+      await until(page, (lang) => document.documentElement.lang === lang, locale);
+    };
+    try {
+      // The program tells every window; the page follows without a reload.
+      await setLocale('en');
+      const english = section(page, 'Built-in buttons');
+      await until(page, () => document.querySelectorAll('[aria-label="Built-in buttons"] .library-key').length > 0);
+      const shown = await names(english);
+      assert.deepEqual(shown.length, korean.length);
+      for (const name of ['Screen capture', 'Window to the left', 'Window to the right', 'Mute / unmute', 'Clipboard history'])
+        assert.ok(shown.includes(name), shown.join(', '));
+      assert.deepEqual(shown.filter((name) => /\p{Script=Hangul}/u.test(name)), []);
+      const notes = await english.locator('.library-key-note').allTextContents();
+      assert.deepEqual(notes.filter((note) => /\p{Script=Hangul}/u.test(note)), []);
+      assert.ok(notes.includes('Open the Windows snipping tool and put the picture on the clipboard.'), notes.join(' | '));
+      await page.evaluate(() => document.fonts.ready);
+      await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+      await page.screenshot({ path: resolve(ARTEFACTS, 'library-builtin-en.png') });
+    } finally {
+      await setLocale('ko');
+    }
+    await until(page, () => document.querySelectorAll('[aria-label="기본 버튼"] .library-key').length > 0);
+    assert.deepEqual(await names(builtIn), korean);
+    assert.equal(await entry('화면 캡처').locator('.library-key-note').textContent(), 'Windows의 부분 캡처를 열고, 찍은 그림을 클립보드에 넣습니다.');
+    await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+    await page.screenshot({ path: resolve(ARTEFACTS, 'library-builtin-ko.png') });
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   it('runs a built-in button from the page and shows its progress, then its outcome', async (t) => {
     if (unsupported(t, host, ['startup', 'list_basic_packs', 'run_skill'])) return;
     const { page, channel, problems } = await openHome(host);
