@@ -1,7 +1,16 @@
 #include "ostrel-share/archive.hpp"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <process.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +42,12 @@ const fs::path kScripts = fs::path(OSTREL_TESTDATA_DIR) / "skill_files";
 
 using share::testing::read_file;
 using share::testing::write_file;
+#ifdef _WIN32
+// A Windows program under Wine starts a Linux one but never learns its exit status.
+bool python_found() { return false; }
+#else
 bool python_found() { return std::system("python3 -c pass >/dev/null 2>&1") == 0; }
+#endif
 
 Skill valid_skill() { return plain_skill(9, {open_app("bind-1", "Excel")}, SkillKind::Skill); }
 
@@ -45,6 +59,8 @@ std::string document_with(std::string_view from, std::string_view to) {
 }
 
 // The archives Python's zipfile builds for these tests, made once per build tree into its own folder.
+// A build whose tests cannot start python3 (the Windows build under Wine) leaves the inputs in
+// <folder>.inputs instead; scripts/make-skill-files turns them into the folder before the tests run.
 class SkillFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -74,12 +90,14 @@ protected:
             folder_ = new fs::path(cache);
             return;
         }
-        if (!python_found()) return;
-        folder_ = new fs::path(cache);
-        const fs::path building = cache.string() + ".building-" + std::to_string(::getpid());
+        const bool python = python_found();
+        const fs::path building =
+            cache.string() + (python ? ".building-" + std::to_string(::getpid()) : std::string(".inputs"));
         fs::create_directories(building / "content");
         write_file(building / "valid.json", write_skill_pretty_json(valid_skill()));
         for (const auto& [name, text] : content) write_file(building / "content" / (name + ".json"), text);
+        if (!python) return;
+        folder_ = new fs::path(cache);
         const std::string command = "python3 -W ignore \"" + (kScripts / "make_archives.py").string() +
                                     "\" \"" + building.string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -93,7 +111,8 @@ protected:
     }
     void SetUp() override {
         if (!folder_)
-            GTEST_SKIP() << "python3 is not installed; the test archives are built with its zipfile";
+            GTEST_SKIP() << "python3 cannot be started here and scripts/make-skill-files has not built the "
+                            "test archives; they are built with its zipfile";
     }
 
     static std::string archive(std::string_view name) {
@@ -109,9 +128,15 @@ protected:
 fs::path* SkillFiles::folder_ = nullptr;
 
 long peak_memory_kib() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 TEST_F(SkillFiles, RefusedArchivesGiveTheirError) {
@@ -296,6 +321,7 @@ TEST(SkillFileExport, AnEntryTheReaderWouldRefuseIsNeverWritten) {
 }
 
 TEST_F(SkillFiles, ZipToolsReadTheWrittenFile) {
+    if (!python_found()) GTEST_SKIP() << "python3 cannot be started from this build";
     SequenceUuids uuids;
     const Skill skill = valid_skill();
     const auto bytes = export_skill_archive(skill, uuids);
