@@ -1,7 +1,9 @@
 #pragma once
 // The sentences of the browser features, each spelled once. Native code sends the Korean sentence
-// only; the pages hold the English twins.
+// only; the table at the end gives each its key and English twin.
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::browser::texts {
 
@@ -36,5 +38,30 @@ inline constexpr std::string_view kShelfEntryNotFound = kStashNotFound;
 // ---- The companion extension ----
 inline constexpr std::string_view kCompanionFilesMissing =
     "확장 파일을 찾지 못했습니다. 최신 설치 파일로 다시 설치하세요";
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"browser.link_copy_failed", kLinkCopyFailed, "Could not copy the links. Try again."},
+    {"browser.only_web_addresses", kOnlyWebAddresses, "Only web addresses can be added."},
+    {"browser.link_bundle_not_found", kLinkBundleNotFound, "Could not find the link bundle."},
+    {"browser.stash_not_found", kStashNotFound, "The saved collection could not be found."},
+    {"browser.devtools_connect_failed", kDevToolsConnectFailed,
+     "Could not connect to the browser. Check the connection setting and the approval prompt in the "
+     "browser."},
+    {"browser.devtools_other_browser", kDevToolsOtherBrowser,
+     "A different browser connected. Check the connection settings of the browser you chose."},
+    {"browser.devtools_too_many_tabs", kDevToolsTooManyTabs,
+     "More than 200 web tabs are open. Copy a smaller set of links to save."},
+    {"browser.disconnected", kBrowserDisconnected, "The browser was disconnected. Connect again."},
+    {"browser.operation_failed", kBrowserOperationFailed,
+     "The browser could not complete the task. Check your tabs and try again."},
+    {"browser.tab_list_expired", kTabListExpired,
+     "The tab list is out of date. Connect again to bring it up to date."},
+    {"browser.select_tabs", kSelectTabs, "Select the tabs to reopen or keep."},
+    {"browser.typed_links_cannot_close", kTypedLinksCannotClose,
+     "Links you added yourself have no original tab to close."},
+    {"browser.companion_files_missing", kCompanionFilesMissing,
+     "Companion files could not be found. Reinstall using the latest installer."},
+};
 
 }  // namespace ostrel::desktop::browser::texts

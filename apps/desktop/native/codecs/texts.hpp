@@ -1,7 +1,9 @@
 #pragma once
 // The sentences of the UiError mappings, each spelled once. Native code sends the Korean sentence
-// only; the pages hold the English twins in their message table and show them in the English UI.
+// only; the table at the end gives each its key and English twin, which the pages show in English.
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::texts {
 
@@ -45,5 +47,44 @@ inline constexpr std::string_view kTextTooLong = "{position}번째 동작의 글
 inline constexpr std::string_view kNotFilledIn = "{position}번째 동작을 아직 채우지 않았습니다";
 inline constexpr std::string_view kEmptyIcon = "아이콘을 선택하세요";
 }  // namespace validation
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"codecs.busy", kBusy, "Another operation is in progress. Try again when it finishes."},
+    {"codecs.pad_layout_conflict", kPadLayoutConflict,
+     "The layout changed in another window. Try again with the latest layout."},
+    {"codecs.pad_frame_conflict", kPadFrameConflict, "The pad size changed in another window. Try again."},
+    {"codecs.task_failed", kTaskFailed, "Could not finish the operation."},
+    {"codecs.skill_not_found", kSkillNotFound, "This button could not be found."},
+    {"codecs.storage_unavailable", kStorageUnavailable,
+     "Storage is unavailable. Check the save location and free space."},
+    {"codecs.stored_skill_unreadable", kStoredSkillUnreadable, "Could not read the saved button."},
+    {"codecs.newer_library", kNewerLibrary,
+     "This library was created by a newer KESTOVAN version. Update the app."},
+    {"validation.invalid_skill_kind", validation::kInvalidSkillKind,
+     "A button can contain one function. Use a mode to combine functions."},
+    {"validation.invalid_flow", validation::kInvalidFlow,
+     "Check the targets, actions and run limits of the combined actions."},
+    {"validation.unsupported_version", validation::kUnsupportedVersion,
+     "This button's format is not supported."},
+    {"validation.invalid_document", validation::kInvalidDocument, "Choose a PDF file on this PC."},
+    {"validation.mixed_inputs", validation::kMixedInputs, "A button can take only one kind of input."},
+    {"validation.empty_name", validation::kEmptyName, "Enter a name."},
+    {"validation.no_actions", validation::kNoActions, "Add at least one action."},
+    {"validation.empty_icon", validation::kEmptyIcon, "Choose an icon."},
+    {"validation.name_too_long", validation::kNameTooLong, "Names can contain up to {limit} characters."},
+    {"validation.too_many_actions", validation::kTooManyActions, "You can add up to {limit} actions."},
+    {"validation.unsupported_url_scheme", validation::kUnsupportedUrlScheme,
+     "Check the web address in action {position}."},
+    {"validation.url_too_long", validation::kUrlTooLong, "The web address in action {position} is too long."},
+    {"validation.control_character", validation::kControlCharacter,
+     "Action {position} contains an unsupported character."},
+    {"validation.text_too_long", validation::kTextTooLong, "The text in action {position} is too long."},
+    {"validation.not_filled_in", validation::kNotFilledIn, "Action {position} is not configured yet."},
+    {"validation.invalid_capture_folder", validation::kInvalidCaptureFolder,
+     "Choose the save folder for action {position} again."},
+    {"validation.invalid_file_name", validation::kInvalidFileName,
+     "Choose a different file name for action {position}."},
+};
 
 }  // namespace ostrel::desktop::texts

@@ -1,7 +1,10 @@
 #pragma once
 // The sentences the program's own commands answer with, each spelled once. They go to the pages in
-// Korean; the pages hold the English twins (one is English already: the pages show it as it is).
+// Korean; the table at the end gives each its key and English twin (one is English already: the
+// pages show it as it is).
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::texts {
 
@@ -33,5 +36,15 @@ inline constexpr Sentence kNotSaved{"사용 기록을 저장하지 못했습니�
 inline constexpr std::string_view kNotSavedAdvice =
     "Check the destination folder and available space, then try again.";
 }  // namespace activity_log
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kCommandTextRows[] = {
+    {"commands.unknown_theme", kUnknownTheme, "Unknown display mode."},
+    {"commands.unknown_page", kUnknownPage, "Unknown page."},
+    {"commands.no_data_folder", kNoDataFolder, "Could not find the save location."},
+    {"commands.program_not_found", kProgramNotFound, "Could not locate KESTOVAN."},
+    {"commands.file_not_saved", kFileNotSaved, "Could not save the file."},
+    {"commands.file_not_opened", kFileNotOpened, "Could not open the file."},
+};
 
 }  // namespace ostrel::desktop::texts

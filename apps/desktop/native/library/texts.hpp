@@ -1,7 +1,9 @@
 #pragma once
 // The sentences the library's commands answer with, each spelled once. Native code sends the Korean
-// sentence; the pages hold the English twins.
+// sentence; the table at the end gives each its key and English twin.
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::library::texts {
 
@@ -12,5 +14,14 @@ inline constexpr std::string_view kAppearanceNotRemoved = "버튼 모양을 정�
 // ---- Saving a button with its setup ----
 inline constexpr std::string_view kScheduleInThePast = "예약할 시각은 지금보다 나중으로 지정하세요.";
 inline constexpr std::string_view kScheduleWithShortcut = "예약은 단축키로 시작하지 않습니다.";
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"library.rename_target_missing", kRenameTargetMissing,
+     "This button could not be found. Open home again."},
+    {"library.appearance_not_removed", kAppearanceNotRemoved, "Could not remove the button appearance."},
+    {"library.schedule_in_the_past", kScheduleInThePast, "Choose a schedule time in the future."},
+    {"library.schedule_with_shortcut", kScheduleWithShortcut, "Schedules cannot be started with a shortcut."},
+};
 
 }  // namespace ostrel::desktop::library::texts

@@ -1,47 +1,33 @@
 #pragma once
-// The pad's sentences, each spelled once. They go to the pages in Korean; the pages hold the English
-// twins, given here beside each for the reader. Two pairs differ only by the full stop, and they are
-// two sentences.
+// The pad's sentences, each spelled once. They go to the pages in Korean; the table at the end gives
+// each its English twin and key. Two pairs differ only by the full stop, and they are two sentences.
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::pad::texts {
 
 // ---- The layout ----
-inline constexpr std::string_view kLayoutInvalid = "패드 배치를 다시 확인하세요";  // Check the pad layout.
-inline constexpr std::string_view kLegacyLayoutInvalid =
-    "패드 배치를 다시 확인하세요.";  // Check the pad layout.
-inline constexpr std::string_view kLayoutUnreadable =
-    "패드 배치를 불러오지 못했습니다.";  // Could not load the pad layout.
-inline constexpr std::string_view kLayoutVersion =
-    "패드 배치 버전을 확인하세요.";  // Check the pad layout version.
-// Could not load the key positions on the pad.
+inline constexpr std::string_view kLayoutInvalid = "패드 배치를 다시 확인하세요";
+inline constexpr std::string_view kLegacyLayoutInvalid = "패드 배치를 다시 확인하세요.";
+inline constexpr std::string_view kLayoutUnreadable = "패드 배치를 불러오지 못했습니다.";
+inline constexpr std::string_view kLayoutVersion = "패드 배치 버전을 확인하세요.";
 inline constexpr std::string_view kPositionsUnreadable = "패드 위치를 불러오지 못했습니다.";
-inline constexpr std::string_view kAppearanceInvalid =
-    "버튼 모양을 다시 확인하세요.";  // Check the button appearance.
-// This control has already been added.
+inline constexpr std::string_view kAppearanceInvalid = "버튼 모양을 다시 확인하세요.";
 inline constexpr std::string_view kControlAlreadyAdded = "이미 추가된 조절기입니다.";
 
 // ---- The quick-access bar's selection ----
-// Could not load the quick access bar.
 inline constexpr std::string_view kQuickbarUnreadable = "빠른 실행바를 불러오지 못했습니다.";
-// Check the quick access bar selection.
 inline constexpr std::string_view kQuickbarSelectionInvalid = "빠른 실행바 선택을 확인하세요.";
-// Check the buttons for the quick access bar.
 inline constexpr std::string_view kQuickbarIdsInvalid = "빠른 실행바에 담을 버튼을 확인하세요.";
 
 // ---- The frame and the column count ----
-inline constexpr std::string_view kFrameUnreadable =
-    "패드 크기를 불러오지 못했습니다.";  // Could not load the pad size.
-inline constexpr std::string_view kFrameColumns =
-    "패드 열 수를 확인하세요.";  // Check the number of pad columns.
-inline constexpr std::string_view kFrameRows = "패드 행 수를 확인하세요.";  // Check the number of pad rows.
-// Widen the pad so every button fits.
+inline constexpr std::string_view kFrameUnreadable = "패드 크기를 불러오지 못했습니다.";
+inline constexpr std::string_view kFrameColumns = "패드 열 수를 확인하세요.";
+inline constexpr std::string_view kFrameRows = "패드 행 수를 확인하세요.";
 inline constexpr std::string_view kFrameTooNarrow = "모든 버튼이 들어갈 만큼 패드 폭을 늘리세요.";
-// Add pad rows so every button fits.
 inline constexpr std::string_view kFrameTooShort = "모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요.";
-// Could not load the pad column count.
 inline constexpr std::string_view kColumnsUnreadable = "패드 열 수를 불러오지 못했습니다.";
-// Choose between 2 and 6 pad columns.
 inline constexpr std::string_view kColumnsRange = "패드 열 수는 2~6개로 설정하세요.";
 
 // ---- A mode's change that fell short (Korean only) ----
@@ -51,5 +37,26 @@ inline constexpr std::string_view kModeNotRestored = "일부 항목은 복원하
 inline constexpr std::string_view kModeDefaultReason = "일부 동작을 끝내지 못했습니다";
 inline constexpr std::string_view kTurnOn = "켜기";
 inline constexpr std::string_view kTurnOff = "끄기";
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"pad.layout_invalid", kLayoutInvalid, "Check the pad layout."},
+    {"pad.legacy_layout_invalid", kLegacyLayoutInvalid, "Check the pad layout."},
+    {"pad.layout_unreadable", kLayoutUnreadable, "Could not load the pad layout."},
+    {"pad.layout_version", kLayoutVersion, "Check the pad layout version."},
+    {"pad.positions_unreadable", kPositionsUnreadable, "Could not load the key positions on the pad."},
+    {"pad.appearance_invalid", kAppearanceInvalid, "Check the button appearance."},
+    {"pad.control_already_added", kControlAlreadyAdded, "This control has already been added."},
+    {"pad.quickbar_unreadable", kQuickbarUnreadable, "Could not load the quick access bar."},
+    {"pad.quickbar_selection_invalid", kQuickbarSelectionInvalid, "Check the quick access bar selection."},
+    {"pad.quickbar_ids_invalid", kQuickbarIdsInvalid, "Check the buttons for the quick access bar."},
+    {"pad.frame_unreadable", kFrameUnreadable, "Could not load the pad size."},
+    {"pad.frame_columns", kFrameColumns, "Check the number of pad columns."},
+    {"pad.frame_rows", kFrameRows, "Check the number of pad rows."},
+    {"pad.frame_too_narrow", kFrameTooNarrow, "Widen the pad so every button fits."},
+    {"pad.frame_too_short", kFrameTooShort, "Add pad rows so every button fits."},
+    {"pad.columns_unreadable", kColumnsUnreadable, "Could not load the pad column count."},
+    {"pad.columns_range", kColumnsRange, "Choose between 2 and 6 pad columns."},
+};
 
 }  // namespace ostrel::desktop::pad::texts

@@ -1,10 +1,11 @@
 #pragma once
 // The sentences of start methods and their shortcuts, each spelled once (the app keys' own live in
 // app/app_keys). The conflict texts are built in the interface language; every other sentence is
-// Korean and the pages hold its English twin.
+// Korean, and the table at the end gives its key and English twin.
 #include <string_view>
 
 #include "app/shortcut_keys.hpp"
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::runs::start_texts {
 
@@ -29,5 +30,20 @@ inline constexpr std::string_view kHeldElsewhere =
     "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.";
 inline constexpr std::string_view kHeldElsewhereEnglish =
     "Windows or another app may be using this shortcut. Choose a different one.";
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"starts.unreadable", kStartsUnreadable, "Could not read the start settings."},
+    {"starts.check", kCheckStarts, "Check the start settings."},
+    {"starts.only_shortcuts_start", kOnlyShortcutsStart,
+     "Use a button or shortcut to start. Automatic triggers are not supported in V1."},
+    {"starts.skill_unreadable", kSkillUnreadable, "Could not read the button."},
+    {"starts.save_skill_first", kSaveSkillFirst, "Save the button first."},
+    {"starts.shortcut_needs_preset_target", kShortcutNeedsPresetTarget,
+     "Shortcuts require a preset target. Use the button for input or capture."},
+    {"starts.not_saved", kStartsNotSaved, "Could not save the start settings."},
+    {"starts.not_removed", kStartsNotRemoved, "Could not remove the start settings."},
+    {"starts.held_elsewhere", kHeldElsewhere, kHeldElsewhereEnglish},
+};
 
 }  // namespace ostrel::desktop::runs::start_texts

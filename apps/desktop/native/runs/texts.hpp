@@ -1,7 +1,10 @@
 #pragma once
 // The sentences runs, modes, the call-graph check and the built-in packs answer with, each spelled
-// once. Native code sends the Korean sentence; the pages hold the English twins.
+// once. Native code sends the Korean sentence; the table at the end gives each its key and English
+// twin.
 #include <string_view>
+
+#include "codecs/text_row.hpp"
 
 namespace ostrel::desktop::runs::texts {
 
@@ -32,5 +35,27 @@ inline constexpr std::string_view kTemplateMissing = "이 기본팩 기능을 �
 inline constexpr std::string_view kBuiltinGuard = "기본팩은 사본을 만들어 수정하세요";
 // Follows the template's name, after one space, whatever the interface language.
 inline constexpr std::string_view kCopySuffix = "사본";
+
+// Both languages of every sentence above that goes to the pages, by key.
+inline constexpr TextRow kTextRows[] = {
+    {"runs.input_two_ways", kInputTwoWays, "Provide input in only one way."},
+    {"runs.skill_missing", kSkillMissing, "This button could not be found."},
+    {"runs.older_function", kOlderFunction,
+     "This is an older function. Review it and save it again using a current function."},
+    {"runs.schedule_runs_from_reservations", kScheduleRunsFromReservations,
+     "Check the run time in the schedule editor."},
+    {"runs.input_not_taken", kInputNotTaken, "This button does not accept input."},
+    {"runs.target_not_taken", kTargetNotTaken, "This target is not supported by the button."},
+    {"runs.pending_app_mismatch", kPendingAppMismatch,
+     "The selected program does not match this function. Choose it again."},
+    {"runs.stored_app_changed", kStoredAppChanged,
+     "The saved program has changed. Choose the program again."},
+    {"runs.library_unreadable", kLibraryUnreadable, "Could not read the library."},
+    {"runs.called_skill_unreadable", kCalledSkillUnreadable, "Could not read the called button."},
+    {"runs.active_mode_changed", kActiveModeChanged,
+     "The active mode has changed. Check the current mode before turning it off."},
+    {"runs.template_missing", kTemplateMissing, "This built-in function could not be found."},
+    {"runs.builtin_guard", kBuiltinGuard, "Make a copy of a built-in button before editing it."},
+};
 
 }  // namespace ostrel::desktop::runs::texts

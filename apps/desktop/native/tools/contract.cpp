@@ -8,6 +8,7 @@
 //                         wrapper per command; the event names with their payload types
 // OUT/lib/builtin-texts.ts  the built-in packs' names and their buttons' names and descriptions, in
 //                         Korean (the stored packs) and English (their English table)
+// OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages
 //
 // The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -18,14 +19,23 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "browser/texts.hpp"
+#include "codecs/texts.hpp"
 #include "commands/command_index.hpp"
 #include "commands/events.hpp"
+#include "commands/texts.hpp"
+#include "library/texts.hpp"
 #include "ostrel-core/packs/pack_english.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "pad/texts.hpp"
+#include "runs/start_texts.hpp"
+#include "runs/texts.hpp"
 
 namespace {
 
@@ -266,6 +276,59 @@ std::optional<std::string> builtin_texts_ts() {
     return out;
 }
 
+// The libraries' text tables, in a fixed order.
+constexpr std::span<const TextRow> kTextTables[] = {
+    ostrel::desktop::texts::kTextRows, browser::texts::kTextRows, ostrel::desktop::texts::kCommandTextRows,
+    library::texts::kTextRows,         pad::texts::kTextRows,     runs::texts::kTextRows,
+    runs::start_texts::kTextRows,
+};
+
+// The "{name}" slots of a text, sorted.
+std::vector<std::string_view> slots(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        found.push_back(text.substr(open, close - open + 1));
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
+// Every row once: keys and Korean texts are unique (the pages tell a sentence's key by its Korean),
+// the English is given, and both languages have the same slots. A broken rule is a defect of the
+// build, reported by key.
+std::optional<std::string> texts_ts() {
+    std::set<std::string_view> keys;
+    std::set<std::string_view> korean;
+    std::string rows;
+    bool sound = true;
+    const auto fail = [&](std::string_view key, const char* what) {
+        std::fprintf(stderr, "ostrel-contract: the text %.*s %s\n", static_cast<int>(key.size()), key.data(),
+                     what);
+        sound = false;
+    };
+    for (std::span<const TextRow> table : kTextTables)
+        for (const TextRow& row : table) {
+            if (!keys.insert(row.key).second) fail(row.key, "is listed twice");
+            if (!korean.insert(row.korean).second) fail(row.key, "has the Korean of another row");
+            if (row.english.empty()) fail(row.key, "has no English");
+            if (slots(row.korean) != slots(row.english))
+                fail(row.key, "has other slots in English than in Korean");
+            rows += "  " + contract::quoted(row.key) + ": " + bilingual(row.korean, row.english) + ",\n";
+        }
+    if (!sound) return std::nullopt;
+    std::string out(kBanner);
+    out +=
+        "// Every sentence the libraries' text tables send the pages, by its key, in both languages. A\n"
+        "// \"{slot}\" stands for the same value in both.\n"
+        "import type { BilingualText } from './builtin-texts';\n\n";
+    out += "export const NATIVE_TEXTS = {\n" + rows +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
+    out += "export type NativeTextKey = keyof typeof NATIVE_TEXTS;\n";
+    return out;
+}
+
 bool write_file(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -306,11 +369,13 @@ int main(int argc, char** argv) {
     }
 
     const std::optional<std::string> builtin_texts = builtin_texts_ts();
-    if (!builtin_texts) return 1;
+    const std::optional<std::string> texts = texts_ts();
+    if (!builtin_texts || !texts) return 1;
 
     const bool written =
         write_file(root / "commands.txt", commands_txt(all)) &&
         write_file(root / "lib" / "builtin-texts.ts", *builtin_texts) &&
+        write_file(root / "lib" / "texts.ts", *texts) &&
         write_file(root / "lib" / "contract.ts", records_ts(types) + commands_ts(all) + events_ts(events));
     if (!written) {
         std::fprintf(stderr, "ostrel-contract: could not write into %s\n", root.c_str());

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
-import { errorText, messages, operations, patterns } from './error-copy';
+import { errorKey, errorText, messages, operations, patterns } from './error-copy';
+import { NATIVE_TEXTS } from './generated/texts';
 
 const setLocale = useTestLocale();
 beforeEach(() => setLocale('en'));
@@ -41,7 +42,7 @@ const PATTERN_CASES: [string, string][] = [
 
 describe('errorText', () => {
   it('has its tables whole', () => {
-    expect(messages.size).toBe(166);
+    expect(messages.size).toBe(168);
     expect(patterns.length).toBe(24);
     expect(operations.size).toBe(48);
     expect(PATTERN_CASES.map(([sentence]) => patterns.findIndex((p) => p.match.test(sentence)))).toStrictEqual(
@@ -148,5 +149,32 @@ describe('errorText', () => {
     expect(errorText('닫기 결과를 확인하세요. 작업을 끝내지 못했습니다')).toBe(
       '닫기 결과를 확인하세요. 작업을 끝내지 못했습니다',
     );
+  });
+
+  it('shows every row of the native text tables in English, a slot carrying its value', () => {
+    for (const [key, text] of Object.entries(NATIVE_TEXTS)) {
+      const sentence = text.ko.replace(/\{[a-z_]+\}/gu, '7');
+      expect(errorKey(sentence), key).toStrictEqual({
+        key,
+        args: Object.fromEntries([...text.ko.matchAll(/\{([a-z_]+)\}/gu)].map((slot) => [slot[1], '7'])),
+      });
+      expect(errorText(sentence), key).toBe(text.en.replace(/\{[a-z_]+\}/gu, '7'));
+    }
+  });
+
+  it('tells the key of a sentence from its table, and none for a sentence of no table', () => {
+    expect(errorKey('다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요')).toStrictEqual({ key: 'codecs.busy', args: {} });
+    expect(errorKey('12번째 동작의 파일 이름을 다시 정하세요')).toStrictEqual({
+      key: 'validation.invalid_file_name',
+      args: { position: '12' },
+    });
+    expect(errorKey('이름은 40자까지 쓸 수 있습니다')).toStrictEqual({ key: 'validation.name_too_long', args: { limit: '40' } });
+    // A sentence of a table the pages do not have yet, one character off, or a number that is not ASCII.
+    expect(errorKey('파일이 너무 큽니다')).toBeUndefined();
+    expect(errorKey('다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세오')).toBeUndefined();
+    expect(errorKey('３번째 동작의 글자가 너무 깁니다')).toBeUndefined();
+    // Sentences that had no English before the tables gave them one.
+    expect(errorText('라이브러리를 읽지 못했습니다')).toBe('Could not read the library.');
+    expect(errorText('링크를 복사하지 못했습니다. 다시 실행하세요')).toBe('Could not copy the links. Try again.');
   });
 });

@@ -2,93 +2,46 @@
 // English the page shows the twin of a sentence it recognises, and a sentence it does not recognise
 // shows as it came (also one native code already wrote in English).
 //
+// Most sentences come from the libraries' text tables (./generated/texts, written by the build): a
+// sentence is the Korean of exactly one row, so the row's key and English follow from it, and a
+// change to a native sentence changes its English side with it. The rows below are the sentences
+// whose tables are not written out for the pages yet.
+//
 // Sentences are matched whole, never in part: a program name or a path inside a sentence may itself
 // hold Korean, and a partial match would translate a piece of it. A sentence is first looked up as a
 // whole; then the patterns are tried in order, each of which must match from the first character to
 // the last and carries the name, number or operation it captured into the English sentence.
 //
 // The English calls a skill a "button" and a mode a "mode", as the rest of the English interface does.
+import { NATIVE_TEXTS, type NativeTextKey } from './generated/texts';
 import { t } from './i18n';
 
 export const TASK_FAILED = '작업을 끝내지 못했습니다';
 
+const SLOT = /\{([a-z_]+)\}/gu;
+
+// The table rows without slots, by their Korean; the ones with slots in table order.
+const tableRows = Object.entries(NATIVE_TEXTS) as [NativeTextKey, { ko: string; en: string }][];
+const wholeRows = new Map(tableRows.filter(([, text]) => !text.ko.match(SLOT)).map(([key, text]) => [text.ko, key]));
+const slotRows = tableRows.filter(([, text]) => text.ko.match(SLOT));
+
 // Whole sentences, byte for byte, final full stop included: two sentences that differ only by it are
 // two rows.
 export const messages: ReadonlyMap<string, string> = new Map([
-  [
-    '브라우저에 연결하지 못했습니다. 연결 허용 설정과 브라우저의 승인 창을 확인하세요',
-    'Could not connect to the browser. Check the connection setting and the approval prompt in the browser.',
-  ],
-  ['브라우저 연결이 끊겼습니다. 다시 연결하세요', 'The browser was disconnected. Connect again.'],
-  [
-    '다른 브라우저가 연결되었습니다. 선택한 브라우저의 연결 설정을 확인하세요',
-    'A different browser connected. Check the connection settings of the browser you chose.',
-  ],
-  ['열린 웹 탭이 200개를 넘습니다. 일부 링크를 복사해서 보관하세요', 'More than 200 web tabs are open. Copy a smaller set of links to save.'],
-  ['브라우저가 작업을 처리하지 못했습니다. 탭을 확인하고 다시 시도하세요', 'The browser could not complete the task. Check your tabs and try again.'],
-  ['탭 목록이 오래되었습니다. 다시 연결해서 가져오세요', 'The tab list is out of date. Connect again to bring it up to date.'],
-  ['다시 열거나 보관할 탭을 선택하세요', 'Select the tabs to reopen or keep.'],
-  ['직접 담은 링크는 원래 탭을 닫을 수 없습니다', 'Links you added yourself have no original tab to close.'],
-  ['작업을 끝내지 못했습니다', 'Could not finish the operation.'],
-  ['다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요', 'Another operation is in progress. Try again when it finishes.'],
-  ['저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요', 'Storage is unavailable. Check the save location and free space.'],
-  ['저장한 Skill을 읽을 수 없습니다', 'Could not read the saved button.'],
-  ['최신 KESTOVAN에서 만든 저장소입니다. 앱을 업데이트하세요', 'This library was created by a newer KESTOVAN version. Update the app.'],
-  [
-    'Skill에는 기능 하나를 넣으세요. 여러 기능은 Mode로 만들 수 있습니다',
-    'A button can contain one function. Use a mode to combine functions.',
-  ],
-  ['묶음의 대상·동작·실행 한도를 확인하세요', 'Check the targets, actions and run limits of the combined actions.'],
-  ['이름을 입력하세요', 'Enter a name.'],
-  ['동작을 하나 이상 추가하세요', 'Add at least one action.'],
-  ['아이콘을 선택하세요', 'Choose an icon.'],
-  ['이 버튼의 형식을 지원하지 않습니다', 'This button\'s format is not supported.'],
-  ['이 PC에 있는 PDF 파일을 선택하세요', 'Choose a PDF file on this PC.'],
-  ['한 버튼이 받을 수 있는 재료는 한 가지입니다', 'A button can take only one kind of input.'],
+  ...[...wholeRows].map(([korean, key]): [string, string] => [korean, NATIVE_TEXTS[key].en]),
   ['이 Skill을 읽을 수 없습니다', 'This button could not be read.'],
-  ['찾을 수 없는 Skill입니다', 'This button could not be found.'],
-  ['KESTOVAN이 어디에 있는지 확인하지 못했습니다', 'Could not locate KESTOVAN.'],
-  ['Skill을 먼저 저장하세요', 'Save the button first.'],
-  ['Skill을 읽지 못했습니다', 'Could not read the button.'],
-  [
-    'V1에서는 버튼과 단축키로 시작할 수 있습니다. 자동 시작은 아직 지원하지 않습니다',
-    'Use a button or shortcut to start. Automatic triggers are not supported in V1.',
-  ],
   ['공부 모드 상태를 읽지 못했습니다', 'Could not read the study mode status.'],
   ['공부 모드를 바꾸지 못했습니다', 'Could not change study mode.'],
   ['기기 종류를 다시 확인하세요.', 'Check the device type.'],
-  ['기본팩은 사본을 만들어 수정하세요', 'Make a copy of a built-in button before editing it.'],
-  [
-    '단축키 실행에는 미리 지정한 대상이 필요합니다. 입력·캡처는 버튼으로 실행하세요',
-    'Shortcuts require a preset target. Use the button for input or capture.',
-  ],
   ['단축키 입력을 다시 시작하세요', 'Start recording the shortcut again.'],
   ['단축키는 설정 화면에서 지정하세요', 'Record the shortcut in the editor.'],
-  ['버튼 모양을 다시 확인하세요.', 'Check the button appearance.'],
   ['버튼 모양을 읽지 못했습니다', 'Could not read the button appearance.'],
   ['버튼 모양을 저장하지 못했습니다', 'Could not save the button appearance.'],
-  ['버튼 모양을 정리하지 못했습니다', 'Could not remove the button appearance.'],
   ['버튼 색상, 모서리 또는 이미지를 확인하세요', 'Check the button color, corners, or image.'],
-  ['보관한 묶음을 찾지 못했습니다', 'The saved collection could not be found.'],
-  ['선택한 프로그램이 이 기능과 맞지 않습니다. 다시 선택하세요.', 'The selected program does not match this function. Choose it again.'],
   ['설정 화면을 선택한 뒤 단축키를 지정하세요', 'Focus the editor, then record the shortcut.'],
-  ['시작 방법을 읽지 못했습니다', 'Could not read the start settings.'],
-  ['시작 방법을 저장하지 못했습니다', 'Could not save the start settings.'],
-  ['시작 방법을 정리하지 못했습니다', 'Could not remove the start settings.'],
-  ['시작 방법을 확인하세요', 'Check the start settings.'],
   ['알 수 없는 앱 종류입니다', 'Unknown app type.'],
-  ['알 수 없는 화면 모드입니다', 'Unknown display mode.'],
-  ['알 수 없는 페이지입니다', 'Unknown page.'],
-  ['예약 화면에서 실행 시각을 확인하세요.', 'Check the run time in the schedule editor.'],
-  ['예약은 단축키로 시작하지 않습니다.', 'Schedules cannot be started with a shortcut.'],
   ['예약을 저장하지 못했습니다.', 'Could not save the schedule.'],
-  ['예약할 시각은 지금보다 나중으로 지정하세요.', 'Choose a schedule time in the future.'],
   ['음량·음소거·출력 장치·밝기 값을 다시 확인하세요', 'Check the volume, mute, output device, and brightness settings.'],
-  ['이 Skill을 찾을 수 없습니다', 'This button could not be found.'],
-  ['이 기본팩 기능을 찾을 수 없습니다', 'This built-in function could not be found.'],
-  ['이 버튼은 입력 자료를 받지 않습니다', 'This button does not accept input.'],
-  ['이 버튼을 찾지 못했습니다. 홈을 다시 여세요.', 'This button could not be found. Open home again.'],
-  ['이 버튼이 받는 대상이 아닙니다', 'This target is not supported by the button.'],
   ['이 키는 단축키로 지정할 수 없습니다. 다른 키를 선택하세요.', 'This key cannot be used as a shortcut. Choose another key.'],
   ['이 키는 사용할 수 없습니다. 다른 키를 선택하세요.', 'This key cannot be used. Choose another key.'],
   ['다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.', 'Another program already uses this shortcut. Choose a different one.'],
@@ -96,61 +49,25 @@ export const messages: ReadonlyMap<string, string> = new Map([
   ['이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.', 'The quick access bar already uses this key. Press another one.'],
   ['이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.', 'The pad shortcut already uses this key. Press another one.'],
   [
-    'Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.',
-    'Windows or another app may be using this shortcut. Choose a different one.',
-  ],
-  ['이미 추가된 조절기입니다.', 'This control has already been added.'],
-  [
-    '이전 버전의 기능입니다. 내용을 확인하고 현재 기능으로 다시 저장하세요.',
-    'This is an older function. Review it and save it again using a current function.',
-  ],
-  ['자료는 한 가지 방식으로만 전달하세요', 'Provide input in only one way.'],
-  ['저장 위치를 찾지 못했습니다', 'Could not find the save location.'],
-  ['저장된 프로그램이 바뀌었습니다. 프로그램을 다시 선택하세요.', 'The saved program has changed. Choose the program again.'],
-  [
     '적용 전 기기 값을 읽지 못해 모드를 적용하지 않았습니다. 기기를 연결하거나 모드에서 해당 항목을 제외하세요.',
     'The mode was not applied because the device settings could not be read first. Connect the device or remove that item from the mode.',
   ],
   ['조절 화면을 찾지 못했습니다', 'The controls window could not be found.'],
   ['조절을 취소했습니다', 'Adjustment canceled.'],
-  [
-    '켜진 Mode가 바뀌었습니다. 현재 Mode를 확인한 뒤 다시 끄세요',
-    'The active mode has changed. Check the current mode before turning it off.',
-  ],
   ['켜진 Mode가 없습니다', 'No mode is on.'],
   ['켜진 Mode를 먼저 끄세요. 끄기 동작은 유지해야 합니다', 'Turn off the active mode first. Its turn-off actions must stay.'],
-  ['파일을 열지 못했습니다', 'Could not open the file.'],
-  ['파일을 저장하지 못했습니다', 'Could not save the file.'],
   ['파일이 너무 큽니다', 'The file is too large.'],
-  ['패드 배치 버전을 확인하세요.', 'Check the pad layout version.'],
-  ['패드 배치를 다시 확인하세요', 'Check the pad layout.'],
-  ['패드 배치를 다시 확인하세요.', 'Check the pad layout.'],
-  ['패드 배치를 불러오지 못했습니다.', 'Could not load the pad layout.'],
   ['패드 배치를 저장하지 못했습니다', 'Could not save the pad layout.'],
-  ['다른 창에서 배치가 바뀌었습니다. 최신 배치에서 다시 시도하세요.', 'The layout changed in another window. Try again with the latest layout.'],
-  ['패드 열 수는 2~6개로 설정하세요.', 'Choose between 2 and 6 pad columns.'],
-  ['패드 열 수를 불러오지 못했습니다.', 'Could not load the pad column count.'],
-  ['패드 열 수를 확인하세요.', 'Check the number of pad columns.'],
   ['패드 배치를 저장하지 못했습니다.', 'Could not save the pad layout.'],
-  ['패드 크기를 불러오지 못했습니다.', 'Could not load the pad size.'],
   ['패드 크기를 저장하지 못했습니다.', 'Could not save the pad size.'],
-  ['패드 행 수를 확인하세요.', 'Check the number of pad rows.'],
-  ['패드 위치를 불러오지 못했습니다.', 'Could not load the key positions on the pad.'],
   ['패드 위치를 저장하지 못했습니다.', 'Could not save the key positions on the pad.'],
-  ['모든 버튼이 들어갈 만큼 패드 폭을 늘리세요.', 'Widen the pad so every button fits.'],
-  ['모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요.', 'Add pad rows so every button fits.'],
-  ['빠른 실행바를 불러오지 못했습니다.', 'Could not load the quick access bar.'],
   ['빠른 실행바를 저장하지 못했습니다.', 'Could not save the quick access bar.'],
-  ['빠른 실행바 선택을 확인하세요.', 'Check the quick access bar selection.'],
-  ['빠른 실행바에 담을 버튼을 확인하세요.', 'Check the buttons for the quick access bar.'],
   ['빠른 실행바 설정을 불러오지 못했습니다.', 'Could not load the quick access bar settings.'],
   ['빠른 실행바 설정을 저장하지 못했습니다.', 'Could not save the quick access bar settings.'],
   ['빠른 실행바 크기를 확인하세요.', 'Check the quick access bar size.'],
   ['밝기 값을 다시 확인하세요', 'Check the brightness value.'],
   ['조절할 수 있는 모니터가 없습니다', 'No monitor can be adjusted.'],
   ['밝기를 조절할 모니터를 확인하세요.', 'Check the monitor to adjust.'],
-  ['웹 주소만 담을 수 있습니다.', 'Only web addresses can be added.'],
-  ['링크 묶음을 찾지 못했습니다.', 'Could not find the link bundle.'],
   ['처음 안내 상태를 불러오지 못했습니다.', 'Could not load the introduction status.'],
   ['브라우저 연결을 확인해 주세요', 'Check the browser connection.'],
   ['프로그램 파일(.exe)을 선택하세요.', 'Choose a program file (.exe).'],
@@ -159,7 +76,6 @@ export const messages: ReadonlyMap<string, string> = new Map([
     '현재 창 배치를 읽지 못해 모드를 적용하지 않았습니다. 다시 시도하세요.',
     'The mode was not applied because the current window layout could not be read. Try again.',
   ],
-  ['확장 파일을 찾지 못했습니다. 최신 설치 파일로 다시 설치하세요', 'Companion files could not be found. Reinstall using the latest installer.'],
   ['브라우저 연결을 확인하세요', 'Check the browser connection.'],
   ['브라우저 작업이 많습니다. 잠시 후 다시 실행하세요', 'The browser is busy. Try again shortly.'],
   ['브라우저 데이터를 안전하게 처리할 수 없습니다', 'The browser data could not be processed safely.'],
@@ -206,7 +122,6 @@ export const messages: ReadonlyMap<string, string> = new Map([
   ['일부 설정을 복원하지 못했습니다', 'Some settings could not be restored.'],
   ['일부 탭을 처리하지 못했습니다. 결과를 확인하세요', 'Some tabs could not be processed. Check the result.'],
   ['실행 결과를 확인하세요.', 'Check whether it ran.'],
-  ['다른 창에서 패드 크기가 바뀌었습니다. 다시 시도하세요.', 'The pad size changed in another window. Try again.'],
   ['작업 환경 적용은 복원을 저장하지 않습니다', 'Applying a workspace does not save restoration data.'],
   ['작업 환경 적용은 이전 상태를 복원하지 않습니다', 'Applying a workspace does not restore the previous state.'],
   ['탭을 보관하지 못했습니다. 탭은 닫지 않았습니다', 'Could not save the tabs. They were left open.'],
@@ -216,7 +131,6 @@ export const messages: ReadonlyMap<string, string> = new Map([
   ['호출을 펼친 동작이 500개를 넘습니다', 'The expanded button calls contain more than 500 actions.'],
   ['호출할 Skill을 찾지 못했습니다', 'The called button could not be found.'],
   ['호출할 Skill을 확인하세요', 'Check the called button.'],
-  ['호출할 Skill을 읽지 못했습니다', 'Could not read the called button.'],
   ['이 Skill의 자료 전달 화면은 아직 준비되지 않았습니다', 'The input screen for this button is not available yet.'],
 ]);
 
@@ -297,7 +211,29 @@ function pattern(source: string, english: (...parts: string[]) => string): Patte
   return { match: new RegExp(`^${source}$`, 'u'), english };
 }
 
-export const patterns: readonly Pattern[] = [
+// A table row with slots as a pattern: a number slot ("{position}", "{limit}") takes ASCII digits, any
+// other a name; the English takes each captured value at its own slot.
+function tablePattern(korean: string, english: string): Pattern {
+  const names: string[] = [];
+  const source = korean
+    .split(SLOT)
+    .map((piece, i) => {
+      if (i % 2 === 0) return piece.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+      names.push(piece);
+      return piece === 'position' || piece === 'limit' ? NUMBER : NAME;
+    })
+    .join('');
+  return pattern(source, (...parts) => english.replace(SLOT, (slot, name: string) => parts[names.indexOf(name)] ?? slot));
+}
+
+const slotPatterns = slotRows.map(([key, text]) => ({
+  key,
+  names: [...text.ko.matchAll(SLOT)].map((slot) => slot[1]),
+  pattern: tablePattern(text.ko, text.en),
+}));
+
+// Sentences that carry a name or a cause, tried first: a name may hold anything.
+const quotedPatterns: readonly Pattern[] = [
   // A scheduled close that may not have happened, with its cause after it. Tried first: the cause is
   // often a sentence of the operation patterns below, whose greedy operation would otherwise swallow
   // this opening too ("닫기 결과를 확인하세요. 프로그램 닫기에 시간이 너무 걸려 멈췄습니다" would read as a
@@ -323,15 +259,10 @@ export const patterns: readonly Pattern[] = [
     `이 버튼은 브라우저에서 보낸 ${NAME}이\\(가\\) 있어야 실행됩니다`,
     (what) => `This button needs ${inputNames.get(what) ?? what} sent from the browser.`,
   ),
-  pattern(`이름은 ${NUMBER}자까지 쓸 수 있습니다`, (limit) => `Names can contain up to ${limit} characters.`),
-  pattern(`동작은 ${NUMBER}개까지 추가할 수 있습니다`, (limit) => `You can add up to ${limit} actions.`),
-  pattern(`${NUMBER}번째 동작의 웹 주소를 확인해 주세요`, (index) => `Check the web address in action ${index}.`),
-  pattern(`${NUMBER}번째 동작의 웹 주소가 너무 깁니다`, (index) => `The web address in action ${index} is too long.`),
-  pattern(`${NUMBER}번째 동작에 사용할 수 없는 문자가 있습니다`, (index) => `Action ${index} contains an unsupported character.`),
-  pattern(`${NUMBER}번째 동작의 글자가 너무 깁니다`, (index) => `The text in action ${index} is too long.`),
-  pattern(`${NUMBER}번째 동작을 아직 채우지 않았습니다`, (index) => `Action ${index} is not configured yet.`),
-  pattern(`${NUMBER}번째 동작의 저장 폴더를 다시 선택하세요`, (index) => `Choose the save folder for action ${index} again.`),
-  pattern(`${NUMBER}번째 동작의 파일 이름을 다시 정하세요`, (index) => `Choose a different file name for action ${index}.`),
+];
+
+// Sentences that name an operation, tried last: their operation is matched greedily.
+const operationPatterns: readonly Pattern[] = [
   pattern(
     `${NAME}에 시간이 너무 걸려 멈췄습니다`,
     (operation) => `Stopped because this took too long: ${operationName(operation)}.`,
@@ -346,6 +277,24 @@ export const patterns: readonly Pattern[] = [
   ),
   pattern(`${NAME}를 끝내지 못했습니다`, (operation) => `Could not finish: ${operationName(operation)}.`),
 ];
+
+export const patterns: readonly Pattern[] = [
+  ...quotedPatterns,
+  ...slotPatterns.map((row) => row.pattern),
+  ...operationPatterns,
+];
+
+// The key of the table row a sentence was written from, with the values of its slots; none for a
+// sentence of no table.
+export function errorKey(sentence: string): { key: NativeTextKey; args: Record<string, string> } | undefined {
+  const whole = wholeRows.get(sentence);
+  if (whole !== undefined) return { key: whole, args: {} };
+  for (const { key, names, pattern: row } of slotPatterns) {
+    const parts = row.match.exec(sentence);
+    if (parts) return { key, args: Object.fromEntries(names.map((name, i) => [name, parts[i + 1]])) };
+  }
+  return undefined;
+}
 
 export function errorText(sentence: string): string {
   const english = messages.get(sentence);
