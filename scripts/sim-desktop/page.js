@@ -228,17 +228,41 @@ function renderDesktop(desktop) {
   if (failed(desktop)) return put('desktop', failure(desktop));
   const others = desktop.processes.filter((p) => !p.own);
   const windows = desktop.windows.filter((w) => w.title !== '' && w.visible);
+  const start = (app) =>
+    act({ op: 'start_app', id: app.id }, () => `${app.name}: 시작했습니다 · started`);
+  const close = (w) =>
+    act({ op: 'close_program_window', handle: w.handle }, () => `${w.title}: 닫았습니다 · closed`);
   put('desktop', [
+    h('h3', {}, ...both('설치된 앱 (시작 메뉴)', 'Installed apps, as the Start menu lists them')),
+    desktop.apps.length === 0
+      ? empty('설치된 앱이 없습니다.', 'None installed.')
+      : table(
+          [['앱', 'App'], ['프로그램 파일', 'Program file'], ['', '']],
+          desktop.apps.map((app) => [
+            app.name,
+            app.program ? h('code', { class: 'path' }, app.program) : '—',
+            h('button', { type: 'button', 'data-start': app.name, onclick: () => start(app) }, ...both('시작', 'Start')),
+          ]),
+        ),
     h('h3', {}, ...both('프로세스', 'Processes')),
     others.length === 0
       ? empty('시작된 프로그램이 없습니다.', 'No other program runs.')
-      : table([['PID', 'PID'], ['프로그램', 'Image']], others.map((p) => [String(p.pid), h('code', {}, p.image)])),
+      : table([['PID', 'PID'], ['프로그램', 'Image']], others.map((p) => [String(p.pid), h('code', { class: 'path' }, p.image)])),
     h('h3', {}, ...both('보이는 창 (앞에서부터)', 'Visible windows, front first')),
     windows.length === 0
       ? empty('보이는 창이 없습니다.', 'None.')
       : table(
-          [['제목', 'Title'], ['클래스', 'Class'], ['PID', 'PID'], ['상태', 'State']],
-          windows.map((w) => [w.title, h('code', {}, w.class), String(w.pid), w.foreground ? '맨 앞 · foreground' : w.minimized ? '최소화 · minimized' : '']),
+          [['제목', 'Title'], ['클래스', 'Class'], ['PID', 'PID'], ['상태', 'State'], ['', '']],
+          windows.map((w) => [
+            w.title,
+            h('code', { class: 'name' }, w.class),
+            String(w.pid),
+            w.foreground ? '맨 앞 · foreground' : w.minimized ? '최소화 · minimized' : '',
+            w.own
+              ? null
+              : h('button', { type: 'button', 'data-close-program': w.title, onclick: () => close(w) }, ...both('닫기', 'Close')),
+          ]),
+          (i) => ({ 'data-desktop-window': windows[i].title }),
         ),
   ]);
 }
@@ -250,7 +274,10 @@ function renderTyped(typed) {
     typed.lines.length > 20 ? h('p', { class: 'hint' }, `마지막 20개 · the last 20 of ${typed.lines.length}`) : null,
     typed.received.length === 0
       ? null
-      : table([['창', 'Window'], ['받은 글', 'Text it received']], typed.received.map((r) => [r.title, h('pre', {}, r.text)])),
+      : table(
+          [['창', 'Window'], ['받은 글', 'Text it received']],
+          typed.received.map((r) => [r.title, h('pre', { 'data-received': r.title }, r.text)]),
+        ),
   ]);
 }
 
@@ -335,6 +362,13 @@ $('press-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const accelerator = $('accelerator').value.trim();
   if (accelerator) press(accelerator);
+});
+$('app-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const name = $('app-name').value.trim();
+  if (!name) return;
+  act({ op: 'install_app', name }, () => `${name}: 설치했습니다 · installed`);
+  $('app-name').value = '';
 });
 $('audio-form').addEventListener('submit', (event) => {
   event.preventDefault();

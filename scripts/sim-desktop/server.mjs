@@ -20,6 +20,7 @@ const HERE = new URL('.', import.meta.url);
 const ASSETS = {
   '/page.js': [new URL('page.js', HERE), 'text/javascript; charset=utf-8'],
   '/page.css': [new URL('page.css', HERE), 'text/css; charset=utf-8'],
+  '/favicon.svg': [new URL('favicon.svg', HERE), 'image/svg+xml'],
   '/suit.woff2': [
     new URL('../../apps/desktop/node_modules/@sun-typeface/suit/fonts/variable/woff2/SUIT-Variable.woff2', HERE),
     'font/woff2',
@@ -42,6 +43,9 @@ const ACTIONS = {
   press_shortcut: { accelerator: text },
   answer_open_dialog: { paths, button: oneOf('ok', 'cancel', 'yes', 'no') },
   add_audio_output: { id: (v) => text(v) && v.trim() !== '', name: text, percent },
+  install_app: { name: (v) => text(v) && v.trim() !== '' && v.length <= 256 },
+  start_app: { id: text },
+  close_program_window: { handle: (v) => Number.isSafeInteger(v) && v > 0 },
 };
 
 // The request the channel gets for a checked action, or the reason it is refused.
@@ -60,30 +64,10 @@ export function actionRequest(body) {
   return { request };
 }
 
-// Everything the page shows, read in one go; a part the channel refuses reads as {error}.
-async function readState(socket) {
-  const ask = (request) => controlRequest(socket, request).catch((error) => ({ error: error.message }));
-  const [windows, tray, shortcuts, dialogs, launches, desktop, typed, clipboard, audio, brightness, notifications] =
-    await Promise.all([
-      ask({ op: 'windows' }),
-      ask({ op: 'tray', id: TRAY }),
-      ask({ op: 'shortcuts' }),
-      ask({ op: 'open_dialogs' }),
-      ask({ op: 'shell_launches' }),
-      ask({ op: 'desktop' }),
-      ask({ op: 'typed' }),
-      ask({ op: 'clipboard' }),
-      ask({ op: 'audio_outputs' }),
-      ask({ op: 'brightness' }),
-      ask({ op: 'notifications' }),
-    ]);
-  if (Array.isArray(windows)) {
-    for (const w of windows) {
-      const url = await ask({ op: 'window_url', label: w.label });
-      w.url = typeof url === 'string' ? url : null;
-    }
-  }
-  return { windows, tray, shortcuts, dialogs, launches, desktop, typed, clipboard, audio, brightness, notifications };
+// Everything the page shows, in one snapshot: one request to the channel per refresh, however many
+// parts the page has.
+function readState(socket) {
+  return controlRequest(socket, { op: 'state', tray: TRAY });
 }
 
 function sameText(given, expected) {
@@ -158,7 +142,13 @@ export async function startDeskPage({ socket, port = 0 }) {
       } catch {
         return sendJson(response, 400, { ok: false, error: 'the body is not JSON' });
       }
-      if (address.pathname === '/api/state') return sendJson(response, 200, { ok: true, value: await readState(socket) });
+      if (address.pathname === '/api/state') {
+        try {
+          return sendJson(response, 200, { ok: true, value: await readState(socket) });
+        } catch (error) {
+          return sendJson(response, 200, { ok: false, error: error.message });
+        }
+      }
       if (address.pathname !== '/api/act') return send(response, 404, 'text/plain', 'not found');
       const { request: forwarded, refused } = actionRequest(body);
       if (refused) return sendJson(response, 400, { ok: false, error: refused });

@@ -16,6 +16,9 @@ struct SimApp {
     std::u16string apps_folder_id{};  // its item's parsing name in the Apps folder; empty: not listed there
     std::u16string display_name{};    // the name the Apps folder shows
     std::u16string exe_path{};        // the program file its process runs
+    // The same file as this machine's disk names it, where Windows drive paths stand for folders here
+    // (a start by path hands the shell that name); empty: only `exe_path`.
+    std::u16string local_path{};
     std::u16string app_user_model_id{};
     std::optional<std::u16string> file_description{};  // what the shell tells of the program file
     NewWindow window{};                                // the window it opens; its process is filled in

@@ -286,6 +286,19 @@ void SimDesktop::request_close(Hwnd window) {
     });
 }
 
+bool SimDesktop::close_program_window(Hwnd window) {
+    return access([&](SimModel& m) {
+        const SimWindow* found = m.desktop.find(window);
+        if (!found || found->pid == m.desktop.own_pid) return false;
+        const std::uint32_t pid = found->pid;
+        m.desktop.destroy_window(window);
+        const bool has_windows = std::ranges::any_of(
+            m.desktop.windows, [&](const auto& entry) { return entry.second.pid == pid; });
+        if (pid != 0 && !has_windows) m.desktop.end_process(pid);
+        return true;
+    });
+}
+
 ListenerId SimDesktop::subscribe(WindowListener listener) {
     std::lock_guard lock(mutex_);
     const ListenerId id = next_listener_++;

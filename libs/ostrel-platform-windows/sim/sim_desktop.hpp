@@ -120,6 +120,10 @@ public:
     void move_cursor(win::Point position);
     void set_mouse_buttons(std::uint32_t buttons);
     void request_close(Hwnd window);
+    // Another program's window closed by the person (its close button): the window goes, and a process
+    // left without windows ends, as a program does when its last window closes. False for a window
+    // that is not there or is the program's own, whose close goes through its owner (`request_close`).
+    bool close_program_window(Hwnd window);
 
     // Window events, told after the change that caused them. A listener removed from another thread
     // is not called once `unsubscribe` has returned.

@@ -268,6 +268,24 @@ TEST(SimDesktopProcesses, ImagePathAndAppIdAnswerAsWindowsDoes) {
     EXPECT_EQ(d.processes.own_module_file_name(), u"C:\\Program Files\\KESTOVAN\\ostrel-desktop.exe");
 }
 
+TEST(SimDesktopProcesses, AProgramEndsWhenThePersonClosesItsLastWindow) {
+    Desk d;
+    const std::uint32_t editor = d.desktop.add_process({.image_path = u"C:\\Apps\\editor.exe"});
+    const Hwnd first = d.desktop.add_window({.title = u"a.txt", .pid = editor, .activate = true});
+    const Hwnd second = d.desktop.add_window({.title = u"b.txt", .pid = editor});
+    const Hwnd own = d.desktop.create_window({.title = u"KESTOVAN"});
+
+    EXPECT_FALSE(d.desktop.close_program_window(own));  // the program's own close goes through its owner
+    EXPECT_TRUE(d.desktop.window(own));
+    EXPECT_TRUE(d.desktop.close_program_window(first));
+    EXPECT_FALSE(d.desktop.window(first));
+    EXPECT_EQ(d.desktop.processes().size(), 2u);  // its other window keeps it running
+    EXPECT_TRUE(d.desktop.close_program_window(second));
+    EXPECT_FALSE(d.desktop.close_program_window(second));
+    ASSERT_EQ(d.desktop.processes().size(), 1u);
+    EXPECT_EQ(d.desktop.processes()[0].pid, d.desktop.own_pid());
+}
+
 TEST(SimDesktopInput, KeysGoToTheForegroundWindowAndIntoTheJournal) {
     Desk d;
     const Hwnd editor = d.desktop.add_window({.title = u"editor", .activate = true});

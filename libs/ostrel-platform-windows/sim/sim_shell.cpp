@@ -38,8 +38,10 @@ const AppsFolderItem* find_item(const ShellState& shell, std::u16string_view id)
 }
 
 const SimApp* find_program_file(const ShellState& shell, std::u16string_view path) {
-    for (const SimApp& app : shell.apps)
+    for (const SimApp& app : shell.apps) {
         if (!app.exe_path.empty() && same_path(app.exe_path, path)) return &app;
+        if (!app.local_path.empty() && app.local_path == path) return &app;  // this machine's names are exact
+    }
     return nullptr;
 }
 
@@ -154,6 +156,19 @@ void SimShell::add_apps_folder_item(AppsFolderItem item) {
 
 std::vector<ShellLaunch> SimShell::launches() const {
     return desktop_.access([](SimModel& m) { return m.shell.launches; });
+}
+
+std::vector<SimApp> SimShell::apps() const {
+    return desktop_.access([](SimModel& m) { return m.shell.apps; });
+}
+
+std::optional<std::uint32_t> SimShell::start_app(std::u16string_view apps_folder_id) {
+    return desktop_.access([&](SimModel& m) -> std::optional<std::uint32_t> {
+        for (const SimApp& app : m.shell.apps)
+            if (!app.apps_folder_id.empty() && app.apps_folder_id == apps_folder_id)
+                return start(m, app, desktop_.clock().now());
+        return std::nullopt;
+    });
 }
 
 std::int64_t SimShell::live_objects() const {

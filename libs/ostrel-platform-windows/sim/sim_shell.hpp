@@ -3,6 +3,8 @@
 // or its program file): a process at once, its window once its delay has passed on the injected clock.
 // Anything else (a document, a folder, a web address) opens by its association and starts nothing the
 // desktop models. An Apps-folder name that the folder does not hold answers "file not found".
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,12 @@ public:
     // An Apps-folder item with no program behind it the desktop models.
     void add_apps_folder_item(AppsFolderItem item);
     std::vector<ShellLaunch> launches() const;
+    // The programs that can be started, in the order installed.
+    std::vector<SimApp> apps() const;
+    // The person starts an app from the Start menu (by its Apps-folder id): its process, and its window
+    // as a start through the shell gives it, without a ShellExecuteW of the program's. The process id,
+    // or none for an id no installed app has.
+    std::optional<std::uint32_t> start_app(std::u16string_view apps_folder_id);
     // Shell items and enumerators made and not yet released.
     std::int64_t live_objects() const;
 

@@ -5,22 +5,84 @@
 #include <string_view>
 #include <system_error>
 
+#include "ostrel-core/support/app_folders.hpp"
 #include "ostrel-platform-windows/sim/session_state.hpp"
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::desktop {
 namespace {
 
+// Windows language ids for the two languages the program speaks.
+constexpr std::uint16_t kKoreanLanguageId = 0x0412;
+constexpr std::uint16_t kEnglishLanguageId = 0x0409;
+
 // The programs every Windows installation keeps in its system folder, which the utility functions
-// open from there.
-constexpr std::array<std::string_view, 3> kSystemPrograms{"notepad.exe", "calc.exe", "Taskmgr.exe"};
+// open from there: each with the names and the window the real one shows, in both languages.
+struct SystemProgram {
+    std::string_view file;
+    std::u16string_view name_en, name_ko;
+    std::u16string_view title_en, title_ko;
+    std::u16string_view window_class;
+    platform::win::Rect rect;
+};
+constexpr std::array<SystemProgram, 3> kSystemPrograms{{
+    {"notepad.exe",
+     u"Notepad",
+     u"메모장",
+     u"Untitled - Notepad",
+     u"제목 없음 - Windows 메모장",
+     u"Notepad",
+     {240, 120, 1200, 760}},
+    {"calc.exe",
+     u"Calculator",
+     u"계산기",
+     u"Calculator",
+     u"계산기",
+     u"ApplicationFrameWindow",
+     {1360, 140, 1720, 700}},
+    {"Taskmgr.exe",
+     u"Task Manager",
+     u"작업 관리자",
+     u"Task Manager",
+     u"작업 관리자",
+     u"TaskManagerWindow",
+     {320, 180, 1220, 820}},
+}};
+// The known-folder id of the system folder, by which the Apps folder lists the programs there.
+constexpr std::u16string_view kSystemFolderId = u"{1AC14E77-02E7-4E5D-B744-2EB1AE5198B7}";
+
+// Started from the shell, each opens its window in front with the keyboard, as the real one does.
+void install_system_programs(platform::sim::SimDesktop& desktop,
+                             const platform::win::LocalFileSystem& files) {
+    const bool korean = simulated_ui_language() == kKoreanLanguageId;
+    const std::u16string folder = platform::sim::SessionState{}.system_directory;
+    platform::sim::SimShell shell(desktop);
+    for (const SystemProgram& program : kSystemPrograms) {
+        const std::u16string file = platform::to_utf16(program.file);
+        const std::u16string name(korean ? program.name_ko : program.name_en);
+        const std::u16string path = folder + u"\\" + file;
+        shell.install_app({
+            .apps_folder_id = std::u16string(kSystemFolderId) + u"\\" + file,
+            .display_name = name,
+            .exe_path = path,
+            .local_path = platform::to_utf16(files.native_path(platform::from_utf16(path))),
+            .app_user_model_id = {},
+            .file_description = name,
+            .window = {.class_name = std::u16string(program.window_class),
+                       .title = std::u16string(korean ? program.title_ko : program.title_en),
+                       .rect = program.rect,
+                       .activate = true},
+        });
+    }
+}
 
 // Gives the drives the system folder's programs, each an empty stand-in; one already there is kept
 // as it is.
 void give_system_programs(const platform::win::LocalFileSystem& files) {
     const std::string folder = platform::from_utf16(platform::sim::SessionState{}.system_directory);
-    for (std::string_view program : kSystemPrograms) {
-        const std::string native = files.native_path(folder + "\\" + std::string(program));
+    for (const SystemProgram& program : kSystemPrograms) {
+        const std::string native = files.native_path(folder + "\\" + std::string(program.file));
         if (files.metadata_readable(native)) continue;
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ignored);
@@ -29,7 +91,25 @@ void give_system_programs(const platform::win::LocalFileSystem& files) {
     }
 }
 
+// The Windows user's folder name: the login name here, where it is one plain folder name.
+std::string user_folder_name() {
+    for (const char* name : {"USERNAME", "USER"}) {
+        const auto value = core::process_environment(name);
+        if (value && !value->empty() && *value != "." && *value != ".." &&
+            value->find_first_of("/\\:") == std::string::npos)
+            return *value;
+    }
+    return "User";
+}
+
 }  // namespace
+
+std::uint16_t simulated_ui_language() {
+    auto lang = core::process_environment("LC_ALL");
+    if (!lang || lang->empty()) lang = core::process_environment("LANG");
+    if (lang && lang->starts_with("ko")) return kKoreanLanguageId;
+    return kEnglishLanguageId;
+}
 
 SimulatedMachine::SimulatedMachine(const std::filesystem::path& drives)
     : desktop_(core::system_clock()), sims_(desktop_), files_(drives) {
@@ -37,6 +117,10 @@ SimulatedMachine::SimulatedMachine(const std::filesystem::path& drives)
         {.bounds = {0, 0, 1920, 1080}, .work = std::nullopt, .primary = true, .device = {}, .scale = 1.0});
     desktop_.add_shell_windows();
     give_system_programs(files_);
+    install_system_programs(desktop_, files_);
+    documents_ = files_.native_path("C:\\Users\\" + user_folder_name() + "\\Documents");
+    std::error_code ignored;  // a folder that cannot be made is reported by the save into it
+    std::filesystem::create_directories(documents_, ignored);
 }
 
 platform::Systems SimulatedMachine::systems() const {

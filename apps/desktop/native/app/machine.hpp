@@ -1,14 +1,20 @@
 #pragma once
 // The computer the program runs on, as this build has it: the simulated Windows desktop (one
-// 1920 × 1080 primary monitor with its taskbar) with every family of the platform layer over it, and
-// this machine's own files, Windows drive paths living under a folder of their own. The platform
+// 1920 × 1080 primary monitor with its taskbar, and the system folder's Notepad, Calculator and Task
+// Manager, which start with a window as the real ones do) with every family of the platform layer over
+// it, and this machine's own files, Windows drive paths living under a folder of their own. The platform
 // object and, through it, every action reach Windows through these.
+#include <cstdint>
 #include <filesystem>
 
 #include "ostrel-platform-windows/sim/sim_systems.hpp"
 #include "ostrel-platform-windows/win/local_file_system.hpp"
 
 namespace ostrel::desktop {
+
+// The simulated desktop's UI language, from LC_ALL or else LANG ("ko_KR.UTF-8" is Korean, anything
+// else English): a Windows language id.
+std::uint16_t simulated_ui_language();
 
 class SimulatedMachine {
 public:
@@ -19,11 +25,15 @@ public:
 
     platform::sim::SimDesktop& desktop() { return desktop_; }
     platform::Systems systems() const;
+    // The simulated user's Documents folder on this machine's disk (C:\Users\NAME\Documents, NAME
+    // the login name here), made when the machine is: where a file dialog starts.
+    const std::filesystem::path& documents_folder() const { return documents_; }
 
 private:
     platform::sim::SimDesktop desktop_;
     platform::sim::SimSystems sims_;
     platform::win::LocalFileSystem files_;
+    std::filesystem::path documents_;
 };
 
 }  // namespace ostrel::desktop

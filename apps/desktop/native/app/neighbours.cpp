@@ -10,23 +10,19 @@
 #include <memory>
 
 #include "app/app_keys.hpp"
+#include "app/machine.hpp"
 #include "app/pad_entry.hpp"
 #include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
 #include "app/surfaces.hpp"
 #include "devices/device_memory.hpp"
 #include "devices/program_file.hpp"
-#include "ostrel-core/support/app_folders.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
 namespace {
-
-// Windows language ids for the two languages the program speaks.
-constexpr std::uint16_t kKoreanLanguageId = 0x0412;
-constexpr std::uint16_t kEnglishLanguageId = 0x0409;
 
 // The platform object start-up built, for the calls the program makes on it directly rather than
 // through the engine's operations (start at sign-in). The application state owns it; none before it is
@@ -42,14 +38,6 @@ engine::PlatformResult<void> on_built_platform(Call call) {
         return std::unexpected(engine::PlatformError(
             engine::platform_error::NotSupported{std::string(engine::operation_text::kStartAtSignIn)}));
     return call(*platform);
-}
-
-// The system's UI language as the simulated desktop reports it: from LANG ("ko_KR.UTF-8" is Korean).
-std::uint16_t language_from_environment() {
-    auto lang = core::process_environment("LC_ALL");
-    if (!lang || lang->empty()) lang = core::process_environment("LANG");
-    if (lang && lang->starts_with("ko")) return kKoreanLanguageId;
-    return kEnglishLanguageId;
 }
 
 std::optional<std::string> own_executable() {
@@ -82,7 +70,7 @@ NeighbourServices make_services() {
     s.webview2_version = [] { return std::expected<std::string, std::string>("loopback shell"); };
     // Placeholder: no message box before the shell exists on this machine.
     s.prompt_webview2_install = [] { return engine::PlatformResult<void>{}; };
-    s.user_default_ui_language = language_from_environment;
+    s.user_default_ui_language = simulated_ui_language;
     s.set_platform_english_texts = platform::set_english_ui;
     s.make_platform = [](const platform::Systems& systems,
                          engine::AppLookup lookup) -> std::shared_ptr<const engine::PlatformOps> {

@@ -341,6 +341,65 @@ TEST_P(ShellConformance, WhatASkillDidToTheSimulatedDesktopIsRead) {
               R"("panels":[{"active":true,"brightness":70,"name":"DISPLAY\\SIM0001"}]})");
 }
 
+TEST_P(ShellConformance, AppsInstalledOnTheDesktopStartWithAWindowAndCloseFromTheChannel) {
+    auto& d = *driver_;
+    const std::string id = d.control(R"({"op":"install_app","name":" 그림판 "})").as_string();
+    EXPECT_THROW(d.control(R"({"op":"install_app","name":"  "})"), std::runtime_error);
+    EXPECT_THROW(d.control(R"({"op":"start_app","id":"Nothing!App"})"), std::runtime_error);
+    const auto listed = d.control(R"({"op":"desktop"})").find("apps")->as_array();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].find("name")->as_string(), "그림판");
+
+    // Started by hand: a process and its window in front, and nothing asked of the shell.
+    const std::string pid = json::to_compact_json(d.control(R"({"op":"start_app","id":")" + id + R"("})"));
+    const auto started = d.control(R"({"op":"desktop"})");
+    std::optional<std::string> handle;
+    for (const auto& w : started.find("windows")->as_array())
+        if (w.find("title")->as_string() == "그림판" && w.find("foreground")->as_bool() &&
+            !w.find("own")->as_bool() && json::to_compact_json(*w.find("pid")) == pid)
+            handle = json::to_compact_json(*w.find("handle"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shell_launches"})")), "[]");
+
+    // Closed from the page: its window goes, and its process with it; an own window is not closed so.
+    const auto main_handle = window("main").find("handle");
+    EXPECT_THROW(
+        d.control(R"({"op":"close_program_window","handle":)" + json::to_compact_json(*main_handle) + "}"),
+        std::runtime_error);
+    EXPECT_TRUE(d.control(R"({"op":"close_program_window","handle":)" + *handle + "}").is_null());
+    const auto closed = d.control(R"({"op":"desktop"})");
+    for (const auto& w : closed.find("windows")->as_array())
+        EXPECT_NE(w.find("title")->as_string(), "그림판");
+    for (const auto& p : closed.find("processes")->as_array())
+        EXPECT_NE(json::to_compact_json(*p.find("pid")), pid);
+}
+
+TEST_P(ShellConformance, OneStateSnapshotHoldsEveryReadOfTheDesktop) {
+    auto& d = *driver_;
+    platform::sim::SimShell(d.shell().desktop()).shell_execute(u"https://example.com/");
+    const auto state = d.control(R"({"op":"state","tray":"ostrel"})");
+    const std::pair<std::string_view, std::string_view> parts[] = {
+        {"windows", R"({"op":"windows"})"},
+        {"tray", R"({"op":"tray","id":"ostrel"})"},
+        {"shortcuts", R"({"op":"shortcuts"})"},
+        {"dialogs", R"({"op":"open_dialogs"})"},
+        {"launches", R"({"op":"shell_launches"})"},
+        {"desktop", R"({"op":"desktop"})"},
+        {"typed", R"({"op":"typed"})"},
+        {"clipboard", R"({"op":"clipboard"})"},
+        {"audio", R"({"op":"audio_outputs"})"},
+        {"brightness", R"({"op":"brightness"})"},
+        {"notifications", R"({"op":"notifications"})"},
+    };
+    ASSERT_EQ(state.as_object().size(), std::size(parts));
+    for (const auto& [key, alone] : parts) {
+        const json::Value* part = state.find(key);
+        ASSERT_NE(part, nullptr) << key;
+        EXPECT_EQ(json::to_compact_json(*part), json::to_compact_json(d.control(alone))) << key;
+    }
+    EXPECT_EQ(json::to_compact_json(*state.find("launches")), R"(["https://example.com/"])");
+}
+
 TEST_P(ShellConformance, ASecondStartReachesItsHandlerOnTheMainThread) {
     auto& d = *driver_;
     d.shell().notify_second_instance({"/opt/ostrel-desktop", "--autostart"}, "/home/me");

@@ -1,8 +1,11 @@
 #include "shell/testing/control_channel.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/text/unicode.hpp"
 #include "ostrel-platform-windows/sim/sim_audio.hpp"
 #include "ostrel-platform-windows/sim/sim_clipboard.hpp"
 #include "ostrel-platform-windows/sim/sim_monitor_config.hpp"
@@ -37,7 +40,8 @@ void write_size(json::JsonWriter& w, std::optional<PhysicalSize> s) {
     w.begin_object().key("width").integer(s->width).key("height").integer(s->height).end_object();
 }
 
-void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
+// With the page's address where the shell serves pages, so a reader needs no second request per window.
+void write_window(json::JsonWriter& w, const WindowSnapshot& s, WebShell* web) {
     w.begin_object();
     w.key("label").string(s.label);
     w.key("handle").integer(s.handle);
@@ -68,6 +72,7 @@ void write_window(json::JsonWriter& w, const WindowSnapshot& s) {
     w.key("scale_factor").f64(s.scale_factor);
     w.key("small_icon").optional_integer(s.settings.small_icon);
     w.key("big_icon").optional_integer(s.settings.big_icon);
+    if (web) w.key("url").string(web->window_url(s.label));
     w.end_object();
 }
 
@@ -207,6 +212,201 @@ std::string from(const ShellResult<void>& result) {
     return result ? ok("null") : failed(result.error().message);
 }
 
+// ---- What the channel reads: each part written by one function, alone or in a `state` snapshot ----
+
+struct Reading {
+    ShellCore& shell;
+    WebShell* web;  // none: the shell serves no pages
+    const Value& request;
+};
+
+void write_windows(json::JsonWriter& w, const Reading& in) {
+    w.begin_array();
+    for (const auto& s : in.shell.window_states()) write_window(w, s, in.web);
+    w.end_array();
+}
+
+void write_shortcuts(json::JsonWriter& w, const Reading& in) {
+    w.begin_array();
+    for (const auto& s : in.shell.registered_shortcuts()) w.string(s);
+    w.end_array();
+}
+
+void write_tray(json::JsonWriter& w, const Reading& in) {
+    // The snapshot names the tray icon as "tray"; the single read as "id".
+    const auto id = text(in.request, "tray").or_else([&] { return text(in.request, "id"); });
+    auto tray = in.shell.tray_state(id.value_or(""));
+    if (!tray) return (void)w.null();
+    w.begin_object();
+    w.key("id").string(tray->id).key("tooltip").string(tray->tooltip);
+    w.key("icon");
+    write_size(w, PhysicalSize{tray->icon_width, tray->icon_height});
+    w.key("menu").begin_array();
+    for (const auto& item : tray->menu)
+        w.begin_object().key("id").string(item.id).key("label").string(item.label).end_object();
+    w.end_array();
+    w.key("menu_open").boolean(tray->menu_open);
+    w.key("rect").begin_object().key("left").integer(tray->rect.left).key("top").integer(tray->rect.top);
+    w.key("width").integer(tray->rect.width).key("height").integer(tray->rect.height).end_object();
+    w.end_object();
+}
+
+void write_open_dialogs(json::JsonWriter& w, const Reading& in) {
+    w.begin_array();
+    for (const auto& dialog : in.shell.open_dialogs()) write_dialog(w, dialog);
+    w.end_array();
+}
+
+void write_shell_launches(json::JsonWriter& w, const Reading& in) {
+    w.begin_array();
+    for (const auto& launch : platform::sim::SimShell(in.shell.desktop()).launches())
+        w.string(platform::from_utf16(launch.file));
+    w.end_array();
+}
+
+void write_audio_outputs(json::JsonWriter& w, const Reading& in) {
+    const platform::sim::SimAudio audio(in.shell.desktop());
+    const auto render_default = audio.defaults(platform::win::DataFlow::Render)[0];
+    const auto capture_default = audio.defaults(platform::win::DataFlow::Capture)[0];
+    w.begin_array();
+    for (const auto& e : audio.endpoints()) {
+        const bool render = e.flow == platform::win::DataFlow::Render;
+        w.begin_object().key("id").string(platform::from_utf16(e.id));
+        w.key("name").string(platform::from_utf16(e.friendly_name.value_or(e.id)));
+        w.key("flow").string(render ? "render" : "capture");
+        w.key("active").boolean((e.state & platform::win::device_state::kActive) != 0);
+        w.key("default").boolean(e.id == (render ? render_default : capture_default));
+        w.key("percent").integer(std::lround(e.volume * 100.0F)).key("muted").boolean(e.muted).end_object();
+    }
+    w.end_array();
+}
+
+void write_desktop(json::JsonWriter& w, const Reading& in) {
+    auto& desktop = in.shell.desktop();
+    const auto own = desktop.own_pid();
+    const auto foreground = desktop.foreground();
+    w.begin_object().key("processes").begin_array();
+    for (const auto& p : desktop.processes()) {
+        w.begin_object().key("pid").integer(p.pid).key("image").string(platform::from_utf16(p.image_path));
+        w.key("own").boolean(p.pid == own).end_object();
+    }
+    w.end_array().key("windows").begin_array();
+    for (const auto handle : desktop.z_order()) {
+        const auto s = desktop.window(handle);
+        if (!s) continue;
+        w.begin_object().key("handle").integer(s->handle).key("title").string(platform::from_utf16(s->title));
+        w.key("class").string(platform::from_utf16(s->class_name)).key("pid").integer(s->pid);
+        w.key("own").boolean(s->pid == own);
+        w.key("visible").boolean(s->visible).key("minimized").boolean(s->minimized);
+        w.key("foreground").boolean(foreground == handle).end_object();
+    }
+    w.end_array().key("apps").begin_array();
+    for (const auto& app : platform::sim::SimShell(desktop).apps()) {
+        if (app.apps_folder_id.empty()) continue;
+        w.begin_object().key("id").string(platform::from_utf16(app.apps_folder_id));
+        w.key("name").string(platform::from_utf16(app.display_name));
+        w.key("program").string(platform::from_utf16(app.exe_path)).end_object();
+    }
+    w.end_array().end_object();
+}
+
+void write_typed(json::JsonWriter& w, const Reading& in) {
+    auto& desktop = in.shell.desktop();
+    const auto journal = desktop.input_journal();
+    w.begin_object().key("lines").begin_array();
+    for (const auto& batch : journal) w.string(typed_line(batch));
+    w.end_array().key("received").begin_array();
+    for (const auto handle : desktop.z_order()) {
+        const auto received = desktop.received_text(handle);
+        if (received.empty()) continue;
+        const auto s = desktop.window(handle);
+        w.begin_object().key("handle").integer(handle);
+        w.key("title").string(s ? platform::from_utf16(s->title) : "");
+        w.key("text").string(platform::from_utf16(received)).end_object();
+    }
+    w.end_array().end_object();
+}
+
+void write_clipboard(json::JsonWriter& w, const Reading& in) {
+    const platform::sim::SimClipboard clipboard(in.shell.desktop());
+    const auto held = clipboard.text();
+    w.begin_object().key("text");
+    if (held)
+        w.string(platform::from_utf16(*held));
+    else
+        w.null();
+    w.key("image").boolean(clipboard.dib().has_value()).end_object();
+}
+
+void write_brightness(json::JsonWriter& w, const Reading& in) {
+    auto& desktop = in.shell.desktop();
+    w.begin_object().key("panels").begin_array();
+    for (const auto& panel : platform::sim::SimWmi(desktop).panels()) {
+        w.begin_object().key("name").string(platform::from_utf16(panel.instance_name));
+        w.key("active").boolean(panel.active).key("brightness").integer(panel.brightness).end_object();
+    }
+    w.end_array().key("monitors").begin_array();
+    const platform::sim::SimMonitorConfig config(desktop);
+    for (const auto& display : desktop.monitors()) {
+        for (std::size_t i = 0;; ++i) {
+            const auto monitor = config.physical_monitor(display.handle, i);
+            if (!monitor) break;
+            w.begin_object().key("description").string(platform::from_utf16(monitor->description));
+            w.key("level").integer(monitor->raw);
+            w.key("minimum").integer(monitor->brightness ? monitor->brightness->minimum : 0);
+            w.key("maximum");
+            if (monitor->brightness)
+                w.integer(monitor->brightness->maximum);
+            else
+                w.optional_integer(monitor->vcp_maximum);
+            w.end_object();
+        }
+    }
+    w.end_array().end_object();
+}
+
+void write_notifications(json::JsonWriter& w, const Reading& in) {
+    w.begin_array();
+    for (const auto& toast : platform::sim::SimToasts(in.shell.desktop()).shown()) {
+        w.begin_object().key("app").string(platform::from_utf16(toast.app_user_model_id));
+        w.key("title").string(platform::from_utf16(toast.title));
+        w.key("text").string(platform::from_utf16(toast.text)).end_object();
+    }
+    w.end_array();
+}
+
+struct Part {
+    std::string_view op;
+    std::string_view key;  // its name in a `state` snapshot
+    void (*write)(json::JsonWriter&, const Reading&);
+};
+constexpr Part kParts[] = {
+    {"windows", "windows", write_windows},
+    {"tray", "tray", write_tray},
+    {"shortcuts", "shortcuts", write_shortcuts},
+    {"open_dialogs", "dialogs", write_open_dialogs},
+    {"shell_launches", "launches", write_shell_launches},
+    {"desktop", "desktop", write_desktop},
+    {"typed", "typed", write_typed},
+    {"clipboard", "clipboard", write_clipboard},
+    {"audio_outputs", "audio", write_audio_outputs},
+    {"brightness", "brightness", write_brightness},
+    {"notifications", "notifications", write_notifications},
+};
+
+// An app the person installs on the simulated desktop: listed in the Apps folder under its name, and
+// opening one window of that title in front when started.
+platform::sim::SimApp installed_app(std::string_view name, std::size_t number) {
+    const std::u16string id = platform::to_utf16(fmt::format("SimulatedDesktop.App{}!App", number));
+    return {
+        .apps_folder_id = id,
+        .display_name = platform::to_utf16(name),
+        .exe_path = {},
+        .app_user_model_id = id,
+        .window = {
+            .class_name = u"ApplicationFrameWindow", .title = platform::to_utf16(name), .activate = true}};
+}
+
 }  // namespace
 
 ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell,
@@ -237,10 +437,42 @@ std::string ControlChannel::answer(std::string_view request_text) {
         w.string(web->window_url(text(r, "label").value_or("")));
         return ok(w.text());
     }
-    if (op == "windows") {
-        w.begin_array();
-        for (const auto& s : shell_.window_states()) write_window(w, s);
-        w.end_array();
+    for (const Part& part : kParts) {
+        if (op != part.op) continue;
+        part.write(w, Reading{shell_, web, r});
+        return ok(w.text());
+    }
+    if (op == "state") {
+        // Everything the simulated desktop's page shows, read in one request.
+        const Reading in{shell_, web, r};
+        w.begin_object();
+        for (const Part& part : kParts) {
+            w.key(part.key);
+            part.write(w, in);
+        }
+        w.end_object();
+        return ok(w.text());
+    }
+    if (op == "close_program_window") {
+        const auto handle = integer(r, "handle");
+        if (!handle || !shell_.desktop().close_program_window(static_cast<platform::win::Hwnd>(*handle)))
+            return failed("no other program's window has that handle");
+        return ok("null");
+    }
+    if (op == "install_app") {
+        const auto name = text(r, "name");
+        if (!name || core::is_blank(*name)) return failed("an app needs a name");
+        platform::sim::SimShell shell(shell_.desktop());
+        platform::sim::SimApp app = installed_app(core::trim_white_space(*name), shell.apps().size() + 1);
+        w.string(platform::from_utf16(app.apps_folder_id));
+        shell.install_app(std::move(app));
+        return ok(w.text());
+    }
+    if (op == "start_app") {
+        const auto pid = platform::sim::SimShell(shell_.desktop())
+                             .start_app(platform::to_utf16(text(r, "id").value_or("")));
+        if (!pid) return failed("no installed app has that id");
+        w.integer(*pid);
         return ok(w.text());
     }
     if (op == "request_close") return from(shell_.request_close(text(r, "label").value_or("")));
@@ -264,12 +496,6 @@ std::string ControlChannel::answer(std::string_view request_text) {
         shell_.take_shortcut_elsewhere(text(r, "accelerator").value_or(""));
         return ok("null");
     }
-    if (op == "shortcuts") {
-        w.begin_array();
-        for (const auto& s : shell_.registered_shortcuts()) w.string(s);
-        w.end_array();
-        return ok(w.text());
-    }
     if (op == "click_tray") {
         TrayIconEvent event;
         const auto button = text(r, "button").value_or("left");
@@ -287,44 +513,14 @@ std::string ControlChannel::answer(std::string_view request_text) {
     }
     if (op == "choose_tray_item")
         return from(shell_.choose_tray_item(text(r, "id").value_or(""), text(r, "item").value_or("")));
-    if (op == "tray") {
-        auto tray = shell_.tray_state(text(r, "id").value_or(""));
-        if (!tray) return ok("null");
-        w.begin_object();
-        w.key("id").string(tray->id).key("tooltip").string(tray->tooltip);
-        w.key("icon");
-        write_size(w, PhysicalSize{tray->icon_width, tray->icon_height});
-        w.key("menu").begin_array();
-        for (const auto& item : tray->menu)
-            w.begin_object().key("id").string(item.id).key("label").string(item.label).end_object();
-        w.end_array();
-        w.key("menu_open").boolean(tray->menu_open);
-        w.key("rect").begin_object().key("left").integer(tray->rect.left).key("top").integer(tray->rect.top);
-        w.key("width").integer(tray->rect.width).key("height").integer(tray->rect.height).end_object();
-        w.end_object();
-        return ok(w.text());
-    }
     if (op == "answer_dialog") {
         shell_.answer_dialog(dialog_answer(r));
         return ok("null");
     }
     if (op == "answer_open_dialog") return ok(shell_.answer_open_dialog(dialog_answer(r)) ? "true" : "false");
-    if (op == "open_dialogs") {
-        w.begin_array();
-        for (const auto& dialog : shell_.open_dialogs()) write_dialog(w, dialog);
-        w.end_array();
-        return ok(w.text());
-    }
     if (op == "dialogs") {
         w.begin_object().key("open").integer(shell_.open_dialog_count());
         w.key("opened").integer(shell_.dialog_history().size()).end_object();
-        return ok(w.text());
-    }
-    if (op == "shell_launches") {
-        w.begin_array();
-        for (const auto& launch : platform::sim::SimShell(shell_.desktop()).launches())
-            w.string(platform::from_utf16(launch.file));
-        w.end_array();
         return ok(w.text());
     }
     if (op == "add_audio_output") {
@@ -350,115 +546,6 @@ std::string ControlChannel::answer(std::string_view request_text) {
             .key("muted")
             .boolean(endpoint->muted)
             .end_object();
-        return ok(w.text());
-    }
-    if (op == "audio_outputs") {
-        const platform::sim::SimAudio audio(shell_.desktop());
-        const auto render_default = audio.defaults(platform::win::DataFlow::Render)[0];
-        const auto capture_default = audio.defaults(platform::win::DataFlow::Capture)[0];
-        w.begin_array();
-        for (const auto& e : audio.endpoints()) {
-            const bool render = e.flow == platform::win::DataFlow::Render;
-            w.begin_object().key("id").string(platform::from_utf16(e.id));
-            w.key("name").string(platform::from_utf16(e.friendly_name.value_or(e.id)));
-            w.key("flow").string(render ? "render" : "capture");
-            w.key("active").boolean((e.state & platform::win::device_state::kActive) != 0);
-            w.key("default").boolean(e.id == (render ? render_default : capture_default));
-            w.key("percent")
-                .integer(std::lround(e.volume * 100.0F))
-                .key("muted")
-                .boolean(e.muted)
-                .end_object();
-        }
-        w.end_array();
-        return ok(w.text());
-    }
-    if (op == "desktop") {
-        auto& desktop = shell_.desktop();
-        const auto own = desktop.own_pid();
-        const auto foreground = desktop.foreground();
-        w.begin_object().key("processes").begin_array();
-        for (const auto& p : desktop.processes()) {
-            w.begin_object().key("pid").integer(p.pid).key("image").string(
-                platform::from_utf16(p.image_path));
-            w.key("own").boolean(p.pid == own).end_object();
-        }
-        w.end_array().key("windows").begin_array();
-        for (const auto handle : desktop.z_order()) {
-            const auto s = desktop.window(handle);
-            if (!s) continue;
-            w.begin_object().key("handle").integer(s->handle).key("title").string(
-                platform::from_utf16(s->title));
-            w.key("class").string(platform::from_utf16(s->class_name)).key("pid").integer(s->pid);
-            w.key("visible").boolean(s->visible).key("minimized").boolean(s->minimized);
-            w.key("foreground").boolean(foreground == handle).end_object();
-        }
-        w.end_array().end_object();
-        return ok(w.text());
-    }
-    if (op == "typed") {
-        auto& desktop = shell_.desktop();
-        const auto journal = desktop.input_journal();
-        w.begin_object().key("lines").begin_array();
-        for (const auto& batch : journal) w.string(typed_line(batch));
-        w.end_array().key("received").begin_array();
-        for (const auto handle : desktop.z_order()) {
-            const auto received = desktop.received_text(handle);
-            if (received.empty()) continue;
-            const auto s = desktop.window(handle);
-            w.begin_object().key("handle").integer(handle);
-            w.key("title").string(s ? platform::from_utf16(s->title) : "");
-            w.key("text").string(platform::from_utf16(received)).end_object();
-        }
-        w.end_array().end_object();
-        return ok(w.text());
-    }
-    if (op == "clipboard") {
-        const platform::sim::SimClipboard clipboard(shell_.desktop());
-        const auto held = clipboard.text();
-        w.begin_object().key("text");
-        if (held)
-            w.string(platform::from_utf16(*held));
-        else
-            w.null();
-        w.key("image").boolean(clipboard.dib().has_value()).end_object();
-        return ok(w.text());
-    }
-    if (op == "brightness") {
-        auto& desktop = shell_.desktop();
-        w.begin_object().key("panels").begin_array();
-        for (const auto& panel : platform::sim::SimWmi(desktop).panels()) {
-            w.begin_object().key("name").string(platform::from_utf16(panel.instance_name));
-            w.key("active").boolean(panel.active).key("brightness").integer(panel.brightness).end_object();
-        }
-        w.end_array().key("monitors").begin_array();
-        const platform::sim::SimMonitorConfig config(desktop);
-        for (const auto& display : desktop.monitors()) {
-            for (std::size_t i = 0;; ++i) {
-                const auto monitor = config.physical_monitor(display.handle, i);
-                if (!monitor) break;
-                w.begin_object().key("description").string(platform::from_utf16(monitor->description));
-                w.key("level").integer(monitor->raw);
-                w.key("minimum").integer(monitor->brightness ? monitor->brightness->minimum : 0);
-                w.key("maximum");
-                if (monitor->brightness)
-                    w.integer(monitor->brightness->maximum);
-                else
-                    w.optional_integer(monitor->vcp_maximum);
-                w.end_object();
-            }
-        }
-        w.end_array().end_object();
-        return ok(w.text());
-    }
-    if (op == "notifications") {
-        w.begin_array();
-        for (const auto& toast : platform::sim::SimToasts(shell_.desktop()).shown()) {
-            w.begin_object().key("app").string(platform::from_utf16(toast.app_user_model_id));
-            w.key("title").string(platform::from_utf16(toast.title));
-            w.key("text").string(platform::from_utf16(toast.text)).end_object();
-        }
-        w.end_array();
         return ok(w.text());
     }
     return failed("unknown operation " + op);

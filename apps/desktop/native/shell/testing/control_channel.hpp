@@ -2,10 +2,11 @@
 // The test-only control channel: a Unix-domain socket through which a test (C++ or a browser test
 // harness) plays the person at a running shell: presses a shortcut, clicks into a window, clicks the
 // tray or chooses one of its items, answers a dialog, presses a window's close button, brings another
-// program to the front, adds an audio output to the simulated desktop, and reads the windows' states,
-// the open dialogs, and what a skill did to the simulated desktop (what the shell was asked to open, the
-// other programs and their windows, the keys typed, the clipboard, the audio outputs, the brightness, the
-// notifications). Linked only into test programs, never into the shipped one.
+// program to the front, installs, starts and closes other programs, adds an audio output to the
+// simulated desktop, and reads the windows' states, the open dialogs, and what a skill did to the
+// simulated desktop (what the shell was asked to open, the other programs and their windows, the keys
+// typed, the clipboard, the audio outputs, the brightness, the notifications), each alone or all in one
+// snapshot. Linked only into test programs, never into the shipped one.
 //
 // One JSON request per connection, answered with {"ok":true,"value":V} or {"ok":false,"error":"…"}:
 //   {"op":"address"}                                  → {"origin":…,"token":…} (WebShell only)
@@ -13,7 +14,8 @@
 //   {"op":"windows"}                                  → [{label, handle, title, visible, minimized,
 //                                                        focused, position:{x,y}, inner:{width,height},
 //                                                        outer:{…}, min_inner, theme, scale_factor,
-//                                                        small_icon, big_icon, always_on_top}, …]
+//                                                        small_icon, big_icon, always_on_top, and url
+//                                                        where the shell serves pages}, …]
 //   {"op":"request_close","label":"main"}             → null
 //   {"op":"click_window","label":"main"}              → null (it comes to the front with the keyboard)
 //   {"op":"focus_other_program","title":"Editor"}     → the other window's handle
@@ -41,14 +43,24 @@
 //   {"op":"audio_outputs"}                            → [{id, name, flow:"render"|"capture", active,
 //                                                        default, percent, muted}] in enumeration order
 //   {"op":"desktop"}                                  → {processes:[{pid,image,own}], windows:[{handle,
-//                                                        title, class, pid, visible, minimized,
-//                                                        foreground}] (the front first)}
+//                                                        title, class, pid, own, visible, minimized,
+//                                                        foreground}] (the front first), apps:[{id,
+//                                                        name, program}] (the Apps folder's programs)}
+//   {"op":"install_app","name":"Editor"}              → the Apps-folder id of a new app of that name
+//   {"op":"start_app","id":"…"}                       → the process id (the person starts it by hand)
+//   {"op":"close_program_window","handle":N}          → null (another program's window, closed by the
+//                                                        person; a program left without one ends)
 //   {"op":"typed"}                                    → {lines:[one per input sent: its text, other keys
 //                                                        as ⟨Name⟩], received:[{handle,title,text}]}
 //   {"op":"clipboard"}                                → {text (or null), image}
 //   {"op":"brightness"}                               → {panels:[{name,active,brightness}],
 //                                                        monitors:[{description,level,minimum,maximum}]}
 //   {"op":"notifications"}                            → [{app,title,text}] in the order shown
+//   {"op":"state","tray":"ostrel"}                    → one snapshot of the reads above: {windows, tray,
+//                                                        shortcuts, dialogs (open_dialogs), launches
+//                                                        (shell_launches), desktop, typed, clipboard,
+//                                                        audio (audio_outputs), brightness,
+//                                                        notifications}
 #include <filesystem>
 #include <memory>
 #include <string>
