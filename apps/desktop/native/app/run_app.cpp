@@ -194,6 +194,7 @@ int run_app(const RunOptions& options) {
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;
     shell_options.desktop = &machine.desktop();
+    shell_options.pools.dialog_folder = machine.documents_folder();
     auto made = shell::WebShell::create(context, std::move(shell_options));
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);

@@ -19,6 +19,11 @@ FakeShell::FakeShell(config::AppContext context, platform::sim::SimDesktop* desk
     : detail::OwnedContext{std::move(context)},
       ShellCore(owned_context, Options{.pools_on_main_thread = true}, desktop) {}
 
+FakeShell::FakeShell(platform::sim::SimDesktop& desktop, std::filesystem::path dialog_folder)
+    : detail::OwnedContext{context_of_this_build()},
+      ShellCore(owned_context,
+                Options{.pools_on_main_thread = true, .dialog_folder = std::move(dialog_folder)}, &desktop) {}
+
 std::size_t FakeShell::drain() {
     auto& loop = main_context();
     if (loop.stopped()) loop.restart();

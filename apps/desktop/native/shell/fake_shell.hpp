@@ -33,6 +33,8 @@ public:
     FakeShell();
     explicit FakeShell(platform::sim::SimDesktop& desktop);
     FakeShell(config::AppContext context, platform::sim::SimDesktop* desktop);
+    // With file dialogs that show `dialog_folder` first (see `Options::dialog_folder`).
+    FakeShell(platform::sim::SimDesktop& desktop, std::filesystem::path dialog_folder);
 
     // Runs the main thread's ready work, including work queued meanwhile; the number of handlers run.
     std::size_t drain();

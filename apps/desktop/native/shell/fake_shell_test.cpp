@@ -178,6 +178,38 @@ TEST_F(FakeShellTest, DialogsWaitForThePersonAndMessageBoxesFallBackToTheirSafeB
     EXPECT_EQ(shell_.dialog_history().size(), 6u);
 }
 
+TEST(FakeShellDialogs, ABareNameGivenOrAnsweredIsTakenInsideTheDialogFolder) {
+    platform::sim::SimDesktop desktop{core::system_clock()};
+    FakeShell shell(desktop, "/home/me/Documents");
+    struct Case {
+        std::optional<std::string> proposed, shown, answered, saved;
+    };
+    const Case cases[] = {
+        {"ostrel-events.json", "/home/me/Documents/ostrel-events.json", "events.json",
+         "/home/me/Documents/events.json"},
+        {"/tmp/a.json", "/tmp/a.json", "sub/b.json", "/home/me/Documents/sub/b.json"},
+        {std::nullopt, std::nullopt, "/elsewhere/c.json", "/elsewhere/c.json"},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> saved = "unset";
+        shell.save_dialog({.title = "", .filters = {}, .default_path = c.proposed},
+                          [&](std::optional<std::string> path) { saved = std::move(path); });
+        ASSERT_EQ(shell.open_dialogs().size(), 1u);
+        EXPECT_EQ(shell.open_dialogs()[0].save.default_path, c.shown) << c.proposed.value_or("none");
+        EXPECT_TRUE(shell.answer_open_dialog({std::vector<std::string>{*c.answered}, std::nullopt}));
+        shell.drain();
+        EXPECT_EQ(saved, c.saved) << *c.answered;
+    }
+    // An open dialog too.
+    std::optional<std::vector<std::string>> opened;
+    shell.open_dialog({.title = "", .directory = false, .multiple = true, .filters = {}, .default_path = "x"},
+                      [&](std::optional<std::vector<std::string>> paths) { opened = std::move(paths); });
+    EXPECT_EQ(shell.open_dialogs()[0].open.default_path, "/home/me/Documents/x");
+    EXPECT_TRUE(shell.answer_open_dialog({std::vector<std::string>{"a.pdf", "/b.pdf"}, std::nullopt}));
+    shell.drain();
+    EXPECT_EQ(opened, (std::vector<std::string>{"/home/me/Documents/a.pdf", "/b.pdf"}));
+}
+
 TEST_F(FakeShellTest, CallsFromOutsideTheGrantAndCallsLeftUnanswered) {
     shell_.set_command_handler([](CommandCall& call) {
         if (call.name == "run_skill") {

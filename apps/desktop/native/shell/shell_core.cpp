@@ -700,7 +700,23 @@ std::vector<std::string> ShellCore::registered_shortcuts() const {
 
 // ---- Dialogs ----
 
+namespace {
+
+// A relative path inside `folder`; an absolute one, or any path when there is no folder, as it is.
+std::string in_folder(const std::filesystem::path& folder, std::string path) {
+    if (folder.empty() || path.empty() || std::filesystem::path(path).is_absolute()) return path;
+    return (folder / path).string();
+}
+
+void place_in_folder(const std::filesystem::path& folder, std::optional<std::string>& path) {
+    if (path) path = in_folder(folder, std::move(*path));
+}
+
+}  // namespace
+
 void ShellCore::settle_dialog(PendingDialog dialog, DialogAnswer answer) {
+    if (dialog.kind != DialogKind::Message && answer.paths)
+        for (std::string& path : *answer.paths) path = in_folder(options_.dialog_folder, std::move(path));
     asio::post(main_, [dialog = std::move(dialog), answer = std::move(answer)]() mutable {
         switch (dialog.kind) {
             case DialogKind::Open:
@@ -727,6 +743,7 @@ void ShellCore::settle_dialog(PendingDialog dialog, DialogAnswer answer) {
 }
 
 void ShellCore::open_dialog(OpenDialogOptions options, OpenDialogDone done) {
+    place_in_folder(options_.dialog_folder, options.default_path);
     PendingDialog dialog{.kind = DialogKind::Open,
                          .buttons = MessageButtons::Ok,
                          .open = std::move(done),
@@ -743,6 +760,7 @@ void ShellCore::open_dialog(OpenDialogOptions options, OpenDialogDone done) {
 }
 
 void ShellCore::save_dialog(SaveDialogOptions options, SaveDialogDone done) {
+    place_in_folder(options_.dialog_folder, options.default_path);
     PendingDialog dialog{.kind = DialogKind::Save,
                          .buttons = MessageButtons::Ok,
                          .open = {},
@@ -859,6 +877,10 @@ void ShellCore::notify_second_instance(std::vector<std::string> argv, std::strin
 }
 
 // ---- The command channel ----
+
+void ShellCore::page_focused(std::string label) {
+    asio::post(main_, [this, label = std::move(label)] { (void)set_focus(label); });
+}
 
 void ShellCore::route_call(CommandCall call, config::CallContext context) {
     if (config::is_plugin_command(call.name)) {

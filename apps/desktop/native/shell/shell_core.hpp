@@ -11,6 +11,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,10 @@ public:
         bool pools_on_main_thread = false;
         unsigned task_threads = 4;
         unsigned blocking_threads = 8;
+        // The folder a file dialog shows first (the simulated user's Documents): a bare name given as
+        // the default or answered is taken inside it, as a Windows dialog places a typed name in the
+        // folder it shows. Empty: names pass as given.
+        std::filesystem::path dialog_folder{};
     };
 
     // The program's windows live on `desktop`, the one simulated desktop of the platform layer; without
@@ -171,6 +176,9 @@ public:
     // window's permissions and answered by the shell; any other name goes to the command handler.
     // Either way it runs on the main thread.
     void route_call(CommandCall call, config::CallContext context);
+    // The person brought the window's page to the front: on the main thread, after the calls the page
+    // made before, the window takes the front and the keyboard as `set_focus` gives them.
+    void page_focused(std::string label);
 
     // ---- Driving the desktop in place of a person ----
     // The window's close button: the window-event handler may prevent the close; otherwise the

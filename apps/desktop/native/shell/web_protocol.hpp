@@ -4,6 +4,7 @@
 //     page → shell  {"id":N,"cmd":"NAME","args":{…}}   or   {"id":N,"cmd":"NAME","bytes":"<base64>"}
 //     shell → page  {"id":N,"ok":true,"value":V}       or   {"id":N,"ok":false,"error":E}
 //     shell → page  {"event":"NAME","payload":P}
+//     page → shell  {"focused":true}                  the person brought the page's window to the front
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct CommandFrame {
 // One page frame: an object with a positive `id`, a `cmd` text and either `args` (an object) or
 // `bytes` (standard base64), nothing else. The error says why a frame is refused.
 core::json::JsonResult<CommandFrame> read_command_frame(std::string_view text);
+
+// The page's window has come to the front in the browser (focused, or clicked into): exactly this text.
+inline constexpr std::string_view kFocusedFrame = R"({"focused":true})";
 
 // `value_json` / `error_json` are JSON texts, written as they are.
 std::string reply_frame(std::uint64_t id, bool ok, std::string_view json);

@@ -35,6 +35,9 @@
 //   {"message":…,"repairable":…[,"code":…]} or a JSON string.
 // - Native → page, an event: {"event":"NAME","payload":P} (P any JSON value, null for none), sent to the
 //   sockets of one window label or of all windows.
+// - Page → native, exactly {"focused":true}: the person brought the page's window to the front in the
+//   browser (it got the focus, or was clicked into). The window comes to the front of the simulated
+//   desktop with the keyboard, as a click on it there would do; a hidden or minimised one stays so.
 // - Names beginning "plugin:" are the shell's own: the window's permission table is checked first and
 //   the shell answers them; every other name goes to the program's command handler.
 // - A frame that is not a text frame of valid JSON with exactly these members is dropped and the
@@ -218,6 +221,10 @@ private:
         if (!ws_.got_text()) return close_with(websocket::close_code::policy_error);
         const std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
+        if (text == kFocusedFrame) {
+            server_.shell.page_focused(label_);
+            return read_if_ready();
+        }
         auto frame = read_command_frame(text);
         if (!frame) return close_with(websocket::close_code::policy_error);
         CommandCall call{std::move(frame->cmd), std::move(frame->arguments), label_, {}};

@@ -1,8 +1,9 @@
 // The simulated desktop's page as `make run` gives it: scripts/run-desktop starts the test build and the
 // page's server, prints both addresses, and a person reaches the tray and the dialogs through the page.
 // Here Playwright is that person: the tray's menu shows the pad, and the save dialog of the activity
-// log's export is answered from the page, after which the file is there; a registered shortcut is
-// pressed and an audio output added from it.
+// log's export is answered from the page with a bare name, after which the file is in the simulated
+// user's Documents folder; a button opens Notepad, whose window the next button types into, and the
+// page shows that text and closes Notepad; a registered shortcut is pressed and an audio output added.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -12,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, describe, it } from 'node:test';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
 import { until } from './support/pads.mjs';
+import { callCommands } from './support/probe.mjs';
 import { findProgram } from './support/program.mjs';
 
 const script = resolve(new URL('.', import.meta.url).pathname, '../../../../scripts/run-desktop');
@@ -111,20 +113,95 @@ describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
     await page.locator('[data-page="settings"]').getByRole('button', { name: /^(파일로 저장|Save as file)$/ }).click();
     await desk.bringToFront();
     await desk.locator('[data-dialog-title]').waitFor();
-    assert.equal(await desk.locator('#dialog-path').inputValue(), 'ostrel-events.json');
+    // The dialog proposes the file in the simulated user's Documents folder, never beside the sources.
+    const proposed = await desk.locator('#dialog-path').inputValue();
+    assert.match(proposed, /\/appdata\/com\.ostrel\.desktop\/drives\/c\/Users\/[^/]+\/Documents\/ostrel-events\.json$/);
+    assert.ok(proposed.startsWith(scratch), proposed);
     await desk.emulateMedia({ colorScheme: 'light' });
     await desk.screenshot({ path: join(ARTEFACTS, 'sim-desktop-light.png'), fullPage: true });
     await desk.emulateMedia({ colorScheme: 'dark' });
     await desk.screenshot({ path: join(ARTEFACTS, 'sim-desktop-dark.png'), fullPage: true });
     await desk.emulateMedia({ colorScheme: 'light' });
 
-    const file = join(scratch, 'events.json');
-    await desk.locator('#dialog-path').fill(file);
+    // A bare name is taken inside that folder.
+    const file = join(dirname(proposed), 'events.json');
+    await desk.locator('#dialog-path').fill('events.json');
     await desk.locator('[data-answer="ok"]').click();
     await desk.locator('[data-notification]').first().waitFor();
     assert.equal(typeof JSON.parse(readFileSync(file, 'utf8')), 'object', 'the activity log is written as JSON');
     assert.match(await desk.locator('#dialog').innerText(), /기다리는 대화상자가 없습니다/);
     assert.deepEqual(problems, []);
+  });
+
+  it('starts Notepad from a button, shows the text the next button typed into it, and closes it', async () => {
+    const [, home] = await running.until(HOME);
+    const [, origin, token] = await running.until(DESK);
+    const address = new URL(home);
+    const host = {
+      origin: address.origin,
+      url: (label) => `${address.origin}/index.html?label=${label}&token=${address.searchParams.get('token')}`,
+    };
+    const skill = (id, name, action) => ({
+      schema_version: 9,
+      id,
+      name,
+      icon: { kind: 'builtin', value: 'note' },
+      kind: 'skill',
+      actions: [action],
+    });
+    const open = skill('6b1f0c52-3c1e-4d8a-9a51-0d3c7f6e2a01', '메모장 열기', { type: 'windows_utility', params: { command: 'notepad' } });
+    const type = skill('6b1f0c52-3c1e-4d8a-9a51-0d3c7f6e2a02', '인사 입력', { type: 'type_text', params: { text: '안녕하세요\nHello' } });
+    const saved = await callCommands(host, [
+      ['save_skill', { skill: open }],
+      ['save_skill', { skill: type }],
+    ]);
+    assert.deepEqual(saved.map((reply) => reply.ok), [true, true], JSON.stringify(saved));
+    const run = async (id) => (await callCommands(host, [['run_skill', { id, document: null, targets: {} }]]))[0];
+
+    const desk = await browser.context.newPage();
+    await desk.setViewportSize({ width: 760, height: 980 });
+    await desk.goto(`${origin}/index.html?token=${token}`);
+    await desk.waitForSelector('body[data-ready]');
+    const notepad = desk.locator('[data-desktop-window*="Notepad"], [data-desktop-window*="메모장"]');
+    assert.equal(await notepad.count(), 0);
+
+    const opened = await run(open.id);
+    assert.equal(opened.ok && opened.value.succeeded, 1, JSON.stringify(opened));
+    await notepad.waitFor();
+    assert.match(await notepad.innerText(), /맨 앞 · foreground/);
+    assert.match(await desk.locator('#desktop').innerText(), /C:\\Windows\\system32\\notepad\.exe/);
+
+    const typed = await run(type.id);
+    assert.equal(typed.ok && typed.value.succeeded, 1, JSON.stringify(typed));
+    const received = desk.locator('[data-received*="Notepad"], [data-received*="메모장"]');
+    await received.waitFor();
+    assert.equal(await received.innerText(), '안녕하세요\nHello');
+    await desk.bringToFront();
+    await desk.screenshot({ path: join(ARTEFACTS, 'sim-desktop-notepad.png'), fullPage: true });
+
+    // A program window clicked into in the browser takes the simulated desktop's front from Notepad.
+    const state = async () => {
+      const answer = await fetch(`${origin}/api/state`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Origin: origin, 'X-Page-Token': token },
+        body: '{}',
+      });
+      return (await answer.json()).value;
+    };
+    const page = await browser.context.newPage();
+    await page.goto(home);
+    await page.bringToFront();
+    await page.locator('[data-page="home"]').click({ position: { x: 5, y: 5 } });
+    await until(desk, () => /예/.test(document.querySelector('[data-window="main"]')?.children[3]?.textContent ?? ''));
+    const main = (await state()).windows.find((w) => w.label === 'main');
+    assert.equal(main.focused, true);
+    await page.close();
+
+    // Closed from the page, Notepad's window goes and its process ends.
+    await desk.bringToFront();
+    await notepad.getByRole('button', { name: /닫기/ }).click();
+    await until(desk, () => !/notepad\.exe/.test(document.getElementById('desktop').innerText));
+    assert.equal(await notepad.count(), 0);
   });
 
   it('presses a registered shortcut and adds an audio output from the page', async () => {

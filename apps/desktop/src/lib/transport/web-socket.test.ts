@@ -31,8 +31,9 @@ class FakeSocket implements WebSocketLike {
   }
 }
 
-function setUp(search = '?label=bar&token=abc') {
+function setUp(search = '?label=bar&token=abc', focus?: { has: boolean }) {
   const sockets: FakeSocket[] = [];
+  const front: (() => void)[] = [];
   const transport = createWebSocketTransport({
     location: { host: '127.0.0.1:4567', search },
     openSocket: (url) => {
@@ -40,8 +41,9 @@ function setUp(search = '?label=bar&token=abc') {
       sockets.push(socket);
       return socket;
     },
+    ...(focus && { hasFocus: () => focus.has, onFront: (listener: () => void) => front.push(listener) }),
   });
-  return { transport, sockets };
+  return { transport, sockets, bringToFront: () => front.forEach((listener) => listener()) };
 }
 
 describe('the loopback transport', () => {
@@ -68,6 +70,25 @@ describe('the loopback transport', () => {
     sockets[0].receive({ id: 1, ok: false, error: { message: '찾을 수 없는 Skill입니다', repairable: false } });
     await expect(second).resolves.toStrictEqual({ version: '1.3.2' });
     await expect(first).rejects.toStrictEqual({ message: '찾을 수 없는 Skill입니다', repairable: false });
+  });
+
+  it('tells the shell when the page comes to the front: on opening focused, then each time, ahead of later calls', () => {
+    const focus = { has: true };
+    const { transport, sockets, bringToFront } = setUp('?label=main', focus);
+    bringToFront(); // no socket yet: nothing to tell, and no socket opened for it
+    expect(sockets).toHaveLength(0);
+    void transport.invoke('about');
+    sockets[0].open();
+    expect(sockets[0].sent).toStrictEqual([{ focused: true }, { id: 1, cmd: 'about', args: {} }]);
+    bringToFront();
+    void transport.invoke('update_shortcut_capture');
+    expect(sockets[0].sent.slice(2)).toStrictEqual([{ focused: true }, { id: 2, cmd: 'update_shortcut_capture', args: {} }]);
+
+    // A page opened behind another window says nothing until it comes to the front.
+    const behind = setUp('?label=bar', { has: false });
+    void behind.transport.invoke('about');
+    behind.sockets[0].open();
+    expect(behind.sockets[0].sent).toStrictEqual([{ id: 1, cmd: 'about', args: {} }]);
   });
 
   it('drops frames it cannot read and answers each call once', async () => {

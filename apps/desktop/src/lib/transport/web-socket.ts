@@ -12,6 +12,9 @@
 //   "error": E}, E being the rejection as the command gives it (a UiError object or a JSON string).
 // - Native -> page, an event: {"event": "NAME", "payload": P}, sent to the sockets of one window or
 //   of all windows.
+// - Page -> native, exactly {"focused":true}: the person brought this page's window to the front (it
+//   got the focus, or was clicked into), so the shell's desktop puts the window in front as well; sent
+//   when the socket opens on a focused page and on each such moment while it is open.
 // - Subscribing is the shell's own command "plugin:event|listen" with {"event": NAME}; giving the last
 //   handler of a name up sends "plugin:event|unlisten" with {"event": NAME}. Events that arrive are
 //   handed to the handlers registered here, so a frame for a name with no handler is dropped.
@@ -36,6 +39,10 @@ type Frame = { id: number; cmd: string; args: Record<string, unknown> };
 export interface WebSocketHost {
   location: { host: string; search: string };
   openSocket(url: string): WebSocketLike;
+  // Whether the page has the focus now, and a way to hear when the person brings it to the front;
+  // without them the shell is never told.
+  hasFocus?(): boolean;
+  onFront?(listener: () => void): void;
 }
 
 export interface WebSocketLike {
@@ -49,6 +56,7 @@ export interface WebSocketLike {
 }
 
 const OPEN = 1;
+const FOCUSED = '{"focused":true}';
 
 export function labelFromSearch(search: string): string {
   return new URLSearchParams(search).get('label') ?? 'main';
@@ -70,6 +78,7 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     socket = ws;
     nextId = 1;
     ws.onopen = () => {
+      if (host.hasFocus?.()) ws.send(FOCUSED);
       const queued = waiting;
       waiting = [];
       for (const frame of queued) ws.send(JSON.stringify(frame));
@@ -90,6 +99,10 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     opened = true;
     return ws;
   }
+
+  host.onFront?.(() => {
+    if (socket && socket.readyState === OPEN) socket.send(FOCUSED);
+  });
 
   function receive(data: unknown): void {
     if (typeof data !== 'string') return;
@@ -166,5 +179,10 @@ registerDefaultTransport(() =>
   createWebSocketTransport({
     location: window.location,
     openSocket: (url) => new WebSocket(url),
+    hasFocus: () => document.hasFocus(),
+    onFront: (listener) => {
+      window.addEventListener('focus', listener);
+      window.addEventListener('pointerdown', listener, { capture: true, passive: true });
+    },
   }),
 );

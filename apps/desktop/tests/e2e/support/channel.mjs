@@ -33,6 +33,8 @@ export async function watchChannel(page) {
       const commandOf = new Map();
       ws.onMessage((message) => {
         const frame = JSON.parse(String(message));
+        // The page telling the shell it came to the front is no command: it passes on unrecorded.
+        if (frame.cmd === undefined) return server.send(message);
         sent.push({ cmd: frame.cmd, args: frame.args });
         check();
         const answer = (answers.get(frame.cmd) ?? standIns.get(frame.cmd))?.(frame.args);
