@@ -16,7 +16,7 @@ import { buttonDisplayName, controlDisplayName } from './lib/display-name';
 import type { DeviceInfo } from './lib/flow';
 import { FloatingSurface } from './lib/floating';
 import { remindBusyKey } from './lib/board-focus';
-import { t } from './lib/i18n';
+import { t, useLocale } from './lib/i18n';
 import { unionBox, type Box } from './lib/menu-position';
 import { flip, motionDuration } from './lib/motion';
 import { useModel } from './lib/observable';
@@ -74,6 +74,8 @@ function isDrawerEdge(value: unknown): value is DrawerEdge {
 }
 
 export function Pad() {
+  // A switch of language rewords the notice and the keys' labels at once.
+  useLocale();
   useEffect(startThemeStore, []);
   const label = currentLabel() as SurfaceLabel;
   const drawer = label === 'popup';

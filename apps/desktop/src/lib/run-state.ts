@@ -36,6 +36,8 @@ export class RunState {
 
   blockedReason: string | null = null;
   blockedAttempt = 0;
+  // The last run that finished, whichever window started it.
+  lastFinished: ExecutionSummary | null = null;
 
   subscribe = (watcher: () => void): (() => void) => {
     this.watchers.add(watcher);
@@ -116,9 +118,12 @@ export class RunState {
       }),
       subscribe(EVENT_SKILL_FINISHED, (payload) => {
         const finished = isRecord(payload) ? (payload as Partial<ExecutionSummary>).skill_id : undefined;
-        if (this.active?.id && this.active.id !== finished) return;
-        this.active = null;
-        if (!this.busy) this.blockedReason = null;
+        if (isRecord(payload) && typeof finished === 'string' && Array.isArray(payload.results))
+          this.lastFinished = payload as unknown as ExecutionSummary;
+        if (!this.active?.id || this.active.id === finished) {
+          this.active = null;
+          if (!this.busy) this.blockedReason = null;
+        }
         this.changed();
       }),
       subscribe(EVENT_MODE_TRANSITION, (payload) => {

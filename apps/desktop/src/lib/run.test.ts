@@ -185,6 +185,30 @@ describe('PadRun', () => {
     expect([pad.status(button), pad.trouble]).toStrictEqual(['idle', null]);
   });
 
+  it('rewords a failure on a switch of language, and takes it back on the button’s next success from anywhere', async () => {
+    mock.answer = (cmd) =>
+      cmd === 'run_skill' ? summary({ failed: 1 }, [result('failed', "'메모장' 앱을 이 PC에서 찾지 못했습니다")]) : null;
+    const { pad, stores } = makePad();
+    stores.runs.start();
+    await flush();
+    const [a, b] = [skill('a'), skill('b')];
+    await pad.run(a);
+    setLocale('en');
+    expect(pad.trouble).toBe('버튼 a · The app ‘메모장’ could not be found on this PC.');
+    setLocale('ko');
+    // Another button's success, a failed run and a cancelled one of this button change nothing.
+    const finished = (id: string, counts: Partial<ExecutionSummary>) =>
+      mock.emit('ostrel://skill-finished', { ...summary(counts, [result('succeeded')]), skill_id: id });
+    finished('b', { succeeded: 1 });
+    finished('a', { failed: 1 });
+    finished('a', { cancelled: true });
+    expect([pad.status(a), pad.retrySkill, pad.status(b)]).toStrictEqual(['failed', a, 'idle']);
+    // Its next success (a shortcut, another window) clears both the mark and the notice.
+    finished('a', { succeeded: 1 });
+    expect([pad.status(a), pad.trouble, pad.retrySkill]).toStrictEqual(['idle', null, null]);
+    pad.dispose();
+  });
+
   it('leaves no trace when the document dialog is closed, and says nothing of a cancelled run', async () => {
     setFilePicker(async () => null);
     mock.answer = (cmd) => (cmd === 'run_skill' ? summary({ cancelled: true }) : null);

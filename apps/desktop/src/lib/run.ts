@@ -1,9 +1,9 @@
 // Pressing buttons from the pages: the words for a run's outcome (`runOutcome`), what a button needs
 // before it runs (`runInput`), and a pad's presses with their feedback and notice (`PadRun`). The run
 // in progress itself is the window's `runState`.
-import { api, errorMessage } from './api';
+import { api, errorMessage, isUiError } from './api';
 import { grid, padCopy, skillFlow } from './copy';
-import { errorText } from './error-copy';
+import { errorText, TASK_FAILED } from './error-copy';
 import { t } from './i18n';
 import { Observable } from './observable';
 import { runState as defaultRunState, type RunState } from './run-state';
@@ -132,7 +132,6 @@ export function missingText(missing: MissingTarget): string {
 export class PadRun extends Observable {
   busy: string | null = null;
   feedback: ReadonlyMap<string, Feedback> = new Map();
-  trouble: string | null = null;
   blocked: string | null = null;
   retrySkill: SkillSummary | null = null;
   fixSkill: SkillSummary | null = null;
@@ -141,6 +140,10 @@ export class PadRun extends Observable {
   retrying = false;
   private readonly timers = new Map<string, ReturnType<typeof setTimeout>>();
   private readonly stores: PadRunStores;
+  // The notice is worded when it is read, so a switch of language rewords a notice already shown.
+  private troubleWords: (() => string) | null = null;
+  private seenFinished: ExecutionSummary | null = null;
+  private readonly stopFollowing: () => void;
 
   constructor(
     private readonly host: PadRunHost,
@@ -153,6 +156,42 @@ export class PadRun extends Observable {
       decks: stores.decks ?? defaultDeckStore,
       modes: stores.modes ?? defaultModeStore,
     };
+    this.stopFollowing = this.followRuns();
+  }
+
+  get trouble(): string | null {
+    return this.troubleWords?.() ?? null;
+  }
+
+  set trouble(text: string | null) {
+    this.troubleWords = text === null ? null : () => text;
+  }
+
+  // A notice whose words follow the language.
+  private troubleOf(words: () => string): void {
+    this.troubleWords = words;
+  }
+
+  // A button's next success, pressed here or anywhere else, takes back its failure mark and the notice
+  // about it.
+  private followRuns(): () => void {
+    return this.stores.runs.subscribe(() => {
+      const summary = this.stores.runs.lastFinished;
+      if (!summary || summary === this.seenFinished) return;
+      this.seenFinished = summary;
+      if (runOutcome(summary).state !== 'succeeded') return;
+      const id = summary.skill_id;
+      const marked = this.feedback.get(id);
+      const failedMark = marked === 'failed' || marked === 'partial';
+      const noticeAbout = this.retrySkill?.id === id;
+      if (!failedMark && !noticeAbout) return;
+      if (failedMark) this.setFeedback(id, null);
+      if (noticeAbout) {
+        this.troubleWords = null;
+        this.retrySkill = null;
+      }
+      this.publish();
+    });
   }
 
   private isMode(skill: SkillSummary): boolean {
@@ -216,7 +255,7 @@ export class PadRun extends Observable {
   async capture(): Promise<void> {
     const skill = this.captureSkill();
     if (!skill) {
-      this.trouble = padCopy.loading;
+      this.troubleOf(() => padCopy.loading);
       this.publish();
       return;
     }
@@ -259,7 +298,7 @@ export class PadRun extends Observable {
     const mode = this.isMode(skill);
     const missing = this.missing(skill.id);
     if (missing && !mode) {
-      this.trouble = `${skill.name} · ${missingText(missing)}. ${grid.missingFix}`;
+      this.troubleOf(() => `${skill.name} · ${missingText(missing)}. ${grid.missingFix}`);
       this.retrySkill = null;
       this.fixSkill = skill;
       this.publish();
@@ -296,7 +335,7 @@ export class PadRun extends Observable {
         const outcome = runOutcome(summary);
         if (outcome.state === 'cancelled') return;
         if (outcome.state !== 'succeeded') {
-          this.trouble = `${host.name(skill)} · ${firstReason(summary, 'failed') ?? outcome.message}`;
+          this.troubleOf(() => `${host.name(skill)} · ${firstReason(summary, 'failed') ?? runOutcome(summary).message}`);
           this.retrySkill = skill;
           this.setFeedback(skill.id, outcome.state);
         } else if (!mode) {
@@ -320,7 +359,11 @@ export class PadRun extends Observable {
       this.blocked = this.stores.runs.blockedReason;
       return;
     }
-    this.trouble = `${this.host.name(skill)} · ${errorMessage(error)}`;
+    // Worded on each reading; an unexpected error is logged once, here.
+    let message = TASK_FAILED;
+    if (isUiError(error)) message = error.message;
+    else errorMessage(error);
+    this.troubleOf(() => `${this.host.name(skill)} · ${errorText(message)}`);
     this.retrySkill = skill;
     this.setFeedback(skill.id, 'failed');
   }
@@ -355,6 +398,7 @@ export class PadRun extends Observable {
   }
 
   dispose(): void {
+    this.stopFollowing();
     for (const timer of this.timers.values()) clearTimeout(timer);
     this.timers.clear();
   }
