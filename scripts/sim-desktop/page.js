@@ -258,7 +258,7 @@ function renderDesktop(desktop) {
             h('code', { class: 'name' }, w.class),
             String(w.pid),
             w.foreground ? '맨 앞 · foreground' : w.minimized ? '최소화 · minimized' : '',
-            w.own
+            w.own || w.pid === 0
               ? null
               : h('button', { type: 'button', 'data-close-program': w.title, onclick: () => close(w) }, ...both('닫기', 'Close')),
           ]),

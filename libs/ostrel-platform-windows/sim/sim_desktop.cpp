@@ -289,7 +289,7 @@ void SimDesktop::request_close(Hwnd window) {
 bool SimDesktop::close_program_window(Hwnd window) {
     return access([&](SimModel& m) {
         const SimWindow* found = m.desktop.find(window);
-        if (!found || found->pid == m.desktop.own_pid) return false;
+        if (!found || found->pid == 0 || found->pid == m.desktop.own_pid) return false;
         const std::uint32_t pid = found->pid;
         m.desktop.destroy_window(window);
         const bool has_windows = std::ranges::any_of(

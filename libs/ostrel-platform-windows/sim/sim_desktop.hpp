@@ -122,7 +122,8 @@ public:
     void request_close(Hwnd window);
     // Another program's window closed by the person (its close button): the window goes, and a process
     // left without windows ends, as a program does when its last window closes. False for a window
-    // that is not there or is the program's own, whose close goes through its owner (`request_close`).
+    // that is not there, belongs to no process the desktop knows (the shell's own), or is the program's
+    // own, whose close goes through its owner (`request_close`).
     bool close_program_window(Hwnd window);
 
     // Window events, told after the change that caused them. A listener removed from another thread

@@ -275,7 +275,9 @@ TEST(SimDesktopProcesses, AProgramEndsWhenThePersonClosesItsLastWindow) {
     const Hwnd second = d.desktop.add_window({.title = u"b.txt", .pid = editor});
     const Hwnd own = d.desktop.create_window({.title = u"KESTOVAN"});
 
+    const Hwnd shell = d.desktop.add_window({.title = u"Program Manager"});
     EXPECT_FALSE(d.desktop.close_program_window(own));  // the program's own close goes through its owner
+    EXPECT_FALSE(d.desktop.close_program_window(shell));
     EXPECT_TRUE(d.desktop.window(own));
     EXPECT_TRUE(d.desktop.close_program_window(first));
     EXPECT_FALSE(d.desktop.window(first));

@@ -75,7 +75,7 @@ describe('the loopback transport', () => {
   it('tells the shell when the page comes to the front: on opening focused, then each time, ahead of later calls', () => {
     const focus = { has: true };
     const { transport, sockets, bringToFront } = setUp('?label=main', focus);
-    bringToFront(); // no socket yet: nothing to tell, and no socket opened for it
+    bringToFront(); // no socket yet: none is opened for it
     expect(sockets).toHaveLength(0);
     void transport.invoke('about');
     sockets[0].open();
@@ -84,11 +84,17 @@ describe('the loopback transport', () => {
     void transport.invoke('update_shortcut_capture');
     expect(sockets[0].sent.slice(2)).toStrictEqual([{ focused: true }, { id: 2, cmd: 'update_shortcut_capture', args: {} }]);
 
-    // A page opened behind another window says nothing until it comes to the front.
+    // A page opened behind another window says nothing until it comes to the front; a moment in front
+    // while its socket is still opening is told once it opens.
     const behind = setUp('?label=bar', { has: false });
     void behind.transport.invoke('about');
     behind.sockets[0].open();
     expect(behind.sockets[0].sent).toStrictEqual([{ id: 1, cmd: 'about', args: {} }]);
+    const clicked = setUp('?label=popup', { has: false });
+    void clicked.transport.invoke('about');
+    clicked.bringToFront();
+    clicked.sockets[0].open();
+    expect(clicked.sockets[0].sent).toStrictEqual([{ focused: true }, { id: 1, cmd: 'about', args: {} }]);
   });
 
   it('drops frames it cannot read and answers each call once', async () => {

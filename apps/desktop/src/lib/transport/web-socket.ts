@@ -14,7 +14,8 @@
 //   of all windows.
 // - Page -> native, exactly {"focused":true}: the person brought this page's window to the front (it
 //   got the focus, or was clicked into), so the shell's desktop puts the window in front as well; sent
-//   when the socket opens on a focused page and on each such moment while it is open.
+//   on each such moment, and when the socket opens on a page that has the focus or came to the front
+//   before.
 // - Subscribing is the shell's own command "plugin:event|listen" with {"event": NAME}; giving the last
 //   handler of a name up sends "plugin:event|unlisten" with {"event": NAME}. Events that arrive are
 //   handed to the handlers registered here, so a frame for a name with no handler is dropped.
@@ -78,7 +79,8 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     socket = ws;
     nextId = 1;
     ws.onopen = () => {
-      if (host.hasFocus?.()) ws.send(FOCUSED);
+      if (frontWhileClosed || host.hasFocus?.()) ws.send(FOCUSED);
+      frontWhileClosed = false;
       const queued = waiting;
       waiting = [];
       for (const frame of queued) ws.send(JSON.stringify(frame));
@@ -100,8 +102,11 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     return ws;
   }
 
+  // A moment in front before the socket is open is told once it opens.
+  let frontWhileClosed = false;
   host.onFront?.(() => {
     if (socket && socket.readyState === OPEN) socket.send(FOCUSED);
+    else frontWhileClosed = true;
   });
 
   function receive(data: unknown): void {
