@@ -362,10 +362,11 @@ TEST_P(ShellConformance, AppsInstalledOnTheDesktopStartWithAWindowAndCloseFromTh
     EXPECT_EQ(json::to_compact_json(d.control(R"({"op":"shell_launches"})")), "[]");
 
     // Closed from the page: its window goes, and its process with it; an own window is not closed so.
-    const auto main_handle = window("main").find("handle");
-    EXPECT_THROW(
-        d.control(R"({"op":"close_program_window","handle":)" + json::to_compact_json(*main_handle) + "}"),
-        std::runtime_error);
+    const json::Value bar = window("bar");
+    ASSERT_FALSE(bar.is_null());
+    EXPECT_THROW(d.control(R"({"op":"close_program_window","handle":)" +
+                           json::to_compact_json(*bar.find("handle")) + "}"),
+                 std::runtime_error);
     EXPECT_TRUE(d.control(R"({"op":"close_program_window","handle":)" + *handle + "}").is_null());
     const auto closed = d.control(R"({"op":"desktop"})");
     for (const auto& w : closed.find("windows")->as_array())

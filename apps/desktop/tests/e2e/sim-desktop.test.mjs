@@ -151,11 +151,11 @@ describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
     });
     const open = skill('6b1f0c52-3c1e-4d8a-9a51-0d3c7f6e2a01', '메모장 열기', { type: 'windows_utility', params: { command: 'notepad' } });
     const type = skill('6b1f0c52-3c1e-4d8a-9a51-0d3c7f6e2a02', '인사 입력', { type: 'type_text', params: { text: '안녕하세요\nHello' } });
-    const saved = await callCommands(host, [
-      ['save_skill', { skill: open }],
-      ['save_skill', { skill: type }],
-    ]);
-    assert.deepEqual(saved.map((reply) => reply.ok), [true, true], JSON.stringify(saved));
+    // One save at a time: the program takes a second one while the first runs as busy.
+    for (const made of [open, type]) {
+      const [saved] = await callCommands(host, [['save_skill', { skill: made }]]);
+      assert.equal(saved.ok, true, JSON.stringify(saved));
+    }
     const run = async (id) => (await callCommands(host, [['run_skill', { id, document: null, targets: {} }]]))[0];
 
     const desk = await browser.context.newPage();
@@ -192,15 +192,18 @@ describe('the simulated desktop page', { skip, timeout: 120000 }, () => {
     await page.goto(home);
     await page.bringToFront();
     await page.locator('[data-page="home"]').click({ position: { x: 5, y: 5 } });
-    await until(desk, () => /예/.test(document.querySelector('[data-window="main"]')?.children[3]?.textContent ?? ''));
-    const main = (await state()).windows.find((w) => w.label === 'main');
-    assert.equal(main.focused, true);
+    let main = null;
+    for (let tries = 0; tries < 100 && !main?.focused; tries += 1) {
+      await new Promise((done) => setTimeout(done, 100));
+      main = (await state()).windows.find((w) => w.label === 'main');
+    }
+    assert.equal(main.focused, true, JSON.stringify(main));
     await page.close();
 
     // Closed from the page, Notepad's window goes and its process ends.
     await desk.bringToFront();
     await notepad.getByRole('button', { name: /닫기/ }).click();
-    await until(desk, () => !/notepad\.exe/.test(document.getElementById('desktop').innerText));
+    await until(desk, () => /시작된 프로그램이 없습니다/.test(document.getElementById('desktop').innerText));
     assert.equal(await notepad.count(), 0);
   });
 
