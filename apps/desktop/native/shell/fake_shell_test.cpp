@@ -189,6 +189,8 @@ TEST(FakeShellDialogs, ABareNameGivenOrAnsweredIsTakenInsideTheDialogFolder) {
          "/home/me/Documents/events.json"},
         {"/tmp/a.json", "/tmp/a.json", "sub/b.json", "/home/me/Documents/sub/b.json"},
         {std::nullopt, std::nullopt, "/elsewhere/c.json", "/elsewhere/c.json"},
+        {"C:\\Users\\me\\d.json", "C:\\Users\\me\\d.json", "D:\\e.json", "D:\\e.json"},
+        {"f.json", "/home/me/Documents/f.json", "\\\\host\\share\\g.json", "\\\\host\\share\\g.json"},
     };
     for (const Case& c : cases) {
         std::optional<std::string> saved = "unset";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-core/text/ascii.hpp"
 
 #include "ostrel-platform-windows/utf16.hpp"
 #include "shell/accelerator.hpp"
@@ -702,9 +703,17 @@ std::vector<std::string> ShellCore::registered_shortcuts() const {
 
 namespace {
 
-// A relative path inside `folder`; an absolute one, or any path when there is no folder, as it is.
+// Whether a path already names its folder: absolute here, or a Windows path (a drive letter, or a
+// backslash first), which the program reads by its own rules.
+bool names_its_folder(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return true;
+    return path.size() >= 2 && core::is_ascii_letter(path[0]) && path[1] == ':';
+}
+
+// A bare name, or a path under one, inside `folder`; any other path, or any path without a folder, as
+// it is.
 std::string in_folder(const std::filesystem::path& folder, std::string path) {
-    if (folder.empty() || path.empty() || std::filesystem::path(path).is_absolute()) return path;
+    if (folder.empty() || names_its_folder(path)) return path;
     return (folder / path).string();
 }
 
