@@ -142,6 +142,16 @@ std::expected<std::unique_ptr<win::ShellItemEnumerator>, win::Hresult> SimShellI
 
 }  // namespace
 
+SimApp person_app(std::u16string_view name, std::size_t number) {
+    const std::u16string id = std::u16string(kPersonAppIdPrefix) + to_utf16(fmt::format("{}!App", number));
+    return {
+        .apps_folder_id = id,
+        .display_name = std::u16string(name),
+        .exe_path = {},
+        .app_user_model_id = id,
+        .window = {.class_name = u"ApplicationFrameWindow", .title = std::u16string(name), .activate = true}};
+}
+
 void SimShell::install_app(SimApp app) {
     desktop_.access([&](SimModel& m) {
         if (!app.apps_folder_id.empty())

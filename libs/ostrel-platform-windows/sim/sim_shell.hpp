@@ -25,6 +25,14 @@ inline constexpr std::string_view kGetString = "GetString";  // argument: the it
 inline constexpr std::string_view kPropertyKeyFromName = "PSGetPropertyKeyFromName";
 }  // namespace call
 
+// The start of the Apps-folder id of every app the person installs (`person_app`).
+inline constexpr std::u16string_view kPersonAppIdPrefix = u"SimulatedDesktop.App";
+
+// An app the person installs on the simulated desktop, the `number`th the shell holds: listed in the
+// Apps folder under its name, with an id made from its number, and opening one window of that title
+// in front when started. No program file stands behind it.
+SimApp person_app(std::u16string_view name, std::size_t number);
+
 // A fault of SHCreateItemFromParsingName with code 0 is a success that returns no item.
 class SimShell final : public win::ShellSystem {
 public:

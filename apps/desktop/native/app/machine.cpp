@@ -1,11 +1,13 @@
 #include "app/machine.hpp"
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "ostrel-core/support/app_folders.hpp"
+#include "ostrel-core/text/unicode.hpp"
 #include "ostrel-platform-windows/sim/session_state.hpp"
 #include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
@@ -102,6 +104,25 @@ std::string user_folder_name() {
     return "User";
 }
 
+// The apps the person installed through the simulated desktop's page, one name a line, kept beside
+// the drive folders (no Windows path reaches it). The program reads its installed-app list once, at
+// start-up, so an app installed during a run is in that list from the next start, as on Windows.
+std::filesystem::path person_apps_file(const std::filesystem::path& drives) {
+    return drives / "installed-apps.txt";
+}
+
+// Installed again in the order they were, so each keeps its Apps-folder id and the buttons bound to it
+// still start it. A line that is no name is passed over.
+void reinstall_person_apps(platform::sim::SimDesktop& desktop, const std::filesystem::path& file) {
+    std::ifstream in(file);
+    platform::sim::SimShell shell(desktop);
+    for (std::string line; std::getline(in, line);) {
+        const std::string_view name = core::trim_white_space(line);
+        if (name.empty() || core::has_control_character(name)) continue;
+        shell.install_app(platform::sim::person_app(platform::to_utf16(name), shell.apps().size() + 1));
+    }
+}
+
 }  // namespace
 
 std::uint16_t simulated_ui_language() {
@@ -112,15 +133,28 @@ std::uint16_t simulated_ui_language() {
 }
 
 SimulatedMachine::SimulatedMachine(const std::filesystem::path& drives)
-    : desktop_(core::system_clock()), sims_(desktop_), files_(drives) {
+    : drives_(drives), desktop_(core::system_clock()), sims_(desktop_), files_(drives) {
     desktop_.add_monitor(
         {.bounds = {0, 0, 1920, 1080}, .work = std::nullopt, .primary = true, .device = {}, .scale = 1.0});
     desktop_.add_shell_windows();
     give_system_programs(files_);
     install_system_programs(desktop_, files_);
+    reinstall_person_apps(desktop_, person_apps_file(drives));
     documents_ = files_.native_path("C:\\Users\\" + user_folder_name() + "\\Documents");
     std::error_code ignored;  // a folder that cannot be made is reported by the save into it
     std::filesystem::create_directories(documents_, ignored);
+}
+
+SimulatedMachine::~SimulatedMachine() {
+    std::string names;
+    for (const platform::sim::SimApp& app : platform::sim::SimShell(desktop_).apps())
+        if (app.apps_folder_id.starts_with(platform::sim::kPersonAppIdPrefix))
+            names += platform::from_utf16(app.display_name) + "\n";
+    const std::filesystem::path file = person_apps_file(drives_);
+    std::error_code ignored;
+    if (names.empty() && !std::filesystem::exists(file, ignored)) return;
+    // A list that cannot be written is lost; the apps were there for this run.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << names;
 }
 
 platform::Systems SimulatedMachine::systems() const {

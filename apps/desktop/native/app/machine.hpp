@@ -19,7 +19,11 @@ std::uint16_t simulated_ui_language();
 class SimulatedMachine {
 public:
     // `drives`: the folder that stands for the drives (C:\a is <drives>/c/a).
+    // The apps the person installed through the simulated desktop's page in an earlier run are
+    // installed again.
     explicit SimulatedMachine(const std::filesystem::path& drives);
+    // Keeps the names of the apps the person installed, for the next start.
+    ~SimulatedMachine();
     SimulatedMachine(const SimulatedMachine&) = delete;
     SimulatedMachine& operator=(const SimulatedMachine&) = delete;
 
@@ -30,6 +34,7 @@ public:
     const std::filesystem::path& documents_folder() const { return documents_; }
 
 private:
+    std::filesystem::path drives_;
     platform::sim::SimDesktop desktop_;
     platform::sim::SimSystems sims_;
     platform::win::LocalFileSystem files_;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/testing/app_testing.hpp"
+#include "ostrel-platform-windows/sim/sim_shell.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
@@ -94,6 +95,32 @@ TEST(SimulatedMachine, ListsTheSystemProgramsInTheAppsFolderInTheDesktopsLanguag
         for (const auto& app : *apps) names.push_back(app.name);
         EXPECT_EQ(names, c.names) << c.lang;
     }
+}
+
+TEST(SimulatedMachine, ListsAnAppThePersonInstalledFromTheNextStartUnderTheSameId) {
+    const EnvironmentOverride english("LC_ALL", "en_US.UTF-8");
+    ScratchFolder scratch;
+    const auto drives = scratch.path() / "drives";
+    std::u16string id;
+    {
+        SimulatedMachine machine(drives);
+        platform::sim::SimShell shell(machine.desktop());
+        const auto app = platform::sim::person_app(u"그림판", shell.apps().size() + 1);
+        id = app.apps_folder_id;
+        shell.install_app(app);
+    }
+    SimulatedMachine machine(drives);
+    const platform::WindowsPlatform platform(machine.systems(), no_apps());
+    const auto apps = platform.list_installed_apps();
+    ASSERT_TRUE(apps.has_value());
+    std::vector<std::string> names;
+    for (const auto& app : *apps) names.push_back(app.name);
+    EXPECT_THAT(names, ElementsAre("Calculator", "Notepad", "Task Manager", "그림판"));
+    // Started by that id, it opens its window in front.
+    ASSERT_TRUE(platform::sim::SimShell(machine.desktop()).start_app(id).has_value());
+    const auto front = machine.desktop().foreground();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(machine.desktop().window(*front)->title, u"그림판");
 }
 
 TEST(SimulatedMachine, KeepsAProgramTheDrivesAlreadyHold) {

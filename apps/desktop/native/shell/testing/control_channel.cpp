@@ -394,19 +394,6 @@ constexpr Part kParts[] = {
     {"notifications", "notifications", write_notifications},
 };
 
-// An app the person installs on the simulated desktop: listed in the Apps folder under its name, and
-// opening one window of that title in front when started.
-platform::sim::SimApp installed_app(std::string_view name, std::size_t number) {
-    const std::u16string id = platform::to_utf16(fmt::format("SimulatedDesktop.App{}!App", number));
-    return {
-        .apps_folder_id = id,
-        .display_name = platform::to_utf16(name),
-        .exe_path = {},
-        .app_user_model_id = id,
-        .window = {
-            .class_name = u"ApplicationFrameWindow", .title = platform::to_utf16(name), .activate = true}};
-}
-
 }  // namespace
 
 ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell,
@@ -462,8 +449,11 @@ std::string ControlChannel::answer(std::string_view request_text) {
     if (op == "install_app") {
         const auto name = text(r, "name");
         if (!name || core::is_blank(*name)) return failed("an app needs a name");
+        // Kept one name a line for the next start (see SimulatedMachine).
+        if (core::has_control_character(*name)) return failed("an app's name is one line of text");
         platform::sim::SimShell shell(shell_.desktop());
-        platform::sim::SimApp app = installed_app(core::trim_white_space(*name), shell.apps().size() + 1);
+        platform::sim::SimApp app = platform::sim::person_app(
+            platform::to_utf16(core::trim_white_space(*name)), shell.apps().size() + 1);
         w.string(platform::from_utf16(app.apps_folder_id));
         shell.install_app(std::move(app));
         return ok(w.text());
