@@ -28,7 +28,8 @@ export function nameIsWhole(target: HTMLElement): boolean {
   for (const label of target.querySelectorAll<HTMLElement>('.button-name, .control-label')) {
     if (label.textContent?.trim() !== hint) continue;
     if (label.getClientRects().length === 0 || getComputedStyle(label).visibility === 'hidden') continue;
-    if (label.scrollWidth <= label.clientWidth) return true;
+    // Cut at the end of its line, or below its last line.
+    if (label.scrollWidth <= label.clientWidth && label.scrollHeight <= label.clientHeight) return true;
   }
   return false;
 }
