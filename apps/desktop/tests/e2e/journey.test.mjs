@@ -364,6 +364,8 @@ describe("a new user's first hour", { timeout: 180000 }, () => {
     assert.equal((await pressUntilRun(chord, journey.button)).succeeded, 1);
     await front('panel');
     await until(pad, (id) => document.querySelector(`.pad-frame [data-skill="${id}"]`)?.dataset.name === '내 메모', journey.button);
+    // The pad hears of the run's end on its own channel, after the home's: its key turns until then.
+    await until(pad, () => document.querySelector('.pad-frame .ds-progress') === null);
     await picture('panel', 'pad-imported');
   });
 
