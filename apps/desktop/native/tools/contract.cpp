@@ -8,7 +8,8 @@
 //                         wrapper per command; the event names with their payload types
 // OUT/lib/builtin-texts.ts  the built-in packs' names and their buttons' names and descriptions, in
 //                         Korean (the stored packs) and English (their English table)
-// OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages
+// OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages;
+//                         the engine's platform error texts by kind and its operation names
 //
 // The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -33,6 +34,8 @@
 #include "library/texts.hpp"
 #include "ostrel-core/packs/pack_english.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-engine/platform_error.hpp"
+#include "ostrel-engine/texts.hpp"
 #include "pad/texts.hpp"
 #include "runs/start_texts.hpp"
 #include "runs/texts.hpp"
@@ -41,6 +44,7 @@ namespace {
 
 using namespace ostrel::desktop;
 namespace core = ostrel::core;
+namespace engine = ostrel::engine;
 using commands::CommandKind;
 using commands::CommandRow;
 using commands::FailureStyle;
@@ -84,6 +88,20 @@ std::string camel_case(std::string_view name) {
         } else {
             out += upper ? static_cast<char>(c - 'a' + 'A') : c;
             upper = false;
+        }
+    }
+    return out;
+}
+
+// PathNotFound -> path_not_found
+std::string snake_case(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!out.empty()) out += '_';
+            out += static_cast<char>(c - 'A' + 'a');
+        } else {
+            out += c;
         }
     }
     return out;
@@ -317,6 +335,20 @@ std::optional<std::string> texts_ts() {
                 fail(row.key, "has other slots in English than in Korean");
             rows += "  " + contract::quoted(row.key) + ": " + bilingual(row.korean, row.english) + ",\n";
         }
+    // The engine's platform error texts, one per kind, keyed by the kind.
+    std::string platform;
+    for (std::size_t i = 0; i < engine::kPlatformErrorTexts.size(); ++i) {
+        const engine::Sentence& text = engine::kPlatformErrorTexts[i];
+        const std::string key =
+            "platform." +
+            snake_case(engine::platform_error_kind_name(static_cast<engine::PlatformErrorKind>(i)));
+        if (!korean.insert(text.korean).second) fail(key, "has the Korean of another row");
+        if (slots(text.korean) != slots(text.english)) fail(key, "has other slots in English than in Korean");
+        platform += "  " + contract::quoted(key) + ": " + bilingual(text.korean, text.english) + ",\n";
+    }
+    std::string operations;
+    for (const engine::OperationText& operation : engine::kOperationTexts)
+        if (operation.english) operations += "  " + bilingual(operation.text, *operation.english) + ",\n";
     if (!sound) return std::nullopt;
     std::string out(kBanner);
     out +=
@@ -325,7 +357,16 @@ std::optional<std::string> texts_ts() {
         "import type { BilingualText } from './builtin-texts';\n\n";
     out += "export const NATIVE_TEXTS = {\n" + rows +
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
-    out += "export type NativeTextKey = keyof typeof NATIVE_TEXTS;\n";
+    out += "export type NativeTextKey = keyof typeof NATIVE_TEXTS;\n\n";
+    out +=
+        "// The engine's platform error texts, by kind. \"{operation}\" is an operation's name: in English "
+        "its\n"
+        "// twin from OPERATION_NAMES where it has one.\n";
+    out += "export const PLATFORM_TEXTS = {\n" + platform +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
+    out += "export type PlatformTextKey = keyof typeof PLATFORM_TEXTS;\n\n";
+    out += "// The operation names the engine puts into its sentences, with their English twins.\n";
+    out += "export const OPERATION_NAMES: readonly BilingualText[] = [\n" + operations + "];\n";
     return out;
 }
 

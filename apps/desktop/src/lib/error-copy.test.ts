@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
 import { errorKey, errorText, messages, operations, patterns } from './error-copy';
-import { NATIVE_TEXTS } from './generated/texts';
+import { NATIVE_TEXTS, PLATFORM_TEXTS } from './generated/texts';
 
 const setLocale = useTestLocale();
 beforeEach(() => setLocale('en'));
@@ -152,7 +152,7 @@ describe('errorText', () => {
   });
 
   it('shows every row of the native text tables in English, a slot carrying its value', () => {
-    for (const [key, text] of Object.entries(NATIVE_TEXTS)) {
+    for (const [key, text] of [...Object.entries(NATIVE_TEXTS), ...Object.entries(PLATFORM_TEXTS)]) {
       const sentence = text.ko.replace(/\{[a-z_]+\}/gu, '7');
       expect(errorKey(sentence), key).toStrictEqual({
         key,
@@ -169,6 +169,12 @@ describe('errorText', () => {
       args: { position: '12' },
     });
     expect(errorKey('이름은 40자까지 쓸 수 있습니다')).toStrictEqual({ key: 'validation.name_too_long', args: { limit: '40' } });
+    expect(errorKey('화면 캡처에 시간이 너무 걸려 멈췄습니다')).toStrictEqual({
+      key: 'platform.timeout',
+      args: { operation: '화면 캡처' },
+    });
+    // The engine's English, which the pages had drifted from.
+    expect(errorText('그 파일이나 폴더를 이 PC에서 찾지 못했습니다')).toBe('The file or folder could not be found on this PC.');
     // A sentence of a table the pages do not have yet, one character off, or a number that is not ASCII.
     expect(errorKey('파일이 너무 큽니다')).toBeUndefined();
     expect(errorKey('다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세오')).toBeUndefined();

@@ -13,22 +13,28 @@
 // the last and carries the name, number or operation it captured into the English sentence.
 //
 // The English calls a skill a "button" and a mode a "mode", as the rest of the English interface does.
-import { NATIVE_TEXTS, type NativeTextKey } from './generated/texts';
+import { NATIVE_TEXTS, OPERATION_NAMES, PLATFORM_TEXTS, type NativeTextKey, type PlatformTextKey } from './generated/texts';
 import { t } from './i18n';
 
 export const TASK_FAILED = '작업을 끝내지 못했습니다';
 
 const SLOT = /\{([a-z_]+)\}/gu;
 
+export type TextKey = NativeTextKey | PlatformTextKey;
+type Row = [TextKey, { ko: string; en: string }];
+
 // The table rows without slots, by their Korean; the ones with slots in table order.
-const tableRows = Object.entries(NATIVE_TEXTS) as [NativeTextKey, { ko: string; en: string }][];
-const wholeRows = new Map(tableRows.filter(([, text]) => !text.ko.match(SLOT)).map(([key, text]) => [text.ko, key]));
+const tableRows = Object.entries(NATIVE_TEXTS) as Row[];
+const platformRows = Object.entries(PLATFORM_TEXTS) as Row[];
+const allRows = [...tableRows, ...platformRows];
+const textOf = new Map(allRows);
+const wholeRows = new Map(allRows.filter(([, text]) => !text.ko.match(SLOT)).map(([key, text]) => [text.ko, key]));
 const slotRows = tableRows.filter(([, text]) => text.ko.match(SLOT));
 
 // Whole sentences, byte for byte, final full stop included: two sentences that differ only by it are
 // two rows.
 export const messages: ReadonlyMap<string, string> = new Map([
-  ...[...wholeRows].map(([korean, key]): [string, string] => [korean, NATIVE_TEXTS[key].en]),
+  ...[...wholeRows].map(([korean, key]): [string, string] => [korean, textOf.get(key)!.en]),
   ['이 Skill을 읽을 수 없습니다', 'This button could not be read.'],
   ['공부 모드 상태를 읽지 못했습니다', 'Could not read the study mode status.'],
   ['공부 모드를 바꾸지 못했습니다', 'Could not change study mode.'],
@@ -80,18 +86,6 @@ export const messages: ReadonlyMap<string, string> = new Map([
   ['브라우저 작업이 많습니다. 잠시 후 다시 실행하세요', 'The browser is busy. Try again shortly.'],
   ['브라우저 데이터를 안전하게 처리할 수 없습니다', 'The browser data could not be processed safely.'],
   ['바로 실행 목록을 저장할 수 없습니다', 'Could not save the quick-launch list.'],
-  ['취소했습니다', 'Canceled.'],
-  ['공부 모드가 이미 켜져 있습니다. 먼저 끈 뒤 다시 시작하세요', 'Study mode is already on. Turn it off before starting again.'],
-  ['읽을 수 있는 로컬 PDF 파일을 선택하세요', 'Choose a readable PDF file on this PC.'],
-  [
-    'Windows에서 로그인 시 실행을 껐습니다. Windows 설정의 앱 > 시작 프로그램에서 KESTOVAN을 켜세요',
-    'Startup was disabled in Windows. Turn on KESTOVAN in Windows Settings > Apps > Startup.',
-  ],
-  [
-    'Windows 정책으로 로그인 시 실행을 바꿀 수 없습니다. PC 관리자에게 문의하세요',
-    'Windows policy prevents changing startup. Contact your PC administrator.',
-  ],
-  ['그 파일이나 폴더를 이 PC에서 찾지 못했습니다', 'That file or folder could not be found on this PC.'],
   ['Mode 안에는 단일 기능 Skill만 넣을 수 있습니다', 'Modes can only include buttons with one function.'],
   ['공유할 Skill을 찾지 못했습니다', 'Could not find the button to share.'],
   ['기기 대상을 선택하세요', 'Choose a target device.'],
@@ -136,54 +130,9 @@ export const messages: ReadonlyMap<string, string> = new Map([
 
 // The Korean names of operations as native code puts them into its sentences.
 export const operations: ReadonlyMap<string, string> = new Map([
-  ['소리 장치 전환', 'switch audio device'],
-  ['소리 장치 전환과 이전 설정 복구', 'switch audio device and restore previous defaults'],
-  ['공부 모드', 'study mode'],
-  ['글자 복사하기', 'copy text'],
-  ['글자 입력', 'type text'],
-  ['기기 설정', 'device settings'],
-  ['내장 화면 밝기 조절', 'built-in display brightness'],
-  ['단축키 누르기', 'send shortcut'],
-  ['모니터 확인', 'check monitors'],
-  ['색 고르기', 'pick a color'],
-  ['알림 띄우기', 'show notification'],
-  ['열린 앱 확인', 'read open apps'],
-  ['열린 창 확인', 'read open windows'],
-  ['웹사이트 열기', 'open website'],
-  ['이 공부 시간 설정', 'this study duration'],
-  ['이 기기의 설정', 'this device setting'],
-  ['입력할 창으로 돌아가기', 'return to the input window'],
-  ['창 배치', 'arrange windows'],
-  ['프로그램 닫기', 'close program'],
-  ['현재 창 캡처', 'capture current window'],
-  ['화면 배치 읽기', 'read display layout'],
-  ['화면 저장', 'save screenshot'],
-  ['화면 캡처', 'capture screen'],
-  ['앱 열기', 'open app'],
-  ['파일 열기', 'open file'],
-  ['파일 복사', 'copy file'],
-  ['파일 옮기기', 'move file'],
-  ['폴더 열기', 'open folder'],
-  ['창 정리하기', 'arrange windows'],
-  ['설치된 앱 읽기', 'read installed apps'],
-  ['로그인할 때 자동으로 시작하기', 'start at sign-in'],
-  ['프로그램 열기', 'open program'],
-  ['배경화면 변경', 'change wallpaper'],
-  ['화면 잠금', 'lock the screen'],
-  ['종료 예약', 'schedule a shutdown'],
-  ['종료 예약 취소', 'cancel the shutdown'],
-  ['테마 변경', 'change theme'],
-  ['테마 읽기', 'read theme'],
-  ['절전 모드', 'sleep'],
+  ...OPERATION_NAMES.map((name): [string, string] => [name.ko, name.en]),
+  // What a button fed from the browser is missing, as the run names it.
   ['입력할 대상', 'input target'],
-  ['현재 창 배치', 'current window layout'],
-  ['설정 열기', 'open settings'],
-  ['재생 / 일시정지', 'play / pause'],
-  ['다음 곡', 'next track'],
-  ['이전 곡', 'previous track'],
-  ['음소거 / 해제', 'mute / unmute'],
-  ['볼륨 올리기', 'volume up'],
-  ['볼륨 내리기', 'volume down'],
 ]);
 
 // What a button fed from the browser is missing.
@@ -212,7 +161,8 @@ function pattern(source: string, english: (...parts: string[]) => string): Patte
 }
 
 // A table row with slots as a pattern: a number slot ("{position}", "{limit}") takes ASCII digits, any
-// other a name; the English takes each captured value at its own slot.
+// other a name; the English takes each captured value at its own slot, an operation by its English
+// name.
 function tablePattern(korean: string, english: string): Pattern {
   const names: string[] = [];
   const source = korean
@@ -223,10 +173,21 @@ function tablePattern(korean: string, english: string): Pattern {
       return piece === 'position' || piece === 'limit' ? NUMBER : NAME;
     })
     .join('');
-  return pattern(source, (...parts) => english.replace(SLOT, (slot, name: string) => parts[names.indexOf(name)] ?? slot));
+  return pattern(source, (...parts) =>
+    english.replace(SLOT, (slot, name: string) => {
+      const value = parts[names.indexOf(name)];
+      if (value === undefined) return slot;
+      return name === 'operation' ? operationName(value) : value;
+    }),
+  );
 }
 
-const slotPatterns = slotRows.map(([key, text]) => ({
+function rowPattern(key: TextKey): Pattern {
+  const text = textOf.get(key)!;
+  return tablePattern(text.ko, text.en);
+}
+
+const slotPatterns = [...slotRows, ...platformRows.filter(([, text]) => text.ko.match(SLOT))].map(([key, text]) => ({
   key,
   names: [...text.ko.matchAll(SLOT)].map((slot) => slot[1]),
   pattern: tablePattern(text.ko, text.en),
@@ -240,14 +201,11 @@ const quotedPatterns: readonly Pattern[] = [
   // timeout of an operation named by the whole opening, half Korean in the English).
   pattern(`닫기 결과를 확인하세요\\. ([\\s\\S]*)`, (cause) => `Check whether it closed. ${errorText(cause)}`),
   pattern(`이미 ‘${NAME}’에서 사용 중입니다\\. 다른 키를 누르세요\\.`, (name) => `Already used by ‘${name}’. Choose another key.`),
-  pattern(`'${NAME}'이\\(가\\) 이미 있어서 덮어쓰지 않았습니다`, (name) => `‘${name}’ already exists and was not overwritten.`),
+  rowPattern('platform.destination_exists'),
   pattern(`'${NAME}' 대상을 선택하세요`, (name) => `Choose a target for ‘${name}’.`),
-  pattern(`'${NAME}' 앱을 이 PC에서 찾지 못했습니다`, (name) => `The app ‘${name}’ could not be found on this PC.`),
-  pattern(`'${NAME}' 창을 찾지 못했습니다`, (name) => `The window ‘${name}’ could not be found.`),
-  pattern(
-    `'${NAME}'인 창이 여러 개라 어느 것인지 확실하지 않아 옮기지 않았습니다`,
-    (name) => `Several windows match ‘${name}’, so none were moved.`,
-  ),
+  rowPattern('platform.app_not_found'),
+  rowPattern('platform.window_not_found'),
+  rowPattern('platform.window_ambiguous'),
   pattern(
     `'${NAME}' 창 ${NUMBER}개를 찾지 못해 ${NUMBER}개만 옮겼습니다`,
     (name, missing, placed) => `Moved ${placed} windows for ‘${name}’; ${missing} could not be found.`,
@@ -263,30 +221,21 @@ const quotedPatterns: readonly Pattern[] = [
 
 // Sentences that name an operation, tried last: their operation is matched greedily.
 const operationPatterns: readonly Pattern[] = [
-  pattern(
-    `${NAME}에 시간이 너무 걸려 멈췄습니다`,
-    (operation) => `Stopped because this took too long: ${operationName(operation)}.`,
-  ),
-  pattern(
-    `Windows가 ${NAME}를 허용하지 않았습니다`,
-    (operation) => `Windows did not allow this operation: ${operationName(operation)}.`,
-  ),
-  pattern(
-    `이 PC에서는 ${NAME}를 할 수 없습니다`,
-    (operation) => `This PC does not support this operation: ${operationName(operation)}.`,
-  ),
-  pattern(`${NAME}를 끝내지 못했습니다`, (operation) => `Could not finish: ${operationName(operation)}.`),
+  rowPattern('platform.timeout'),
+  rowPattern('platform.permission_denied'),
+  rowPattern('platform.not_supported'),
+  rowPattern('platform.unexpected'),
 ];
 
 export const patterns: readonly Pattern[] = [
   ...quotedPatterns,
-  ...slotPatterns.map((row) => row.pattern),
+  ...slotRows.map(([key]) => rowPattern(key)),
   ...operationPatterns,
 ];
 
 // The key of the table row a sentence was written from, with the values of its slots; none for a
 // sentence of no table.
-export function errorKey(sentence: string): { key: NativeTextKey; args: Record<string, string> } | undefined {
+export function errorKey(sentence: string): { key: TextKey; args: Record<string, string> } | undefined {
   const whole = wholeRows.get(sentence);
   if (whole !== undefined) return { key: whole, args: {} };
   for (const { key, names, pattern: row } of slotPatterns) {

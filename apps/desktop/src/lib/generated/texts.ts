@@ -96,3 +96,75 @@ export const NATIVE_TEXTS = {
 } as const satisfies Readonly<Record<string, BilingualText>>;
 
 export type NativeTextKey = keyof typeof NATIVE_TEXTS;
+
+// The engine's platform error texts, by kind. "{operation}" is an operation's name: in English its
+// twin from OPERATION_NAMES where it has one.
+export const PLATFORM_TEXTS = {
+  'platform.cancelled': { ko: '취소했습니다', en: 'Canceled.' },
+  'platform.study_already_active': { ko: '공부 모드가 이미 켜져 있습니다. 먼저 끈 뒤 다시 시작하세요', en: 'Study mode is already on. Turn it off before starting again.' },
+  'platform.invalid_document': { ko: '읽을 수 있는 로컬 PDF 파일을 선택하세요', en: 'Choose a readable PDF file on this PC.' },
+  'platform.startup_disabled_by_user': { ko: 'Windows에서 로그인 시 실행을 껐습니다. Windows 설정의 앱 > 시작 프로그램에서 KESTOVAN을 켜세요', en: 'Startup was disabled in Windows. Turn on KESTOVAN in Windows Settings > Apps > Startup.' },
+  'platform.startup_managed_by_policy': { ko: 'Windows 정책으로 로그인 시 실행을 바꿀 수 없습니다. PC 관리자에게 문의하세요', en: 'Windows policy prevents changing startup. Contact your PC administrator.' },
+  'platform.destination_exists': { ko: '\'{name}\'이(가) 이미 있어서 덮어쓰지 않았습니다', en: '‘{name}’ already exists and was not overwritten.' },
+  'platform.app_not_found': { ko: '\'{display_name}\' 앱을 이 PC에서 찾지 못했습니다', en: 'The app ‘{display_name}’ could not be found on this PC.' },
+  'platform.window_not_found': { ko: '\'{display_name}\' 창을 찾지 못했습니다', en: 'The window ‘{display_name}’ could not be found.' },
+  'platform.window_ambiguous': { ko: '\'{display_name}\'인 창이 여러 개라 어느 것인지 확실하지 않아 옮기지 않았습니다', en: 'Several windows match ‘{display_name}’, so none were moved.' },
+  'platform.path_not_found': { ko: '그 파일이나 폴더를 이 PC에서 찾지 못했습니다', en: 'The file or folder could not be found on this PC.' },
+  'platform.timeout': { ko: '{operation}에 시간이 너무 걸려 멈췄습니다', en: 'Stopped because this took too long: {operation}.' },
+  'platform.permission_denied': { ko: 'Windows가 {operation}를 허용하지 않았습니다', en: 'Windows did not allow this operation: {operation}.' },
+  'platform.not_supported': { ko: '이 PC에서는 {operation}를 할 수 없습니다', en: 'This PC does not support this operation: {operation}.' },
+  'platform.unexpected': { ko: '{operation}를 끝내지 못했습니다', en: 'Could not finish: {operation}.' },
+} as const satisfies Readonly<Record<string, BilingualText>>;
+
+export type PlatformTextKey = keyof typeof PLATFORM_TEXTS;
+
+// The operation names the engine puts into its sentences, with their English twins.
+export const OPERATION_NAMES: readonly BilingualText[] = [
+  { ko: '모니터 확인', en: 'check monitors' },
+  { ko: '열린 창 확인', en: 'read open windows' },
+  { ko: '열린 앱 확인', en: 'read open apps' },
+  { ko: '창 배치', en: 'arrange windows' },
+  { ko: '창 정리하기', en: 'arrange windows' },
+  { ko: '화면 배치 읽기', en: 'read display layout' },
+  { ko: '프로그램 닫기', en: 'close program' },
+  { ko: '프로그램 열기', en: 'open program' },
+  { ko: '테마 변경', en: 'change theme' },
+  { ko: '테마 읽기', en: 'read theme' },
+  { ko: '절전 모드', en: 'sleep' },
+  { ko: '현재 창 배치', en: 'current window layout' },
+  { ko: '배경화면 변경', en: 'change wallpaper' },
+  { ko: '화면 잠금', en: 'lock the screen' },
+  { ko: '종료 예약', en: 'schedule a shutdown' },
+  { ko: '종료 예약 취소', en: 'cancel the shutdown' },
+  { ko: '색 고르기', en: 'pick a color' },
+  { ko: '기기 설정', en: 'device settings' },
+  { ko: '이 기기의 설정', en: 'this device setting' },
+  { ko: '내장 화면 밝기 조절', en: 'built-in display brightness' },
+  { ko: '소리 장치 전환', en: 'switch audio device' },
+  { ko: '소리 장치 전환과 이전 설정 복구', en: 'switch audio device and restore previous defaults' },
+  { ko: '공부 모드', en: 'study mode' },
+  { ko: '이 공부 시간 설정', en: 'this study duration' },
+  { ko: '파일 복사', en: 'copy file' },
+  { ko: '파일 옮기기', en: 'move file' },
+  { ko: '글자 입력', en: 'type text' },
+  { ko: '입력할 창으로 돌아가기', en: 'return to the input window' },
+  { ko: '단축키 누르기', en: 'send shortcut' },
+  { ko: '현재 창 캡처', en: 'capture current window' },
+  { ko: '화면 캡처', en: 'capture screen' },
+  { ko: '화면 저장', en: 'save screenshot' },
+  { ko: '설정 열기', en: 'open settings' },
+  { ko: '재생 / 일시정지', en: 'play / pause' },
+  { ko: '다음 곡', en: 'next track' },
+  { ko: '이전 곡', en: 'previous track' },
+  { ko: '음소거 / 해제', en: 'mute / unmute' },
+  { ko: '볼륨 올리기', en: 'volume up' },
+  { ko: '볼륨 내리기', en: 'volume down' },
+  { ko: '설치된 앱 읽기', en: 'read installed apps' },
+  { ko: '앱 열기', en: 'open app' },
+  { ko: '파일 열기', en: 'open file' },
+  { ko: '폴더 열기', en: 'open folder' },
+  { ko: '웹사이트 열기', en: 'open website' },
+  { ko: '글자 복사하기', en: 'copy text' },
+  { ko: '알림 띄우기', en: 'show notification' },
+  { ko: '로그인할 때 자동으로 시작하기', en: 'start at sign-in' },
+];
