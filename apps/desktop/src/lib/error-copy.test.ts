@@ -124,6 +124,11 @@ describe('errorText', () => {
     expect(errorText(sentence)).toBe(`The tab set ‘${name}’ is no longer on this PC.`);
   });
 
+  it('reads the missing target sentence as the flow runner writes it, with curly quotes', () => {
+    expect(errorText('‘메모 열기’ 대상을 선택하세요')).toBe('Choose a target for ‘메모 열기’.');
+    expect(errorText("'메모 열기' 대상을 선택하세요")).toBe('Choose a target for ‘메모 열기’.');
+  });
+
   it('reads what a browser-fed button misses, and keeps a word it does not know', () => {
     expect(errorText('이 버튼은 브라우저에서 보낸 글자이(가) 있어야 실행됩니다')).toBe(
       'This button needs text sent from the browser.',

@@ -202,7 +202,8 @@ const quotedPatterns: readonly Pattern[] = [
   pattern(`닫기 결과를 확인하세요\\. ([\\s\\S]*)`, (cause) => `Check whether it closed. ${errorText(cause)}`),
   pattern(`이미 ‘${NAME}’에서 사용 중입니다\\. 다른 키를 누르세요\\.`, (name) => `Already used by ‘${name}’. Choose another key.`),
   rowPattern('platform.destination_exists'),
-  pattern(`'${NAME}' 대상을 선택하세요`, (name) => `Choose a target for ‘${name}’.`),
+  // The flow runner writes this one with curly quotes; straight ones are read too.
+  pattern(`(?:'|‘)${NAME}(?:'|’) 대상을 선택하세요`, (name) => `Choose a target for ‘${name}’.`),
   rowPattern('platform.app_not_found'),
   rowPattern('platform.window_not_found'),
   rowPattern('platform.window_ambiguous'),
