@@ -8,9 +8,9 @@
 
 #include "bridge/browser_requests.hpp"
 #include "bridge/error_line.hpp"
-#include "bridge/statements.hpp"
 #include "bridge/tab_set_requests.hpp"
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 #include "ostrel-storage/data_folder.hpp"
 
 namespace ostrel::bridge {

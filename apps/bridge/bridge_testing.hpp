@@ -7,32 +7,18 @@
 #include <string_view>
 
 #include "ostrel-storage/database.hpp"
+#include "ostrel-storage/testing/browser_rows.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::bridge::testing {
 
+using storage::testing::CommandRow;
+using storage::testing::insert_client;
+using storage::testing::insert_command;
+using storage::testing::insert_stash;
 using storage::testing::ManualClock;
+using storage::testing::query;
 using storage::testing::TempDir;
-
-// A queued command row, as the desktop's enqueue writes it.
-struct CommandRow {
-    std::string id;
-    std::string client_id;
-    std::string browser = "chrome";
-    std::int64_t window_id = 7;
-    std::string command_json = R"({"command":"toggle_pin"})";
-    std::string status = "queued";
-    std::int64_t created_at = 0;
-    std::int64_t expires_at = 0;
-    std::optional<std::string> result_json;
-};
-
-void insert_command(storage::Database& db, const CommandRow& row);
-void insert_client(storage::Database& db, std::string_view id, std::string_view browser,
-                   std::optional<std::int64_t> window_id, std::int64_t last_focused_at,
-                   std::int64_t last_seen_at);
-void insert_stash(storage::Database& db, std::string_view id, std::string_view browser,
-                  std::string_view tabs_json, std::int64_t created_at);
 
 // The desktop program's side of the queue, with its statements: under BEGIN IMMEDIATE, purge expired
 // and cancelled rows, refuse a 17th row, pick the live client with a window (newest focus, then newest
@@ -46,8 +32,5 @@ void insert_stash(storage::Database& db, std::string_view id, std::string_view b
 // command is not completed.
 [[nodiscard]] storage::StorageResult<std::optional<std::string>> take_result(storage::Database& db,
                                                                              std::string_view command_id);
-
-// The first column of the first row as text (integers in decimal, NULL as "NULL"); "" for no row.
-std::string query(storage::Database& db, std::string_view sql);
 
 }  // namespace ostrel::bridge::testing

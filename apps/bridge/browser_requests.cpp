@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "bridge/statements.hpp"
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 #include "ostrel-storage/store_support.hpp"
 #include "ostrel-storage/tab_stashes.hpp"
 
@@ -11,9 +11,11 @@ namespace ostrel::bridge {
 namespace {
 
 namespace bc = core::browser_command;
-using storage::StorageError;
-
+using storage::ClaimedBrowserCommand;
+using storage::Database;
 using storage::invalid_browser_data;
+using storage::StorageError;
+using storage::StorageResult;
 
 // The claimed command a stash request belongs to; none is refused.
 StorageResult<ClaimedBrowserCommand> claimed_command(Database& db, const std::string& client,

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/stored_json.hpp"
-
 namespace ostrel::bridge {
 namespace {
 
@@ -51,21 +49,6 @@ TEST(BridgeReplyText, EveryKindByteForByte) {
         // The tables that write a reply read it back as the same reply.
         EXPECT_EQ(read_reply(c.text), c.reply) << c.text;
     }
-}
-
-TEST(StoredBrowserJson, ResultsLeaveOutWhatIsUnset) {
-    core::BrowserCommandResult result;
-    EXPECT_EQ(write_browser_command_result_json(result),
-              R"({"changed_count":0,"skipped_count":0,"errors":[],"message":""})");
-    result = {1,   2,    {"e1", "e\"2"}, "m",  "clip",
-              "s", true, false,          true, {{"https://a", std::nullopt}, {"https://b", ""}}};
-    EXPECT_EQ(
-        write_browser_command_result_json(result),
-        R"({"changed_count":1,"skipped_count":2,"errors":["e1","e\"2"],"message":"m","clipboard_text":"clip",)"
-        R"("stash_id":"s","pinned":true,"muted":false,"matched":true,"tabs":[{"url":"https://a"},{"url":"https://b","title":""}]})");
-    EXPECT_EQ(write_saved_tabs_json(std::vector<core::BrowserSavedTab>{}), "[]");
-    EXPECT_EQ(write_saved_tabs_json(std::vector<core::BrowserSavedTab>{{"https://a", "A"}}),
-              R"([{"url":"https://a","title":"A"}])");
 }
 
 }  // namespace

@@ -68,9 +68,7 @@ StorageResult<std::optional<core::BrowserKind>> find_live_browser(
     select.bind(1, db.now_unix_ms() - kClientLivenessMs).bind(2, filter_text(preference));
     OSTREL_TRY(found, select.step());
     if (!found) return std::nullopt;
-    OSTREL_TRY(text, select.text_column(0));
-    auto browser = core::enum_from_name<core::BrowserKind>(text);
-    if (!browser) return invalid_browser_data();
+    OSTREL_TRY(browser, browser_column(select, 0));
     return browser;
 }
 

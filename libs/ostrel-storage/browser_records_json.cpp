@@ -40,6 +40,14 @@ core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text) 
     return core::json::read_json_document_as<core::IconRef>(text);
 }
 
+std::string write_saved_tabs_json(const std::vector<core::BrowserSavedTab>& tabs) {
+    return core::json::write_json_document_as(tabs);
+}
+
+std::string write_browser_command_result_json(const core::BrowserCommandResult& result) {
+    return core::json::write_json_document_as(result);
+}
+
 void write_shelf_tab_json(const ShelfTab& tab, core::json::JsonWriter& w) {
     core::json::JsonCodec<ShelfTab>::write(w, tab);
 }

@@ -64,6 +64,12 @@ namespace ostrel::storage {
 // A quick-deck icon's `icon_json`.
 [[nodiscard]] core::json::JsonResult<core::IconRef> read_icon_ref_json(std::string_view text);
 
+// The two texts the bridge writes: a stash's `tabs_json` (a tab's title only when it has one) and a
+// command's `result_json` (its four required members always, the optional ones only when set, and
+// `tabs` only when not empty). Compact, optional members left out, never null.
+std::string write_saved_tabs_json(const std::vector<core::BrowserSavedTab>& tabs);
+std::string write_browser_command_result_json(const core::BrowserCommandResult& result);
+
 // Compact, members in declaration order. An entry writes all seven members, `null` for an unset
 // source or opening time; a tab writes its title also when empty.
 std::string write_shelf_entry_json(const ShelfEntry& entry);

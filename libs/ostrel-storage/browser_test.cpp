@@ -8,6 +8,9 @@
 #include <future>
 #include <thread>
 
+#include "ostrel-core/support/try.hpp"
+#include "ostrel-storage/browser_queue.hpp"
+#include "ostrel-storage/browser_records_json.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
@@ -363,53 +366,24 @@ TEST_F(BrowserQueue, ACompletedResultNeverTakenIsPurgedOnceExpired) {
 }
 
 // The bridge's own statements on the queue, as it runs them: the claim under BEGIN IMMEDIATE with its
-// touch, the completion with its lookup's touch, the plain touch.
+// touch, the completion with its lookup's touch, and the focus report's touch.
 class BridgeSim {
 public:
     explicit BridgeSim(Database& db) : db_(db) {}
 
-    StorageResult<void> touch(std::string_view client) {
-        auto stmt = db_.prepare("UPDATE browser_clients SET last_seen_at = ?2 WHERE id = ?1");
-        if (!stmt) return std::unexpected(stmt.error());
-        stmt->bind(1, client).bind(2, db_.now_unix_ms());
-        return stmt->run();
-    }
+    StorageResult<void> touch(std::string_view client) { return record_browser_focus(db_, client, 1, false); }
 
     // The id of the command claimed, or none.
     StorageResult<std::optional<std::string>> claim_next(std::string_view client) {
-        const std::int64_t now = db_.now_unix_ms();
-        auto tx = db_.begin(TransactionMode::Immediate);
-        if (!tx) return std::unexpected(tx.error());
-        if (auto touched = touch(client); !touched) return std::unexpected(touched.error());
-        if (db_.changes() == 0) return std::unexpected(StorageError::browser_unavailable());
-        auto select = db_.prepare(
-            "SELECT id FROM browser_commands WHERE client_id = ?1 AND status = 'queued' AND expires_at > ?2 "
-            "ORDER BY created_at ASC, rowid ASC LIMIT 1");
-        if (!select) return std::unexpected(select.error());
-        select->bind(1, client).bind(2, now);
-        auto row = select->step();
-        if (!row) return std::unexpected(row.error());
-        std::optional<std::string> id;
-        if (*row) {
-            id = select->text_column(0).value_or("");
-            auto update = db_.prepare("UPDATE browser_commands SET status = 'claimed' WHERE id = ?1");
-            if (!update) return std::unexpected(update.error());
-            update->bind(1, *id);
-            if (auto done = update->run(); !done) return std::unexpected(done.error());
-        }
-        if (auto done = tx->commit(); !done) return std::unexpected(done.error());
-        return id;
+        OSTREL_TRY(claimed, claim_next_browser_command(db_, client));
+        if (!claimed) return std::nullopt;
+        return std::move(claimed->id);
     }
 
     StorageResult<bool> complete(std::string_view client, std::string_view id, std::string_view result_json) {
-        if (auto touched = touch(client); !touched) return std::unexpected(touched.error());
-        auto update = db_.prepare(
-            "UPDATE browser_commands SET status = 'completed', result_json = ?1 "
-            "WHERE id = ?2 AND client_id = ?3 AND status = 'claimed' AND expires_at > ?4");
-        if (!update) return std::unexpected(update.error());
-        update->bind(1, result_json).bind(2, id).bind(3, client).bind(4, db_.now_unix_ms());
-        if (auto done = update->run(); !done) return std::unexpected(done.error());
-        return db_.changes() > 0;
+        auto result = read_browser_command_result_json(result_json);
+        if (!result) return std::unexpected(StorageError::corrupt(std::move(result).error()));
+        return store_browser_command_result(db_, client, id, *result);
     }
 
 private:

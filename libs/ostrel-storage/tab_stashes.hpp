@@ -8,6 +8,7 @@
 // A UUID id is looked up in its canonical form, whichever of the four text forms it came in; the
 // bridge writes stash ids in that form.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,20 @@ namespace ostrel::storage {
 inline constexpr std::size_t kRecentStashLimit = 500;
 // A stash or shelf entry name, counted in characters before trimming.
 inline constexpr std::size_t kMaxBrowserNameChars = 80;
+
+// Stores 1 to 200 valid tabs as a new stash with a new id and an empty name.
+[[nodiscard]] StorageResult<TabStash> insert_tab_stash(Database& db, core::BrowserKind browser,
+                                                       std::optional<std::int32_t> window_id,
+                                                       std::vector<core::BrowserSavedTab> tabs);
+
+// The browser's newest stash (the later insert first on equal times), whatever its window. A bad
+// newest stash fails; no older one is tried.
+[[nodiscard]] StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db,
+                                                                         core::BrowserKind browser);
+
+// Sets the stash's restore time; false when no stash of that browser has the id.
+[[nodiscard]] StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash_id,
+                                                          core::BrowserKind browser);
 
 // The stash with that id, or none. The returned stash carries the id as given.
 [[nodiscard]] StorageResult<std::optional<TabStash>> load_tab_stash(Database& db, std::string_view id);

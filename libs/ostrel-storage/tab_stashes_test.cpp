@@ -4,10 +4,16 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-storage/testing/browser_rows.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
 
 namespace ostrel::storage {
 namespace {
+
+using core::BrowserKind;
+using core::BrowserSavedTab;
+using testing::kind_of;
+using testing::query;
 
 constexpr std::string_view kTab = R"({"url":"https://a","title":"A"})";
 
@@ -156,6 +162,67 @@ TEST_F(TabStashes, DeleteSaysWhetherARowWent) {
     EXPECT_EQ(testing::ok(delete_tab_stash_row(db, "absent")), false);
     EXPECT_EQ(testing::ok(delete_tab_stash_row(db, "0A1B2C3D00004000800000000000000F")), true);
     EXPECT_EQ(testing::ok(load_tab_stash(db, id)), std::nullopt);
+}
+
+// The bridge's writes and reads of stashes, on a library with its own counted UUIDs.
+class BridgeStashes : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kNow = 1'700'000'000'000;
+    testing::TempDir dir;
+    testing::ManualClock clock{kNow};
+    testing::CountingUuids uuids;
+    Database db = testing::open_or_fail(dir / "ostrel.db", clock, uuids);
+};
+
+TEST_F(BridgeStashes, StashesAreInsertedWithANewIdAndAnEmptyName) {
+    const std::vector<BrowserSavedTab> tabs{{"https://a", "A"}, {"https://b", std::nullopt}};
+    auto stash = insert_tab_stash(db, BrowserKind::Edge, 4, tabs);
+    ASSERT_TRUE(stash) << stash.error().debug();
+    EXPECT_EQ(*stash, (TabStash{"00000000-0000-4000-8000-000000000001", "", BrowserKind::Edge, 4, tabs, kNow,
+                                std::nullopt}));
+    EXPECT_EQ(query(db, "SELECT tabs_json FROM tab_stashes"),
+              R"([{"url":"https://a","title":"A"},{"url":"https://b"}])");
+    EXPECT_EQ(query(db, "SELECT quote(name) || ' ' || ifnull(last_restored_at, 'NULL') FROM tab_stashes"),
+              "'' NULL");
+    for (std::size_t count : {std::size_t{0}, std::size_t{201}})
+        EXPECT_EQ(
+            kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, std::vector<BrowserSavedTab>(count, tabs[0]))),
+            StorageErrorKind::InvalidBrowserData);
+    EXPECT_EQ(kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, {{"https://a b", std::nullopt}})),
+              StorageErrorKind::InvalidBrowserData);
+    EXPECT_EQ(query(db, "SELECT count(*) FROM tab_stashes"), "1");
+}
+
+TEST_F(BridgeStashes, TheLastStashIsTheNewestOfItsBrowserAndABadOneIsNotSkipped) {
+    EXPECT_EQ(load_last_tab_stash(db, BrowserKind::Chrome),
+              StorageResult<std::optional<TabStash>>(std::nullopt));
+    testing::insert_stash(db, "old", "chrome", R"([{"url":"https://old"}])", 100);
+    testing::insert_stash(db, "edge", "edge", R"([{"url":"https://edge"}])", 300);
+    testing::insert_stash(db, "tie-first", "chrome", R"([{"url":"https://first"}])", 200);
+    testing::insert_stash(db, "tie-second", "chrome", R"([["https://second","S"]])", 200);
+    auto last = load_last_tab_stash(db, BrowserKind::Chrome);
+    ASSERT_TRUE(last && *last);
+    EXPECT_EQ(
+        **last,
+        (TabStash{"tie-second", "", BrowserKind::Chrome, 1, {{"https://second", "S"}}, 200, std::nullopt}));
+    testing::insert_stash(db, "broken", "chrome", "[", 400);
+    EXPECT_EQ(kind_of(load_last_tab_stash(db, BrowserKind::Chrome)), StorageErrorKind::Corrupt);
+    ASSERT_TRUE(db.execute("UPDATE tab_stashes SET tabs_json = '[]' WHERE id = 'broken'"));
+    EXPECT_EQ(kind_of(load_last_tab_stash(db, BrowserKind::Chrome)), StorageErrorKind::InvalidBrowserData);
+}
+
+TEST_F(BridgeStashes, MarkingARestoreNeedsTheStashOfThatBrowser) {
+    const std::string id = "0a1b2c3d-0000-4000-8000-00000000000f";
+    testing::insert_stash(db, id, "chrome", R"([{"url":"https://a"}])", 100);
+    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Edge), StorageResult<bool>(false));
+    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Chrome), StorageResult<bool>(true));
+    EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow));
+    // A restore command may name the stash in any UUID form; the row is found by the canonical one.
+    clock.advance(1);
+    EXPECT_EQ(mark_tab_stash_restored(db, "{0A1B2C3D-0000-4000-8000-00000000000F}", BrowserKind::Chrome),
+              StorageResult<bool>(true));
+    EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow + 1));
+    EXPECT_EQ(mark_tab_stash_restored(db, "absent", BrowserKind::Chrome), StorageResult<bool>(false));
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ core::Uuid CountingUuids::new_v4() {
 
 Database open_or_fail(const std::filesystem::path& path, const core::Clock& clock) {
     static CountingUuids uuids;
+    return open_or_fail(path, clock, uuids);
+}
+
+Database open_or_fail(const std::filesystem::path& path, const core::Clock& clock, core::UuidSource& uuids) {
     auto db = open_database(path, DatabaseOptions{&clock, &uuids});
     if (!db) {
         ADD_FAILURE() << "open " << path << ": " << db.error().debug();

@@ -67,8 +67,17 @@ T ok(StorageResult<T> result) {
     return std::move(*result);
 }
 
-// Opens a library at `path` with the given clock (and counted UUIDs); fails the test on error.
+// Opens a library at `path` with the given clock (and counted UUIDs, shared by every library opened
+// so, or the given source); fails the test on error.
 Database open_or_fail(const std::filesystem::path& path, const core::Clock& clock);
+Database open_or_fail(const std::filesystem::path& path, const core::Clock& clock, core::UuidSource& uuids);
+
+// The kind of a result that must fail; a success fails the test.
+template <class T>
+StorageErrorKind kind_of(const StorageResult<T>& result) {
+    EXPECT_FALSE(result);
+    return result ? StorageErrorKind::InvalidSkill : result.error().kind();
+}
 
 struct ProgramResult {
     int exit_status = -1;  // -1 when it did not exit normally

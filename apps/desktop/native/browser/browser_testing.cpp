@@ -4,8 +4,9 @@
 
 #include <stdexcept>
 
-#include "bridge/statements.hpp"
-#include "bridge/stored_json.hpp"
+#include "ostrel-storage/browser_queue.hpp"
+#include "ostrel-storage/browser_records_json.hpp"
+#include "ostrel-storage/tab_stashes.hpp"
 
 namespace ostrel::desktop::browser::testing {
 namespace {
@@ -35,12 +36,12 @@ std::int64_t BrowserFixture::elapsed_ms() const {
 
 void BrowserFixture::connect_client(std::string_view client, core::BrowserKind browser,
                                     std::optional<std::int32_t> window, bool focused) {
-    auto registered = bridge::register_browser_client(bridge_db, client, browser, window, focused);
+    auto registered = storage::register_browser_client(bridge_db, client, browser, window, focused);
     if (!registered) throw std::runtime_error(registered.error().debug());
 }
 
 std::optional<std::string> BrowserFixture::claim(std::string_view client) {
-    auto claimed = bridge::claim_next_browser_command(bridge_db, client);
+    auto claimed = storage::claim_next_browser_command(bridge_db, client);
     if (!claimed) throw std::runtime_error(claimed.error().debug());
     if (!*claimed) return std::nullopt;
     return (*claimed)->id;
@@ -49,7 +50,7 @@ std::optional<std::string> BrowserFixture::claim(std::string_view client) {
 bool BrowserFixture::complete_next(std::string_view client, const core::BrowserCommandResult& result) {
     const auto id = claim(client);
     if (!id) return false;
-    auto stored = bridge::store_browser_command_result(bridge_db, client, *id, result);
+    auto stored = storage::store_browser_command_result(bridge_db, client, *id, result);
     if (!stored) throw std::runtime_error(stored.error().debug());
     return *stored;
 }
@@ -57,7 +58,7 @@ bool BrowserFixture::complete_next(std::string_view client, const core::BrowserC
 void BrowserFixture::complete_directly(const core::BrowserCommandResult& result) {
     auto update = bridge_db.prepare("UPDATE browser_commands SET status='completed', result_json=?1");
     if (!update) throw std::runtime_error(update.error().debug());
-    if (auto done = update->bind(1, bridge::write_browser_command_result_json(result)).run(); !done)
+    if (auto done = update->bind(1, storage::write_browser_command_result_json(result)).run(); !done)
         throw std::runtime_error(done.error().debug());
 }
 
@@ -65,7 +66,7 @@ std::string BrowserFixture::save_stash(core::BrowserKind browser, std::size_t ta
     std::vector<core::BrowserSavedTab> tabs;
     for (std::size_t i = 0; i < tab_count; ++i)
         tabs.push_back({"https://example.com/" + std::to_string(i), "Tab " + std::to_string(i)});
-    auto stash = bridge::insert_tab_stash(bridge_db, browser, 3, std::move(tabs));
+    auto stash = storage::insert_tab_stash(bridge_db, browser, 3, std::move(tabs));
     if (!stash) throw std::runtime_error(stash.error().debug());
     return stash->id;
 }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
-#include "bridge/statements.hpp"
 #include "browser/browser_testing.hpp"
 #include "browser/texts.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 
 namespace ostrel::desktop::browser {
 namespace {
@@ -116,11 +116,11 @@ TEST(BrowserRunner, WaitOutcomes) {
              f.pauses.during = [&f, complete](std::size_t n) {
                  auto db = take_lock(f.storage);
                  if (n == 1) {
-                     ASSERT_TRUE(bridge::claim_next_browser_command(f.bridge_db, kChromeClient));
+                     ASSERT_TRUE(storage::claim_next_browser_command(f.bridge_db, kChromeClient));
                  }
                  if (n == 2) {
                      EXPECT_EQ(f.command_statuses(), "claimed");
-                     ASSERT_TRUE(bridge::store_browser_command_result(
+                     ASSERT_TRUE(storage::store_browser_command_result(
                          f.bridge_db, kChromeClient, f.query("SELECT id FROM browser_commands"),
                          result_with("pinned")));
                  }
@@ -171,7 +171,7 @@ TEST(BrowserRunner, WaitOutcomes) {
          [](BrowserFixture& f) {
              f.pauses.during = [&f](std::size_t n) {
                  if (n == 1) {
-                     ASSERT_TRUE(bridge::end_browser_session(f.bridge_db, kChromeClient));
+                     ASSERT_TRUE(storage::end_browser_session(f.bridge_db, kChromeClient));
                  }
              };
          },

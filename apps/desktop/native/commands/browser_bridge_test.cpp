@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge/scripted_extension.hpp"
-#include "bridge/statements.hpp"
 #include "commands/command_testing.hpp"
+#include "ostrel-storage/browser_queue.hpp"
+#include "ostrel-storage/tab_stashes.hpp"
 #include "test_paths.hpp"
 
 namespace ostrel::desktop::commands {
@@ -22,8 +23,8 @@ constexpr std::string_view kClient = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
 class BrowserRunAcrossProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto stash = bridge::insert_tab_stash(*take_lock(*web.state().storage), core::BrowserKind::Chrome, 7,
-                                              {{"https://a.example/", "A"}, {"https://b.example/", "B"}});
+        auto stash = storage::insert_tab_stash(*take_lock(*web.state().storage), core::BrowserKind::Chrome, 7,
+                                               {{"https://a.example/", "A"}, {"https://b.example/", "B"}});
         ASSERT_TRUE(stash) << stash.error().debug();
         stash_id = stash->id;
 

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "bridge/statements.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 #include "ostrel-storage/data_folder.hpp"
 
 namespace ostrel::desktop::commands {
@@ -32,7 +32,7 @@ public:
     explicit Extension(CommandHarness& h) : db_(open(h)) {}
 
     void connect(std::string_view client, BrowserKind browser, std::int32_t window = 7) {
-        ASSERT_TRUE(bridge::register_browser_client(db_, client, browser, window, true));
+        ASSERT_TRUE(storage::register_browser_client(db_, client, browser, window, true));
     }
     void execute(std::string_view sql) { ASSERT_TRUE(db_.execute(sql)) << sql; }
     std::string rows() {
@@ -42,9 +42,9 @@ public:
     }
     // Claims the client's next command and completes it; false when none was waiting.
     bool answer(std::string_view client, const core::BrowserCommandResult& result) {
-        auto claimed = bridge::claim_next_browser_command(db_, client);
+        auto claimed = storage::claim_next_browser_command(db_, client);
         if (!claimed || !*claimed) return false;
-        auto stored = bridge::store_browser_command_result(db_, client, (*claimed)->id, result);
+        auto stored = storage::store_browser_command_result(db_, client, (*claimed)->id, result);
         return stored && *stored;
     }
 

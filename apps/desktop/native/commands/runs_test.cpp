@@ -7,12 +7,12 @@
 
 #include <future>
 
-#include "bridge/statements.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-engine/testing/fake_platform.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "runs/run_body.hpp"
@@ -78,9 +78,9 @@ TEST(RunSkill, RunsTheCaptureTemplateAnnouncingEachStepAndRecordsTheSummary) {
 // browser wait: here the fake ones, so a command nobody answers gives up after 30 s that pass at once.
 TEST(RunPrepared, ABrowserStepWaitsOnTheProgramsClockAndPauses) {
     CommandHarness h;
-    ASSERT_TRUE(bridge::register_browser_client(*take_lock(*h.app.state->storage),
-                                                "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11",
-                                                core::BrowserKind::Chrome, 7, true));
+    ASSERT_TRUE(storage::register_browser_client(*take_lock(*h.app.state->storage),
+                                                 "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11",
+                                                 core::BrowserKind::Chrome, 7, true));
     const core::Skill skill =
         core::testing::plain_skill(9, {core::action::BrowserUtility{core::browser_command::ToggleMute{}}});
     auto prepared =

@@ -1,41 +1,20 @@
-#include "bridge/statements.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 
 #include <utility>
 
-#include "bridge/stored_json.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/web_address.hpp"
 #include "ostrel-storage/browser_records_json.hpp"
 #include "ostrel-storage/codec/command_values.hpp"
 #include "ostrel-storage/store_support.hpp"
-#include "ostrel-storage/tab_stashes.hpp"
 
-#include <sqlite3.h>
-
-namespace ostrel::bridge {
+namespace ostrel::storage {
 namespace {
 
-using storage::invalid_browser_data;
-using storage::StorageError;
-
-// The stored browser text: exactly "chrome" or "edge".
-StorageResult<BrowserKind> browser_column(const storage::Statement& stmt, int column) {
+StorageResult<core::BrowserCommand> command_column(const Statement& stmt, int column) {
     OSTREL_TRY(text, stmt.text_column(column));
-    if (auto kind = core::enum_from_name<core::BrowserKind>(text)) return *kind;
-    return invalid_browser_data();
-}
-
-// An INTEGER in i32 range, or NULL for none; any other storage class is an error.
-StorageResult<std::optional<std::int32_t>> optional_i32_column(const storage::Statement& stmt, int column) {
-    if (stmt.column_type(column) == SQLITE_NULL) return std::optional<std::int32_t>{};
-    OSTREL_TRY(value, stmt.integer_column<std::int32_t>(column));
-    return std::optional<std::int32_t>{value};
-}
-
-StorageResult<core::BrowserCommand> command_column(const storage::Statement& stmt, int column) {
-    OSTREL_TRY(text, stmt.text_column(column));
-    auto command = storage::read_browser_command_json(text);
+    auto command = read_browser_command_json(text);
     if (!command) return std::unexpected(StorageError::corrupt(std::move(command).error()));
     return std::move(*command);
 }
@@ -56,7 +35,7 @@ bool may_carry_clipboard_text(const core::BrowserCommand& command) {
     return each && each->operation == core::TabOperation::CollectLinks;
 }
 
-bool result_within_limits(const BrowserCommandResult& result, const core::BrowserCommand& command) {
+bool result_within_limits(const core::BrowserCommandResult& result, const core::BrowserCommand& command) {
     if (result.changed_count > kMaxResultCount || result.skipped_count > kMaxResultCount) return false;
     if (result.errors.size() > kMaxResultErrors) return false;
     if (result.message.size() > kMaxResultTextBytes) return false;
@@ -74,8 +53,9 @@ bool result_within_limits(const BrowserCommandResult& result, const core::Browse
 
 }  // namespace
 
-StorageResult<void> register_browser_client(Database& db, std::string_view client_id, BrowserKind browser,
-                                            std::optional<std::int32_t> window_id, bool focused) {
+StorageResult<void> register_browser_client(Database& db, std::string_view client_id,
+                                            core::BrowserKind browser, std::optional<std::int32_t> window_id,
+                                            bool focused) {
     if (!core::parse_uuid(client_id) || is_negative(window_id)) return invalid_browser_data();
     const std::int64_t now = db.now_unix_ms();
     {
@@ -112,7 +92,7 @@ StorageResult<std::optional<ClaimedBrowserCommand>> claim_next_browser_command(D
                                                                                std::string_view client_id) {
     const std::int64_t now = db.now_unix_ms();
     // The write lock comes before the read, so no desktop cancel falls between choosing and claiming.
-    OSTREL_TRY(tx, db.begin(storage::TransactionMode::Immediate));
+    OSTREL_TRY(tx, db.begin(TransactionMode::Immediate));
     OSTREL_TRY_VOID(touch_client(db, client_id, now));
     if (db.changes() == 0) return std::unexpected(StorageError::browser_unavailable());
 
@@ -166,7 +146,7 @@ StorageResult<std::optional<ClaimedBrowserCommand>> load_claimed_browser_command
         std::string(command_id), std::string(client_id), browser, window_id, std::move(command), expires_at}};
 }
 
-bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
+bool has_invalid_result_tab(std::span<const core::BrowserSavedTab> tabs) {
     for (const auto& tab : tabs) {
         if (tab.url.size() > kMaxResultTabUrlBytes || !core::is_supported_web_address(tab.url)) return true;
         if (tab.title && tab.title->size() > kMaxResultTabTitleBytes) return true;
@@ -176,7 +156,7 @@ bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs) {
 
 StorageResult<bool> store_browser_command_result(Database& db, std::string_view client_id,
                                                  std::string_view command_id,
-                                                 const BrowserCommandResult& result) {
+                                                 const core::BrowserCommandResult& result) {
     OSTREL_TRY(claimed, load_claimed_browser_command(db, client_id, command_id));
     if (!claimed) return false;
     if (!result_within_limits(result, claimed->command)) return invalid_browser_data();
@@ -192,7 +172,7 @@ StorageResult<bool> store_browser_command_result(Database& db, std::string_view 
 }
 
 StorageResult<void> end_browser_session(Database& db, std::string_view client_id) {
-    OSTREL_TRY(tx, db.begin(storage::TransactionMode::Deferred));
+    OSTREL_TRY(tx, db.begin(TransactionMode::Deferred));
     {
         OSTREL_TRY(remove, db.prepare("DELETE FROM browser_clients WHERE id = ?1"));
         remove.bind(1, client_id);
@@ -207,73 +187,4 @@ StorageResult<void> end_browser_session(Database& db, std::string_view client_id
     return tx.commit();
 }
 
-StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
-                                         std::optional<std::int32_t> window_id,
-                                         std::vector<BrowserSavedTab> tabs) {
-    if (!storage::check_stash_tabs(tabs)) return invalid_browser_data();
-    TabStash stash;
-    stash.id = core::to_string(db.uuids().new_v4());
-    stash.browser = browser;
-    stash.window_id = window_id;
-    stash.tabs = std::move(tabs);
-    stash.created_at = db.now_unix_ms();
-    const std::string tabs_json = write_saved_tabs_json(stash.tabs);
-    OSTREL_TRY(
-        insert,
-        db.prepare(
-            "INSERT INTO tab_stashes (id, browser, window_id, tabs_json, created_at) VALUES (?1, ?2, ?3, ?4, "
-            "?5)"));
-    insert.bind(1, stash.id)
-        .bind(2, core::name_of(browser))
-        .bind(3, window_id)
-        .bind(4, tabs_json)
-        .bind(5, stash.created_at);
-    OSTREL_TRY_VOID(insert.run());
-    return stash;
-}
-
-StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db, BrowserKind browser) {
-    TabStash stash;
-    stash.browser = browser;
-    {
-        OSTREL_TRY(
-            select,
-            db.prepare("SELECT id, window_id, tabs_json, created_at, last_restored_at FROM tab_stashes "
-                       "WHERE browser = ?1 ORDER BY created_at DESC, rowid DESC LIMIT 1"));
-        select.bind(1, core::name_of(browser));
-        OSTREL_TRY(row, select.step());
-        if (!row) return std::optional<TabStash>{};
-        OSTREL_TRY(id, select.text_column(0));
-        OSTREL_TRY(window_id, optional_i32_column(select, 1));
-        OSTREL_TRY(tabs_json, select.text_column(2));
-        OSTREL_TRY(created_at, select.int64_column(3));
-        OSTREL_TRY(last_restored_at, select.optional_int64_column(4));
-        auto tabs = storage::read_saved_tabs_json(tabs_json);
-        if (!tabs) return std::unexpected(StorageError::corrupt(std::move(tabs).error()));
-        if (!storage::check_stash_tabs(*tabs)) return invalid_browser_data();
-        stash.id = std::move(id);
-        stash.window_id = window_id;
-        stash.tabs = std::move(*tabs);
-        stash.created_at = created_at;
-        stash.last_restored_at = last_restored_at;
-    }
-    // A second statement: a row deleted in between surfaces as a failed single-row read.
-    OSTREL_TRY(name, db.prepare("SELECT name FROM tab_stashes WHERE id = ?1"));
-    name.bind(1, stash.id);
-    OSTREL_TRY_VOID(name.single_row());
-    OSTREL_TRY(text, name.text_column(0));
-    stash.name = std::move(text);
-    return std::optional<TabStash>{std::move(stash)};
-}
-
-StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash_id, BrowserKind browser) {
-    const std::int64_t now = db.now_unix_ms();
-    OSTREL_TRY(update,
-               db.prepare("UPDATE tab_stashes SET last_restored_at = ?1 WHERE id = ?2 AND browser = ?3"));
-    // Stash ids are keys in their canonical form, whichever form a restore command named them in.
-    update.bind(1, now).bind(2, storage::stash_key(stash_id)).bind(3, core::name_of(browser));
-    OSTREL_TRY_VOID(update.run());
-    return db.changes() > 0;
-}
-
-}  // namespace ostrel::bridge
+}  // namespace ostrel::storage

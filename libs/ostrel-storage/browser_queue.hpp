@@ -1,31 +1,26 @@
 #pragma once
-// The bridge's own statements on the shared database: its client row, the consumer side of the
-// command queue, and the stashes it writes. Every value is bound as a numbered parameter.
+// The bridge's side of the browser command queue: its client row in `browser_clients`, the claim and
+// completion of the commands the desktop program queued for it (`browser.hpp`), and the end of its
+// session. Every value is bound as a numbered parameter.
+//
+//     register ──▶ client row ──each poll: touch, claim the oldest live queued command──▶ claimed
+//     claimed ──a result within its command's limits──▶ completed
+//     end of session ──▶ client row deleted, its queued and claimed commands cancelled
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "ostrel-core/model/browser_capture.hpp"
 #include "ostrel-storage/browser.hpp"
 #include "ostrel-storage/browser_records.hpp"
 #include "ostrel-storage/database.hpp"
 
-namespace ostrel::bridge {
+namespace ostrel::storage {
 
-using core::BrowserCommandResult;
-using core::BrowserKind;
-using core::BrowserSavedTab;
-using storage::Database;
-using storage::StorageResult;
-using storage::TabStash;
-
-// A client is purged by a registration once it has not been seen for longer than this.
-using storage::kClientLivenessMs;
-
-// What the bridge accepts in a command result before storing it.
+// What a command result may hold before it is stored.
 inline constexpr std::uint32_t kMaxResultCount = 500;
 inline constexpr std::size_t kMaxResultErrors = 200;
 inline constexpr std::size_t kMaxResultTextBytes = 4'096;
@@ -34,11 +29,11 @@ inline constexpr std::size_t kMaxResultTabs = 200;
 inline constexpr std::size_t kMaxResultTabUrlBytes = 2'048;
 inline constexpr std::size_t kMaxResultTabTitleBytes = 300;
 
-// A command this bridge's client holds: after a claim, or found again by id.
+// A command the bridge's client holds: after a claim, or found again by id.
 struct ClaimedBrowserCommand {
     std::string id;
     std::string client_id;
-    BrowserKind browser = BrowserKind::Chrome;
+    core::BrowserKind browser = core::BrowserKind::Chrome;
     std::int32_t window_id = 0;
     core::BrowserCommand command;
     std::int64_t expires_at = 0;
@@ -49,7 +44,7 @@ struct ClaimedBrowserCommand {
 // must read as a UUID in one of its four forms and is stored as received; a window id must not be
 // negative. A plain insert: an id still registered fails on its key.
 [[nodiscard]] StorageResult<void> register_browser_client(Database& db, std::string_view client_id,
-                                                          BrowserKind browser,
+                                                          core::BrowserKind browser,
                                                           std::optional<std::int32_t> window_id,
                                                           bool focused);
 
@@ -72,25 +67,13 @@ struct ClaimedBrowserCommand {
 // command is no longer this client's claimed, live command.
 [[nodiscard]] StorageResult<bool> store_browser_command_result(Database& db, std::string_view client_id,
                                                                std::string_view command_id,
-                                                               const BrowserCommandResult& result);
+                                                               const core::BrowserCommandResult& result);
 
 // True when a result tab breaks the result-tab rule: the address over 2,048 bytes or not a supported
 // web address, or a title over 300 bytes.
-bool has_invalid_result_tab(std::span<const BrowserSavedTab> tabs);
+bool has_invalid_result_tab(std::span<const core::BrowserSavedTab> tabs);
 
 // Deletes the client and cancels its queued and claimed commands, expired or not.
 [[nodiscard]] StorageResult<void> end_browser_session(Database& db, std::string_view client_id);
 
-// Stores 1 to 200 valid tabs as a new stash with a new id and an empty name.
-[[nodiscard]] StorageResult<TabStash> insert_tab_stash(Database& db, BrowserKind browser,
-                                                       std::optional<std::int32_t> window_id,
-                                                       std::vector<BrowserSavedTab> tabs);
-
-// The browser's newest stash, whatever its window. A bad newest stash fails; no older one is tried.
-[[nodiscard]] StorageResult<std::optional<TabStash>> load_last_tab_stash(Database& db, BrowserKind browser);
-
-// Sets the stash's restore time; false when no stash of that browser has the id.
-[[nodiscard]] StorageResult<bool> mark_tab_stash_restored(Database& db, std::string_view stash_id,
-                                                          BrowserKind browser);
-
-}  // namespace ostrel::bridge
+}  // namespace ostrel::storage

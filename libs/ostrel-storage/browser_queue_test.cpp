@@ -1,39 +1,31 @@
-#include "bridge/statements.hpp"
+#include "ostrel-storage/browser_queue.hpp"
 
 #include <gtest/gtest.h>
 
-#include "bridge/bridge_testing.hpp"
-#include "bridge/stored_json.hpp"
+#include "ostrel-storage/browser_records_json.hpp"
+#include "ostrel-storage/testing/browser_rows.hpp"
+#include "ostrel-storage/testing/storage_testing.hpp"
 
-namespace ostrel::bridge {
+namespace ostrel::storage {
 namespace {
 
-using storage::StorageErrorKind;
+using core::BrowserCommandResult;
+using core::BrowserKind;
+using core::BrowserSavedTab;
 using testing::CommandRow;
+using testing::kind_of;
 using testing::query;
 
 constexpr std::int64_t kNow = 1'700'000'000'000;
 const std::string kClient = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
 const std::string kOther = "0b7a2f8e-1111-4c2d-8e3f-000000000002";
 
-template <class T>
-StorageErrorKind kind_of(const StorageResult<T>& result) {
-    EXPECT_FALSE(result);
-    return result ? StorageErrorKind::InvalidSkill : result.error().kind();
-}
-
-class Statements : public ::testing::Test {
+class BridgeSide : public ::testing::Test {
 protected:
     testing::TempDir dir;
     testing::ManualClock clock{kNow};
-    storage::testing::CountingUuids uuids;
-    Database db = open();
-
-    Database open() {
-        auto opened = storage::open_database(dir / "ostrel.db", storage::DatabaseOptions{&clock, &uuids});
-        EXPECT_TRUE(opened);
-        return std::move(*opened);
-    }
+    testing::CountingUuids uuids;
+    Database db = testing::open_or_fail(dir / "ostrel.db", clock, uuids);
 
     void connect(const std::string& id = kClient, std::optional<std::int32_t> window = 7) {
         auto r = register_browser_client(db, id, BrowserKind::Chrome, window, true);
@@ -55,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(Statements, RegistrationRefusesBadIdsAndKeepsTheIdAsReceived) {
+TEST_F(BridgeSide, RegistrationRefusesBadIdsAndKeepsTheIdAsReceived) {
     struct Case {
         std::string id;
         std::optional<std::int32_t> window;
@@ -86,7 +78,7 @@ TEST_F(Statements, RegistrationRefusesBadIdsAndKeepsTheIdAsReceived) {
         "edge 0 " + std::to_string(kNow));
 }
 
-TEST_F(Statements, ASecondRegistrationOfALiveIdFailsUntilTheRowIsGone) {
+TEST_F(BridgeSide, ASecondRegistrationOfALiveIdFailsUntilTheRowIsGone) {
     connect();
     EXPECT_EQ(kind_of(register_browser_client(db, kClient, BrowserKind::Chrome, 7, true)),
               StorageErrorKind::Sqlite);
@@ -97,7 +89,7 @@ TEST_F(Statements, ASecondRegistrationOfALiveIdFailsUntilTheRowIsGone) {
     connect();
 }
 
-TEST_F(Statements, ThePurgeKeepsAClientSeenExactlyTenSecondsAgo) {
+TEST_F(BridgeSide, ThePurgeKeepsAClientSeenExactlyTenSecondsAgo) {
     for (std::int64_t age : {kClientLivenessMs, kClientLivenessMs + 1}) {
         testing::insert_client(db, kOther, "edge", 1, 0, kNow - age);
         const std::string b = "0b7a2f8e-1111-4c2d-8e3f-00000000000b";
@@ -110,7 +102,7 @@ TEST_F(Statements, ThePurgeKeepsAClientSeenExactlyTenSecondsAgo) {
     }
 }
 
-TEST_F(Statements, FocusReportsOverwriteTheWindowAndOnlyFocusMovesTheFocusTime) {
+TEST_F(BridgeSide, FocusReportsOverwriteTheWindowAndOnlyFocusMovesTheFocusTime) {
     connect();
     clock.advance(500);
     ASSERT_TRUE(record_browser_focus(db, kClient, std::nullopt, false));
@@ -128,7 +120,7 @@ TEST_F(Statements, FocusReportsOverwriteTheWindowAndOnlyFocusMovesTheFocusTime) 
     EXPECT_EQ(query(db, "SELECT count(*) FROM browser_clients"), "1");
 }
 
-TEST_F(Statements, AClaimTakesTheOldestLiveQueuedCommandInInsertionOrder) {
+TEST_F(BridgeSide, AClaimTakesTheOldestLiveQueuedCommandInInsertionOrder) {
     connect();
     auto expired = queued("expired");
     expired.expires_at = kNow;  // dead once expires_at is not greater than now
@@ -155,7 +147,7 @@ TEST_F(Statements, AClaimTakesTheOldestLiveQueuedCommandInInsertionOrder) {
     EXPECT_EQ(status("other-client"), "queued");
 }
 
-TEST_F(Statements, AClaimWithNothingQueuedStillTouchesTheClient) {
+TEST_F(BridgeSide, AClaimWithNothingQueuedStillTouchesTheClient) {
     connect();
     clock.advance(1'234);
     auto none = claim_next_browser_command(db, kClient);
@@ -164,13 +156,13 @@ TEST_F(Statements, AClaimWithNothingQueuedStillTouchesTheClient) {
     EXPECT_EQ(query(db, "SELECT last_seen_at FROM browser_clients"), std::to_string(kNow + 1'234));
 }
 
-TEST_F(Statements, AClaimForAClientThatIsGoneChangesNothing) {
+TEST_F(BridgeSide, AClaimForAClientThatIsGoneChangesNothing) {
     testing::insert_command(db, queued("c1"));
     EXPECT_EQ(kind_of(claim_next_browser_command(db, kClient)), StorageErrorKind::BrowserUnavailable);
     EXPECT_EQ(status("c1"), "queued");
 }
 
-TEST_F(Statements, ACommandThatDoesNotReadStaysQueuedAndBlocksItsClient) {
+TEST_F(BridgeSide, ACommandThatDoesNotReadStaysQueuedAndBlocksItsClient) {
     connect();
     struct Case {
         std::string name;
@@ -203,7 +195,7 @@ TEST_F(Statements, ACommandThatDoesNotReadStaysQueuedAndBlocksItsClient) {
     }
 }
 
-TEST_F(Statements, TypedReadsRefuseOtherStorageClasses) {
+TEST_F(BridgeSide, TypedReadsRefuseOtherStorageClasses) {
     connect();
     testing::insert_command(db, queued("c1"));
     for (std::string value : {"'seven'", "7.5", "4294967296"}) {
@@ -213,7 +205,7 @@ TEST_F(Statements, TypedReadsRefuseOtherStorageClasses) {
     EXPECT_EQ(status("c1"), "queued");
 }
 
-TEST_F(Statements, ALookupFindsOnlyThisClientsClaimedLiveCommandAndTouchesAnyway) {
+TEST_F(BridgeSide, ALookupFindsOnlyThisClientsClaimedLiveCommandAndTouchesAnyway) {
     connect();
     auto mine = queued("mine");
     testing::insert_command(db, mine);
@@ -238,7 +230,7 @@ TEST_F(Statements, ALookupFindsOnlyThisClientsClaimedLiveCommandAndTouchesAnyway
     EXPECT_FALSE(*found);
 }
 
-TEST_F(Statements, ResultLimitsDependOnTheCommand) {
+TEST_F(BridgeSide, ResultLimitsDependOnTheCommand) {
     connect();
     const std::string url_2048 = "https://" + std::string(2040, 'a');
     std::string title_303;
@@ -339,7 +331,7 @@ TEST_F(Statements, ResultLimitsDependOnTheCommand) {
     }
 }
 
-TEST_F(Statements, ACompletionOnlyLandsOnAStillClaimedLiveCommand) {
+TEST_F(BridgeSide, ACompletionOnlyLandsOnAStillClaimedLiveCommand) {
     connect();
     const BrowserCommandResult result{1, 0, {}, "done", {}, {}, {}, {}, {}, {}};
     testing::insert_command(db, queued("c1"));
@@ -356,7 +348,7 @@ TEST_F(Statements, ACompletionOnlyLandsOnAStillClaimedLiveCommand) {
     EXPECT_EQ(query(db, "SELECT result_json FROM browser_commands WHERE id = 'late'"), "NULL");
 }
 
-TEST_F(Statements, EndingTheSessionCancelsOpenCommandsAndLeavesCompletedOnes) {
+TEST_F(BridgeSide, EndingTheSessionCancelsOpenCommandsAndLeavesCompletedOnes) {
     connect();
     testing::insert_command(db, queued("claimed"));
     ASSERT_TRUE(claim_next_browser_command(db, kClient));
@@ -382,56 +374,5 @@ TEST_F(Statements, EndingTheSessionCancelsOpenCommandsAndLeavesCompletedOnes) {
     EXPECT_EQ(query(db, "SELECT count(*) FROM browser_clients"), "0");
 }
 
-TEST_F(Statements, StashesAreInsertedWithANewIdAndAnEmptyName) {
-    const std::vector<BrowserSavedTab> tabs{{"https://a", "A"}, {"https://b", std::nullopt}};
-    auto stash = insert_tab_stash(db, BrowserKind::Edge, 4, tabs);
-    ASSERT_TRUE(stash) << stash.error().debug();
-    EXPECT_EQ(*stash, (TabStash{"00000000-0000-4000-8000-000000000001", "", BrowserKind::Edge, 4, tabs, kNow,
-                                std::nullopt}));
-    EXPECT_EQ(query(db, "SELECT tabs_json FROM tab_stashes"),
-              R"([{"url":"https://a","title":"A"},{"url":"https://b"}])");
-    EXPECT_EQ(query(db, "SELECT quote(name) || ' ' || ifnull(last_restored_at, 'NULL') FROM tab_stashes"),
-              "'' NULL");
-    for (std::size_t count : {std::size_t{0}, std::size_t{201}})
-        EXPECT_EQ(
-            kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, std::vector<BrowserSavedTab>(count, tabs[0]))),
-            StorageErrorKind::InvalidBrowserData);
-    EXPECT_EQ(kind_of(insert_tab_stash(db, BrowserKind::Edge, 4, {{"https://a b", std::nullopt}})),
-              StorageErrorKind::InvalidBrowserData);
-    EXPECT_EQ(query(db, "SELECT count(*) FROM tab_stashes"), "1");
-}
-
-TEST_F(Statements, TheLastStashIsTheNewestOfItsBrowserAndABadOneIsNotSkipped) {
-    EXPECT_EQ(load_last_tab_stash(db, BrowserKind::Chrome),
-              StorageResult<std::optional<TabStash>>(std::nullopt));
-    testing::insert_stash(db, "old", "chrome", R"([{"url":"https://old"}])", 100);
-    testing::insert_stash(db, "edge", "edge", R"([{"url":"https://edge"}])", 300);
-    testing::insert_stash(db, "tie-first", "chrome", R"([{"url":"https://first"}])", 200);
-    testing::insert_stash(db, "tie-second", "chrome", R"([["https://second","S"]])", 200);
-    auto last = load_last_tab_stash(db, BrowserKind::Chrome);
-    ASSERT_TRUE(last && *last);
-    EXPECT_EQ(
-        **last,
-        (TabStash{"tie-second", "", BrowserKind::Chrome, 1, {{"https://second", "S"}}, 200, std::nullopt}));
-    testing::insert_stash(db, "broken", "chrome", "[", 400);
-    EXPECT_EQ(kind_of(load_last_tab_stash(db, BrowserKind::Chrome)), StorageErrorKind::Corrupt);
-    ASSERT_TRUE(db.execute("UPDATE tab_stashes SET tabs_json = '[]' WHERE id = 'broken'"));
-    EXPECT_EQ(kind_of(load_last_tab_stash(db, BrowserKind::Chrome)), StorageErrorKind::InvalidBrowserData);
-}
-
-TEST_F(Statements, MarkingARestoreNeedsTheStashOfThatBrowser) {
-    const std::string id = "0a1b2c3d-0000-4000-8000-00000000000f";
-    testing::insert_stash(db, id, "chrome", R"([{"url":"https://a"}])", 100);
-    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Edge), StorageResult<bool>(false));
-    EXPECT_EQ(mark_tab_stash_restored(db, id, BrowserKind::Chrome), StorageResult<bool>(true));
-    EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow));
-    // A restore command may name the stash in any UUID form; the row is found by the canonical one.
-    clock.advance(1);
-    EXPECT_EQ(mark_tab_stash_restored(db, "{0A1B2C3D-0000-4000-8000-00000000000F}", BrowserKind::Chrome),
-              StorageResult<bool>(true));
-    EXPECT_EQ(query(db, "SELECT last_restored_at FROM tab_stashes"), std::to_string(kNow + 1));
-    EXPECT_EQ(mark_tab_stash_restored(db, "absent", BrowserKind::Chrome), StorageResult<bool>(false));
-}
-
 }  // namespace
-}  // namespace ostrel::bridge
+}  // namespace ostrel::storage
