@@ -34,7 +34,7 @@ ostrel_test_path_program(OSTREL_DESKTOP_TEST_PROGRAM ostrel-desktop-test)
 ostrel_test_path_program(OSTREL_INSTANCE_PROBE ostrel-shell-instance-probe)
 
 function(ostrel_library name)
-    cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE;POSIX_TESTS" ${ARGN})
     if(NOT ARG_INCLUDE_ROOT)
         set(ARG_INCLUDE_ROOT "..")
     endif()
@@ -44,8 +44,13 @@ function(ostrel_library name)
     endforeach()
     # A system's own forms of a seam sit in files named for it: *_win32.cpp for Windows, *_posix.cpp for
     # the others.
+    # POSIX_TESTS names test files written against a POSIX machine (its libraries, its file systems)
+    # that the Windows build leaves out.
     if(WIN32)
         list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+        foreach(file IN LISTS ARG_POSIX_TESTS)
+            list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+        endforeach()
     else()
         list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
     endif()

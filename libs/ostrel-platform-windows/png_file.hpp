@@ -1,6 +1,6 @@
 #pragma once
-// Screenshots as PNG files, written by libpng: 8-bit RGB, not interlaced, the encoder's default
-// compression and filters, through a buffer of 8 KiB.
+// Screenshots as PNG files: 8-bit RGB, not interlaced, the encoder's default compression and filters,
+// through a buffer of 8 KiB. libpng off Windows, the system's imaging component (WIC) on it.
 #include <cstdint>
 #include <span>
 

@@ -1,11 +1,10 @@
 #include "ostrel-platform-windows/url.hpp"
 
-#include <unicode/uidna.h>
-
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
 
+#include "internal/national_text.hpp"
 #include "ostrel-core/text/ascii.hpp"
 
 namespace ostrel::platform {
@@ -257,29 +256,7 @@ std::expected<std::string, std::string> domain_to_ascii(const std::string& domai
         for (auto label : split_dots(lower)) punycode |= label.starts_with("xn--");
         if (!punycode) return lower;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNA* idna =
-        uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status);
-    if (U_FAILURE(status)) return std::unexpected(std::string("international domain names unavailable"));
-    std::string out(domain.size() * 2 + 64, '\0');
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                                            out.data(), static_cast<int32_t>(out.size()), &info, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR && length > 0) {
-        status = U_ZERO_ERROR;
-        info = UIDNA_INFO_INITIALIZER;
-        out.assign(static_cast<std::size_t>(length), '\0');
-        length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()), out.data(),
-                                        static_cast<int32_t>(out.size()), &info, &status);
-    }
-    uidna_close(idna);
-    constexpr uint32_t kIgnored = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
-                                  UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
-                                  UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
-    if (U_FAILURE(status) || (info.errors & ~kIgnored) != 0 || length <= 0)
-        return std::unexpected(std::string("invalid international domain name"));
-    out.resize(static_cast<std::size_t>(length));
-    return out;
+    return international_domain_to_ascii(domain);
 }
 
 std::expected<std::string, std::string> parse_host(std::string_view input, bool special) {

@@ -20,7 +20,7 @@
 #include "ostrel-platform-windows/sim/sim_window_system.hpp"
 #include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "ostrel-platform-windows/systems.hpp"
-#include "ostrel-platform-windows/win/curl_http_system.hpp"
+#include "ostrel-platform-windows/win/local_http_system.hpp"
 #include "ostrel-platform-windows/win/local_imaging_system.hpp"
 
 namespace ostrel::platform::sim {
@@ -90,7 +90,7 @@ struct SimSystems {
     SimSession session;
     SimUi ui;
     // This machine's own HTTP and image decoding: the simulated desktop has no model of either.
-    win::CurlHttpSystem http;
+    win::LocalHttpSystem http;
     win::LocalImagingSystem imaging;
     SimAudio audio;
     SimWmi wmi;

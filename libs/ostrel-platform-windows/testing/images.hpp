@@ -1,7 +1,12 @@
 #pragma once
-// Images for tests of icon decoding, made in code: PNG files through libpng, bitmaps and icon files
-// byte by byte, and a PNG read back to its size and pixels. Header-only; for tests.
+// Images for tests of icon decoding, made in code: PNG files through libpng (through the system's
+// imaging component on Windows, which has no libpng), bitmaps and icon files byte by byte, and a PNG
+// read back to its size and pixels. Header-only; for tests.
+#ifdef _WIN32
+#include "ostrel-platform-windows/png.hpp"
+#else
 #include <png.h>
+#endif
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +29,28 @@ struct Picture {
     Rgba at(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t{y} * width + x]; }
 };
 
+#ifdef _WIN32
+inline Bytes png_of(std::uint32_t width, std::uint32_t height, Rgba colour) {
+    std::vector<Rgba> pixels(std::size_t{width} * height, colour);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    return encode_png_rgba(width, height, std::span(bytes, pixels.size() * 4)).value_or(Bytes{});
+}
+
+inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 24) return std::nullopt;
+    const auto big_endian = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    Picture picture{big_endian(16), big_endian(20), {}};
+    picture.pixels.resize(std::size_t{picture.width} * picture.height);
+    auto* out = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
+    if (!decode_png_rgba(bytes, picture.width, picture.height, picture.width * 4,
+                         std::span(out, picture.pixels.size() * 4)))
+        return std::nullopt;
+    return picture;
+}
+#else
 inline Bytes png_of(std::uint32_t width, std::uint32_t height, Rgba colour) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -48,6 +75,7 @@ inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
     if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return std::nullopt;
     return picture;
 }
+#endif
 
 inline void put_u16(Bytes& b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));

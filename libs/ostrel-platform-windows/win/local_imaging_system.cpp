@@ -1,11 +1,10 @@
 #include "ostrel-platform-windows/win/local_imaging_system.hpp"
 
-#include <png.h>
-
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "ostrel-platform-windows/png.hpp"
 #include "ostrel-platform-windows/win/ico_bmp.hpp"
 
 namespace ostrel::platform::win {
@@ -52,22 +51,11 @@ public:
     std::expected<void, Hresult> copy_pixels(std::uint32_t stride,
                                              std::span<std::uint8_t> buffer) const override {
         if (auto fits = check_buffer(size_, stride, buffer); !fits) return fits;
-        if (stride > static_cast<std::uint32_t>(std::numeric_limits<png_int_32>::max()))
+        // A PNG decoder takes its row stride as a signed 32-bit number.
+        if (stride > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
             return std::unexpected(kEInvalidArg);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, bytes_.data(), bytes_.size()))
+        if (!decode_png_rgba(bytes_, size_.width, size_.height, stride, buffer))
             return std::unexpected(kWincodecErrBadImage);
-        if (image.width != size_.width || image.height != size_.height) {
-            png_image_free(&image);
-            return std::unexpected(kWincodecErrBadImage);
-        }
-        image.format = PNG_FORMAT_RGBA;
-        if (!png_image_finish_read(&image, nullptr, buffer.data(), static_cast<png_int_32>(stride),
-                                   nullptr)) {
-            png_image_free(&image);
-            return std::unexpected(kWincodecErrBadImage);
-        }
         return {};
     }
 
