@@ -4,6 +4,7 @@
 
 #include <span>
 #include <utility>
+#include <variant>
 
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -49,6 +50,21 @@ std::optional<core::InputKind> input_kind_from_action_type(std::string_view type
     if (type == core::name_of(core::ActionKind::OpenDocument)) return core::InputKind::Document;
     if (type == core::name_of(core::ActionKind::OpenLink)) return core::InputKind::Web;
     if (type == core::name_of(core::ActionKind::TypeText)) return core::InputKind::Text;
+    return std::nullopt;
+}
+
+// The input kind an action takes from the run, the way the summary query tells it: an open_document,
+// open_link or type_text whose source is the run's input.
+std::optional<core::InputKind> input_taken_by(const core::Action& action) {
+    if (const auto* open = std::get_if<core::action::OpenDocument>(&action))
+        if (std::holds_alternative<core::document_source::Input>(open->params.source))
+            return core::InputKind::Document;
+    if (const auto* open = std::get_if<core::action::OpenLink>(&action))
+        if (std::holds_alternative<core::link_source::Input>(open->params.source))
+            return core::InputKind::Web;
+    if (const auto* type = std::get_if<core::action::TypeText>(&action))
+        if (std::holds_alternative<core::text_source::Input>(type->params.source))
+            return core::InputKind::Text;
     return std::nullopt;
 }
 
@@ -212,17 +228,27 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db) {
         read.emplace(std::move(begun));
     }
     StoredSkills stored;
+    // Any row that does not read back leaves the summaries to load_skill_summaries, whose account of it
+    // is the one reported.
+    bool all_read = true;
+    std::vector<std::pair<const std::string*, Entry*>> newest_first;
     {
-        // The columns of load_skill's statements in the same places, the id after them, so that a row
-        // that does not read gives the very error load_skill gives.
-        OSTREL_TRY(select,
-                   db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id FROM skills"));
+        // The columns of load_skill's statements in the same places, the id and the times after them, so
+        // that a row that does not read gives the very error load_skill gives; in the summary query's
+        // order.
+        OSTREL_TRY(select, db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
+                                      "created_at, updated_at FROM skills ORDER BY updated_at DESC"));
         for (;;) {
             OSTREL_TRY(row, select.step());
             if (!row) break;
-            if (select.column_type(5) != SQLITE_TEXT) continue;  // no id text would ever find it
+            if (select.column_type(5) != SQLITE_TEXT) {  // no id text would ever find it
+                all_read = false;
+                continue;
+            }
             OSTREL_TRY(id_text, select.text_column(5));
-            Entry& entry = stored.by_id_[std::move(id_text)];
+            const auto slot = stored.by_id_.try_emplace(std::move(id_text)).first;
+            Entry& entry = slot->second;
+            newest_first.emplace_back(&slot->first, &entry);
             auto head = [&]() -> StorageResult<void> {
                 OSTREL_TRY(name, select.text_column(0));
                 OSTREL_TRY(icon_kind, select.text_view_column(1));
@@ -236,49 +262,110 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db) {
                 return {};
             }();
             if (!head) entry.error = std::move(head.error());
+            auto created_at = select.int64_column(6);
+            auto updated_at = select.int64_column(7);
+            if (created_at && updated_at) {
+                entry.listing.created_at = *created_at;
+                entry.listing.updated_at = *updated_at;
+            } else {
+                all_read = false;
+            }
         }
     }
     // Rows of one skill come together and in position order, so the entry is looked up once per skill.
-    const auto read_actions = [&](std::string_view sql,
-                                  std::vector<core::Action> core::Skill::*side) -> StorageResult<void> {
+    const auto read_actions = [&](std::string_view sql, bool off) -> StorageResult<void> {
         OSTREL_TRY(select, db.prepare(sql));
         Entry* entry = nullptr;
         std::string entry_id;
         for (;;) {
             OSTREL_TRY(row, select.step());
             if (!row) return {};
-            if (select.column_type(2) != SQLITE_TEXT) continue;
+            if (select.column_type(2) != SQLITE_TEXT) {
+                all_read = false;
+                continue;
+            }
             OSTREL_TRY(skill_id, select.text_view_column(2));
             if (!entry || skill_id != entry_id) {
                 entry_id = skill_id;
                 auto found = stored.by_id_.find(entry_id);
                 entry = found == stored.by_id_.end() ? nullptr : &found->second;
             }
-            if (!entry || entry->error) continue;
+            if (!entry || entry->error) {
+                all_read = false;
+                continue;
+            }
             auto action = [&]() -> StorageResult<core::Action> {
                 OSTREL_TRY(action_type, select.text_view_column(0));
                 OSTREL_TRY(params_json, select.text_view_column(1));
                 return decode_action_row(action_type, params_json);
             }();
-            if (action)
-                (entry->skill.*side).push_back(std::move(*action));
-            else
-                entry->error = std::move(action.error());
+            auto position = select.int64_column(3);
+            if (!action || !position) {
+                if (!action) entry->error = std::move(action.error());
+                all_read = false;
+                continue;
+            }
+            Listing& listing = entry->listing;
+            if (!off) {
+                listing.has_compose = listing.has_compose || action->kind() == core::ActionKind::Compose;
+                listing.has_schedule =
+                    listing.has_schedule || action->kind() == core::ActionKind::ProgramSchedule;
+            }
+            // The actions are read first, so an off action at the same position comes after them.
+            if (auto input = input_taken_by(*action);
+                input && (!listing.input_position || *position < *listing.input_position)) {
+                listing.input_position = *position;
+                listing.wants_input = input;
+            }
+            (off ? entry->skill.off_actions : entry->skill.actions).push_back(std::move(*action));
         }
     };
-    OSTREL_TRY_VOID(
-        read_actions("SELECT action_type, params_json, skill_id FROM actions ORDER BY skill_id, position",
-                     &core::Skill::actions));
     OSTREL_TRY_VOID(read_actions(
-        "SELECT action_type, params_json, skill_id FROM mode_off_actions ORDER BY skill_id, position",
-        &core::Skill::off_actions));
+        "SELECT action_type, params_json, skill_id, position FROM actions ORDER BY skill_id, position",
+        false));
+    OSTREL_TRY_VOID(
+        read_actions("SELECT action_type, params_json, skill_id, position FROM mode_off_actions ORDER BY "
+                     "skill_id, position",
+                     true));
     if (read) OSTREL_TRY_VOID(read->commit());
 
     for (auto& [id_text, entry] : stored.by_id_) {
-        if (entry.error) continue;
+        if (entry.error) {
+            all_read = false;
+            continue;
+        }
         if (auto id = core::parse_uuid(id_text)) entry.skill.id = *id;
-        if (auto valid = validated(entry.skill); !valid) entry.error = std::move(valid.error());
+        if (auto valid = validated(entry.skill); !valid) {
+            entry.error = std::move(valid.error());
+            all_read = false;
+        }
     }
+    if (!all_read) return stored;
+
+    std::vector<SkillSummary> summaries;
+    summaries.reserve(newest_first.size());
+    for (const auto& [id_text, entry] : newest_first) {
+        // As in the summary query's reader: a row whose id does not read as a UUID is left out.
+        if (!core::parse_uuid(*id_text)) continue;
+        const core::Skill& skill = entry->skill;
+        const Listing& listing = entry->listing;
+        SkillSummary& summary = summaries.emplace_back();
+        summary.id = skill.id;
+        summary.name = skill.name;
+        summary.icon = skill.icon;
+        summary.action_count = skill.actions.size();
+        summary.kind =
+            skill.kind ? *skill.kind
+            : skill.actions.size() >= static_cast<std::size_t>(kModeActionCount) || listing.has_compose
+                ? core::SkillKind::Mode
+                : core::SkillKind::Skill;
+        summary.created_at = listing.created_at;
+        summary.updated_at = listing.updated_at;
+        summary.wants_input = listing.wants_input;
+        summary.wants_document = summary.wants_input == core::InputKind::Document;
+        summary.is_schedule = listing.has_schedule;
+    }
+    stored.summaries_ = std::move(summaries);
     return stored;
 }
 

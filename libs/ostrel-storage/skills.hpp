@@ -46,6 +46,12 @@ struct SkillSummary {
 // Each skill is read, decoded and validated as load_skill does; `find` gives for an id what load_skill
 // would have given at the moment of reading, so one stored skill that does not read back is that
 // skill's error alone.
+//
+// The same rows also give the library list's entries, so the list needs no second reading: when every
+// row read back whole and valid, `summaries` is what load_skill_summaries gives for that state of the
+// file. A library with any row that does not (a column of the wrong type, a params text that does not
+// decode, a skill the rules refuse, an action whose skill is not there) gives none, and the caller
+// reads them with load_skill_summaries in the same transaction, whose errors are the ones to report.
 class StoredSkills {
 public:
     [[nodiscard]] static StorageResult<StoredSkills> read(Database& db);
@@ -53,12 +59,28 @@ public:
     // The skill (valid while this object lives), null when no row has the id, or its error.
     [[nodiscard]] StorageResult<const core::Skill*> find(const core::Uuid& id) const;
 
+    // The library list's entries, most recently updated first, handed over once; none when a row did
+    // not read back.
+    [[nodiscard]] std::optional<std::vector<SkillSummary>> take_summaries() { return std::move(summaries_); }
+
 private:
+    // What the summary needs beyond the skill, gathered while its rows are read.
+    struct Listing {
+        std::int64_t created_at = 0;
+        std::int64_t updated_at = 0;
+        bool has_compose = false;   // one of the actions is a compose
+        bool has_schedule = false;  // one of the actions is a program_schedule
+        // The first input-taking action, actions and off actions ranked by position as one list.
+        std::optional<std::int64_t> input_position;
+        std::optional<core::InputKind> wants_input;
+    };
     struct Entry {
         core::Skill skill;
         std::optional<StorageError> error;  // the first of its rows that did not read back
+        Listing listing;
     };
     std::unordered_map<std::string, Entry> by_id_;  // by the id text as stored
+    std::optional<std::vector<SkillSummary>> summaries_;
 };
 
 // Saves the skill in a transaction of its own: all of it or nothing.

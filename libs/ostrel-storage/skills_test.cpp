@@ -293,41 +293,47 @@ TEST_F(Skills, SummariesCarryEveryFieldNewestFirst) {
         EXPECT_EQ(summaries[i], expected[i]) << expected[i].name;
 }
 
-TEST_F(Skills, ASummaryRowWhoseIdIsNoUuidIsLeftOut) {
+// The entries built from the whole library's rows are the summary query's, in its order, also where
+// its ranking has ties (skills saved in the same millisecond) and for rows it leaves out; a library with
+// a row that does not read back builds none, so the caller asks the query and reports its account.
+TEST_F(Skills, TheWholeLibraryReadBuildsTheSummaryQuerysEntries) {
+    using core::action::OpenDocument;
     store(testing::plain_skill(1));
+    store(testing::mode_skill(2, {ct::copy_text("a"), ct::link_input()}, {ct::link_input()}));
+    store(testing::mode_skill(3, {ct::open_web()}, {ct::copy_text("a"), ct::text_input()}));
+    store(testing::skill_with(4, 6, {ct::open_web(), ct::copy_text()}));
+    store(testing::skill_with(5, 6, {ct::document_input()}));
+    store(testing::skill_with(6, 6, {OpenDocument{{core::document_source::Fixed{"C:\\a.pdf"}}}}));
+    store(testing::legacy_setup_skill(7));
+    store(testing::schedule_skill(8, 1'800'000'000, std::nullopt));
+    clock.advance(10);
+    store(testing::plain_skill(9));
+    exec("UPDATE skills SET icon_kind = 'embedded' WHERE name = 'Skill 9'");
     exec(
-        "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
-        "VALUES ('not-a-uuid', 'Stray', 'builtin', 'x', 1, 1)");
+        "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at, schema_version, kind) "
+        "SELECT 'not-a-uuid', name, icon_kind, icon_value, created_at, updated_at, schema_version, kind "
+        "FROM skills WHERE id = '" +
+        id_text(1) + "'");
+    exec(
+        "INSERT INTO actions (skill_id, position, action_type, params_json) "
+        "SELECT 'not-a-uuid', position, action_type, params_json FROM actions WHERE skill_id = '" +
+        id_text(1) + "'");
     const auto summaries = ok(load_skill_summaries(db));
-    ASSERT_EQ(summaries.size(), 1u);
-    EXPECT_EQ(summaries[0].id, uuid_ending(1));
-}
+    ASSERT_EQ(summaries.size(), 9u);
+    EXPECT_EQ(ok(StoredSkills::read(db)).take_summaries(), summaries);
 
-// One row that does not read fails the list as a whole.
-TEST_F(Skills, OneUnreadableRowFailsTheWholeSummaryList) {
-    struct Case {
-        std::string change;
-        StorageErrorKind kind;
-    };
-    const Case cases[] = {
-        // json_extract refuses the text: a stored record that does not read back.
-        {"UPDATE actions SET params_json = '{\"source\":' WHERE action_type = 'type_text'",
-         StorageErrorKind::Corrupt},
-        {"UPDATE mode_off_actions SET params_json = 'nope' WHERE action_type = 'open_link'",
-         StorageErrorKind::Corrupt},
-        // SQLite tests the text before the action type, so any action's text counts.
-        {"UPDATE actions SET params_json = '[' WHERE action_type = 'open_web'", StorageErrorKind::Corrupt},
-        {"UPDATE skills SET created_at = 'yesterday' WHERE name = 'Skill 2'", StorageErrorKind::Sqlite},
-        {"UPDATE skills SET icon_value = x'00' WHERE name = 'Skill 2'", StorageErrorKind::Sqlite},
-    };
-    for (const auto& c : cases) {
-        exec("DELETE FROM skills");
-        store(testing::skill_with(1, 6, {ct::text_input()}));
-        store(testing::mode_skill(2, {ct::open_web()}, {ct::link_input()}));
-        exec(c.change);
-        auto summaries = load_skill_summaries(db);
-        ASSERT_FALSE(summaries) << c.change;
-        EXPECT_EQ(summaries.error().kind(), c.kind) << c.change << ": " << summaries.error().debug();
+    for (const std::string change : {
+             "UPDATE skills SET created_at = 'yesterday' WHERE name = 'Skill 4'",
+             "UPDATE actions SET params_json = '{\"url\":' WHERE skill_id = 'not-a-uuid'",
+             "UPDATE skills SET name = '' WHERE name = 'Skill 1'",
+             "INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
+             "VALUES (x'07', 'Blob', 'builtin', 'x', 1, 1)",
+         }) {
+        exec("SAVEPOINT change");
+        exec(change);
+        EXPECT_EQ(ok(StoredSkills::read(db)).take_summaries(), std::nullopt) << change;
+        exec("ROLLBACK TO change");
+        exec("RELEASE change");
     }
 }
 

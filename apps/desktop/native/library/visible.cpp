@@ -23,9 +23,16 @@ std::expected<StoredLibrary, UiError> read_stored_library(storage::Database& db,
         if (!begun) return storage_failure(std::move(begun.error()), log);
         read.emplace(std::move(*begun));
     }
-    auto summaries = storage::load_skill_summaries(db);
-    if (!summaries) return storage_failure(std::move(summaries.error()), log);
+    // The summaries come from the same rows; only a library with a row that does not read back asks the
+    // summary query, whose error (reported before the skills' own, as the list always did) names it.
     auto skills = storage::StoredSkills::read(db);
+    std::optional<std::vector<storage::SkillSummary>> summaries;
+    if (skills) summaries = skills->take_summaries();
+    if (!summaries) {
+        auto loaded = storage::load_skill_summaries(db);
+        if (!loaded) return storage_failure(std::move(loaded.error()), log);
+        summaries = std::move(*loaded);
+    }
     if (!skills) return storage_failure(std::move(skills.error()), log);
     if (read)
         if (auto committed = read->commit(); !committed)
