@@ -139,8 +139,12 @@ describe('the library on the home page', { timeout: 180000 }, () => {
     await page.screenshot({ path: resolve(ARTEFACTS, 'library-running.png') });
     // The program's reply is held back; letting it go ends the press.
     channel.release();
-    await until(page, () => document.querySelector('[aria-label="기본 버튼"] .library-key[data-status="succeeded"]') !== null);
-    assert.match(await key.getAttribute('aria-label'), /^화면 캡처 실행 · 완료$/);
+    // The mark lasts a second: its name is read in the same look that finds it, or a slow machine
+    // could read it after it went.
+    const marked = await until(page, () =>
+      document.querySelector('[aria-label="기본 버튼"] .library-key[data-status="succeeded"]')?.getAttribute('aria-label'),
+    );
+    assert.match(await marked.jsonValue(), /^화면 캡처 실행 · 완료$/);
     const [reply] = channel.replies('run_skill');
     assert.equal(reply.ok, true, JSON.stringify(reply));
     assert.equal(reply.value.succeeded, 1);
