@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "browser/texts.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
 namespace ostrel::desktop::browser {
@@ -20,7 +21,7 @@ std::expected<std::string, UiError> companion_extension_folder(
     std::filesystem::path candidate = *resource_folder / kCompanionFolderName;
     if (!holds_companion_manifest(candidate) && fallback) candidate = *fallback / kCompanionFolderName;
     if (!holds_companion_manifest(candidate)) return refuse(texts::kCompanionFilesMissing);
-    return core::to_valid_utf8(candidate.native());
+    return core::to_valid_utf8(core::path_to_utf8(candidate));
 }
 
 std::optional<std::filesystem::path> build_tree_companion_base() {
