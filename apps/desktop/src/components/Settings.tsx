@@ -190,7 +190,13 @@ export function Settings({ onClose }: SettingsProps) {
   const [ready, setReady] = useState(false);
   const [updating, setUpdating] = useState<Updating>(null);
   const [failure, setFailure] = useState<string | null>(null);
-  const [recording, setRecording] = useState(false);
+  // Read when a key arrives rather than when the Escape listener was made: the field reports the end
+  // of its recording from an effect, and an Escape pressed right after must not meet a listener that
+  // still sees it recording.
+  const recording = useRef(false);
+  const setRecording = useCallback((value: boolean) => {
+    recording.current = value;
+  }, []);
   const [opened, setOpened] = useState<LongText>(null);
   const [thirdParty, setThirdParty] = useState<ThirdParty | null>(null);
   const [fontLicense, setFontLicense] = useState('');
@@ -324,13 +330,13 @@ export function Settings({ onClose }: SettingsProps) {
   // Escape anywhere closes the page, unless something else took the key or needs it.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented || event.isComposing || recording) return;
+      if (event.key !== 'Escape' || event.defaultPrevented || event.isComposing || recording.current) return;
       if (document.querySelector('dialog[open]')) return;
       onClose();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [onClose, recording]);
+  }, [onClose]);
 
   // The failure line floats over the bottom of the column; the body keeps room for it.
   const body = useRef<HTMLDivElement>(null);
