@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "ostrel-platform-windows/capture.hpp"
+#include "ostrel-platform-windows/testing/images.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
 
 namespace ostrel::platform {
@@ -11,21 +11,10 @@ namespace {
 namespace call = sim::call;
 namespace at = engine::app_target;
 
-struct DecodedIcon {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using testing::Picture;
+using testing::Rgba;
 
-std::optional<DecodedIcon> decode(const engine::PngBytes& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    DecodedIcon out{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return std::nullopt;
-    return out;
-}
+std::optional<Picture> decode(const engine::PngBytes& png) { return testing::read_png(png); }
 
 class AppIcon : public ::testing::Test {
 protected:
@@ -45,12 +34,13 @@ TEST_F(AppIcon, TheEdgeIsHeldBetween16And256AndTheIconComesAsRgbaPng) {
         ASSERT_TRUE(png) << edge;
         const auto icon = decode(*png);
         ASSERT_TRUE(icon) << edge;
+        const auto header = testing::png_header(*png);
+        EXPECT_EQ(header->bit_depth, 8) << edge;
+        EXPECT_EQ(header->colour_type, 6) << edge;  // RGBA
         EXPECT_EQ(icon->width, size) << edge;
         EXPECT_EQ(icon->height, size) << edge;
-        EXPECT_EQ(icon->rgba[3], 0) << edge;  // the corner is clear
-        const std::size_t centre = (std::size_t{size / 2} * size + size / 2) * 4;
-        EXPECT_THAT(std::vector<std::uint8_t>(icon->rgba.begin() + centre, icon->rgba.begin() + centre + 4),
-                    ::testing::ElementsAre(0x20, 0x80, 0xD0, 0xFF));
+        EXPECT_EQ(icon->at(0, 0).a, 0) << edge;  // the corner is clear
+        EXPECT_EQ(icon->at(size / 2, size / 2), (Rgba{0x20, 0x80, 0xD0, 0xFF})) << edge;
     }
     EXPECT_EQ(s.sims.gdi.live_objects(), 0u);
 }
@@ -60,7 +50,7 @@ TEST_F(AppIcon, AnIconWithoutTransparencyIsOpaqueAndEveryFailureIsNoIcon) {
     ASSERT_TRUE(png);
     const auto icon = decode(*png);
     ASSERT_TRUE(icon);
-    for (std::size_t i = 3; i < icon->rgba.size(); i += 4) ASSERT_EQ(icon->rgba[i], 0xFF) << i;
+    for (std::size_t i = 0; i < icon->pixels.size(); ++i) ASSERT_EQ(icon->pixels[i].a, 0xFF) << i;
 
     EXPECT_FALSE(s.platform.render_app_icon(at::Path{"C:\\Nowhere\\x.exe"}, 32));
     s.desktop.fail(call::kItemImage, {.times = 1});

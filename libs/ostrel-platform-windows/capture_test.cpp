@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "ostrel-platform-windows/capture.hpp"
+#include "ostrel-platform-windows/testing/images.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
 
 namespace ostrel::platform {
@@ -23,50 +23,27 @@ namespace fs = std::filesystem;
 // The fake clock's wall time, 1,700,000,000 s, in UTC.
 constexpr std::string_view kStem = "KESTOVAN_20231114_221320";
 
-// A PNG read back by libpng, as it stands in the file.
+// A PNG file as it stands: its header, and its pixels decoded through the PNG seam.
 struct DecodedPng {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int colour_type = -1;
     int bit_depth = 0;
-    std::vector<std::uint8_t> pixels;  // as stored: RGB rows from the top
+    testing::Picture picture;
 };
 
-// Reads the PNG from an open file; false when libpng refuses it.
-bool read_png(std::FILE* file, DecodedPng& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    out.width = png_get_image_width(png, info);
-    out.height = png_get_image_height(png, info);
-    out.colour_type = png_get_color_type(png, info);
-    out.bit_depth = png_get_bit_depth(png, info);
-    const std::size_t row_bytes = png_get_rowbytes(png, info);
-    out.pixels.resize(row_bytes * out.height);
-    for (std::uint32_t y = 0; y < out.height; ++y)
-        png_read_row(png, out.pixels.data() + y * row_bytes, nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
 DecodedPng decode(const fs::path& path) {
-    DecodedPng out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return out;
-    const bool read = read_png(file, out);
-    std::fclose(file);
-    return read ? out : DecodedPng{};
+    std::ifstream in(path, std::ios::binary);
+    const testing::Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto header = testing::png_header(bytes);
+    auto picture = testing::read_png(bytes);
+    if (!header || !picture) return {};
+    return {header->width, header->height, header->colour_type, header->bit_depth, std::move(*picture)};
 }
 
 sim::Pixel rgb_at(const DecodedPng& png, std::uint32_t x, std::uint32_t y) {
-    const std::size_t at = (std::size_t{y} * png.width + x) * 3;
-    return {png.pixels[at], png.pixels[at + 1], png.pixels[at + 2]};
+    const testing::Rgba p = png.picture.at(x, y);
+    return {p.r, p.g, p.b};
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -87,8 +64,13 @@ std::int64_t field(const std::vector<std::uint8_t>& dib, std::size_t at, std::si
 class Capture : public ::testing::Test {
 protected:
     Capture() {
-        ::setenv("TZ", "UTC", 1);
+#ifdef _WIN32
+        ::_putenv_s("TZ", "UTC0");
+        ::_tzset();
+#else
+        ::setenv("TZ", "UTC0", 1);
         ::tzset();
+#endif
         // Two small monitors side by side keep the pictures quick to draw and to decode.
         s.desktop.add_monitor({.bounds = {0, 0, 40, 30}, .primary = true});
         s.desktop.add_monitor({.bounds = {40, 0, 80, 30}});
@@ -128,7 +110,7 @@ TEST_F(Capture, AFullScreenPictureIsRgbTopDownAndStartsAtTheTopLeftOfTheVirtualS
     const DecodedPng png = decode(folder / (std::string(kStem) + ".png"));
     EXPECT_EQ(png.width, 80u);
     EXPECT_EQ(png.height, 30u);
-    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);  // no alpha channel
+    EXPECT_EQ(png.colour_type, 2);  // RGB: no alpha channel
     EXPECT_EQ(png.bit_depth, 8);
     for (const win::Point p : {win::Point{0, 0}, win::Point{79, 0}, win::Point{0, 29}, win::Point{79, 29},
                                win::Point{45, 2}, win::Point{10, 5}, win::Point{49, 24}})

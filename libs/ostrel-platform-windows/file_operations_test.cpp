@@ -2,11 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-engine/testing/builders.hpp"
 #include "ostrel-platform-windows/win/local_file_system.hpp"
 
@@ -33,7 +40,9 @@ struct Drives {
     TempFolder folder;
     win::LocalFileSystem files{folder.path()};
 
-    fs::path native(std::string_view windows_path) const { return files.native_path(windows_path); }
+    fs::path native(std::string_view windows_path) const {
+        return core::path_from_utf8(files.native_path(windows_path));
+    }
     void put(std::string_view windows_path, const std::string& bytes) const {
         const fs::path path = native(windows_path);
         fs::create_directories(path.parent_path());
@@ -44,8 +53,11 @@ struct Drives {
     std::vector<std::string> listing() const {
         std::vector<std::string> out;
         for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
-            if (entry.is_regular_file())
-                out.push_back(fs::relative(entry.path(), folder.path()).string() + "=" + read(entry.path()));
+            if (entry.is_regular_file()) {
+                std::string name = core::path_to_utf8(fs::relative(entry.path(), folder.path()));
+                std::replace(name.begin(), name.end(), '\\', '/');
+                out.push_back(name + "=" + read(entry.path()));
+            }
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -62,12 +74,12 @@ public:
     }
     std::expected<void, win::Win32Error> copy_file(const std::string& from,
                                                    const std::string& to) const override {
-        std::ofstream(to) << "theirs";
+        std::ofstream(core::path_from_utf8(to)) << "theirs";
         return real_.copy_file(from, to);
     }
     std::expected<void, win::Win32Error> move_file(const std::string& from,
                                                    const std::string& to) const override {
-        std::ofstream(to) << "theirs";
+        std::ofstream(core::path_from_utf8(to)) << "theirs";
         return real_.move_file(from, to);
     }
     std::expected<std::unique_ptr<win::FileWriter>, win::Win32Error> create_new_file(
@@ -157,35 +169,76 @@ TEST(FileOperations, SourcesThatAreNotFilesAndFoldersThatAreNotFoldersAreNotFoun
     }
 }
 
+// A folder on another file system than the temporary folder's, made for one test and removed after it;
+// none where the machine has no second one. Off Windows that is /dev/shm; under Wine, the same folder
+// through its drive for this machine's root (the Wine prefix, where the temporary folder is, sits on
+// another file system than shared memory always does).
+class FolderElsewhere {
+public:
+    explicit FolderElsewhere(const fs::path& beside) {
+#ifdef _WIN32
+        const fs::path shm = "Z:\\dev\\shm";
+        std::error_code ec;
+        const fs::path root = beside.root_name();
+        if (root == "Z:" || root == "z:" || !fs::is_directory(shm, ec)) return;
+        const fs::path made = shm / ("ostrel-files-" + std::to_string(std::random_device{}()));
+        if (fs::create_directory(made, ec)) path_ = made;
+#else
+        struct stat shm {
+        }, tmp{};
+        if (::stat("/dev/shm", &shm) != 0 || ::stat(beside.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+            return;
+        std::string pattern = "/dev/shm/ostrel-files-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
+    }
+    FolderElsewhere(const FolderElsewhere&) = delete;
+    FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+    ~FolderElsewhere() {
+        std::error_code ec;
+        if (path_) fs::remove_all(*path_, ec);
+    }
+    const std::optional<fs::path>& path() const { return path_; }
+
+private:
+    std::optional<fs::path> path_;
+};
+
 TEST(FileOperations, AMoveToAnotherFileSystemIsRefusedAsWindowsRefusesIt) {
-    struct stat shm {
-    }, tmp{};
     Drives d;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(d.folder.path().c_str(), &tmp) != 0 ||
-        shm.st_dev == tmp.st_dev)
-        GTEST_SKIP() << "no second file system (/dev/shm) beside the temporary folder";
-    std::string pattern = "/dev/shm/ostrel-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path other = pattern;
+    const FolderElsewhere elsewhere(d.folder.path());
+    if (!elsewhere.path())
+        GTEST_SKIP() << "no second file system (shared memory) beside the temporary folder";
+    const fs::path& other = *elsewhere.path();
     std::ofstream(other / "a.txt") << "alpha";
     d.folder_at("C:\\Out");
-    const auto moved = run_file_operation(d.files, fo::Move{(other / "a.txt").string(), "C:\\Out"});
+    // Real paths on both sides: the drives folder would take a drive path elsewhere as its own.
+    const win::LocalFileSystem files;
+    const std::string source = core::path_to_utf8(other / "a.txt");
+    const std::string out = core::path_to_utf8(d.native("C:\\Out"));
+    const auto moved = run_file_operation(files, fo::Move{source, out});
     EXPECT_EQ(answer(moved), R"(Unexpected { operation: "파일 옮기기", detail: "win32 error 17" })");
     EXPECT_EQ(read(other / "a.txt"), "alpha");
     EXPECT_FALSE(fs::exists(d.native("C:\\Out\\a.txt")));
     // A copy across file systems is an ordinary copy.
-    EXPECT_EQ(answer(run_file_operation(d.files, fo::Copy{(other / "a.txt").string(), "C:\\Out"})), "ok");
+    EXPECT_EQ(answer(run_file_operation(files, fo::Copy{source, out})), "ok");
     EXPECT_EQ(read(d.native("C:\\Out\\a.txt")), "alpha");
-    fs::remove_all(other);
 }
 
 TEST(FileOperations, AFolderThatRefusesNewFilesIsPermissionDenied) {
-    // sysfs refuses new files to everyone, the administrator included.
-    const auto sys = win::LocalFileSystem().metadata("/sys");
-    if (!sys || !sys->directory || ::access("/sys", F_OK) != 0) GTEST_SKIP() << "no /sys folder";
+    // sysfs refuses new files to everyone, the administrator included; Wine shows it on its drive for
+    // this machine's root.
+#ifdef _WIN32
+    const std::string sys = "Z:\\sys";
+#else
+    const std::string sys = "/sys";
+#endif
+    const auto info = win::LocalFileSystem().metadata(sys);
+    if (!info || !info->directory) GTEST_SKIP() << "no sysfs folder";
     Drives d;
     d.put("C:\\In\\a.txt", "alpha");
-    EXPECT_EQ(answer(run_file_operation(d.files, fo::Copy{"C:\\In\\a.txt", "/sys"})),
+    const std::string source = core::path_to_utf8(d.native("C:\\In\\a.txt"));
+    EXPECT_EQ(answer(run_file_operation(win::LocalFileSystem(), fo::Copy{source, sys})),
               R"(PermissionDenied { operation: "파일 복사" })");
 }
 
@@ -242,6 +295,7 @@ TEST(FileOperations, WindowsErrorsOfACopyOrMoveMapToPlatformErrors) {
     EXPECT_EQ(map_file_error(80, "C:\\", "파일 복사").debug(), R"(DestinationExists { name: "" })");
 }
 
+#ifndef _WIN32
 TEST(LocalFileSystem, ErrnoBecomesTheWin32CodeWindowsGives) {
     struct Case {
         int error;
@@ -270,18 +324,19 @@ TEST(LocalFileSystem, ErrnoBecomesTheWin32CodeWindowsGives) {
     };
     for (const Case& c : cases) EXPECT_EQ(win::win32_error_from_errno(c.error), c.code) << c.error;
 }
+#endif
 
 TEST(LocalFileSystem, ANewFileIsCreatedOnlyWhereNothingIs) {
     TempFolder folder;
     const win::LocalFileSystem files;
-    const std::string path = (folder.path() / "new.bin").string();
+    const std::string path = core::path_to_utf8(folder.path() / "new.bin");
     auto writer = files.create_new_file(path);
     ASSERT_TRUE(writer);
     ASSERT_TRUE((*writer)->write(std::vector<std::uint8_t>{'o', 'k'}));
     ASSERT_TRUE((*writer)->finish());
-    EXPECT_EQ(read(path), "ok");
+    EXPECT_EQ(read(core::path_from_utf8(path)), "ok");
     EXPECT_EQ(files.create_new_file(path).error(), win::kErrorFileExists);
-    EXPECT_EQ(read(path), "ok");
+    EXPECT_EQ(read(core::path_from_utf8(path)), "ok");
     EXPECT_TRUE(files.delete_file(path));
     EXPECT_EQ(files.delete_file(path).error(), win::kErrorFileNotFound);
 }

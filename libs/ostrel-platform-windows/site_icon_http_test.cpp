@@ -1,5 +1,6 @@
-// Site icons over real HTTP: libcurl against a server on 127.0.0.1 that the test runs, real image
-// decoding, and the PNG that comes back read with libpng. Nothing here leaves this machine.
+// Site icons over real HTTP: libcurl (WinHTTP on Windows) against a server on 127.0.0.1 that the test
+// runs, real image decoding, and the PNG that comes back read through the PNG seam. Nothing here
+// leaves this machine.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "ostrel-platform-windows/testing/images.hpp"
 #include "ostrel-platform-windows/testing/loopback_http_server.hpp"
 #include "ostrel-platform-windows/testing/sim_platform.hpp"
+#include "ostrel-platform-windows/testing/wine.hpp"
 
 namespace ostrel::platform {
 namespace {
@@ -215,6 +217,8 @@ TEST_F(SiteIcons, ARedirectLoopEnds) {
 }
 
 TEST_F(SiteIcons, LinksAreJoinedToThePageAddressAfterRedirects) {
+    if (running_under_wine())
+        GTEST_SKIP() << "Wine's WinHTTP answers the address before its redirects for WINHTTP_OPTION_URL";
     server.answer("/old", {301, "", "/new/"});
     serve_page(R"(<link rel="apple-touch-icon" href="touch.png">)", "/new/");
     serve("/new/touch.png", png_of(120, 120, kGreen));

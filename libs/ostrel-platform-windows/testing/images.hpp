@@ -1,14 +1,12 @@
 #pragma once
-// Images for tests of icon decoding, made in code: PNG files through libpng (through the system's
-// imaging component on Windows, which has no libpng), bitmaps and icon files byte by byte, and a PNG
+// Images for tests of icon decoding, made in code: PNG files through the program's own PNG seam (libpng
+// off Windows, the system's imaging component on it), bitmaps and icon files byte by byte, and a PNG
 // read back to its size and pixels. Header-only; for tests.
-#ifdef _WIN32
 #include "ostrel-platform-windows/png.hpp"
-#else
-#include <png.h>
-#endif
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,20 +27,39 @@ struct Picture {
     Rgba at(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t{y} * width + x]; }
 };
 
-#ifdef _WIN32
 inline Bytes png_of(std::uint32_t width, std::uint32_t height, Rgba colour) {
     std::vector<Rgba> pixels(std::size_t{width} * height, colour);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
     return encode_png_rgba(width, height, std::span(bytes, pixels.size() * 4)).value_or(Bytes{});
 }
 
-inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 24) return std::nullopt;
+// The header chunk of a PNG file as it stands: its size, bit depth and colour type (2 is RGB, 6 RGBA).
+struct PngHeader {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bit_depth = 0;
+    int colour_type = -1;
+};
+
+inline std::optional<PngHeader> png_header(const Bytes& bytes) {
+    static constexpr std::uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (bytes.size() < 26 || !std::equal(std::begin(kStart), std::end(kStart), bytes.begin()))
+        return std::nullopt;
     const auto big_endian = [&](std::size_t at) {
         return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
                (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
     };
-    Picture picture{big_endian(16), big_endian(20), {}};
+    return PngHeader{big_endian(16), big_endian(20), bytes[24], bytes[25]};
+}
+
+// The pixels of a PNG file as RGBA; none when it is not a PNG the seam decodes (or is absurdly large
+// for a test).
+inline std::optional<Picture> read_png(const Bytes& bytes) {
+    constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 26;
+    const auto header = png_header(bytes);
+    if (!header || std::uint64_t{header->width} * header->height > kMostPixels) return std::nullopt;
+    Picture picture{header->width, header->height, {}};
     picture.pixels.resize(std::size_t{picture.width} * picture.height);
     auto* out = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
     if (!decode_png_rgba(bytes, picture.width, picture.height, picture.width * 4,
@@ -50,32 +67,6 @@ inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
         return std::nullopt;
     return picture;
 }
-#else
-inline Bytes png_of(std::uint32_t width, std::uint32_t height, Rgba colour) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<Rgba> pixels(std::size_t{width} * height, colour);
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
-
-inline std::optional<Picture> read_png(const std::vector<std::uint8_t>& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture{image.width, image.height, std::vector<Rgba>(std::size_t{image.width} * image.height)};
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return std::nullopt;
-    return picture;
-}
-#endif
 
 inline void put_u16(Bytes& b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));

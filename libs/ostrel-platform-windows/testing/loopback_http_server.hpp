@@ -2,9 +2,12 @@
 // A small HTTP server on 127.0.0.1 for tests of the HTTP client: fixed answers by request target, one
 // request per connection, every target it was asked for kept in order. It is bounded: it serves at
 // most `kMostConnections` connections, a read or write that stalls for 5 s ends its connection, and it
-// stops when it goes out of scope. Header-only; for tests.
+// stops when it goes out of scope. It runs under Wine as well (Winsock through Asio). Header-only; for
+// tests.
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/time.h>
+#endif
 
 #include <utility>  // before Boost: Debian's Boost 1.74 Asio uses std::exchange without it
 
@@ -91,9 +94,15 @@ private:
 
     void serve_one(boost::asio::ip::tcp::socket& socket) {
         namespace http = boost::beast::http;
+#ifdef _WIN32
+        const DWORD stall = 5000;  // milliseconds
+        const auto* option = reinterpret_cast<const char*>(&stall);
+#else
         const timeval stall{5, 0};
-        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &stall, sizeof stall);
-        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &stall, sizeof stall);
+        const auto* option = &stall;
+#endif
+        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, option, sizeof stall);
+        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, option, sizeof stall);
         boost::beast::flat_buffer buffer;
         http::request<http::string_body> request;
         boost::system::error_code error;

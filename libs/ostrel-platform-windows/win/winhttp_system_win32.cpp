@@ -3,7 +3,9 @@
 #include <winhttp.h>
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ostrel-platform-windows/utf16.hpp"
@@ -11,6 +13,29 @@
 
 namespace ostrel::platform::win {
 namespace {
+
+// Windows' own texts for the failures a download of an icon meets, for a winhttp.dll that carries no
+// messages (Wine's).
+std::optional<std::string_view> known_message(DWORD code) {
+    switch (code) {
+        case ERROR_WINHTTP_TIMEOUT:
+            return "The operation timed out";
+        case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+            return "The server name or address could not be resolved";
+        case ERROR_WINHTTP_CANNOT_CONNECT:
+            return "A connection with the server could not be established";
+        case ERROR_WINHTTP_CONNECTION_ERROR:
+            return "The connection with the server was terminated abnormally";
+        case ERROR_WINHTTP_REDIRECT_FAILED:
+            return "The redirection failed because either the scheme changed or all attempts made to "
+                   "redirect "
+                   "failed";
+        case ERROR_WINHTTP_SECURE_FAILURE:
+            return "A security error occurred";
+        default:
+            return std::nullopt;
+    }
+}
 
 // The text Windows gives for a WinHTTP failure (its messages live in winhttp.dll).
 HttpError message_of(DWORD code) {
@@ -24,7 +49,10 @@ HttpError message_of(DWORD code) {
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u' '))
         message.pop_back();
-    if (message.empty()) return "WinHTTP error " + std::to_string(code);
+    if (message.empty()) {
+        if (const auto known = known_message(code)) return std::string(*known);
+        return "WinHTTP error " + std::to_string(code);
+    }
     return from_utf16(message);
 }
 
