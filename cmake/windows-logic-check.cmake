@@ -10,11 +10,7 @@ list(FILTER ostrel_app_logic EXCLUDE REGEX "/(shell|testing|tools)/|/program/(te
 # only ever shrinks, and a file not on it that stops compiling for Windows fails the build.
 set(ostrel_app_logic_posix_for_now
     apps/bridge/bridge_main.cpp
-    apps/bridge/host_process.cpp
-    apps/desktop/native/app/log.cpp
-    apps/desktop/native/app/neighbours.cpp
-    apps/desktop/native/app/run_app.cpp
-    apps/desktop/native/browser/devtools.cpp)
+    apps/bridge/host_process.cpp)
 foreach(file IN LISTS ostrel_app_logic_posix_for_now)
     list(REMOVE_ITEM ostrel_app_logic "${PROJECT_SOURCE_DIR}/${file}")
 endforeach()

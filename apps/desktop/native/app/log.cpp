@@ -1,10 +1,6 @@
 #include "app/log.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "app/own_process.hpp"
 #include "ostrel-storage/data_folder.hpp"
 
 namespace ostrel::desktop {
@@ -32,17 +28,8 @@ void write_log_line(const core::EnvironmentLookup& env, const core::Clock& clock
     if (!path) return;
     // The time is read before the file is opened, so an entry's time is when it was asked for.
     const std::string line = format_log_line(clock.wall_ms(), target, message);
-    // Append only: every write lands at the file's current end whoever else writes. The file, when
-    // made here, is the user's alone; the folder is never made here.
-    const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // a full disk: the entry stays as far as it got
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    // A full disk keeps the entry as far as it got.
+    append_to_file(*path, line);
 }
 
 void write_log_line(std::string_view target, std::string_view message) {

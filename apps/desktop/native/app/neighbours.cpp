@@ -1,9 +1,6 @@
 #include "app/neighbours.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -11,12 +8,14 @@
 
 #include "app/app_keys.hpp"
 #include "app/machine.hpp"
+#include "app/own_process.hpp"
 #include "app/pad_entry.hpp"
 #include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
 #include "app/surfaces.hpp"
 #include "devices/device_memory.hpp"
 #include "devices/program_file.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
@@ -41,10 +40,9 @@ engine::PlatformResult<void> on_built_platform(Call call) {
 }
 
 std::optional<std::string> own_executable() {
-    std::array<char, 4096> buffer{};
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return std::nullopt;
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
+    auto file = own_executable_file();
+    if (!file) return std::nullopt;
+    return core::path_to_utf8(*file);
 }
 
 // A scale below 1 or not finite counts as 1; each icon is the program's icon at round(16 × s) and
@@ -80,9 +78,9 @@ NeighbourServices make_services() {
     };
     s.current_exe_path = own_executable;
     s.resource_folder = []() -> std::expected<std::filesystem::path, std::string> {
-        auto exe = own_executable();
+        auto exe = own_executable_file();
         if (!exe) return std::unexpected(std::string("the program's own file cannot be found"));
-        return std::filesystem::path(*exe).parent_path();
+        return exe->parent_path();
     };
     s.migrate_legacy_autostart = [](std::string_view exe) {
         return on_built_platform([&](const auto& p) { return p.migrate_legacy_autostart(exe); });

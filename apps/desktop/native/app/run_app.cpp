@@ -1,6 +1,5 @@
 #include "app/run_app.hpp"
 
-#include <pthread.h>
 #include <sqlite3.h>
 
 #include <boost/asio/signal_set.hpp>
@@ -13,11 +12,13 @@
 #include "app/home_window.hpp"
 #include "app/log.hpp"
 #include "app/machine.hpp"
+#include "app/own_process.hpp"
 #include "app/setup.hpp"
 #include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "app/window_events.hpp"
 #include "config/app_context.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -46,35 +47,20 @@ constexpr std::string_view kShellFailed = "error while running KESTOVAN: ";
 
 storage::StorageResult<storage::Database> open_library(const fs::path& data_folder) {
     const fs::path path = storage::database_path(data_folder);
-    const std::string& name = path.native();
+    const std::string name = core::path_to_utf8(path);
     if (!core::is_valid_utf8(name) || name.find('\0') != std::string::npos)
         return std::unexpected(
             storage::StorageError::sqlite(SQLITE_CANTOPEN, "the library's path is not Unicode text"));
     return storage::open_database(path);
 }
 
-struct ContextJob {
-    std::optional<config::AppContext> context;
-};
-
-void* create_context_on_thread(void* job) {
-    pthread_setname_np(pthread_self(), "create-context");
-    static_cast<ContextJob*>(job)->context = config::create_context();
-    return nullptr;
-}
-
 config::AppContext build_context() {
-    ContextJob job;
-    pthread_attr_t attributes;
-    pthread_t thread;
-    if (pthread_attr_init(&attributes) != 0) fatal_logged("unable to create thread with 8MiB stack");
-    const bool started = pthread_attr_setstacksize(&attributes, kContextStackBytes) == 0 &&
-                         pthread_create(&thread, &attributes, &create_context_on_thread, &job) == 0;
-    pthread_attr_destroy(&attributes);
-    if (!started) fatal_logged("unable to create thread with 8MiB stack");
-    pthread_join(thread, nullptr);
-    if (!job.context) fatal_logged("the generated context failed during its creation");
-    return std::move(*job.context);
+    std::optional<config::AppContext> context;
+    if (!run_on_large_stack(kContextStackBytes, "create-context",
+                            [&] { context = config::create_context(); }))
+        fatal_logged("unable to create thread with 8MiB stack");
+    if (!context) fatal_logged("the generated context failed during its creation");
+    return std::move(*context);
 }
 
 void print_line(const std::string& line) {
@@ -148,27 +134,26 @@ void run_startup_steps(storage::Database& db, const NeighbourServices& neighbour
     }
 }
 
-std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
-
 int run_app(const RunOptions& options) {
     const NeighbourServices& neighbours = *options.neighbours;
     const std::vector<std::string>& args = options.args;
     // A page or script that goes away must not end the program through a write to it.
-    std::signal(SIGPIPE, SIG_IGN);
+    ignore_broken_pipes();
 
     if (!webview2_present(neighbours, args)) return kExitNormal;
 
     const auto data_folder = storage::data_folder_path();
     if (!data_folder) fatal_error(kNoDataFolder);  // nothing to log into
     if (auto error = storage::create_data_folder(*data_folder))
-        write_log_line("startup", "cannot create " + data_folder->string() + ": " + error.message());
+        write_log_line("startup",
+                       "cannot create " + core::path_to_utf8(*data_folder) + ": " + error.message());
 
     // A later start hands over here, before it opens the library the running program is using.
     const auto run_folder = shell::default_run_folder();
     if (!run_folder) fatal_logged(std::string(kShellFailed) + "no folder for the single-instance guard");
     std::error_code cwd_error;
     auto guard = shell::SingleInstance::acquire(*run_folder, config::kIdentifier, args,
-                                                fs::current_path(cwd_error).string());
+                                                core::path_to_utf8(fs::current_path(cwd_error)));
     if (!guard) fatal_logged(std::string(kShellFailed) + guard.error().message);
     if (std::holds_alternative<shell::SingleInstance::HandedOver>(*guard)) return kExitNormal;
     if (const auto* unanswered = std::get_if<shell::SingleInstance::Unanswered>(&*guard)) {

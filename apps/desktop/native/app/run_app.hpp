@@ -21,6 +21,7 @@
 
 #include "app/app.hpp"
 #include "app/neighbours.hpp"
+#include "app/own_process.hpp"  // program_arguments
 #include "shell/web_shell.hpp"
 
 namespace ostrel::desktop {
@@ -47,7 +48,5 @@ struct RunOptions {
 // The exit code: 0 after quit, a signal or a hand-over to the running program, 101 when setup failed.
 // Other fatal errors end the process inside.
 int run_app(const RunOptions& options);
-
-std::vector<std::string> program_arguments(int argc, char** argv);
 
 }  // namespace ostrel::desktop

@@ -1,13 +1,9 @@
 #include "browser/devtools.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
+#include "browser/port_file.hpp"
 #include "browser/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -30,31 +26,11 @@ milliseconds time_left(const DevToolsConnection& connection, DevToolsInstant dea
 }
 
 // The port file's bytes, at most one past its size limit; none when it is not there; the failure when
-// it cannot be used. It is opened without waiting (a pipe with no writer, a device) and read only when
-// it is a regular file.
+// it cannot be used.
 std::expected<std::optional<std::string>, UiError> read_port_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>();
-        return connect_failure();
-    }
-    struct FileCloser {
-        int fd;
-        ~FileCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return connect_failure();
-    std::string text(kMaxPortFileBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return connect_failure();
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    return std::optional<std::string>(std::move(text));
+    auto text = read_port_file_bytes(path, kMaxPortFileBytes + 1);
+    if (!text) return connect_failure();
+    return std::move(*text);
 }
 
 // What is left of the whole connect's time, rounded up; zero or less when none is.

@@ -1,0 +1,68 @@
+#include "app/own_process.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "ostrel-core/support/utf8_path.hpp"
+
+namespace ostrel::desktop {
+namespace {
+
+struct ThreadJob {
+    const std::function<void()>* job;
+    std::string name;
+};
+
+void* run_thread_job(void* raw) {
+    auto* job = static_cast<ThreadJob*>(raw);
+    // Linux takes at most 15 bytes of a thread's name.
+    pthread_setname_np(pthread_self(), job->name.substr(0, 15).c_str());
+    (*job->job)();
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> own_executable_file() {
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return std::nullopt;
+    return core::path_from_utf8(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+bool run_on_large_stack(std::size_t stack_bytes, std::string_view name, const std::function<void()>& job) {
+    ThreadJob thread_job{&job, std::string(name)};
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attributes, stack_bytes) == 0 &&
+                         pthread_create(&thread, &attributes, &run_thread_job, &thread_job) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) return false;
+    pthread_join(thread, nullptr);
+    return true;
+}
+
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+    // Append only: every write lands at the file's current end whoever else writes.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a full disk: the bytes stay as far as they got
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+}  // namespace ostrel::desktop
