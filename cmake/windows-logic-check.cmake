@@ -1,19 +1,11 @@
-# The programs' logic compiled for Windows and never linked: every source of the bridge and of the
-# desktop program outside the application shell, the tests, the tools and the POSIX forms of a seam.
+# The desktop program's logic compiled for Windows and never linked: every source outside the
+# application shell, the tests, the tools and the POSIX forms of a seam. (The bridge builds whole.)
 # The Windows programs themselves come later; until then this keeps their logic from taking a
-# dependence on POSIX unseen (a system call belongs in a *_posix.cpp beside its *_win32.cpp).
-file(GLOB_RECURSE ostrel_app_logic CONFIGURE_DEPENDS
-     "${PROJECT_SOURCE_DIR}/apps/bridge/*.cpp" "${PROJECT_SOURCE_DIR}/apps/desktop/native/*.cpp")
+# dependence on POSIX unseen: a system call belongs in a *_posix.cpp beside its *_win32.cpp, and a
+# logic file that stops compiling for Windows fails the build.
+file(GLOB_RECURSE ostrel_app_logic CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/apps/desktop/native/*.cpp")
 list(FILTER ostrel_app_logic EXCLUDE REGEX "(_test|_fuzz|_testing|_posix)\\.cpp$")
 list(FILTER ostrel_app_logic EXCLUDE REGEX "/(shell|testing|tools)/|/program/(test_)?main\\.cpp$")
-# The files that still hold POSIX calls of their own, to be split into a seam's two forms; the list
-# only ever shrinks, and a file not on it that stops compiling for Windows fails the build.
-set(ostrel_app_logic_posix_for_now
-    apps/bridge/bridge_main.cpp
-    apps/bridge/host_process.cpp)
-foreach(file IN LISTS ostrel_app_logic_posix_for_now)
-    list(REMOVE_ITEM ostrel_app_logic "${PROJECT_SOURCE_DIR}/${file}")
-endforeach()
 add_library(ostrel-windows-logic-check OBJECT ${ostrel_app_logic})
 target_include_directories(ostrel-windows-logic-check PRIVATE
     "${PROJECT_SOURCE_DIR}/apps" "${PROJECT_SOURCE_DIR}/apps/desktop/native")

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "bridge/browser_requests.hpp"
 #include "bridge/error_line.hpp"
 #include "bridge/tab_set_requests.hpp"
 #include "ostrel-core/support/try.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-storage/browser_queue.hpp"
 #include "ostrel-storage/data_folder.hpp"
 
@@ -23,7 +23,7 @@ namespace nre = native_read_error;
 // or relative would put the library there; such a value counts as unset.
 std::optional<std::string> environment_with_absolute_appdata(std::string_view name) {
     auto value = core::process_environment(name);
-    if (name == "APPDATA" && value && !fs::path(*value).is_absolute()) return std::nullopt;
+    if (name == "APPDATA" && value && !core::path_from_utf8(*value).is_absolute()) return std::nullopt;
     return value;
 }
 
@@ -113,10 +113,8 @@ int run_bridge(const BridgeSetup& setup, ByteSource& input, ByteSink& output, By
 int bridge_main() {
     BridgeSetup setup;
     setup.data_folder = storage::data_folder_path(environment_with_absolute_appdata);
-    FdSource input(STDIN_FILENO);
-    FdSink output(STDOUT_FILENO);
-    FdSink errors(STDERR_FILENO);
-    return run_bridge(setup, input, output, errors);
+    const StandardStreams streams = standard_streams();
+    return run_bridge(setup, *streams.input, *streams.output, *streams.errors);
 }
 
 }  // namespace ostrel::bridge

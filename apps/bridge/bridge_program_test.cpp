@@ -114,6 +114,9 @@ TEST_F(BridgeProgram, WithoutADataFolderItExitsWithStatusOne) {
 }
 
 TEST_F(BridgeProgram, WithoutAppdataTheUsersDataFolderServes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names the data folder through APPDATA alone";
+#endif
     auto db = create_library();
     const fs::path home = dir / "home";
     fs::create_directories(home / ".local" / "share");
@@ -236,6 +239,20 @@ TEST_F(BridgeProgram, ABodyCutShortIsAReadFailureWithoutAReply) {
     EXPECT_EQ(exit.error_output,
               "ostrel-bridge: read failed: the input ended after 10 of 20 bytes of a message\n");
     EXPECT_EQ(testing::query(db, "SELECT count(*) FROM browser_clients"), "0");
+}
+
+// A length whose bytes are a line feed, a carriage return or Ctrl-Z reaches the program unchanged, as
+// none would in a text-mode stream.
+TEST_F(BridgeProgram, TheInputIsReadAsBytes) {
+    auto db = create_library();
+    auto host = start();
+    for (std::size_t length :
+         {std::size_t{0x0A0D}, std::size_t{0x0D0A}, std::size_t{0x1A}, std::size_t{0x1A0A}}) {
+        std::string body = R"({"kind":"ping"})";
+        body.resize(length, ' ');
+        EXPECT_EQ(reply_to(host, body), kPong) << length;
+    }
+    EXPECT_EQ(host.finish().error_output, "");
 }
 
 TEST_F(BridgeProgram, TwoMessagesInOneWriteGetTwoReplies) {

@@ -11,21 +11,20 @@
 #include <system_error>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace ostrel::bridge {
 
 struct HostExit {
-    int status = -1;           // the exit status, or -1 when a signal ended the process
-    int signal = 0;            // the signal that ended it, or 0
+    int status = -1;           // the exit status (Windows: the exit code), or -1 when a signal ended it
+    int signal = 0;            // the signal that ended it, or 0 (always 0 on Windows)
     std::string output;        // standard output left after the last frame read
     std::string error_output;  // everything written to standard error
 };
 
 class HostProcess {
 public:
-    // Starts `program` with exactly `environment` (no variable is inherited) and `arguments` after the
-    // program name. No shell is involved.
+    // Starts `program` with exactly `environment` (no variable is inherited, except on Windows
+    // SystemRoot, without which a program cannot load the system's libraries) and `arguments` after
+    // the program name. No shell is involved.
     [[nodiscard]] static std::expected<HostProcess, std::error_code> start(
         const std::string& program, const std::map<std::string, std::string>& environment,
         const std::vector<std::string>& arguments = {});
@@ -51,16 +50,21 @@ public:
     // Closes the input (unless told not to), drains both outputs and waits for the exit.
     HostExit finish(bool end_input = true);
 
-    pid_t pid() const { return pid_; }
-
 private:
-    HostProcess(pid_t pid, int in, int out, int err) : pid_(pid), in_(in), out_(out), err_(err) {}
+    // The process and the parent's ends of its pipes, in the system's own form: a process id and file
+    // descriptors, or handles on Windows; -1 for none.
+    using Native = std::intptr_t;
+    HostProcess(Native process, Native in, Native out, Native err)
+        : process_(process), in_(in), out_(out), err_(err) {}
     [[nodiscard]] std::expected<std::size_t, std::error_code> read_exactly(char* data, std::size_t size);
+    // Closes a pipe's end; lets go of the process (which needs no closing where it is an id).
+    static void close_native(Native& pipe_end);
+    static void release_process(Native& process);
 
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    int err_ = -1;
+    Native process_ = -1;
+    Native in_ = -1;
+    Native out_ = -1;
+    Native err_ = -1;
     bool waited_ = false;
 };
 

@@ -2,10 +2,7 @@
 #include "ostrel-core/support/try.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace ostrel::bridge {
 
@@ -19,41 +16,22 @@ std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source, std
     return received;
 }
 
-FdSource::FdSource(int fd, std::size_t buffer_bytes)
-    : fd_(fd), buffer_(std::max<std::size_t>(buffer_bytes, 1)) {}
+BufferedSource::BufferedSource(std::size_t buffer_bytes) : buffer_(std::max<std::size_t>(buffer_bytes, 1)) {}
 
-std::expected<std::size_t, std::error_code> FdSource::read_some(std::span<char> buffer) {
+std::expected<std::size_t, std::error_code> BufferedSource::read_some(std::span<char> buffer) {
     if (buffer.empty()) return 0;
     if (begin_ == end_) {
         // A large request goes straight into the caller's buffer; only small ones are staged.
         const bool direct = buffer.size() >= buffer_.size();
-        char* target = direct ? buffer.data() : buffer_.data();
-        const std::size_t room = direct ? buffer.size() : buffer_.size();
-        ssize_t n;
-        do {
-            n = ::read(fd_, target, room);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) return std::unexpected(std::error_code(errno, std::system_category()));
-        if (direct || n == 0) return static_cast<std::size_t>(n);
+        OSTREL_TRY(n, read_raw(direct ? buffer : std::span<char>(buffer_)));
+        if (direct || n == 0) return n;
         begin_ = 0;
-        end_ = static_cast<std::size_t>(n);
+        end_ = n;
     }
     const std::size_t take = std::min(buffer.size(), end_ - begin_);
     std::memcpy(buffer.data(), buffer_.data() + begin_, take);
     begin_ += take;
     return take;
-}
-
-std::expected<void, std::error_code> FdSink::write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(std::error_code(errno, std::system_category()));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
 }
 
 MemorySource::MemorySource(std::string bytes, std::size_t piece, std::error_code error)

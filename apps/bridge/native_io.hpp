@@ -3,6 +3,7 @@
 // memory in tests. Errors are the system's error numbers; the end of input is a read of 0 bytes.
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace ostrel::bridge {
+
+inline constexpr std::size_t kStreamBufferBytes = 64 * 1024;
 
 class ByteSource {
 public:
@@ -31,18 +34,32 @@ public:
 [[nodiscard]] std::expected<std::size_t, std::error_code> read_exactly(ByteSource& source,
                                                                        std::span<char> buffer);
 
-// A file descriptor read through a buffer, so that a frame's small length read and its body cost
-// few system calls. The descriptor stays open; its owner closes it.
-class FdSource final : public ByteSource {
+// A source read through a buffer, so that a frame's small length read and its body cost few system
+// calls; `read_raw` is the system's read.
+class BufferedSource : public ByteSource {
 public:
-    explicit FdSource(int fd, std::size_t buffer_bytes = 64 * 1024);
-    [[nodiscard]] std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) override;
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_some(std::span<char> buffer) final;
+
+protected:
+    explicit BufferedSource(std::size_t buffer_bytes);
+    // Reads up to `buffer.size()` bytes; 0 at the end of input.
+    [[nodiscard]] virtual std::expected<std::size_t, std::error_code> read_raw(std::span<char> buffer) = 0;
 
 private:
-    int fd_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+};
+
+#ifndef _WIN32
+// A file descriptor read through a buffer. The descriptor stays open; its owner closes it.
+class FdSource final : public BufferedSource {
+public:
+    explicit FdSource(int fd, std::size_t buffer_bytes = kStreamBufferBytes);
+
+private:
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_raw(std::span<char> buffer) override;
+    int fd_;
 };
 
 // A file descriptor written directly: every write_all is on its way when it returns, so flush has
@@ -56,6 +73,19 @@ public:
 private:
     int fd_;
 };
+#endif
+
+// The program's standard input, output and error, ready for frames of bytes: on Windows read and
+// written as they are, with no line-end translation; elsewhere with SIGPIPE ignored, so that a write to
+// a browser that has gone fails with EPIPE instead of ending the process before the session is ended.
+// A pipe the browser closed reads as the end of input and fails a write with `errc::broken_pipe` on
+// every system.
+struct StandardStreams {
+    std::unique_ptr<ByteSource> input;
+    std::unique_ptr<ByteSink> output;
+    std::unique_ptr<ByteSink> errors;
+};
+StandardStreams standard_streams();
 
 // Input held in memory, handed out in pieces of at most `piece` bytes, optionally failing with
 // `error` once the bytes are used up instead of ending.
