@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "config/permissions.hpp"
 #include "ostrel-core/support/clock.hpp"
+#include "shell/plugin_commands.hpp"
 
 namespace ostrel::desktop::shell {
 namespace {
@@ -314,6 +317,29 @@ TEST_F(FakeShellTest, TheProgramsWindowsAreWindowsOfTheSharedDesktop) {
     EXPECT_EQ(std::multiset(seen.begin(), seen.end()), std::multiset(expected.begin(), expected.end()));
     EXPECT_FALSE(shell_.has_window("bar"));  // no handler prevented the close
     EXPECT_EQ(shell_.scale_factor("main"), 1.5);
+}
+
+// A page's arguments always come as an object; a call made otherwise reads as one without keys.
+TEST_F(FakeShellTest, PluginArgumentsThatAreNoObjectNameNothing) {
+    shell_.start();
+    auto array = shell_.call("bar", "plugin:window|title", "[1]");
+    auto text = shell_.call("bar", "plugin:window|title", R"("panel")");
+    shell_.drain();
+    EXPECT_EQ(array->json, R"("KESTOVAN Bar")");
+    EXPECT_EQ(text->json, R"("KESTOVAN Bar")");
+}
+
+// Each of the shell's own commands is one row, and a page can reach it: its full name is granted.
+TEST(ShellPluginCommands, EveryRowIsGrantedAndNamedOnce) {
+    std::set<std::string_view> names;
+    const auto allowed = config::allowed_plugin_commands();
+    for (const PluginRow& row : plugin_commands()) {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        const std::string full = std::string(config::kPluginPrefix) + std::string(row.name);
+        EXPECT_TRUE(std::ranges::binary_search(allowed, std::string_view(full))) << full;
+        EXPECT_EQ(find_plugin_command(row.name), &row);
+    }
+    EXPECT_EQ(find_plugin_command("menu|new"), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
-// The application shell: the program's windows by label, events to pages, the command channel, the
-// main thread, the tray, global shortcuts, dialogs, the single-instance notice and the exit.
+// The application shell: the main thread, the command channel, events to pages, the single-instance
+// notice and the exit, and its parts: the window registry (windows.hpp), the tray (tray.hpp), global
+// shortcuts (shortcuts.hpp) and dialogs (dialogs.hpp), each an interface with a form per desktop.
+// The program calls the parts through the shell's shorthand (`shell.show("main")` is
+// `shell.windows().show("main")`).
 //
 // Two implementations: FakeShell (in-process, for native tests) and WebShell (pages served on
-// loopback to a real browser, commands and events over WebSockets). Both keep the program's windows on
-// the platform layer's simulated desktop (SimDesktop: monitors, foreground, other programs), and the
-// tray, the shortcut registry and the dialog answers in the shell beside it, so the same behaviour
-// table passes on both.
+// loopback to a real browser, commands and events over WebSockets). Both stand on ShellCore, whose
+// parts are the simulated desktop's forms (sim/): the program's windows on the platform layer's
+// SimDesktop (monitors, foreground, other programs), and the tray, the shortcut registry and the
+// dialog answers beside it, so the same behaviour table passes on both.
 //
 // Threads. The main thread runs `main_context()`, an Asio io_context: the setup routine, the command
 // handler, window events, tray, shortcut and dialog callbacks, and the second-start notice all run
@@ -29,11 +32,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/app_context.hpp"
 #include "shell/command.hpp"
+#include "shell/dialogs.hpp"
 #include "shell/shell_types.hpp"
+#include "shell/shortcuts.hpp"
+#include "shell/tray.hpp"
+#include "shell/windows.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -60,63 +68,103 @@ public:
     virtual boost::asio::any_io_executor task_executor() = 0;
     virtual boost::asio::any_io_executor blocking_executor() = 0;
 
-    // ---- Windows ----
-    virtual bool has_window(std::string_view label) const = 0;
-    virtual std::vector<std::string> window_labels() const = 0;
-    // Builds the window (and its page) from its definition; fails when the label exists already.
-    virtual ShellResult<void> create_window(const config::WindowDefinition& definition) = 0;
-    virtual ShellResult<void> show(std::string_view label) = 0;
-    virtual ShellResult<void> hide(std::string_view label) = 0;
-    virtual ShellResult<void> unminimize(std::string_view label) = 0;
-    virtual ShellResult<void> set_focus(std::string_view label) = 0;
-    // Takes the window and its page down; no close request is raised.
-    virtual ShellResult<void> destroy(std::string_view label) = 0;
-    virtual ShellResult<bool> is_visible(std::string_view label) const = 0;
-    virtual ShellResult<bool> is_minimized(std::string_view label) const = 0;
-    virtual ShellResult<bool> is_focused(std::string_view label) const = 0;
-    virtual std::optional<NativeHandle> native_handle(std::string_view label) const = 0;
-    virtual ShellResult<double> scale_factor(std::string_view label) const = 0;
-    // The monitor the window is on; none when it is on none.
-    virtual ShellResult<std::optional<MonitorInfo>> current_monitor(std::string_view label) const = 0;
-    virtual std::optional<MonitorInfo> primary_monitor() const = 0;
-    virtual std::vector<MonitorInfo> available_monitors() const = 0;
-    virtual ShellResult<PhysicalSize> inner_size(std::string_view label) const = 0;
-    virtual ShellResult<PhysicalSize> outer_size(std::string_view label) const = 0;
-    virtual ShellResult<PhysicalPosition> outer_position(std::string_view label) const = 0;
-    virtual ShellResult<void> set_min_inner_size(std::string_view label,
-                                                 std::optional<PhysicalSize> size) = 0;
-    virtual ShellResult<void> set_inner_size(std::string_view label, PhysicalSize size) = 0;
-    virtual ShellResult<void> set_outer_position(std::string_view label, PhysicalPosition position) = 0;
-    // None follows the system.
-    virtual ShellResult<void> set_theme(std::string_view label, std::optional<Theme> theme) = 0;
-    virtual ShellResult<void> set_icons(std::string_view label, const RgbaImage& small_icon,
-                                        const RgbaImage& big_icon) = 0;
-    // The window in front, of this program or another; none when the desktop has it.
-    virtual std::optional<NativeHandle> foreground_window() const = 0;
-    virtual PhysicalPosition cursor_position() const = 0;
+    // ---- The parts, each with a form per desktop ----
+    virtual WindowRegistry& windows() = 0;
+    virtual const WindowRegistry& windows() const = 0;
+    virtual Tray& tray() = 0;
+    virtual const Tray& tray() const = 0;
+    virtual Shortcuts& shortcuts() = 0;
+    virtual const Shortcuts& shortcuts() const = 0;
+    virtual Dialogs& dialogs() = 0;
 
     // ---- Events to pages: `payload_json` is the payload's JSON text ("null" for none) ----
     virtual ShellResult<void> emit_all(std::string_view event, std::string_view payload_json) = 0;
     virtual ShellResult<void> emit_to(std::string_view label, std::string_view event,
                                       std::string_view payload_json) = 0;
 
-    // ---- Tray ----
-    virtual ShellResult<void> create_tray(TrayDefinition tray) = 0;
-    virtual bool has_tray(std::string_view id) const = 0;
-    virtual ShellResult<void> set_tray_menu(std::string_view id, std::vector<TrayMenuItem> menu) = 0;
-    virtual ShellResult<void> set_tray_tooltip(std::string_view id, std::string tooltip) = 0;
-    // The icon's rectangle on the screen; none when there is no such icon.
-    virtual std::optional<ScreenRect> tray_rect(std::string_view id) const = 0;
+    // ---- The parts' calls as the program makes them (see windows.hpp, tray.hpp, shortcuts.hpp,
+    // dialogs.hpp) ----
+    bool has_window(std::string_view label) const { return windows().has_window(label); }
+    std::vector<std::string> window_labels() const { return windows().window_labels(); }
+    ShellResult<void> create_window(const config::WindowDefinition& definition) {
+        return windows().create_window(definition);
+    }
+    ShellResult<void> show(std::string_view label) { return windows().show(label); }
+    ShellResult<void> hide(std::string_view label) { return windows().hide(label); }
+    ShellResult<void> unminimize(std::string_view label) { return windows().unminimize(label); }
+    ShellResult<void> set_focus(std::string_view label) { return windows().set_focus(label); }
+    ShellResult<void> destroy(std::string_view label) { return windows().destroy(label); }
+    ShellResult<bool> is_visible(std::string_view label) const { return windows().is_visible(label); }
+    ShellResult<bool> is_minimized(std::string_view label) const { return windows().is_minimized(label); }
+    ShellResult<bool> is_focused(std::string_view label) const { return windows().is_focused(label); }
+    std::optional<NativeHandle> native_handle(std::string_view label) const {
+        return windows().native_handle(label);
+    }
+    ShellResult<double> scale_factor(std::string_view label) const { return windows().scale_factor(label); }
+    ShellResult<std::optional<MonitorInfo>> current_monitor(std::string_view label) const {
+        return windows().current_monitor(label);
+    }
+    std::optional<MonitorInfo> primary_monitor() const { return windows().primary_monitor(); }
+    std::vector<MonitorInfo> available_monitors() const { return windows().available_monitors(); }
+    ShellResult<PhysicalSize> inner_size(std::string_view label) const { return windows().inner_size(label); }
+    ShellResult<PhysicalSize> outer_size(std::string_view label) const { return windows().outer_size(label); }
+    ShellResult<PhysicalPosition> outer_position(std::string_view label) const {
+        return windows().outer_position(label);
+    }
+    ShellResult<void> set_min_inner_size(std::string_view label, std::optional<PhysicalSize> size) {
+        return windows().set_min_inner_size(label, size);
+    }
+    ShellResult<void> set_inner_size(std::string_view label, PhysicalSize size) {
+        return windows().set_inner_size(label, size);
+    }
+    ShellResult<void> set_outer_position(std::string_view label, PhysicalPosition position) {
+        return windows().set_outer_position(label, position);
+    }
+    ShellResult<void> set_theme(std::string_view label, std::optional<Theme> theme) {
+        return windows().set_theme(label, theme);
+    }
+    ShellResult<void> set_icons(std::string_view label, const RgbaImage& small_icon,
+                                const RgbaImage& big_icon) {
+        return windows().set_icons(label, small_icon, big_icon);
+    }
+    std::optional<NativeHandle> foreground_window() const { return windows().foreground_window(); }
+    PhysicalPosition cursor_position() const { return windows().cursor_position(); }
+    std::optional<WindowSnapshot> window_state(std::string_view label) const {
+        return windows().window_state(label);
+    }
+    std::vector<WindowSnapshot> window_states() const { return windows().window_states(); }
 
-    // ---- Global shortcuts ("Alt+Shift+Space", "Ctrl+Alt+K"); the handler runs on the main thread ----
-    virtual ShellResult<void> register_shortcut(std::string_view accelerator, ShortcutHandler handler) = 0;
-    virtual ShellResult<void> unregister_shortcut(std::string_view accelerator) = 0;
-    virtual bool is_shortcut_registered(std::string_view accelerator) const = 0;
+    ShellResult<void> create_tray(TrayDefinition definition) {
+        return tray().create_tray(std::move(definition));
+    }
+    bool has_tray(std::string_view id) const { return tray().has_tray(id); }
+    ShellResult<void> set_tray_menu(std::string_view id, std::vector<TrayMenuItem> menu) {
+        return tray().set_tray_menu(id, std::move(menu));
+    }
+    ShellResult<void> set_tray_tooltip(std::string_view id, std::string tooltip) {
+        return tray().set_tray_tooltip(id, std::move(tooltip));
+    }
+    std::optional<ScreenRect> tray_rect(std::string_view id) const { return tray().tray_rect(id); }
 
-    // ---- Dialogs: `done` runs on the main thread with the person's answer ----
-    virtual void open_dialog(OpenDialogOptions options, OpenDialogDone done) = 0;
-    virtual void save_dialog(SaveDialogOptions options, SaveDialogDone done) = 0;
-    virtual void message_dialog(MessageDialogOptions options, MessageDialogDone done) = 0;
+    ShellResult<void> register_shortcut(std::string_view accelerator, ShortcutHandler handler) {
+        return shortcuts().register_shortcut(accelerator, std::move(handler));
+    }
+    ShellResult<void> unregister_shortcut(std::string_view accelerator) {
+        return shortcuts().unregister_shortcut(accelerator);
+    }
+    bool is_shortcut_registered(std::string_view accelerator) const {
+        return shortcuts().is_shortcut_registered(accelerator);
+    }
+
+    void open_dialog(OpenDialogOptions options, OpenDialogDone done) {
+        dialogs().open_dialog(std::move(options), std::move(done));
+    }
+    void save_dialog(SaveDialogOptions options, SaveDialogDone done) {
+        dialogs().save_dialog(std::move(options), std::move(done));
+    }
+    void message_dialog(MessageDialogOptions options, MessageDialogDone done) {
+        dialogs().message_dialog(std::move(options), std::move(done));
+    }
 };
 
 }  // namespace ostrel::desktop::shell

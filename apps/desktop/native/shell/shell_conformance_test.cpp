@@ -91,6 +91,51 @@ TEST_P(ShellConformance, PluginCommandsPassThePermissionTableFirst) {
               refused(R"("window main not found")"));
 }
 
+// A control request's error, as the channel answers it.
+std::string control_error(ShellDriver& d, std::string_view request) {
+    try {
+        d.control(request);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST_P(ShellConformance, TheShellsOwnCallsTakeAKeyOfAnotherTypeAsAbsent) {
+    auto& d = *driver_;
+    // A label that is no text names the calling window, as none does.
+    for (std::string_view args : {R"({"label":5})", R"({"label":null})", R"({"label":["panel"]})"})
+        EXPECT_EQ(d.call("bar", "plugin:window|title", args), ok(R"("KESTOVAN Bar")")) << args;
+    EXPECT_EQ(d.call("bar", "plugin:event|emit", R"({"event":3})"), refused(R"("an event needs its name")"));
+    for (std::string_view target : {R"({"label":7})", R"(["panel"])", "null"})
+        EXPECT_EQ(
+            d.call("bar", "plugin:event|emit_to", R"({"event":"e","target":)" + std::string(target) + "}"),
+            refused(R"("an event sent to one window needs its label")"))
+            << target;
+    EXPECT_EQ(
+        d.call("bar", "plugin:event|emit_to", R"({"event":"ping","target":{"label":"panel"},"payload":[1]})"),
+        ok("null"));
+    EXPECT_EQ(d.next_event_named("panel", "ping"), (Event{"ping", "[1]"}));
+
+    // A dialog's options of another type keep their defaults; a filter that is no object stays as an
+    // empty one, and extensions and answered paths that are no text are left out.
+    d.control(R"({"op":"answer_dialog","paths":["/x",5]})");
+    EXPECT_EQ(d.call("bar", "plugin:dialog|open",
+                     R"({"options":{"title":1,"directory":"yes","multiple":true,)"
+                     R"("filters":[7,{"name":"A","extensions":["a",2]}],"defaultPath":false}})"),
+              ok(R"(["/x"])"));
+    const auto history = d.shell().dialog_history();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].open, (OpenDialogOptions{"", false, true, {{"", {}}, {"A", {"a"}}}, std::nullopt}));
+
+    // The control channel reads its requests by the same rule.
+    EXPECT_EQ(control_error(d, R"({"op":5})"), "unknown operation ");
+    EXPECT_EQ(control_error(d, "[1]"), "a request is one JSON object");
+    EXPECT_EQ(control_error(d, R"({"op":"add_audio_output","id":3})"), "an audio output needs an id");
+    d.control(R"({"op":"set_cursor","x":"9","y":20})");
+    EXPECT_EQ(d.shell().cursor_position(), (PhysicalPosition{0, 20}));
+}
+
 TEST_P(ShellConformance, EventsReachOneWindowOrAll) {
     auto& d = *driver_;
     EXPECT_EQ(d.call("main", "emit_to", R"({"label":"bar","event":"only-bar","payload":{"n":1}})"),

@@ -11,6 +11,7 @@
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -88,9 +89,9 @@ ShellResult<
     std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver, SingleInstance::Unanswered>>
 SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
                         const std::vector<std::string>& argv, const std::string& cwd) {
-    if (auto ok = make_private_folder(run_folder); !ok) return std::unexpected(ok.error());
+    OSTREL_TRY_VOID(make_private_folder(run_folder));
     const fs::path folder = run_folder / std::string(identifier);
-    if (auto ok = make_private_folder(folder); !ok) return std::unexpected(ok.error());
+    OSTREL_TRY_VOID(make_private_folder(folder));
 
     // Starting is one at a time: whoever holds "starting" either becomes the running program, and
     // listens before it lets go, or finds one that is listening.
@@ -106,17 +107,16 @@ SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
         auto ack =
             local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size(), kHandOverTimeout);
         if (!ack && ack.error().timed_out) return Unanswered{unanswered_text()};
-        if (!ack) return std::unexpected(ack.error());
-        if (*ack != kAcknowledgement)
+        OSTREL_TRY(answer, std::move(ack));
+        if (answer != kAcknowledgement)
             return std::unexpected(ShellError{"the running program did not take the command line"});
         return HandedOver{};
     }
     // We hold the instance lock, so a socket file left there is from a program that has ended.
-    auto server = LocalSocketServer::bind(socket_path);
-    if (!server) return std::unexpected(server.error());
+    OSTREL_TRY(server, LocalSocketServer::bind(socket_path));
     auto guard = std::unique_ptr<SingleInstance>(new SingleInstance());
     guard->lock_fd_ = instance.release();
-    guard->server_ = std::move(*server);
+    guard->server_ = std::move(server);
     return guard;
 }
 

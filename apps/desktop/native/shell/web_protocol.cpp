@@ -106,19 +106,16 @@ json::JsonResult<CommandFrame> read_command_frame(std::string_view text) {
     // Every level costs at least one byte, so a budget of the frame's size never runs out: the frame's
     // own object takes nothing from the depth its arguments may use.
     json::TextReader reader(text, static_cast<int>(kMaxFrameBytes) + 1);
-    auto wire = json::JsonCodec<WireFrame>::from_text(reader);
-    if (wire) {
-        if (auto end = reader.end_document(); !end) wire = std::unexpected(std::move(end.error()));
-    }
-    if (!wire) return std::unexpected(std::move(wire.error()));
-    if (wire->id == 0) return json::read_error("a call's id must be positive");
-    if (wire->args.has_value() == wire->bytes.has_value())
+    OSTREL_TRY(wire, json::JsonCodec<WireFrame>::from_text(reader));
+    OSTREL_TRY_VOID(reader.end_document());
+    if (wire.id == 0) return json::read_error("a call's id must be positive");
+    if (wire.args.has_value() == wire.bytes.has_value())
         return json::read_error("a call carries either `args` or `bytes`");
-    CommandFrame frame{wire->id, std::move(wire->cmd), JsonArguments{}};
-    if (wire->args) {
-        frame.arguments = JsonArguments{std::move(wire->args->text)};
+    CommandFrame frame{wire.id, std::move(wire.cmd), JsonArguments{}};
+    if (wire.args) {
+        frame.arguments = JsonArguments{std::move(wire.args->text)};
     } else {
-        auto bytes = decode_base64(*wire->bytes);
+        auto bytes = decode_base64(*wire.bytes);
         if (!bytes) return json::read_error("`bytes` is not base64");
         frame.arguments = BytesArguments{std::move(*bytes)};
     }

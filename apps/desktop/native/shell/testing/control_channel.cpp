@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <expected>
 
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-platform-windows/sim/sim_audio.hpp"
 #include "ostrel-platform-windows/sim/sim_clipboard.hpp"
@@ -13,6 +16,7 @@
 #include "ostrel-platform-windows/sim/sim_toasts.hpp"
 #include "ostrel-platform-windows/sim/sim_wmi.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "shell/call_fields.hpp"
 #include "shell/web_shell.hpp"
 
 namespace ostrel::desktop::shell {
@@ -21,19 +25,6 @@ namespace json = core::json;
 using json::Value;
 
 namespace {
-
-std::optional<std::string> text(const Value& v, std::string_view key) {
-    const Value* m = v.find(key);
-    if (!m || m->kind() != Value::Kind::String) return std::nullopt;
-    return m->as_string();
-}
-
-std::optional<std::int64_t> integer(const Value& v, std::string_view key) {
-    const Value* m = v.find(key);
-    if (!m || m->kind() != Value::Kind::Number) return std::nullopt;
-    auto n = json::number_to_integer<std::int32_t>(m->as_number(), "i32");
-    return n ? std::optional<std::int64_t>(*n) : std::nullopt;
-}
 
 void write_size(json::JsonWriter& w, std::optional<PhysicalSize> s) {
     if (!s) return (void)w.null();
@@ -125,22 +116,6 @@ void write_dialog(json::JsonWriter& w, const DialogRecord& d) {
     w.end_object();
 }
 
-DialogAnswer dialog_answer(const Value& r) {
-    DialogAnswer answer;
-    if (const Value* paths = r.find("paths"); paths && paths->kind() == Value::Kind::Array) {
-        answer.paths.emplace();
-        for (const auto& p : paths->as_array())
-            if (p.kind() == Value::Kind::String) answer.paths->push_back(p.as_string());
-    }
-    if (auto button = text(r, "button")) {
-        answer.button = *button == "yes"      ? MessageAnswer::Yes
-                        : *button == "no"     ? MessageAnswer::No
-                        : *button == "cancel" ? MessageAnswer::Cancel
-                                              : MessageAnswer::Ok;
-    }
-    return answer;
-}
-
 // A key sent without text, as a person would name it.
 std::string key_name(std::uint16_t vk) {
     switch (vk) {
@@ -208,17 +183,23 @@ std::string failed(std::string_view message) {
     return std::move(w).take();
 }
 
-std::string from(const ShellResult<void>& result) {
-    return result ? ok("null") : failed(result.error().message);
-}
-
 // ---- What the channel reads: each part written by one function, alone or in a `state` snapshot ----
 
 struct Reading {
     ShellCore& shell;
-    WebShell* web;  // none: the shell serves no pages
-    const Value& request;
+    WebShell* web;     // none: the shell serves no pages
+    std::string tray;  // the tray icon read
 };
+
+// What a read asks: the tray icon to read, named "tray" in a `state` snapshot and "id" in the single
+// read (either serves for both).
+struct ReadRequest {
+    std::optional<std::string> tray;
+    std::optional<std::string> id;
+};
+constexpr auto kReadRequest =
+    call_fields<ReadRequest>(call_field<&ReadRequest::tray, OrNone<json::StringCodec>>("tray"),
+                             call_field<&ReadRequest::id, OrNone<json::StringCodec>>("id"));
 
 void write_windows(json::JsonWriter& w, const Reading& in) {
     w.begin_array();
@@ -233,9 +214,7 @@ void write_shortcuts(json::JsonWriter& w, const Reading& in) {
 }
 
 void write_tray(json::JsonWriter& w, const Reading& in) {
-    // The snapshot names the tray icon as "tray"; the single read as "id".
-    const auto id = text(in.request, "tray").or_else([&] { return text(in.request, "id"); });
-    auto tray = in.shell.tray_state(id.value_or(""));
+    auto tray = in.shell.tray_state(in.tray);
     if (!tray) return (void)w.null();
     w.begin_object();
     w.key("id").string(tray->id).key("tooltip").string(tray->tooltip);
@@ -394,14 +373,316 @@ constexpr Part kParts[] = {
     {"notifications", "notifications", write_notifications},
 };
 
+// ---- The operations: one row each, its request read by the rule of call_fields.hpp ----
+
+struct At {
+    ShellCore& shell;
+    WebShell* web;  // none: the shell serves no pages
+};
+
+// The value's JSON text, or the error's.
+using Answer = std::expected<std::string, std::string>;
+
+struct Operation {
+    std::string_view op;
+    Answer (*run)(json::Value&& request, const At& at);
+};
+
+template <const auto& Table, auto Handler>
+Answer run_operation(json::Value&& request, const At& at) {
+    return Handler(read_call_fields<Table>(std::move(request)), at);
+}
+
+template <const auto& Table, auto Handler>
+constexpr Operation operation(std::string_view op) {
+    return Operation{op, &run_operation<Table, Handler>};
+}
+
+Answer done(const ShellResult<void>& result) {
+    OSTREL_TRY_MAP_VOID(&ShellError::message, result);
+    return "null";
+}
+
+template <class Write>
+Answer written(Write write) {
+    json::JsonWriter w;
+    write(w);
+    return std::move(w).take();
+}
+
+using Text = OrDefault<json::StringCodec>;
+using MaybeText = OrNone<json::StringCodec>;
+using MaybeI32 = OrNone<json::IntegerCodec<std::int32_t>>;
+
+struct Nothing {};
+constexpr auto kNothing = call_fields<Nothing>();
+struct Label {
+    std::string label;
+};
+constexpr auto kLabel = call_fields<Label>(call_field<&Label::label, Text>("label"));
+struct Title {
+    std::string title;
+};
+constexpr auto kTitle = call_fields<Title>(call_field<&Title::title, Text>("title"));
+struct Id {
+    std::string id;
+};
+constexpr auto kId = call_fields<Id>(call_field<&Id::id, Text>("id"));
+struct Accelerator {
+    std::string accelerator;
+};
+constexpr auto kAccelerator =
+    call_fields<Accelerator>(call_field<&Accelerator::accelerator, Text>("accelerator"));
+
+Answer address(const Nothing&, const At& at) {
+    if (!at.web) return std::unexpected("no address: this shell serves no pages");
+    return written([&](json::JsonWriter& w) {
+        w.begin_object()
+            .key("origin")
+            .string(at.web->origin())
+            .key("token")
+            .string(at.web->token())
+            .end_object();
+    });
+}
+
+Answer window_url(const Label& r, const At& at) {
+    if (!at.web) return std::unexpected("no address: this shell serves no pages");
+    return written([&](json::JsonWriter& w) { w.string(at.web->window_url(r.label)); });
+}
+
+// Everything the simulated desktop's page shows, read in one request.
+Answer state(const ReadRequest& r, const At& at) {
+    const Reading in{at.shell, at.web, r.tray.value_or(r.id.value_or(""))};
+    return written([&](json::JsonWriter& w) {
+        w.begin_object();
+        for (const Part& part : kParts) {
+            w.key(part.key);
+            part.write(w, in);
+        }
+        w.end_object();
+    });
+}
+
+struct Handle {
+    std::optional<std::int32_t> handle;
+};
+constexpr auto kHandle = call_fields<Handle>(call_field<&Handle::handle, MaybeI32>("handle"));
+
+Answer close_program_window(const Handle& r, const At& at) {
+    if (!r.handle || !at.shell.desktop().close_program_window(static_cast<platform::win::Hwnd>(*r.handle)))
+        return std::unexpected("no other program's window has that handle");
+    return "null";
+}
+
+struct AppName {
+    std::optional<std::string> name;
+};
+constexpr auto kAppName = call_fields<AppName>(call_field<&AppName::name, MaybeText>("name"));
+
+Answer install_app(const AppName& r, const At& at) {
+    if (!r.name || core::is_blank(*r.name)) return std::unexpected("an app needs a name");
+    // Kept one name a line for the next start (see SimulatedMachine).
+    if (core::has_control_character(*r.name)) return std::unexpected("an app's name is one line of text");
+    platform::sim::SimShell shell(at.shell.desktop());
+    platform::sim::SimApp app = platform::sim::person_app(platform::to_utf16(core::trim_white_space(*r.name)),
+                                                          shell.apps().size() + 1);
+    std::string id = platform::from_utf16(app.apps_folder_id);
+    shell.install_app(std::move(app));
+    return written([&](json::JsonWriter& w) { w.string(id); });
+}
+
+Answer start_app(const Id& r, const At& at) {
+    const auto pid = platform::sim::SimShell(at.shell.desktop()).start_app(platform::to_utf16(r.id));
+    if (!pid) return std::unexpected("no installed app has that id");
+    return written([&](json::JsonWriter& w) { w.integer(*pid); });
+}
+
+Answer request_close(const Label& r, const At& at) { return done(at.shell.request_close(r.label)); }
+
+Answer focus_other_program(const Title& r, const At& at) {
+    const NativeHandle handle = at.shell.focus_other_program(r.title);
+    return written([&](json::JsonWriter& w) { w.integer(handle); });
+}
+
+Answer click_window(const Label& r, const At& at) { return done(at.shell.set_focus(r.label)); }
+
+Answer focus_desktop(const Nothing&, const At& at) {
+    at.shell.focus_desktop();
+    return "null";
+}
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+constexpr auto kPoint =
+    call_fields<Point>(call_field<&Point::x, OrDefault<json::IntegerCodec<std::int32_t>>>("x"),
+                       call_field<&Point::y, OrDefault<json::IntegerCodec<std::int32_t>>>("y"));
+
+Answer set_cursor(const Point& r, const At& at) {
+    at.shell.set_cursor_position({r.x, r.y});
+    return "null";
+}
+
+Answer press_shortcut(const Accelerator& r, const At& at) {
+    return at.shell.press_shortcut(r.accelerator) ? "true" : "false";
+}
+
+Answer take_shortcut_elsewhere(const Accelerator& r, const At& at) {
+    at.shell.take_shortcut_elsewhere(r.accelerator);
+    return "null";
+}
+
+struct TrayClick {
+    std::string id;
+    std::optional<std::string> button;
+    std::optional<std::string> state;
+    std::optional<std::string> kind;
+};
+constexpr auto kTrayClick = call_fields<TrayClick>(
+    call_field<&TrayClick::id, Text>("id"), call_field<&TrayClick::button, MaybeText>("button"),
+    call_field<&TrayClick::state, MaybeText>("state"), call_field<&TrayClick::kind, MaybeText>("kind"));
+
+Answer click_tray(const TrayClick& r, const At& at) {
+    TrayIconEvent event;
+    const auto button = r.button.value_or("left");
+    event.button = button == "right"    ? MouseButton::Right
+                   : button == "middle" ? MouseButton::Middle
+                                        : MouseButton::Left;
+    event.state = r.state.value_or("up") == "down" ? ButtonState::Down : ButtonState::Up;
+    const auto kind = r.kind.value_or("click");
+    event.kind = kind == "double_click" ? TrayEventKind::DoubleClick
+                 : kind == "enter"      ? TrayEventKind::Enter
+                 : kind == "move"       ? TrayEventKind::Move
+                 : kind == "leave"      ? TrayEventKind::Leave
+                                        : TrayEventKind::Click;
+    return done(at.shell.click_tray(r.id, event));
+}
+
+struct TrayItem {
+    std::string id;
+    std::string item;
+};
+constexpr auto kTrayItem =
+    call_fields<TrayItem>(call_field<&TrayItem::id, Text>("id"), call_field<&TrayItem::item, Text>("item"));
+
+Answer choose_tray_item(const TrayItem& r, const At& at) {
+    return done(at.shell.choose_tray_item(r.id, r.item));
+}
+
+struct DialogReply {
+    std::optional<std::vector<std::string>> paths;
+    std::optional<std::string> button;
+
+    DialogAnswer answer() const {
+        DialogAnswer answer{.paths = paths, .button = std::nullopt};
+        if (button) {
+            answer.button = *button == "yes"      ? MessageAnswer::Yes
+                            : *button == "no"     ? MessageAnswer::No
+                            : *button == "cancel" ? MessageAnswer::Cancel
+                                                  : MessageAnswer::Ok;
+        }
+        return answer;
+    }
+};
+constexpr auto kDialogReply =
+    call_fields<DialogReply>(call_field<&DialogReply::paths, OrNone<EachOf<json::StringCodec>>>("paths"),
+                             call_field<&DialogReply::button, MaybeText>("button"));
+
+Answer answer_dialog(const DialogReply& r, const At& at) {
+    at.shell.answer_dialog(r.answer());
+    return "null";
+}
+
+Answer answer_open_dialog(const DialogReply& r, const At& at) {
+    return at.shell.answer_open_dialog(r.answer()) ? "true" : "false";
+}
+
+Answer dialogs(const Nothing&, const At& at) {
+    return written([&](json::JsonWriter& w) {
+        w.begin_object().key("open").integer(at.shell.open_dialog_count());
+        w.key("opened").integer(at.shell.dialog_history().size()).end_object();
+    });
+}
+
+struct AudioOutput {
+    std::optional<std::string> id;
+    std::optional<std::string> name;
+    std::optional<std::int32_t> percent;
+};
+constexpr auto kAudioOutput = call_fields<AudioOutput>(
+    call_field<&AudioOutput::id, MaybeText>("id"), call_field<&AudioOutput::name, MaybeText>("name"),
+    call_field<&AudioOutput::percent, MaybeI32>("percent"));
+
+Answer add_audio_output(const AudioOutput& r, const At& at) {
+    if (!r.id || r.id->empty()) return std::unexpected("an audio output needs an id");
+    platform::sim::SimEndpoint endpoint;
+    endpoint.id = platform::to_utf16(*r.id);
+    endpoint.friendly_name = platform::to_utf16(r.name.value_or(*r.id));
+    if (r.percent) {
+        if (*r.percent < 0 || *r.percent > 100) return std::unexpected("percent is 0 to 100");
+        endpoint.volume = static_cast<float>(*r.percent) / 100.0F;
+    }
+    platform::sim::SimAudio(at.shell.desktop()).add_endpoint(std::move(endpoint));
+    return "null";
+}
+
+Answer audio_output(const Id& r, const At& at) {
+    const auto endpoint = platform::sim::SimAudio(at.shell.desktop()).endpoint(platform::to_utf16(r.id));
+    if (!endpoint) return "null";
+    return written([&](json::JsonWriter& w) {
+        w.begin_object()
+            .key("volume")
+            .f64(endpoint->volume)
+            .key("muted")
+            .boolean(endpoint->muted)
+            .end_object();
+    });
+}
+
+constexpr Operation kOperations[] = {
+    operation<kNothing, &address>("address"),
+    operation<kLabel, &window_url>("window_url"),
+    operation<kReadRequest, &state>("state"),
+    operation<kHandle, &close_program_window>("close_program_window"),
+    operation<kAppName, &install_app>("install_app"),
+    operation<kId, &start_app>("start_app"),
+    operation<kLabel, &request_close>("request_close"),
+    operation<kTitle, &focus_other_program>("focus_other_program"),
+    operation<kLabel, &click_window>("click_window"),
+    operation<kNothing, &focus_desktop>("focus_desktop"),
+    operation<kPoint, &set_cursor>("set_cursor"),
+    operation<kAccelerator, &press_shortcut>("press_shortcut"),
+    operation<kAccelerator, &take_shortcut_elsewhere>("take_shortcut_elsewhere"),
+    operation<kTrayClick, &click_tray>("click_tray"),
+    operation<kTrayItem, &choose_tray_item>("choose_tray_item"),
+    operation<kDialogReply, &answer_dialog>("answer_dialog"),
+    operation<kDialogReply, &answer_open_dialog>("answer_open_dialog"),
+    operation<kNothing, &dialogs>("dialogs"),
+    operation<kAudioOutput, &add_audio_output>("add_audio_output"),
+    operation<kId, &audio_output>("audio_output"),
+};
+
+// The reads alone: each part of the snapshot under its own name.
+Answer read_part(const Part& part, const At& at, json::Value&& request) {
+    const auto r = read_call_fields<kReadRequest>(std::move(request));
+    const Reading in{at.shell, at.web, r.tray.value_or(r.id.value_or(""))};
+    return written([&](json::JsonWriter& w) { part.write(w, in); });
+}
+
+struct Request {
+    std::string op;
+};
+constexpr auto kRequest = call_fields<Request>(call_field<&Request::op, Text>("op"));
+
 }  // namespace
 
 ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& shell,
                                                                   const std::filesystem::path& socket_path) {
-    auto server = LocalSocketServer::bind(socket_path);
-    if (!server) return std::unexpected(server.error());
+    OSTREL_TRY(server, LocalSocketServer::bind(socket_path));
     auto channel = std::unique_ptr<ControlChannel>(new ControlChannel(shell));
-    channel->server_ = std::move(*server);
+    channel->server_ = std::move(server);
     channel->server_->serve([c = channel.get()](std::string request) { return c->answer(request); });
     return channel;
 }
@@ -409,150 +690,28 @@ ShellResult<std::unique_ptr<ControlChannel>> ControlChannel::open(ShellCore& she
 std::string ControlChannel::answer(std::string_view request_text) {
     auto request = json::parse_json_value(request_text);
     if (!request || request->kind() != Value::Kind::Object) return failed("a request is one JSON object");
-    const Value& r = *request;
-    const std::string op = text(r, "op").value_or("");
-    auto* web = dynamic_cast<WebShell*>(&shell_);
-    json::JsonWriter w;
-
-    if (op == "address") {
-        if (!web) return failed("no address: this shell serves no pages");
-        w.begin_object().key("origin").string(web->origin()).key("token").string(web->token()).end_object();
-        return ok(w.text());
-    }
-    if (op == "window_url") {
-        if (!web) return failed("no address: this shell serves no pages");
-        w.string(web->window_url(text(r, "label").value_or("")));
-        return ok(w.text());
-    }
-    for (const Part& part : kParts) {
-        if (op != part.op) continue;
-        part.write(w, Reading{shell_, web, r});
-        return ok(w.text());
-    }
-    if (op == "state") {
-        // Everything the simulated desktop's page shows, read in one request.
-        const Reading in{shell_, web, r};
-        w.begin_object();
-        for (const Part& part : kParts) {
-            w.key(part.key);
-            part.write(w, in);
-        }
-        w.end_object();
-        return ok(w.text());
-    }
-    if (op == "close_program_window") {
-        const auto handle = integer(r, "handle");
-        if (!handle || !shell_.desktop().close_program_window(static_cast<platform::win::Hwnd>(*handle)))
-            return failed("no other program's window has that handle");
-        return ok("null");
-    }
-    if (op == "install_app") {
-        const auto name = text(r, "name");
-        if (!name || core::is_blank(*name)) return failed("an app needs a name");
-        // Kept one name a line for the next start (see SimulatedMachine).
-        if (core::has_control_character(*name)) return failed("an app's name is one line of text");
-        platform::sim::SimShell shell(shell_.desktop());
-        platform::sim::SimApp app = platform::sim::person_app(
-            platform::to_utf16(core::trim_white_space(*name)), shell.apps().size() + 1);
-        w.string(platform::from_utf16(app.apps_folder_id));
-        shell.install_app(std::move(app));
-        return ok(w.text());
-    }
-    if (op == "start_app") {
-        const auto pid = platform::sim::SimShell(shell_.desktop())
-                             .start_app(platform::to_utf16(text(r, "id").value_or("")));
-        if (!pid) return failed("no installed app has that id");
-        w.integer(*pid);
-        return ok(w.text());
-    }
-    if (op == "request_close") return from(shell_.request_close(text(r, "label").value_or("")));
-    if (op == "focus_other_program") {
-        w.integer(shell_.focus_other_program(text(r, "title").value_or("")));
-        return ok(w.text());
-    }
-    if (op == "click_window") return from(shell_.set_focus(text(r, "label").value_or("")));
-    if (op == "focus_desktop") {
-        shell_.focus_desktop();
-        return ok("null");
-    }
-    if (op == "set_cursor") {
-        shell_.set_cursor_position({static_cast<std::int32_t>(integer(r, "x").value_or(0)),
-                                    static_cast<std::int32_t>(integer(r, "y").value_or(0))});
-        return ok("null");
-    }
-    if (op == "press_shortcut")
-        return ok(shell_.press_shortcut(text(r, "accelerator").value_or("")) ? "true" : "false");
-    if (op == "take_shortcut_elsewhere") {
-        shell_.take_shortcut_elsewhere(text(r, "accelerator").value_or(""));
-        return ok("null");
-    }
-    if (op == "click_tray") {
-        TrayIconEvent event;
-        const auto button = text(r, "button").value_or("left");
-        event.button = button == "right"    ? MouseButton::Right
-                       : button == "middle" ? MouseButton::Middle
-                                            : MouseButton::Left;
-        event.state = text(r, "state").value_or("up") == "down" ? ButtonState::Down : ButtonState::Up;
-        const auto kind = text(r, "kind").value_or("click");
-        event.kind = kind == "double_click" ? TrayEventKind::DoubleClick
-                     : kind == "enter"      ? TrayEventKind::Enter
-                     : kind == "move"       ? TrayEventKind::Move
-                     : kind == "leave"      ? TrayEventKind::Leave
-                                            : TrayEventKind::Click;
-        return from(shell_.click_tray(text(r, "id").value_or(""), event));
-    }
-    if (op == "choose_tray_item")
-        return from(shell_.choose_tray_item(text(r, "id").value_or(""), text(r, "item").value_or("")));
-    if (op == "answer_dialog") {
-        shell_.answer_dialog(dialog_answer(r));
-        return ok("null");
-    }
-    if (op == "answer_open_dialog") return ok(shell_.answer_open_dialog(dialog_answer(r)) ? "true" : "false");
-    if (op == "dialogs") {
-        w.begin_object().key("open").integer(shell_.open_dialog_count());
-        w.key("opened").integer(shell_.dialog_history().size()).end_object();
-        return ok(w.text());
-    }
-    if (op == "add_audio_output") {
-        const auto id = text(r, "id");
-        if (!id || id->empty()) return failed("an audio output needs an id");
-        platform::sim::SimEndpoint endpoint;
-        endpoint.id = platform::to_utf16(*id);
-        endpoint.friendly_name = platform::to_utf16(text(r, "name").value_or(*id));
-        if (const auto percent = integer(r, "percent")) {
-            if (*percent < 0 || *percent > 100) return failed("percent is 0 to 100");
-            endpoint.volume = static_cast<float>(*percent) / 100.0F;
-        }
-        platform::sim::SimAudio(shell_.desktop()).add_endpoint(std::move(endpoint));
-        return ok("null");
-    }
-    if (op == "audio_output") {
-        const auto endpoint = platform::sim::SimAudio(shell_.desktop())
-                                  .endpoint(platform::to_utf16(text(r, "id").value_or("")));
-        if (!endpoint) return ok("null");
-        w.begin_object()
-            .key("volume")
-            .f64(endpoint->volume)
-            .key("muted")
-            .boolean(endpoint->muted)
-            .end_object();
-        return ok(w.text());
-    }
-    return failed("unknown operation " + op);
+    const std::string op = read_call_fields<kRequest>(Value(*request)).op;
+    const At at{shell_, dynamic_cast<WebShell*>(&shell_)};
+    Answer answer = std::unexpected("unknown operation " + op);
+    if (const auto part = std::ranges::find(kParts, op, &Part::op); part != std::end(kParts))
+        answer = read_part(*part, at, std::move(*request));
+    else if (const auto row = std::ranges::find(kOperations, op, &Operation::op);
+             row != std::end(kOperations))
+        answer = row->run(std::move(*request), at);
+    return answer ? ok(*answer) : failed(answer.error());
 }
 
 ShellResult<Value> control_request(const std::filesystem::path& socket_path, std::string_view request_json) {
-    auto answer = local_request(socket_path, request_json);
-    if (!answer) return std::unexpected(answer.error());
-    auto value = json::parse_json_value(*answer);
-    if (!value) return std::unexpected(ShellError{"the control channel's answer is not JSON: " + *answer});
+    OSTREL_TRY(answer, local_request(socket_path, request_json));
+    auto value = json::parse_json_value(answer);
+    if (!value) return std::unexpected(ShellError{"the control channel's answer is not JSON: " + answer});
     const Value* ok = value->find("ok");
     if (!ok || ok->kind() != Value::Kind::Bool)
-        return std::unexpected(ShellError{"malformed answer: " + *answer});
+        return std::unexpected(ShellError{"malformed answer: " + answer});
     if (!ok->as_bool()) {
         const Value* error = value->find("error");
         return std::unexpected(
-            ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : *answer});
+            ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : answer});
     }
     const Value* v = value->find("value");
     return v ? *v : Value{};
