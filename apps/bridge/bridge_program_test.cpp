@@ -15,6 +15,7 @@
 #include "bridge/browser_requests.hpp"
 #include "bridge/framing.hpp"
 #include "bridge/host_process.hpp"
+#include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/tab_sets.hpp"
 #include "test_paths.hpp"
@@ -129,6 +130,21 @@ TEST_F(BridgeProgram, WithoutAppdataTheUsersDataFolderServes) {
         EXPECT_EQ(exit.status, 0);
         EXPECT_EQ(exit.error_output, "");
     }
+}
+
+// The browser hands APPDATA over as the system keeps it; a folder named in Korean, as a user's own may
+// be, still leads to the library the desktop program made there.
+TEST_F(BridgeProgram, TheLibraryIsFoundUnderAnAppdataNamedInAnyScript) {
+    const fs::path app_data = dir.path() / core::path_from_utf8("사용자 데이터");
+    const fs::path folder = app_data / storage::kDataFolderName;
+    ASSERT_FALSE(storage::create_data_folder(folder));
+    auto db = storage::open_database(storage::database_path(folder));
+    ASSERT_TRUE(db) << db.error().debug();
+    auto host = start({{"APPDATA", core::path_to_utf8(app_data)}});
+    EXPECT_EQ(reply_to(host, R"({"kind":"connect_browser","data":[")" + kClient + R"(","chrome",7,true]})"),
+              R"({"kind":"connected"})");
+    EXPECT_EQ(testing::query(*db, "SELECT id || ' ' || window_id FROM browser_clients"), kClient + " 7");
+    EXPECT_EQ(host.finish().error_output, "");
 }
 
 TEST_F(BridgeProgram, AMissingLibraryIsAnsweredBeforeAnyMessageIsRead) {
