@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "app/app_keys.hpp"
@@ -18,6 +19,7 @@
 #include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/color_picker.hpp"
+#include "ostrel-platform-windows/program_host.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 
 namespace ostrel::desktop {
@@ -54,6 +56,14 @@ void set_icons_for_scale(const App& app, std::string_view label, double scale) {
     if (small_icon && big_icon) (void)app.shell.set_icons(label, *small_icon, *big_icon);
 }
 
+// The executable's own icon group where it has one (on Windows); otherwise the same images drawn here.
+std::optional<config::RgbaImage> own_icon_rgba(std::uint32_t size) {
+    if (size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        if (auto icon = platform::own_program_icon_rgba(static_cast<std::int32_t>(size)))
+            return config::RgbaImage{icon->width, icon->height, std::move(icon->pixels)};
+    return config::program_icon_at(size);
+}
+
 void prefetch_installed_apps(const App& app, std::stop_token) {
     if (!app.state.platform || app.state.installed_apps->get()) return;
     auto apps = app.state.platform->list_installed_apps();
@@ -63,11 +73,11 @@ void prefetch_installed_apps(const App& app, std::stop_token) {
 NeighbourServices make_services() {
     NeighbourServices s;
     // ---- The platform layer ----
-    // This build has no package identity, so the WebView2 check never runs.
-    s.is_packaged_app = [] { return false; };
+    // The system's own answers: on Windows its package identity and message box; this machine's build
+    // runs from no package, so the WebView2 check never runs there.
+    s.is_packaged_app = platform::running_from_package;
     s.webview2_version = [] { return std::expected<std::string, std::string>("loopback shell"); };
-    // Placeholder: no message box before the shell exists on this machine.
-    s.prompt_webview2_install = [] { return engine::PlatformResult<void>{}; };
+    s.prompt_webview2_install = platform::offer_webview2_install;
     s.user_default_ui_language = simulated_ui_language;
     s.set_platform_english_texts = platform::set_english_ui;
     s.make_platform = [](const platform::Systems& systems,
@@ -95,7 +105,7 @@ NeighbourServices make_services() {
     s.disable_autostart = [] {
         return on_built_platform([](const auto& p) { return p.disable_autostart(); });
     };
-    s.load_program_icon_rgba = [](std::uint32_t size) { return config::program_icon_at(size); };
+    s.load_program_icon_rgba = own_icon_rgba;
     s.set_window_icons = set_icons_for_scale;
     // The pages run in a browser here, whose memory use the program does not steer.
     s.set_webview_memory_target = [](const App&, bool) {};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "config/app_context.hpp"
+#include "config/icons.hpp"
+#include "ostrel-platform-windows/win/local_imaging_system.hpp"
 
 namespace ostrel::desktop::config {
 namespace {
@@ -182,6 +184,23 @@ TEST(Icons, GroupSizesAndTheDefaultWindowIcon) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->width, 33u);
     EXPECT_FALSE(program_icon_at(0));
+}
+
+TEST(Icons, TheIconFileHoldsEveryImageOfTheGroupAsAnIconReaderSeesIt) {
+    const std::vector<std::uint8_t> file = program_icon_file();
+    const platform::win::LocalImagingSystem imaging;
+    auto decoder = imaging.create_decoder(file);
+    ASSERT_TRUE(decoder);
+    ASSERT_EQ((*decoder)->frame_count(), kProgramIconSizes.size());
+    for (std::uint32_t i = 0; i < kProgramIconSizes.size(); ++i) {
+        const std::uint32_t size = kProgramIconSizes[i];
+        auto frame = (*decoder)->frame(i);
+        ASSERT_TRUE(frame) << size;
+        EXPECT_EQ((*frame)->size(), (platform::win::ImageSize{size, size}));
+        std::vector<std::uint8_t> pixels(std::size_t{size} * size * 4);
+        ASSERT_TRUE((*frame)->copy_pixels(size * 4, pixels)) << size;
+        EXPECT_EQ(pixels, program_icon(size)->rgba) << size;
+    }
 }
 
 }  // namespace

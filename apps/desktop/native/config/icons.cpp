@@ -62,6 +62,68 @@ std::optional<RgbaImage> program_icon_at(std::uint32_t size) {
     return image;
 }
 
+std::vector<std::uint8_t> program_icon_file() {
+    std::vector<std::uint8_t> out;
+    const auto u16 = [&](std::uint32_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    constexpr std::uint32_t kDirectory = 6;
+    constexpr std::uint32_t kEntry = 16;
+    constexpr std::uint32_t kInfoHeader = 40;
+    const auto mask_row_bytes = [](std::uint32_t size) { return (size + 31) / 32 * 4; };
+    const auto image_bytes = [&](std::uint32_t size) {
+        return kInfoHeader + size * size * 4 + mask_row_bytes(size) * size;
+    };
+
+    u16(0);  // reserved
+    u16(1);  // an icon
+    u16(static_cast<std::uint32_t>(kProgramIconSizes.size()));
+    std::uint32_t offset = kDirectory + kEntry * static_cast<std::uint32_t>(kProgramIconSizes.size());
+    for (const std::uint32_t size : kProgramIconSizes) {
+        out.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));  // 0 stands for 256
+        out.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        u16(1);   // planes
+        u16(32);  // bits a pixel
+        u32(image_bytes(size));
+        u32(offset);
+        offset += image_bytes(size);
+    }
+    for (const std::uint32_t size : kProgramIconSizes) {
+        const RgbaImage image = draw_icon(size);
+        // BITMAPINFOHEADER; an icon's height counts the colours and the mask together.
+        u32(kInfoHeader);
+        u32(size);
+        u32(size * 2);
+        u16(1);
+        u16(32);
+        u32(0);  // BI_RGB
+        u32(size * size * 4 + mask_row_bytes(size) * size);
+        for (int i = 0; i < 4; ++i) u32(0);  // resolution and palette
+        // Rows from the bottom, blue, green, red, alpha.
+        for (std::uint32_t y = size; y-- > 0;)
+            for (std::uint32_t x = 0; x < size; ++x) {
+                const std::uint8_t* p = &image.rgba[(std::size_t{y} * size + x) * 4];
+                out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+            }
+        // The mask: a set bit for each clear pixel, rows from the bottom.
+        for (std::uint32_t y = size; y-- > 0;) {
+            std::vector<std::uint8_t> row(mask_row_bytes(size), 0);
+            for (std::uint32_t x = 0; x < size; ++x)
+                if (image.rgba[(std::size_t{y} * size + x) * 4 + 3] == 0)
+                    row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            out.insert(out.end(), row.begin(), row.end());
+        }
+    }
+    return out;
+}
+
 const RgbaImage& default_window_icon() {
     static const RgbaImage icon = draw_icon(16);
     return icon;

@@ -26,5 +26,8 @@ std::optional<RgbaImage> program_icon(std::uint32_t size);
 std::optional<RgbaImage> program_icon_at(std::uint32_t size);
 // 16 × 16, 1,024 bytes.
 const RgbaImage& default_window_icon();
+// The group as an icon file, the Windows executable's icon resource: every size as a 32-bit bitmap
+// with its alpha and a mask of the clear pixels, smallest first. The same bytes on every machine.
+std::vector<std::uint8_t> program_icon_file();
 
 }  // namespace ostrel::desktop::config
