@@ -1,6 +1,6 @@
 # The desktop program's logic compiled for Windows and never linked: every source outside the
 # application shell, the tests, the tools and the POSIX forms of a seam. (The bridge builds whole.)
-# The Windows programs themselves come later; until then this keeps their logic from taking a
+# The Windows desktop program comes later; until then this keeps its logic from taking a
 # dependence on POSIX unseen: a system call belongs in a *_posix.cpp beside its *_win32.cpp, and a
 # logic file that stops compiling for Windows fails the build.
 file(GLOB_RECURSE ostrel_app_logic CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/apps/desktop/native/*.cpp")
