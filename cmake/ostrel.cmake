@@ -116,7 +116,11 @@ endfunction()
 # under Wine: a Wine process costs most of a second to start, so one per case would cost minutes; the
 # program's own output names a failing or skipped case. They share one Wine prefix in the build tree,
 # made once and with its server kept alive across the programs by the wine-prefix fixture.
+# DESKTOP marks a program that makes windows and uses what a desktop has only one of (the foreground,
+# the clipboard): under Wine it needs the display server that scripts/run-tests starts, and no other such
+# program runs beside it.
 function(ostrel_register_tests target label)
+    cmake_parse_arguments(ARG "DESKTOP" "" "" ${ARGN})
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
         # Wine can end a program that crashed with status 0 once its debugger has reported the crash, so
@@ -128,6 +132,10 @@ function(ostrel_register_tests target label)
             FIXTURES_REQUIRED wine-prefix
             TIMEOUT 900
             ENVIRONMENT "${OSTREL_WINE_ENVIRONMENT}")
+        if(ARG_DESKTOP)
+            set_property(TEST ${target} APPEND PROPERTY LABELS display)
+            set_tests_properties(${target} PROPERTIES RESOURCE_LOCK desktop)
+        endif()
     else()
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
     endif()

@@ -27,6 +27,8 @@ std::expected<void, std::string> SimClipboard::set_unicode_text(std::u16string_v
         m.journal.count(call::kSetClipboardText);
         m.journal.write(fmt::format("SetClipboardText({})", from_utf16(text)));
         if (auto fault = m.faults.take(call::kSetClipboardText)) return std::unexpected(fault->text);
+        // Another program holds the clipboard open: Windows refuses the open (ERROR_ACCESS_DENIED).
+        if (m.clipboard.open) return std::unexpected(std::string("OpenClipboard failed (error 5)"));
         m.clipboard.text = std::u16string(text);
         m.clipboard.dib.reset();
         ++m.clipboard.sequence;

@@ -154,9 +154,20 @@ std::intptr_t SimUi::get_window_long_ptr(win::Hwnd window, std::int32_t index) c
     });
 }
 
-std::intptr_t SimUi::def_window_proc(win::Hwnd, std::uint32_t message, std::uint64_t, std::int64_t) const {
-    // WM_NCCREATE goes on; nothing else here has a default answer other than 0.
-    return message == win::wm::kNcCreate ? 1 : 0;
+std::intptr_t SimUi::def_window_proc(win::Hwnd window, std::uint32_t message, std::uint64_t wparam,
+                                     std::int64_t lparam) const {
+    // WM_NCCREATE goes on, and WM_SETICON sets the icon and answers the one before; nothing else here
+    // has a default answer other than 0.
+    if (message == win::wm::kNcCreate) return 1;
+    if (message != win::wm::kSetIcon) return 0;
+    return desktop_.access([&](SimModel& m) -> std::intptr_t {
+        if (!m.desktop.find(window)) return 0;
+        auto& slots = m.ui.window_icons[window];
+        const auto old = slots.find(wparam);
+        const std::intptr_t before = old == slots.end() ? 0 : static_cast<std::intptr_t>(old->second);
+        slots.insert_or_assign(wparam, static_cast<win::Hicon>(lparam));
+        return before;
+    });
 }
 
 bool SimUi::set_timer(win::Hwnd window, std::uint64_t id, std::uint32_t period_ms) const {
@@ -266,7 +277,7 @@ std::expected<void, win::Win32Error> SimUi::post_message(win::Hwnd window, std::
         m.journal.count(call::kPostMessage);
         if (auto fault = m.faults.take(call::kPostMessage, window))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
-        if (!m.desktop.find(window)) return std::unexpected(win::kErrorInvalidHandle);
+        if (!m.desktop.find(window)) return std::unexpected(win::kErrorInvalidWindowHandle);
         m.ui.posted.push_back({window, message, wparam, lparam});
         if (m.ui.windows.contains(window)) {
             m.ui.input.push_back({window, message, wparam, lparam});
@@ -286,14 +297,14 @@ std::expected<void, win::Win32Error> SimUi::post_message(win::Hwnd window, std::
 
 std::intptr_t SimUi::send_message(win::Hwnd window, std::uint32_t message, std::uint64_t wparam,
                                   std::int64_t lparam) const {
-    return desktop_.access([&](SimModel& m) -> std::intptr_t {
-        if (!m.desktop.find(window) || message != win::wm::kSetIcon) return 0;
-        auto& slots = m.ui.window_icons[window];
-        const auto old = slots.find(wparam);
-        const std::intptr_t before = old == slots.end() ? 0 : static_cast<std::intptr_t>(old->second);
-        slots.insert_or_assign(wparam, static_cast<win::Hicon>(lparam));
-        return before;
+    // A window of the program's own goes to its procedure at once, with the lock let go; another
+    // program's window takes only its icon.
+    const win::WindowProc procedure = desktop_.access([&](SimModel& m) -> win::WindowProc {
+        auto it = m.ui.windows.find(window);
+        return it == m.ui.windows.end() ? nullptr : it->second.procedure;
     });
+    if (procedure) return procedure(*this, window, message, wparam, lparam);
+    return def_window_proc(window, message, wparam, lparam);
 }
 
 std::optional<win::Hicon> SimUi::load_icon_resource(std::uint32_t resource, std::int32_t size) const {

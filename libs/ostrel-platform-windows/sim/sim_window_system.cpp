@@ -7,8 +7,6 @@
 namespace ostrel::platform::sim {
 namespace {
 
-constexpr win::Win32Error kErrorInvalidWindowHandle = 1400;
-
 std::string show_command_name(win::ShowCommand command) {
     using win::ShowCommand;
     switch (command) {
@@ -249,7 +247,7 @@ std::expected<void, win::Win32Error> SimWindowSystem::set_window_pos(win::Hwnd w
                                     swp_flag_names(flags)));
         DesktopState& d = m.desktop;
         SimWindow* w = d.find(window);
-        if (!w) return std::unexpected(kErrorInvalidWindowHandle);
+        if (!w) return std::unexpected(win::kErrorInvalidWindowHandle);
         if (auto fault = m.faults.take(call::kSetWindowPos, window))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
 

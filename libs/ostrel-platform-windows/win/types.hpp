@@ -45,6 +45,7 @@ inline constexpr Win32Error kErrorInvalidParameter = 87;
 inline constexpr Win32Error kErrorInsufficientBuffer = 122;
 inline constexpr Win32Error kErrorBadPathname = 161;
 inline constexpr Win32Error kErrorCancelled = 1223;
+inline constexpr Win32Error kErrorInvalidWindowHandle = 1400;
 inline constexpr Win32Error kAppModelErrorNoApplication = 15703;
 
 inline constexpr Hresult kSOk = 0;
