@@ -6,12 +6,19 @@
 #include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-platform-windows/win/local_http_system.hpp"
 #include "ostrel-platform-windows/win/local_imaging_system.hpp"
+#include "ostrel-platform-windows/win32/win32_audio.hpp"
 #include "ostrel-platform-windows/win32/win32_clipboard.hpp"
+#include "ostrel-platform-windows/win32/win32_com.hpp"
 #include "ostrel-platform-windows/win32/win32_display_config.hpp"
 #include "ostrel-platform-windows/win32/win32_gdi.hpp"
 #include "ostrel-platform-windows/win32/win32_input.hpp"
+#include "ostrel-platform-windows/win32/win32_monitor_config.hpp"
+#include "ostrel-platform-windows/win32/win32_registry.hpp"
+#include "ostrel-platform-windows/win32/win32_session.hpp"
+#include "ostrel-platform-windows/win32/win32_threads.hpp"
 #include "ostrel-platform-windows/win32/win32_ui.hpp"
 #include "ostrel-platform-windows/win32/win32_window_system.hpp"
+#include "ostrel-platform-windows/win32/win32_wmi.hpp"
 
 namespace ostrel::platform::win32 {
 
@@ -27,21 +34,21 @@ struct Win32Systems {
             .processes = not_yet_.processes,
             .input = input,
             .shell = not_yet_.shell,
-            .com = not_yet_.com,
+            .com = com,
             .clipboard = clipboard,
             .toasts = not_yet_.toasts,
-            .registry = not_yet_.registry,
+            .registry = registry,
             .package = not_yet_.package,
             .files = files,
             .http = http,
             .imaging = imaging,
-            .audio = not_yet_.audio,
-            .wmi = not_yet_.wmi,
-            .monitor_config = not_yet_.monitor_config,
+            .audio = audio,
+            .wmi = wmi,
+            .monitor_config = monitor_config,
             .display_config = display_config,
-            .threads = not_yet_.threads,
+            .threads = threads,
             .gdi = gdi,
-            .session = not_yet_.session,
+            .session = session,
             .ui = ui,
             .surfaces = not_yet_.surfaces,
             .clock = clock,
@@ -51,11 +58,18 @@ struct Win32Systems {
 
     Win32WindowSystem windows;
     Win32Input input;
+    Win32ComRuntime com;
     Win32Clipboard clipboard;
+    Win32RegistrySystem registry;
     win::LocalHttpSystem http;
     win::LocalImagingSystem imaging;
+    Win32AudioSystem audio;
+    Win32WmiSystem wmi;
+    Win32MonitorConfigSystem monitor_config;
     Win32DisplayConfig display_config;
+    Win32ThreadSystem threads;
     Win32Gdi gdi;
+    Win32SessionSystem session;
     Win32Ui ui;
 
 private:
