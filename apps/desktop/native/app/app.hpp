@@ -1,16 +1,17 @@
 #pragma once
 // The application handle: what the setup routine, the window and tray handlers, the commands and the
 // background threads are given. It reaches the shell (windows, events, the main thread), the state,
-// the home window's intent, the program's threads, the services of the neighbouring subsystems and
-// the command line. Everything it names lives until the program's threads have ended; a copy is what
-// a thread takes with it.
+// the floating surfaces, the home window's intent, the program's threads, the services of the
+// neighbouring subsystems and the command line. Everything it names lives until the program's threads
+// have ended; a copy is what a thread takes with it.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_state.hpp"
-#include "app/background.hpp"
+#include "process/background.hpp"
 #include "shell/shell.hpp"
+#include "surfaces/surface_state.hpp"
 
 namespace ostrel::desktop {
 
@@ -25,6 +26,7 @@ bool has_autostart_argument(const std::vector<std::string>& args);
 struct App {
     shell::Shell& shell;
     AppState& state;
+    Surfaces surfaces;
     HomeWindow& home_window;
     BackgroundThreads& threads;
     const NeighbourServices& neighbours;

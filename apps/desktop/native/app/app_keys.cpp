@@ -1,12 +1,12 @@
 #include "app/app_keys.hpp"
 
 #include "app/bar.hpp"
-#include "app/log.hpp"
 #include "app/pad_entry.hpp"
 #include "app/shortcut_capture.hpp"
 #include "app/ui_locale.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/log.hpp"
 
 namespace ostrel::desktop {
 namespace {

@@ -7,11 +7,6 @@ namespace {
 
 using StorageLock = core::NamedLock<storage::Database>;
 
-SurfaceEntry* find_surface(std::vector<SurfaceEntry>& surfaces, std::string_view label) {
-    auto it = std::ranges::find(surfaces, label, &SurfaceEntry::label);
-    return it == surfaces.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 engine::ResolvedApp resolved_app_binding(storage::AppBindingRecord binding) {
@@ -97,45 +92,6 @@ bool AppState::is_shortcut_capture_active() {
     if (capture->pending_capture) return true;
     // No timer ends the quiet period: it simply lapses.
     return capture->quiet_until && clock.now() < *capture->quiet_until;
-}
-
-// ---- The surface registry ----
-
-bool AppState::is_surface_held(std::string_view label) {
-    auto registry = take_lock(surfaces);
-    const SurfaceEntry* entry = find_surface(*registry, label);
-    return entry && entry->held;
-}
-
-bool AppState::record_surface_hit_rect(std::string_view label, HitRect rect) {
-    auto registry = take_lock(surfaces);
-    SurfaceEntry* entry = find_surface(*registry, label);
-    if (!entry) return false;
-    // Only the desktop pad is placed by its reported rectangle; the others just keep theirs.
-    const bool place_again = label == "panel" && !entry->held && entry->hit_rect != rect && !rect.is_empty();
-    entry->hit_rect = rect;
-    return place_again;
-}
-
-void AppState::grab_surface(std::string_view label, GrabOrigin origin) {
-    auto registry = take_lock(surfaces);
-    if (SurfaceEntry* entry = find_surface(*registry, label)) {
-        entry->held = true;
-        entry->grab_origin = origin;
-    }
-}
-
-void AppState::mark_surface_held(std::string_view label) {
-    auto registry = take_lock(surfaces);
-    if (SurfaceEntry* entry = find_surface(*registry, label)) entry->held = true;
-}
-
-void AppState::release_surface(std::string_view label) {
-    auto registry = take_lock(surfaces);
-    if (SurfaceEntry* entry = find_surface(*registry, label)) {
-        entry->held = false;
-        entry->grab_origin.reset();
-    }
 }
 
 // ---- The exclusive-action slot ----

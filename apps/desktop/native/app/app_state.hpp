@@ -17,7 +17,8 @@
 //     auto value = storage::read_setting(*db, "theme");
 //
 // A shared field is a reference-counted handle that a command may clone into a task or thread that
-// outlives the command; the fields after `modes` live in the state itself.
+// outlives the command; the fields after `modes` live in the state itself. The floating surfaces keep
+// their registry and flags in a state of their own (surfaces/surface_state.hpp).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,8 +34,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/fatal.hpp"
-#include "app/floating_state.hpp"
 #include "app/shortcut_keys.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
@@ -44,17 +43,10 @@
 #include "ostrel-engine/platform_ops.hpp"
 #include "ostrel-storage/bindings.hpp"
 #include "ostrel-storage/database.hpp"
+#include "process/locks.hpp"
 #include "shell/shell_types.hpp"
 
 namespace ostrel::desktop {
-
-// Takes a lock of the program's state; a broken lock ends the program with the lock's name.
-template <class T>
-typename core::NamedLock<T>::Guard take_lock(core::NamedLock<T>& lock) {
-    auto guard = lock.lock();
-    if (!guard) fatal_error(guard.error().name);
-    return std::move(*guard);
-}
 
 // ---- Records the state holds ----
 
@@ -93,23 +85,6 @@ struct AppKeyState {
 
 // How long start shortcuts stay ignored after a capture ends.
 inline constexpr std::chrono::milliseconds kShortcutQuietPeriod{200};
-
-// Where the pointer grabbed a window, as fractions (0 to 1) of its width and height.
-struct GrabOrigin {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const GrabOrigin&, const GrabOrigin&) = default;
-};
-
-// One floating window: "bar", "panel" or "popup".
-struct SurfaceEntry {
-    std::optional<GrabOrigin> grab_origin;
-    std::string label;
-    shell::NativeHandle window_handle = 0;
-    std::optional<HitRect> hit_rect;  // as the page last reported it
-    bool held = false;                // being dragged
-    friend bool operator==(const SurfaceEntry&, const SurfaceEntry&) = default;
-};
 
 // A value set at most once, read without a lock: the first value stored wins, later ones are dropped.
 template <class T>
@@ -160,11 +135,9 @@ public:
     // The shell accelerators registered for each skill's start shortcuts, by skill id.
     core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
         "shortcut registration lock"};
-    core::NamedLock<std::vector<SurfaceEntry>> surfaces{"surface lock"};
     // The quick-access bar's key and the pad's key.
     core::NamedLock<AppKeyState> bar_key{"app key lock"};
     core::NamedLock<AppKeyState> pad_key{"app key lock"};
-    FloatingState floating;
     // One prober for the program, so a path that hangs has one probe in flight however often the
     // pages ask; made by the first check, or by a test beforehand.
     core::NamedLock<std::shared_ptr<library::TargetProber>> target_prober{"target prober lock"};
@@ -196,15 +169,6 @@ public:
     std::optional<ShortcutCapture> current_shortcut_capture();
     // True while a capture is pending or its quiet period runs.
     bool is_shortcut_capture_active();
-
-    // ---- The surface registry; each takes "surface lock" and finds the entry by its exact label ----
-    bool is_surface_held(std::string_view label);
-    // Stores the rectangle; true only for a first or changed, non-empty rectangle of a panel that is not
-    // held: the caller places the panel again.
-    bool record_surface_hit_rect(std::string_view label, HitRect rect);
-    void grab_surface(std::string_view label, GrabOrigin origin);
-    void mark_surface_held(std::string_view label);
-    void release_surface(std::string_view label);
 };
 
 // The state around the library start-up opened; the platform object is built with a lookup that holds

@@ -1,11 +1,11 @@
 #include "app/bar.hpp"
 
-#include "app/log.hpp"
-#include "app/panel_visibility.hpp"
-#include "app/spots.hpp"
-#include "app/surfaces.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/log.hpp"
+#include "surfaces/panel_visibility.hpp"
+#include "surfaces/spots.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -49,37 +49,40 @@ std::expected<QuickbarOptions, UiError> save_quickbar_options(const App& app, co
             return storage_failure(std::move(written.error()), log);
     }
     if (options.position_locked) {
-        app.state.release_surface("bar");
-        place_surface(app, "bar");
+        app.surfaces.state.release_surface("bar");
+        place_surface(app.surfaces, "bar");
     }
     (void)app.shell.emit_all(kQuickbarOptionsEvent, json);
     return options;
 }
 
 std::expected<void, UiError> save_quickbar_pinned(const App& app, bool on, LogSink& log) {
+    // The edge handle follows what this write leaves, read in the same hold of the lock.
+    SurfaceSettings settings;
     {
         auto db = take_lock(*app.state.storage);
         if (auto written = storage::write_setting(*db, kQuickbarPinnedKey, on ? "on" : "off"); !written)
             return storage_failure(std::move(written.error()), log);
+        settings = read_surface_settings(*db);
     }
     (void)app.shell.emit_all(kQuickbarPinnedEvent, on ? "true" : "false");
-    update_edge_handle(app);
+    update_edge_handle(app.surfaces, settings);
     return {};
 }
 
 void summon_or_collapse_bar(const App& app) {
     if (!app.shell.has_window("bar")) return;
     if (visible(app, "bar")) return collapse_bar(app);
-    FloatingState& floating = app.state.floating;
+    SurfaceState& floating = app.surfaces.state;
     const auto& windows = floating.windows;
     const auto bar = app.shell.native_handle("bar");
     if (const auto front = windows ? windows->foreground_window() : std::nullopt; front && front != bar)
         *take_lock(floating.bar_return_foreground) = *front;
     floating.bar_collapsed = false;
     floating.bar_summoned = true;
-    place_surface(app, "bar");
+    place_surface(app.surfaces, "bar");
     (void)app.shell.show("bar");
-    prepare_surface_window(app, "bar");
+    prepare_surface_window(app.surfaces, "bar");
     // The summoned bar takes the keyboard.
     if (windows && bar) windows->clear_no_activate(*bar);
     (void)app.shell.set_focus("bar");
@@ -87,7 +90,7 @@ void summon_or_collapse_bar(const App& app) {
 }
 
 void collapse_bar(const App& app) {
-    FloatingState& floating = app.state.floating;
+    SurfaceState& floating = app.surfaces.state;
     floating.bar_collapsed = true;
     if (!app.shell.has_window("bar")) return;
     (void)app.shell.emit_to("bar", kBarCollapsedEvent, "null");
@@ -97,15 +100,15 @@ void collapse_bar(const App& app) {
     const auto bar = app.shell.native_handle("bar");
     if (windows && remembered && bar && windows->foreground_window() == *bar && windows->exists(*remembered))
         (void)windows->bring_to_front(*remembered);
-    set_no_activate(app, "bar");
+    set_no_activate(app.surfaces, "bar");
     (void)app.shell.hide("bar");
 }
 
 void show_bar_window(const App& app) {
     if (!app.shell.has_window("bar") || visible(app, "bar")) return;
-    place_bar_for_show(app);
+    place_bar_for_show(app.surfaces, load_quickbar_position_locked(app));
     (void)app.shell.show("bar");
-    prepare_surface_window(app, "bar");
+    prepare_surface_window(app.surfaces, "bar");
 }
 
 }  // namespace ostrel::desktop

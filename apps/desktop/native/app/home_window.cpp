@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 
-#include "app/log.hpp"
 #include "app/neighbours.hpp"
 #include "app/theme.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/support/overloaded.hpp"
+#include "process/log.hpp"
 #include "shell/pixels.hpp"
 
 namespace ostrel::desktop {

@@ -9,11 +9,8 @@
 
 #include "app/app_keys.hpp"
 #include "app/machine.hpp"
-#include "app/own_process.hpp"
 #include "app/pad_entry.hpp"
-#include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
-#include "app/surfaces.hpp"
 #include "devices/device_memory.hpp"
 #include "devices/program_file.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
@@ -21,6 +18,9 @@
 #include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/program_host.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
+#include "process/own_process.hpp"
+#include "surfaces/panel_visibility.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -108,7 +108,7 @@ NeighbourServices make_services() {
     s.load_program_icon_rgba = own_icon_rgba;
     s.set_window_icons = set_icons_for_scale;
     // The pages run in a browser here, whose memory use the program does not steer.
-    s.set_webview_memory_target = [](const App&, bool) {};
+    s.set_webview_memory_target = [](bool) {};
 
     // ---- Pad, quickbar and floating surfaces ----
     s.init_pad_entry_defaults = init_pad_entry_defaults;
@@ -116,12 +116,18 @@ NeighbourServices make_services() {
     s.find_app_key_by_hotkey = [](const App& app, std::string_view accelerator) {
         return find_app_key_by_hotkey(app, Chord{std::string(accelerator)});
     };
-    s.apply_panel_visibility = apply_panel_visibility;
-    s.update_edge_handle = update_edge_handle;
-    s.watch_surfaces = watch_surfaces;
-    s.watch_fullscreen_front = watch_fullscreen_front;
+    s.apply_panel_visibility = [](const App& app) { apply_panel_visibility(app.surfaces); };
+    s.update_edge_handle = [](const App& app) { update_edge_handle(app.surfaces); };
+    s.watch_surfaces = [](const App& app, std::stop_token stop) {
+        watch_surfaces(app.surfaces, app.state.clock, std::move(stop));
+    };
+    s.watch_fullscreen_front = [](const App& app, std::stop_token stop) {
+        watch_fullscreen_front(app.surfaces, std::move(stop));
+    };
     s.remember_outside_foreground = remember_outside_foreground;
-    s.pointer_outside_surface = pointer_outside_surface;
+    s.pointer_outside_surface = [](const App& app, std::string_view label) {
+        return pointer_outside_surface(app.surfaces, label);
+    };
     s.open_popup_pad = open_popup_pad;
 
     // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----

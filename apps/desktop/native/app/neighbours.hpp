@@ -63,7 +63,7 @@ struct NeighbourServices {
     // The program's icon at `size` × `size` pixels, or none.
     std::function<std::optional<config::RgbaImage>(std::uint32_t size)> load_program_icon_rgba;
     // Sets the memory target of every web view, low or normal; nothing where the web views have none.
-    std::function<void(const App&, bool low)> set_webview_memory_target;
+    std::function<void(bool low)> set_webview_memory_target;
     // Sets a window's small and big icons for its scale factor.
     std::function<void(const App&, std::string_view label, double scale)> set_window_icons;
 

@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/log.hpp"
-#include "app/spots.hpp"
-#include "app/surfaces.hpp"
 #include "app/ui_locale.hpp"
 #include "app/window_events.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/log.hpp"
+#include "surfaces/spots.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -61,12 +61,12 @@ std::optional<std::uint8_t> parse_stage(std::string_view text) {
 }
 
 std::optional<platform::win::Hwnd> foreground(const App& app) {
-    const auto& windows = app.state.floating.windows;
+    const auto& windows = app.surfaces.state.windows;
     return windows ? windows->foreground_window() : std::nullopt;
 }
 
 bool other_program(const App& app, std::optional<platform::win::Hwnd> window) {
-    const auto& windows = app.state.floating.windows;
+    const auto& windows = app.surfaces.state.windows;
     return windows && windows->is_other_program_window(window);
 }
 
@@ -186,11 +186,11 @@ void remember_outside_foreground(const App& app, std::string_view label) {
     const auto own = app.shell.native_handle(label);
     if (front && front == own) return;
     if (!own && !front) return;
-    if (other_program(app, front)) *take_lock(app.state.floating.last_outside_foreground) = *front;
+    if (other_program(app, front)) *take_lock(app.surfaces.state.last_outside_foreground) = *front;
 }
 
 std::expected<void, std::string> open_popup_pad(const App& app, bool from_hotkey) {
-    FloatingState& floating = app.state.floating;
+    SurfaceState& floating = app.surfaces.state;
     if (app.shell.has_window("popup")) {
         auto front = foreground(app);
         if (front == app.shell.native_handle("popup") || !other_program(app, front)) front.reset();
@@ -199,12 +199,12 @@ std::expected<void, std::string> open_popup_pad(const App& app, bool from_hotkey
     }
     if (!app.shell.has_window("popup")) return std::unexpected(std::string(kNoDrawer));
     floating.drawer_from_hotkey = from_hotkey;
-    place_surface(app, "popup");
-    clear_system_backdrop(app, "popup");
+    place_surface(app.surfaces, "popup");
+    clear_system_backdrop(app.surfaces, "popup");
     if (const auto& windows = floating.windows)
         if (const auto handle = app.shell.native_handle("popup")) windows->set_topmost(*handle, true);
     if (auto shown = app.shell.show("popup"); !shown) return std::unexpected(shown.error().message);
-    apply_tool_window_style(app, "popup");
+    apply_tool_window_style(app.surfaces, "popup");
     if (auto focused = app.shell.set_focus("popup"); !focused)
         return std::unexpected(focused.error().message);
     const auto size = app.shell.outer_size("popup");
@@ -212,7 +212,7 @@ std::expected<void, std::string> open_popup_pad(const App& app, bool from_hotkey
     const auto clamp = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
-    const DrawerPlacement drawer = drawer_position(app, clamp(size->width), clamp(size->height));
+    const DrawerPlacement drawer = drawer_position(app.surfaces, clamp(size->width), clamp(size->height));
     const double scale = app.shell.scale_factor("popup").value_or(1.0);
     const double anchor = drawer.anchor / scale;
     const PopupOpened opened{std::string(edge_name(drawer.edge)),
@@ -236,9 +236,9 @@ std::expected<void, std::string> close_pad(const App& app) {
     if (!app.shell.has_window("popup")) return {};
     const auto own = app.shell.native_handle("popup");
     if (own && foreground(app) == own) {
-        const auto last = std::exchange(*take_lock(app.state.floating.last_outside_foreground), std::nullopt);
-        const auto back = std::exchange(*take_lock(app.state.floating.popup_return_foreground), std::nullopt);
-        const auto& windows = app.state.floating.windows;
+        const auto last = std::exchange(*take_lock(app.surfaces.state.last_outside_foreground), std::nullopt);
+        const auto back = std::exchange(*take_lock(app.surfaces.state.popup_return_foreground), std::nullopt);
+        const auto& windows = app.surfaces.state.windows;
         if (other_program(app, last))
             (void)windows->bring_to_front(*last);
         else if (other_program(app, back))

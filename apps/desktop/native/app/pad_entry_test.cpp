@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/surfaces.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/ui_locale.hpp"
 #include "codecs/memory_log.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -133,7 +133,7 @@ TEST(Onboarding, AdvanceNeverGoesBackAndResetStartsAgain) {
 
 TEST(Drawer, OpensInTheCornerForThePadKeyAndHandsTheKeyboardBackOnClose) {
     AppHarness h;
-    register_surface_windows(h.app());
+    register_surface_windows(h.surfaces());
     const auto editor = h.shell.focus_other_program("Editor");
     h.shell.drain();
     h.shell.clear_events();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/log.hpp"
 #include "ostrel-storage/reservations.hpp"
+#include "process/log.hpp"
 
 namespace ostrel::desktop {
 namespace {

@@ -10,10 +10,9 @@
 #include <optional>
 
 #include "app/home_window.hpp"
-#include "app/log.hpp"
 #include "app/machine.hpp"
-#include "app/own_process.hpp"
 #include "app/setup.hpp"
+#include "app/surface_host.hpp"
 #include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "app/window_events.hpp"
@@ -22,6 +21,8 @@
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/log.hpp"
+#include "process/own_process.hpp"
 #include "shell/single_instance.hpp"
 
 namespace ostrel::desktop {
@@ -174,7 +175,8 @@ int run_app(const RunOptions& options) {
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
         return neighbours.make_platform(machine.systems(), std::move(lookup));
     });
-    state->floating.windows = std::make_shared<const platform::SurfaceWindows>(machine.systems());
+    SurfaceState surfaces;
+    surfaces.windows = std::make_shared<const platform::SurfaceWindows>(machine.systems());
     const config::AppContext context = build_context();
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;
@@ -188,7 +190,10 @@ int run_app(const RunOptions& options) {
 
     HomeWindow home_window;
     BackgroundThreads threads;
-    const App app{*web_shell, *state, home_window, threads, neighbours, args};
+    const FrameSurfaceHost surface_host(*web_shell, neighbours);
+    const App app{*web_shell,  *state,  Surfaces{*web_shell, *state->storage, surfaces, surface_host},
+                  home_window, threads, neighbours,
+                  args};
 
     web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
     web_shell->set_second_instance_handler(

@@ -21,7 +21,7 @@
 
 #include "app/app.hpp"
 #include "app/neighbours.hpp"
-#include "app/own_process.hpp"  // program_arguments
+#include "process/own_process.hpp"  // program_arguments
 #include "shell/web_shell.hpp"
 
 namespace ostrel::desktop {

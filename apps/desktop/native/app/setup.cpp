@@ -1,13 +1,13 @@
 #include "app/setup.hpp"
 
 #include "app/home_window.hpp"
-#include "app/log.hpp"
 #include "app/neighbours.hpp"
-#include "app/surfaces.hpp"
 #include "app/theme.hpp"
 #include "app/tray.hpp"
 #include "config/app_config.hpp"
 #include "ostrel-storage/legacy_archive.hpp"
+#include "process/log.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -71,7 +71,7 @@ shell::ShellResult<void> setup_app(const App& app, const core::EnvironmentLookup
 
     app.neighbours.apply_panel_visibility(app);
     app.neighbours.update_edge_handle(app);
-    register_surface_windows(app);
+    register_surface_windows(app.surfaces);
 
     // After the registry is filled.
     start_thread(app, app.neighbours.watch_surfaces);

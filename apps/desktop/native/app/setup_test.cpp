@@ -69,7 +69,8 @@ protected:
         n.register_start_shortcuts = thread("start shortcuts");
         n.run_installed_apps_prefetch = thread("prefetch");
         n.watch_surfaces = [=, this](const App&, std::stop_token) {
-            note("thread surfaces over " + std::to_string(take_lock(h.state->surfaces)->size()) + " entries");
+            note("thread surfaces over " + std::to_string(take_lock(h.surface_state.surfaces)->size()) +
+                 " entries");
         };
         n.watch_fullscreen_front = thread("full-screen");
     }
@@ -127,7 +128,7 @@ TEST_F(SetupTest, ANormalStart) {
     EXPECT_EQ(h.shell.window_state("bar")->settings.theme, shell::Theme::Dark);
     EXPECT_EQ(h.shell.window_state("popup")->settings.theme, shell::Theme::Dark);
     EXPECT_EQ(h.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
-    const auto surfaces = *take_lock(h.state->surfaces);
+    const auto surfaces = *take_lock(h.surface_state.surfaces);
     ASSERT_EQ(surfaces.size(), 3u);
     EXPECT_EQ(surfaces[0].label, "bar");
     EXPECT_EQ(surfaces[1].label, "panel");

@@ -70,6 +70,11 @@ shell::ShellResult<void> relabel_tray(const App& app) {
     return app.shell.set_tray_tooltip(kTrayId, std::string(kTrayTooltip));
 }
 
+bool cursor_on_tray_icon(shell::Shell& shell) {
+    const auto rect = shell.tray_rect(kTrayId);
+    return rect && rect->contains(shell.cursor_position());
+}
+
 void on_tray_menu_event(const App& app, std::string_view item_id) {
     if (item_id == "open") {
         open_home(app);

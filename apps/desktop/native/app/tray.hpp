@@ -25,6 +25,9 @@ shell::ShellResult<void> build_tray(const App& app);
 // Puts the menu in the current locale on the icon, and the tooltip again; nothing without an icon.
 shell::ShellResult<void> relabel_tray(const App& app);
 
+// True when the pointer lies on the tray icon "ostrel"; false when the icon or its place is unknown.
+bool cursor_on_tray_icon(shell::Shell& shell);
+
 void on_tray_menu_event(const App& app, std::string_view item_id);
 void on_tray_icon_event(const App& app, const shell::TrayIconEvent& event);
 

@@ -3,7 +3,8 @@
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
 #include "app/shortcut_capture.hpp"
-#include "app/surfaces.hpp"
+#include "app/tray.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -30,13 +31,13 @@ void on_window_event(const App& app, std::string_view label, shell::WindowEvent&
     }
     const bool lost = lost_attention(app, label, event);
 
-    if (label == "bar" && lost && visible(app, "bar") && !load_quickbar_pinned(app))
+    if (label == "bar" && lost && visible(app, "bar") && !load_quickbar_pinned(app.surfaces))
         (void)app.shell.emit_to("bar", kSurfaceDismissEvent, "null");
 
     if (label == "popup" && lost && visible(app, "popup")) {
         app.neighbours.remember_outside_foreground(app, "popup");
         // The click on the tray icon that took the focus away closes the drawer itself.
-        if (cursor_on_tray_icon(app)) return;
+        if (cursor_on_tray_icon(app.shell)) return;
         if (app.neighbours.pointer_outside_surface(app, "popup"))
             (void)app.shell.emit_to("popup", kSurfaceDismissEvent, "null");
     }

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 
 inline constexpr std::string_view kMainCloseRequestedEvent = "ostrel://main-close-requested";
-inline constexpr std::string_view kSurfaceCloseRequestedEvent = "ostrel://surface-close-requested";
-inline constexpr std::string_view kSurfaceDismissEvent = "ostrel://surface-dismiss";
 
 void on_window_event(const App& app, std::string_view label, shell::WindowEvent& event);
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/shortcut_capture.hpp"
-#include "app/surfaces.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/tray.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -89,7 +89,7 @@ TEST_F(WindowEventsTest, ThePanelIsDismissedWhenVisibleAndTheDrawerByWhereThePoi
     lose_to_other_program("panel");
     EXPECT_EQ(told(), (std::vector<std::string>{"panel ostrel://surface-dismiss null"}));
 
-    register_surface_windows(h.app());
+    register_surface_windows(h.surfaces());
     ASSERT_TRUE(h.shell.create_tray(
         {std::string(kTrayId), "KESTOVAN", config::default_window_icon(), {}, false, {}, {}}));
     // The pointer on the tray icon: that click's own handler closes the drawer.

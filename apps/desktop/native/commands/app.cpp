@@ -1,7 +1,6 @@
 #include "commands/app.hpp"
 
 #include "app/home_window.hpp"
-#include "app/log.hpp"
 #include "app/neighbours.hpp"
 #include "app/tray.hpp"
 #include "app/ui_locale.hpp"
@@ -10,6 +9,7 @@
 #include "commands/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/log.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

@@ -214,15 +214,15 @@ TEST_F(AppKeysTest, APressSummonsTheBarOrOpensTheDrawerUnlessARecordingTakesIt) 
         h.app.shell.drain();
     };
     press("Alt+Space");
-    EXPECT_TRUE(h.app.state->floating.bar_summoned.load());
+    EXPECT_TRUE(h.app.surface_state.bar_summoned.load());
     EXPECT_TRUE(*h.app.shell.is_visible("bar"));
     press("Alt+Space");
-    EXPECT_FALSE(h.app.state->floating.bar_summoned.load());
+    EXPECT_FALSE(h.app.surface_state.bar_summoned.load());
     EXPECT_FALSE(*h.app.shell.is_visible("bar"));
 
     press("Alt+Shift+Space");
     EXPECT_TRUE(*h.app.shell.is_visible("popup"));
-    EXPECT_TRUE(h.app.state->floating.drawer_from_hotkey.load()) << "the pad key's drawer goes to the corner";
+    EXPECT_TRUE(h.app.surface_state.drawer_from_hotkey.load()) << "the pad key's drawer goes to the corner";
 
     // A recording on the settings page takes the press and the release; nothing else happens.
     (void)h.call("main", "close_pad");
@@ -236,7 +236,7 @@ TEST_F(AppKeysTest, APressSummonsTheBarOrOpensTheDrawerUnlessARecordingTakesIt) 
     EXPECT_EQ(h.app.heard("main"),
               (Strings{R"(ostrel://shortcut-captured {"session":"s-1","keys":"Alt+Space"})",
                        R"(ostrel://shortcut-capture-released {"session":"s-1","keys":"Alt+Space"})"}));
-    EXPECT_FALSE(h.app.state->floating.bar_summoned.load());
+    EXPECT_FALSE(h.app.surface_state.bar_summoned.load());
     EXPECT_FALSE(*h.app.shell.is_visible("bar"));
 }
 

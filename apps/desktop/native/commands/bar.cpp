@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "app/bar.hpp"
-#include "app/spots.hpp"
-#include "app/surfaces.hpp"
 #include "codecs/texts.hpp"
+#include "surfaces/spots.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -64,11 +64,11 @@ Answer<void> update_bar_body(const BoxArgs& args, CommandContext& context) {
     const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(app, "bar"));
     bool changed = false;
     {
-        auto stored = take_lock(app.state.floating.bar_body);
+        auto stored = take_lock(app.surfaces.state.bar_body);
         changed = *stored != body;
         *stored = body;
     }
-    if (changed && !app.state.is_surface_held("bar")) place_surface(app, "bar");
+    if (changed && !app.surfaces.state.is_surface_held("bar")) place_surface(app.surfaces, "bar");
     return {};
 }
 
@@ -88,7 +88,7 @@ void set_hit_rect(const LabelledBoxArgs& args, CommandContext& context) {
     const App& app = context.app();
     if (!surface_window(app, args.label)) return;
     const HitRect rect = window_rect(args.x, args.y, args.width, args.height, scale_of(app, args.label));
-    if (app.state.record_surface_hit_rect(args.label, rect)) place_surface(app, args.label);
+    if (app.surfaces.state.record_surface_hit_rect(args.label, rect)) place_surface(app.surfaces, args.label);
 }
 
 struct LabelArgs {
@@ -105,7 +105,7 @@ bool drag_refused(const App& app, std::string_view label) {
 void grab_bar(const LabelArgs& args, CommandContext& context) {
     const App& app = context.app();
     if (drag_refused(app, args.label)) return;
-    const auto cursor = read_cursor(app);
+    const auto cursor = read_cursor(app.surfaces);
     const auto position = app.shell.outer_position(args.label);
     const auto size = app.shell.outer_size(args.label);
     if (!cursor || !position || !size) return;
@@ -113,8 +113,9 @@ void grab_bar(const LabelArgs& args, CommandContext& context) {
         if (extent == 0) return 0.5;
         return std::clamp(static_cast<double>(offset) / extent, 0.0, 1.0);
     };
-    app.state.grab_surface(args.label, {fraction(std::int64_t{cursor->x} - position->x, size->width),
-                                        fraction(std::int64_t{cursor->y} - position->y, size->height)});
+    app.surfaces.state.grab_surface(args.label,
+                                    {fraction(std::int64_t{cursor->x} - position->x, size->width),
+                                     fraction(std::int64_t{cursor->y} - position->y, size->height)});
 }
 
 struct MoveArgs {
@@ -137,10 +138,10 @@ void move_bar(const MoveArgs& args, CommandContext& context) {
             to_i32(static_cast<double>(std::int64_t{*args.x} - static_cast<std::int32_t>(size->width / 2))),
             to_i32(static_cast<double>(std::int64_t{*args.y} - static_cast<std::int32_t>(size->height / 2)))};
     } else {
-        top_left = drag_position(app, args.label, size->width, size->height);
+        top_left = drag_position(app.surfaces, args.label, size->width, size->height);
     }
     if (!top_left) return;
-    app.state.mark_surface_held(args.label);
+    app.surfaces.state.mark_surface_held(args.label);
     (void)app.shell.set_outer_position(args.label, *top_left);
 }
 
@@ -162,38 +163,38 @@ constexpr auto kDropArgs = arguments<DropArgs>(
 std::string drop_bar(const DropArgs& args, CommandContext& context) {
     const App& app = context.app();
     if (args.label == "bar" && load_quickbar_position_locked(app))
-        return std::string(edge_name(load_spot(app, "bar").edge));
+        return std::string(edge_name(load_spot(app.surfaces, "bar").edge));
     if (!surface_window(app, args.label)) return std::string(edge_name(Edge::None));
     std::optional<shell::PhysicalPosition> point;
     if (args.x && args.y) {
         point = shell::PhysicalPosition{*args.x, *args.y};
     } else if (const auto size = app.shell.outer_size(args.label)) {
-        if (const auto top_left = drag_position(app, args.label, size->width, size->height)) {
+        if (const auto top_left = drag_position(app.surfaces, args.label, size->width, size->height)) {
             const std::int64_t mx = args.middle_x && args.middle_y ? *args.middle_x : size->width / 2;
             const std::int64_t my = args.middle_x && args.middle_y ? *args.middle_y : size->height / 2;
             point = shell::PhysicalPosition{to_i32(static_cast<double>(top_left->x + mx)),
                                             to_i32(static_cast<double>(top_left->y + my))};
         }
     }
-    app.state.release_surface(args.label);
-    if (!point) return std::string(edge_name(load_spot(app, args.label).edge));
+    app.surfaces.state.release_surface(args.label);
+    if (!point) return std::string(edge_name(load_spot(app.surfaces, args.label).edge));
     const auto drawn = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
-    return std::string(edge_name(
-        save_dropped_spot(app, args.label, point->x, point->y, drawn(args.width), drawn(args.height))));
+    return std::string(edge_name(save_dropped_spot(app.surfaces, args.label, point->x, point->y,
+                                                   drawn(args.width), drawn(args.height))));
 }
 
 void dock_bar(const LabelArgs& args, CommandContext& context) {
-    if (surface_window(context.app(), args.label)) place_surface(context.app(), args.label);
+    if (surface_window(context.app(), args.label)) place_surface(context.app().surfaces, args.label);
 }
 
 std::string get_edge(const LabelArgs& args, CommandContext& context) {
-    return std::string(edge_name(load_spot(context.app(), args.label).edge));
+    return std::string(edge_name(load_spot(context.app().surfaces, args.label).edge));
 }
 
 void reset_spots(const NoArguments&, CommandContext& context) {
-    reset_surface_spots(context.app());
+    reset_surface_spots(context.app().surfaces);
     (void)context.shell().emit_all(kSpotResetEvent, "null");
 }
 
@@ -214,8 +215,8 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
     double height = std::clamp<double>(args.height, 36, 900);
     std::optional<shell::MonitorInfo> monitor;
     if (args.label == "panel") {
-        const Spot spot = load_spot(app, "panel");
-        monitor = monitor_at_or_primary(app, {spot.x, spot.y});
+        const Spot spot = load_spot(app.surfaces, "panel");
+        monitor = monitor_at_or_primary(app.surfaces, {spot.x, spot.y});
     } else if (args.label == "popup") {
         monitor = app.shell.primary_monitor();
     }
@@ -233,8 +234,8 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
     const auto top_left =
-        surface_position(app, args.label, signed_size(physical.width), signed_size(physical.height));
-    const auto& windows = app.state.floating.windows;
+        surface_position(app.surfaces, args.label, signed_size(physical.width), signed_size(physical.height));
+    const auto& windows = app.surfaces.state.windows;
     const auto handle = app.shell.native_handle(args.label);
     if (top_left && windows && handle &&
         windows->set_window_bounds(*handle, top_left->x, top_left->y, signed_size(physical.width),
@@ -257,7 +258,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
     const App& app = context.app();
     const std::string label = args.label.value_or("bar");
     if (!surface_window(app, label)) return refuse(kNoControlWindow);
-    const auto& windows = app.state.floating.windows;
+    const auto& windows = app.surfaces.state.windows;
     if (!args.active.value_or(true)) {
         const auto handle = app.shell.native_handle(label);
         if (label == "panel" && windows && handle) {
@@ -270,7 +271,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
     if (!visible)
         return std::unexpected(ui_error_from_task_failure({visible.error().message}, context.log()));
     if (!*visible) return {};
-    apply_tool_window_style(app, label);
+    apply_tool_window_style(app.surfaces, label);
     if (label == "panel") {
         const auto handle = app.shell.native_handle(label);
         if (!handle || !windows)
@@ -299,7 +300,7 @@ Answer<QuickbarOptions> set_quickbar_options(const OptionsArgs& args, CommandCon
 }
 
 bool get_quickbar_pinned(const NoArguments&, CommandContext& context) {
-    return load_quickbar_pinned(context.app());
+    return load_quickbar_pinned(context.app().surfaces);
 }
 
 struct OnArgs {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/bar.hpp"
-#include "app/panel_visibility.hpp"
-#include "app/surfaces.hpp"
 #include "commands/command_testing.hpp"
+#include "surfaces/panel_visibility.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -22,12 +22,12 @@ constexpr std::string_view kCheckBarSize =
 
 class BarCommands : public ::testing::Test {
 protected:
-    BarCommands() { register_surface_windows(h.handle()); }
+    BarCommands() { register_surface_windows(h.app.surfaces()); }
     shell::PhysicalPosition position(std::string_view label) {
         return h.app.shell.window_state(label)->position;
     }
     std::optional<SurfaceEntry> entry(std::string_view label) {
-        for (const auto& e : *take_lock(h.app.state->surfaces))
+        for (const auto& e : *take_lock(h.app.surface_state.surfaces))
             if (e.label == label) return e;
         return std::nullopt;
     }
@@ -46,10 +46,10 @@ TEST_F(BarCommands, TheBarsBodyLimits) {
          {R"({"x":0,"y":0,"width":0,"height":10})", R"({"x":-1,"y":0,"width":10,"height":10})",
           R"({"x":16000.5,"y":0,"width":10,"height":10})", R"({"x":0,"y":0,"width":16001,"height":10})"})
         EXPECT_EQ(h.call("bar", "update_bar_body", box), refused(std::string(kCheckBarSize))) << box;
-    EXPECT_EQ(*take_lock(h.app.state->floating.bar_body), std::nullopt);
+    EXPECT_EQ(*take_lock(h.app.surface_state.bar_body), std::nullopt);
     EXPECT_EQ(h.call("bar", "update_bar_body", R"({"x":-0,"y":16000,"width":16000,"height":0.5})"),
               answered("null"));
-    EXPECT_EQ(*take_lock(h.app.state->floating.bar_body), (HitRect{0, 16000, 16000, 16001}));
+    EXPECT_EQ(*take_lock(h.app.surface_state.bar_body), (HitRect{0, 16000, 16000, 16001}));
     EXPECT_FALSE(h.call("bar", "update_bar_body", R"({"x":"1","y":0,"width":1,"height":1})").ok);
 }
 
@@ -62,11 +62,11 @@ TEST_F(BarCommands, TheSameBodyTwicePlacesTheBarOnceAndAHeldBarNotAtAll) {
     EXPECT_EQ(h.call("bar", "update_bar_body", R"({"x":10,"y":10,"width":100,"height":40})"),
               answered("null"));
     EXPECT_EQ(position("bar"), (shell::PhysicalPosition{5, 5}));
-    h.app.state->mark_surface_held("bar");
+    h.app.surface_state.mark_surface_held("bar");
     EXPECT_EQ(h.call("bar", "update_bar_body", R"({"x":20,"y":10,"width":100,"height":40})"),
               answered("null"));
     EXPECT_EQ(position("bar"), (shell::PhysicalPosition{5, 5}));
-    EXPECT_EQ(*take_lock(h.app.state->floating.bar_body), (HitRect{20, 10, 120, 50}));
+    EXPECT_EQ(*take_lock(h.app.surface_state.bar_body), (HitRect{20, 10, 120, 50}));
     (void)first;
     (void)moves;
 }
@@ -122,14 +122,14 @@ TEST_F(BarCommands, GrabMoveDropAndDock) {
 }
 
 TEST_F(BarCommands, ALockedBarIsNeitherGrabbedMovedNorReleased) {
-    h.app.state->grab_surface("bar", {0.5, 0.5});
+    h.app.surface_state.grab_surface("bar", {0.5, 0.5});
     EXPECT_EQ(h.call("main", "set_quickbar_options", R"({"options":{"size":40,"position_locked":true}})"),
               answered(R"({"size":40,"position_locked":true})"));
     // Locking ended the drag under way.
     EXPECT_FALSE(entry("bar")->held);
     EXPECT_EQ(h.call("bar", "grab_bar", R"({"label":"bar"})"), answered("null"));
     EXPECT_FALSE(entry("bar")->held);
-    h.app.state->grab_surface("bar", {0.5, 0.5});
+    h.app.surface_state.grab_surface("bar", {0.5, 0.5});
     const auto before = position("bar");
     EXPECT_EQ(h.call("bar", "move_bar", R"({"label":"bar","x":10,"y":10})"), answered("null"));
     EXPECT_EQ(position("bar"), before);
@@ -164,7 +164,7 @@ TEST_F(BarCommands, FocusRefusesOtherWindowsAndLeavesHiddenOnesAlone) {
     EXPECT_EQ(h.call("panel", "focus_bar", R"({"label":"panel"})"), answered("null"));
     EXPECT_FALSE(*h.app.shell.is_focused("panel"));
     (void)h.app.shell.show("panel");
-    prepare_surface_window(h.handle(), "panel");
+    prepare_surface_window(h.app.surfaces(), "panel");
     EXPECT_EQ(h.call("panel", "focus_bar", R"({"label":"panel","active":null})"), answered("null"));
     const auto style = [&] {
         return h.app.shell.desktop().window(h.app.shell.window_state("panel")->handle)->ex_style;
@@ -211,12 +211,12 @@ TEST_F(BarCommands, SummonThenCollapseHandsTheForegroundBack) {
     EXPECT_EQ(h.call("main", "toggle_bar"), answered("null"));
     EXPECT_TRUE(*h.app.shell.is_visible("bar"));
     EXPECT_TRUE(*h.app.shell.is_focused("bar"));
-    EXPECT_TRUE(h.app.state->floating.bar_summoned.load());
+    EXPECT_TRUE(h.app.surface_state.bar_summoned.load());
     EXPECT_EQ(told(), (Strings{"bar ostrel://bar-summoned null"}));
     EXPECT_EQ(h.call("main", "toggle_bar"), answered("null"));
     EXPECT_FALSE(*h.app.shell.is_visible("bar"));
     EXPECT_EQ(h.app.shell.foreground_window(), editor);
-    EXPECT_TRUE(h.app.state->floating.bar_collapsed.load());
+    EXPECT_TRUE(h.app.surface_state.bar_collapsed.load());
     EXPECT_EQ(told(), (Strings{"bar ostrel://bar-collapsed null"}));
 
     // Shown without a summon, the bar leaves the keyboard where it is.

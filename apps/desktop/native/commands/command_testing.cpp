@@ -103,8 +103,10 @@ struct WebCommandProgram::Parts {
     config::AppContext context = *config::create_context();
     std::unique_ptr<AppState> state;
     std::unique_ptr<shell::WebShell> shell;
+    SurfaceState surface_state;
     HomeWindow home_window;
     NeighbourServices neighbours = neighbour_services();
+    std::unique_ptr<FrameSurfaceHost> surface_host;
     std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
     BackgroundThreads threads;
     std::unique_ptr<Dispatcher> dispatcher;
@@ -132,7 +134,11 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
     auto made = shell::WebShell::create(p.context);
     if (!made) throw std::runtime_error(made.error().message);
     p.shell = std::move(*made);
-    const App app{*p.shell, *p.state, p.home_window, p.threads, p.neighbours, p.args};
+    p.surface_host = std::make_unique<FrameSurfaceHost>(*p.shell, p.neighbours);
+    const App app{
+        *p.shell,      *p.state,  Surfaces{*p.shell, *p.state->storage, p.surface_state, *p.surface_host},
+        p.home_window, p.threads, p.neighbours,
+        p.args};
     p.dispatcher = std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.log));
     p.shell->set_command_handler(
         [&p](shell::CommandCall& call) { return p.dispatcher->dispatch_command(call); });

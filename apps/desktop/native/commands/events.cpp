@@ -6,10 +6,8 @@
 #include "app/bar.hpp"
 #include "app/home_window.hpp"
 #include "app/pad_entry.hpp"
-#include "app/panel_visibility.hpp"
 #include "app/reservation_watcher.hpp"
 #include "app/shortcut_capture.hpp"
-#include "app/surfaces.hpp"
 #include "app/window_events.hpp"
 #include "codecs/bar_records.hpp"
 #include "codecs/mode_records.hpp"
@@ -29,6 +27,8 @@
 #include "runs/run_body.hpp"
 #include "runs/start_methods.hpp"
 #include "runs/start_shortcuts.hpp"
+#include "surfaces/panel_visibility.hpp"
+#include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

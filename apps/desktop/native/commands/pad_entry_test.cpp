@@ -64,7 +64,7 @@ TEST(PadEntryCommands, TheDrawerOpensIsAskedToCloseAndClosesBackToTheProgramInFr
     const Strings opened = h.app.heard("popup");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].starts_with("ostrel://popup-opened {")) << opened[0];
-    EXPECT_FALSE(h.app.state->floating.drawer_from_hotkey.load());
+    EXPECT_FALSE(h.app.surface_state.drawer_from_hotkey.load());
 
     h.app.shell.clear_events();
     EXPECT_EQ(h.call("popup", "toggle_drawer"), answered("null"));

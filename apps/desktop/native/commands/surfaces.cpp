@@ -5,9 +5,9 @@
 #include "app/bar.hpp"
 #include "app/close_hint.hpp"
 #include "app/home_window.hpp"
-#include "app/panel_visibility.hpp"
 #include "app/shortcut_capture.hpp"
 #include "app/ui_locale.hpp"
+#include "surfaces/panel_visibility.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -19,13 +19,17 @@ struct OnArgs {
 };
 constexpr auto kOnArgs = arguments<OnArgs>(argument<&OnArgs::on>("on"));
 
-bool get_panel(const NoArguments&, CommandContext& context) { return load_panel_visible(context.app()); }
+bool get_panel(const NoArguments&, CommandContext& context) {
+    return load_panel_visible(context.app().surfaces);
+}
 
-bool get_edge_handle(const NoArguments&, CommandContext& context) { return load_edge_handle(context.app()); }
+bool get_edge_handle(const NoArguments&, CommandContext& context) {
+    return load_edge_handle(context.app().surfaces);
+}
 
 // A switch that could not be written answers the storage failure, and nothing follows it.
 Answer<void> store_switch(CommandContext& context, std::string_view key, bool on) {
-    if (auto stored = store_switch_setting(context.app(), key, on); !stored)
+    if (auto stored = store_switch_setting(context.app().surfaces, key, on); !stored)
         return storage_failure(std::move(stored.error()), context.log());
     return {};
 }
@@ -33,7 +37,7 @@ Answer<void> store_switch(CommandContext& context, std::string_view key, bool on
 Answer<void> set_panel(const OnArgs& args, CommandContext& context) {
     const App& app = context.app();
     if (auto stored = store_switch(context, kPanelVisibleKey, args.on); !stored) return stored;
-    apply_panel_visibility(app);
+    apply_panel_visibility(app.surfaces);
     (void)app.shell.emit_all(kPanelChangedEvent, args.on ? "true" : "false");
     return {};
 }
@@ -42,8 +46,8 @@ Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
     const App& app = context.app();
     if (auto stored = store_switch(context, kEdgeHandleKey, args.on); !stored) return stored;
     if (args.on) {
-        app.state.floating.bar_collapsed = false;
-        update_edge_handle(app);
+        app.surfaces.state.bar_collapsed = false;
+        update_edge_handle(app.surfaces);
     } else {
         collapse_bar(app);
         (void)app.shell.emit_to("bar", kHandleShownEvent, "false");
@@ -72,7 +76,8 @@ void close_main_window(const NoArguments&, CommandContext& context) {
     dismiss_main_window(app);
     const bool first = take_close_hint(*take_lock(*app.state.storage));
     if (!first) return;
-    const std::string_view text = background_notice(load_panel_visible(app), read_ui_locale(app) == "en");
+    const std::string_view text =
+        background_notice(load_panel_visible(app.surfaces), read_ui_locale(app) == "en");
     // Nobody waits for the notice, nor hears whether it could be shown.
     boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text] {
         if (platform) (void)platform->show_notification(kNoticeTitle, text);

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/bar.hpp"
-#include "app/panel_visibility.hpp"
 #include "app/shortcut_capture.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "surfaces/panel_visibility.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -79,21 +79,21 @@ TEST(SurfaceCommands, TheEdgeHandleOnShowsTheBarAndOffCollapsesIt) {
     EXPECT_TRUE(*h.app.shell.is_visible("bar"));
 
     // Off while the bar is summoned: collapsed, then told it is not shown.
-    h.app.state->floating.bar_summoned = true;
+    h.app.surface_state.bar_summoned = true;
     EXPECT_EQ(h.call("main", "set_edge_handle", R"({"on":false})"), answered("null"));
     EXPECT_EQ(told(h), (Strings{"bar ostrel://bar-collapsed null", "bar ostrel://handle-shown false",
                                 "* ostrel://handle-changed false"}));
     EXPECT_FALSE(*h.app.shell.is_visible("bar"));
-    EXPECT_FALSE(h.app.state->floating.bar_summoned.load());
-    EXPECT_TRUE(h.app.state->floating.bar_collapsed.load());
+    EXPECT_FALSE(h.app.surface_state.bar_summoned.load());
+    EXPECT_TRUE(h.app.surface_state.bar_collapsed.load());
 
     // On again right after the collapse shows the handle, unless a full-screen program is in front.
-    h.app.state->floating.fullscreen_in_front = true;
+    h.app.surface_state.fullscreen_in_front = true;
     h.app.set_setting("quickbar_pinned_v1", "off");
     EXPECT_EQ(h.call("main", "set_edge_handle", R"({"on":true})"), answered("null"));
     EXPECT_EQ(told(h), (Strings{"bar ostrel://handle-shown false", "* ostrel://handle-changed true"}));
-    EXPECT_FALSE(h.app.state->floating.bar_collapsed.load());
-    h.app.state->floating.fullscreen_in_front = false;
+    EXPECT_FALSE(h.app.surface_state.bar_collapsed.load());
+    h.app.surface_state.fullscreen_in_front = false;
     EXPECT_EQ(h.call("main", "set_edge_handle", R"({"on":true})"), answered("null"));
     EXPECT_TRUE(*h.app.shell.is_visible("bar"));
 }

@@ -1,7 +1,7 @@
 #include "program/command_handler.hpp"
 
-#include "app/log.hpp"
 #include "commands/dispatcher.hpp"
+#include "process/log.hpp"
 
 namespace ostrel::desktop {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/fatal.hpp"
 #include "app/run_app.hpp"
+#include "process/fatal.hpp"
 #include "program/services.hpp"
 #include "shell/testing/control_channel.hpp"
 

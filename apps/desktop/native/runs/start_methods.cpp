@@ -4,7 +4,6 @@
 #include <set>
 
 #include "app/app_keys.hpp"
-#include "app/log.hpp"
 #include "app/neighbours.hpp"
 #include "app/ui_locale.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
@@ -12,6 +11,7 @@
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "process/log.hpp"
 #include "runs/call_graph.hpp"
 #include "runs/start_shortcuts.hpp"
 #include "runs/start_texts.hpp"

@@ -4,11 +4,11 @@
 #include <exception>
 #include <optional>
 
-#include "app/log.hpp"
 #include "app/shortcut_capture.hpp"
 #include "codecs/run_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/json/document.hpp"
+#include "process/log.hpp"
 #include "runs/skill_runs.hpp"
 #include "runs/start_methods.hpp"
 

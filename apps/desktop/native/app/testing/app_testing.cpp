@@ -67,7 +67,7 @@ AppHarness::AppHarness(bool start, std::vector<platform::sim::NewMonitor> monito
     auto db = storage::open_database(storage::database_path(data_folder));
     if (!db) throw std::runtime_error(db.error().debug());
     state = new_app_state(std::move(*db), {}, clock, sleeper);
-    state->floating.windows =
+    surface_state.windows =
         std::make_shared<platform::SurfaceWindows>(sim_windows, sim_surfaces, sim_processes, sim_ui);
     if (start) {
         shell.start();

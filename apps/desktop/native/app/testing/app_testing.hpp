@@ -17,6 +17,7 @@
 #include "app/app.hpp"
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
+#include "app/surface_host.hpp"
 #include "ostrel-engine/testing/fake_platform.hpp"
 #include "ostrel-platform-windows/sim/sim_systems.hpp"
 #include "shell/fake_shell.hpp"
@@ -56,7 +57,8 @@ public:
     explicit AppHarness(bool start = true, std::vector<platform::sim::NewMonitor> monitors = {});
     ~AppHarness();
 
-    App app() { return App{shell, *state, home_window, threads, neighbours, args}; }
+    App app() { return App{shell, *state, surfaces(), home_window, threads, neighbours, args}; }
+    Surfaces surfaces() { return Surfaces{shell, *state->storage, surface_state, surface_host}; }
     // Writes or deletes a setting.
     void set_setting(std::string_view key, std::optional<std::string_view> value);
     std::optional<std::string> setting(std::string_view key);
@@ -77,8 +79,10 @@ public:
     platform::sim::SimProcessSystem sim_processes{shell.desktop()};
     platform::sim::SimUi sim_ui{shell.desktop()};
     std::unique_ptr<AppState> state;
+    SurfaceState surface_state;
     HomeWindow home_window;
     NeighbourServices neighbours;
+    FrameSurfaceHost surface_host{shell, neighbours};
     std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
     BackgroundThreads threads;  // last: its threads end before the rest goes
 };

@@ -1,5 +1,5 @@
 // The log line, where it goes, what it never does, and many writers at once.
-#include "app/log.hpp"
+#include "process/log.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/placement.hpp"
+#include "surfaces/placement.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The placement arithmetic: spot texts, snapping to the nearest side, the window for a spot, the body
 // clamp, the drawer on an edge and in the corner, and the spot of a dropped bar.
-#include "app/placement.hpp"
+#include "surfaces/placement.hpp"
 
 #include <gtest/gtest.h>
 

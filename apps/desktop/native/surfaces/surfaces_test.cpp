@@ -3,7 +3,7 @@
 // surfaces told once, the idle memory target; the full-screen watcher and the outside-pointer test.
 // Every case also watches each Windows call it causes: none may be made while the surface lock or the
 // bar body lock is held.
-#include "app/surfaces.hpp"
+#include "surfaces/surfaces.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include "app/bar.hpp"
 #include "app/pad_entry.hpp"
-#include "app/panel_visibility.hpp"
-#include "app/spots.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/tray.hpp"
 #include "app/window_events.hpp"
+#include "surfaces/panel_visibility.hpp"
+#include "surfaces/spots.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -30,14 +30,14 @@ constexpr std::uint32_t kClickThrough = style::kLayered | style::kTransparent;
 class SurfaceWatcherTest : public ::testing::Test {
 protected:
     SurfaceWatcherTest() {
-        h.neighbours.set_webview_memory_target = [this](const App&, bool low) {
+        h.neighbours.set_webview_memory_target = [this](bool low) {
             memory.push_back(low ? "low" : "normal");
         };
         h.shell.desktop().watch_calls([this](std::string_view call) {
             ++calls_watched;
             if (surface_locks_held()) calls_under_lock.emplace_back(call);
         });
-        register_surface_windows(h.app());
+        register_surface_windows(h.surfaces());
     }
     ~SurfaceWatcherTest() override {
         h.shell.desktop().watch_calls({});
@@ -47,7 +47,7 @@ protected:
     bool surface_locks_held() {
         bool held = false;
         std::thread([&] {
-            held = h.state->surfaces.is_held() || h.state->floating.bar_body.is_held();
+            held = h.surface_state.surfaces.is_held() || h.surface_state.bar_body.is_held();
         }).join();
         return held;
     }
@@ -62,10 +62,10 @@ protected:
         h.shell.set_cursor_position({w.position.x + x, w.position.y + y});
     }
     void hit_rect(std::string_view label, HitRect rect) {
-        (void)h.state->record_surface_hit_rect(label, rect);
+        (void)h.surface_state.record_surface_hit_rect(label, rect);
     }
     void pass() {
-        watcher.pass(h.app(), h.clock.now());
+        watcher.pass(h.surfaces(), h.clock.now());
         h.shell.drain();
     }
     // What the pass told the surfaces, then forgets it.
@@ -93,7 +93,7 @@ protected:
 TEST_F(SurfaceWatcherTest, TheLockWatchSeesACallMadeUnderTheLockAndNoneFromTheSurfaceOperations) {
     show("bar");
     {
-        auto registry = take_lock(h.state->surfaces);
+        auto registry = take_lock(h.surface_state.surfaces);
         (void)h.sim_surfaces.async_key_state(platform::win::kVkLButton);
     }
     EXPECT_EQ(calls_under_lock, (Strings{std::string(platform::sim::call::kGetAsyncKeyState)}));
@@ -102,20 +102,20 @@ TEST_F(SurfaceWatcherTest, TheLockWatchSeesACallMadeUnderTheLockAndNoneFromTheSu
     // Placing, summoning and collapsing the bar, the drawer, the panel and the handle, besides the
     // watchers' passes of the other cases.
     calls_watched = 0;
-    *take_lock(h.state->floating.bar_body) = HitRect{10, 10, 400, 60};
-    for (std::string_view label : {"bar", "panel", "popup"}) place_surface(h.app(), label);
+    *take_lock(h.surface_state.bar_body) = HitRect{10, 10, 400, 60};
+    for (std::string_view label : {"bar", "panel", "popup"}) place_surface(h.surfaces(), label);
     summon_or_collapse_bar(h.app());
     summon_or_collapse_bar(h.app());
     show_bar_window(h.app());
-    apply_panel_visibility(h.app());
-    update_edge_handle(h.app());
-    keep_panel_above_desktop(h.app());
+    apply_panel_visibility(h.surfaces());
+    update_edge_handle(h.surfaces());
+    keep_panel_above_desktop(h.surfaces());
     ASSERT_TRUE(open_popup_pad(h.app(), true));
     h.shell.drain();
     toggle_popup_pad(h.app(), false);
     h.shell.drain();
-    (void)pointer_outside_surface(h.app(), "popup");
-    watch_fullscreen_once(h.app());
+    (void)pointer_outside_surface(h.surfaces(), "popup");
+    watch_fullscreen_once(h.surfaces());
     pass();
     EXPECT_GT(calls_watched, 20u);
 }
@@ -153,7 +153,7 @@ TEST_F(SurfaceWatcherTest, ThePointerEventAndTheClickThroughFollowTheHitRectangl
     EXPECT_EQ(told(), (Strings{"panel ostrel://surface-pointer true"}));
 
     // A held surface stays clickable off its rectangle, and a new press outside still dismisses it.
-    h.state->mark_surface_held("panel");
+    h.surface_state.mark_surface_held("panel");
     point_at("panel", 5, 5);
     pass();
     EXPECT_EQ(told(), (Strings{"panel ostrel://surface-pointer false"}));
@@ -282,24 +282,30 @@ TEST_F(SurfaceWatcherTest, AnUnreadablePointerSkipsThePass) {
 }
 
 TEST_F(SurfaceWatcherTest, TheFullScreenWatcherUpdatesTheHandleOnAChangeAndKeepsThePanelDown) {
-    Strings updates;
-    h.neighbours.update_edge_handle = [&](const App&) { updates.push_back("update"); };
+    // With the handle on, each update of it leaves its line in the log.
+    h.set_setting(kEdgeHandleKey, "on");
+    const auto updates = [&] {
+        Strings out;
+        for (const auto& line : h.log())
+            if (line.starts_with("[handle] fullscreen=")) out.push_back("update");
+        return out;
+    };
     show("panel");
-    prepare_surface_window(h.app(), "panel");
-    watch_fullscreen_once(h.app());
-    EXPECT_TRUE(updates.empty());
+    prepare_surface_window(h.surfaces(), "panel");
+    watch_fullscreen_once(h.surfaces());
+    EXPECT_TRUE(updates().empty());
     const auto video = h.shell.desktop().add_app_window(
         {.image_path = u"C:\\video.exe"},
         {.class_name = u"Video", .rect = {0, 0, 1920, 1080}, .activate = true});
-    watch_fullscreen_once(h.app());
-    watch_fullscreen_once(h.app());
-    EXPECT_EQ(updates, (Strings{"update"}));
-    EXPECT_TRUE(h.state->floating.fullscreen_in_front.load());
+    watch_fullscreen_once(h.surfaces());
+    watch_fullscreen_once(h.surfaces());
+    EXPECT_EQ(updates(), (Strings{"update"}));
+    EXPECT_TRUE(h.surface_state.fullscreen_in_front.load());
     // The panel went back below the video, to the bottom of this desktop that has no icons' host.
     EXPECT_EQ(h.shell.desktop().z_order().back(), window("panel").handle);
     h.shell.desktop().destroy_window(video);
-    watch_fullscreen_once(h.app());
-    EXPECT_EQ(updates, (Strings{"update", "update"}));
+    watch_fullscreen_once(h.surfaces());
+    EXPECT_EQ(updates(), (Strings{"update", "update"}));
     const auto log = h.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "[handle] full-screen program in front: true"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "[handle] full-screen program in front: false"), 1);
@@ -308,7 +314,7 @@ TEST_F(SurfaceWatcherTest, TheFullScreenWatcherUpdatesTheHandleOnAChangeAndKeeps
 TEST_F(SurfaceWatcherTest, PreparingAWindowStylesItForItsLabel) {
     for (std::string_view label : {"bar", "panel", "popup"}) {
         show(label);
-        prepare_surface_window(h.app(), label);
+        prepare_surface_window(h.surfaces(), label);
         const auto state = h.shell.desktop().window(window(label).handle);
         EXPECT_NE(state->ex_style & style::kToolWindow, 0u) << label;
         EXPECT_EQ(state->topmost, label != "panel") << label;
@@ -321,16 +327,16 @@ TEST_F(SurfaceWatcherTest, TheOutsidePointerTest) {
     show("popup");
     hit_rect("popup", {0, 0, 640, 520});
     point_at("popup", 10, 10);
-    EXPECT_FALSE(pointer_outside_surface(h.app(), "popup"));
-    EXPECT_FALSE(pointer_outside_surface(h.app(), "main"));  // not a surface
+    EXPECT_FALSE(pointer_outside_surface(h.surfaces(), "popup"));
+    EXPECT_FALSE(pointer_outside_surface(h.surfaces(), "main"));  // not a surface
     const auto other = h.shell.desktop().add_app_window({.image_path = u"C:\\editor.exe"},
                                                         {.rect = {1200, 600, 1900, 1000}, .activate = true});
     h.shell.set_cursor_position({1300, 700});
-    EXPECT_TRUE(pointer_outside_surface(h.app(), "popup"));  // the window in front is under it
+    EXPECT_TRUE(pointer_outside_surface(h.surfaces(), "popup"));  // the window in front is under it
     h.shell.desktop().focus(window("popup").handle);
-    EXPECT_FALSE(pointer_outside_surface(h.app(), "popup"));
+    EXPECT_FALSE(pointer_outside_surface(h.surfaces(), "popup"));
     h.shell.desktop().set_mouse_buttons(buttons::kLeft);
-    EXPECT_TRUE(pointer_outside_surface(h.app(), "popup"));  // a press anywhere off the drawer
+    EXPECT_TRUE(pointer_outside_surface(h.surfaces(), "popup"));  // a press anywhere off the drawer
     (void)other;
 }
 

@@ -1,4 +1,4 @@
-#include "app/fatal.hpp"
+#include "process/fatal.hpp"
 
 #include <unistd.h>
 

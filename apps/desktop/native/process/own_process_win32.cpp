@@ -1,4 +1,4 @@
-#include "app/own_process.hpp"
+#include "process/own_process.hpp"
 
 // windows.h first: the headers after it build on its definitions.
 #include <windows.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.hpp"
 #include "shell/shell_types.hpp"
+#include "surfaces/surface_state.hpp"
 
 namespace ostrel::desktop {
 

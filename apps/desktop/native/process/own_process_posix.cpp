@@ -1,4 +1,4 @@
-#include "app/own_process.hpp"
+#include "process/own_process.hpp"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,7 +1,7 @@
-#include "app/log.hpp"
+#include "process/log.hpp"
 
-#include "app/own_process.hpp"
 #include "ostrel-storage/data_folder.hpp"
+#include "process/own_process.hpp"
 
 namespace ostrel::desktop {
 

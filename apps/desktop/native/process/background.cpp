@@ -1,10 +1,10 @@
-#include "app/background.hpp"
+#include "process/background.hpp"
 
 #include <condition_variable>
 #include <exception>
 #include <system_error>
 
-#include "app/log.hpp"
+#include "process/log.hpp"
 
 namespace ostrel::desktop {
 

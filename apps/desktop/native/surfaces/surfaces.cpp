@@ -1,17 +1,16 @@
-#include "app/surfaces.hpp"
+#include "surfaces/surfaces.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
-#include "app/background.hpp"
-#include "app/log.hpp"
-#include "app/neighbours.hpp"
-#include "app/panel_visibility.hpp"
-#include "app/tray.hpp"
-#include "app/window_events.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/background.hpp"
+#include "process/locks.hpp"
+#include "process/log.hpp"
+#include "shell/shell.hpp"
+#include "surfaces/panel_visibility.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -19,13 +18,8 @@ namespace {
 constexpr std::uint32_t kAnyButton =
     platform::mouse::kLeft | platform::mouse::kRight | platform::mouse::kMiddle;
 
-std::vector<SurfaceEntry> registry_copy(const App& app) { return *take_lock(app.state.surfaces); }
-
-std::optional<SurfaceEntry> registry_entry(const App& app, std::string_view label) {
-    auto registry = take_lock(app.state.surfaces);
-    auto it = std::ranges::find(*registry, label, &SurfaceEntry::label);
-    if (it == registry->end()) return std::nullopt;
-    return *it;
+std::vector<SurfaceEntry> registry_copy(const Surfaces& surfaces) {
+    return *take_lock(surfaces.state.surfaces);
 }
 
 bool inside(const std::optional<HitRect>& rect, const platform::win::Rect& window, platform::win::Point p) {
@@ -37,44 +31,39 @@ bool inside(const std::optional<HitRect>& rect, const platform::win::Rect& windo
 
 // Runs the Windows call on the window's handle; nothing without a handle or a desktop.
 template <class Call>
-void on_handle(const App& app, std::string_view label, Call call) {
-    const auto& windows = app.state.floating.windows;
+void on_handle(const Surfaces& surfaces, std::string_view label, Call call) {
+    const auto& windows = surfaces.state.windows;
     if (!windows) return;
-    if (const auto handle = app.shell.native_handle(label)) call(*windows, *handle);
+    if (const auto handle = surfaces.shell.native_handle(label)) call(*windows, *handle);
 }
 
 }  // namespace
 
-void register_surface_windows(const App& app) {
+void register_surface_windows(const Surfaces& surfaces) {
     static constexpr std::array<std::string_view, 3> kSurfaces{"bar", "panel", "popup"};
     // The windows are asked before the lock is taken: no window call is made under it.
     std::vector<SurfaceEntry> entries;
     for (std::string_view label : kSurfaces) {
-        if (!app.shell.has_window(label)) continue;
-        const auto handle = app.shell.native_handle(label);
+        if (!surfaces.shell.has_window(label)) continue;
+        const auto handle = surfaces.shell.native_handle(label);
         if (!handle) continue;
         SurfaceEntry entry;
         entry.label = label;
         entry.window_handle = *handle;
         entries.push_back(std::move(entry));
     }
-    *take_lock(app.state.surfaces) = std::move(entries);
+    *take_lock(surfaces.state.surfaces) = std::move(entries);
 }
 
-bool load_quickbar_pinned(const App& app) {
-    auto value = storage::read_setting(*take_lock(*app.state.storage), kQuickbarPinnedKey);
+bool load_quickbar_pinned(const Surfaces& surfaces) {
+    auto value = storage::read_setting(*take_lock(surfaces.storage), kQuickbarPinnedKey);
     return !(value && *value == "off");
 }
 
-bool cursor_on_tray_icon(const App& app) {
-    const auto rect = app.shell.tray_rect(kTrayId);
-    return rect && rect->contains(app.shell.cursor_position());
-}
-
-void SurfaceWatcher::pass(const App& app, std::chrono::steady_clock::time_point now) {
-    const auto& windows = app.state.floating.windows;
+void SurfaceWatcher::pass(const Surfaces& surfaces, std::chrono::steady_clock::time_point now) {
+    const auto& windows = surfaces.state.windows;
     if (!windows) return;
-    const std::vector<SurfaceEntry> surfaces = registry_copy(app);
+    const std::vector<SurfaceEntry> entries = registry_copy(surfaces);
     const auto cursor = windows->cursor();
     if (!cursor) return;
 
@@ -85,19 +74,19 @@ void SurfaceWatcher::pass(const App& app, std::chrono::steady_clock::time_point 
     bool press_on_bar = false;
     if (new_press) {
         pressed = windows->root_window_at(*cursor);
-        auto bar = std::ranges::find(surfaces, std::string_view("bar"), &SurfaceEntry::label);
-        press_on_bar = pressed && bar != surfaces.end() && *pressed == bar->window_handle;
+        auto bar = std::ranges::find(entries, std::string_view("bar"), &SurfaceEntry::label);
+        press_on_bar = pressed && bar != entries.end() && *pressed == bar->window_handle;
     }
-    bool active = app.shell.has_window("main");
+    bool active = surfaces.shell.has_window("main");
     // Asked at most once a pass, and only when a press outside would dismiss the drawer.
     std::optional<bool> on_tray;
 
-    for (const SurfaceEntry& entry : surfaces) {
+    for (const SurfaceEntry& entry : entries) {
         const std::string_view label = entry.label;
         if (!windows->is_visible(entry.window_handle)) {
             if (auto it = pointer_inside_.find(label); it != pointer_inside_.end()) {
                 pointer_inside_.erase(it);
-                (void)app.shell.emit_to(label, kSurfaceDismissEvent, "null");
+                (void)surfaces.shell.emit_to(label, kSurfaceDismissEvent, "null");
             }
             continue;
         }
@@ -109,10 +98,10 @@ void SurfaceWatcher::pass(const App& app, std::chrono::steady_clock::time_point 
         if (new_press && !(pressed == entry.window_handle && pointer_in)) {
             bool dismiss = true;
             if (label == "popup") {
-                if (!press_on_bar && !on_tray) on_tray = cursor_on_tray_icon(app);
+                if (!press_on_bar && !on_tray) on_tray = surfaces.host.cursor_on_tray_icon();
                 dismiss = !press_on_bar && !*on_tray;
             }
-            if (dismiss) (void)app.shell.emit_to(label, kSurfaceDismissEvent, "null");
+            if (dismiss) (void)surfaces.shell.emit_to(label, kSurfaceDismissEvent, "null");
         }
 
         (void)windows->set_click_through(entry.window_handle, !pointer_in && !entry.held);
@@ -120,52 +109,52 @@ void SurfaceWatcher::pass(const App& app, std::chrono::steady_clock::time_point 
         auto [it, added] = pointer_inside_.try_emplace(std::string(label), pointer_in);
         if (added || it->second != pointer_in) {
             it->second = pointer_in;
-            (void)app.shell.emit_to(label, kSurfacePointerEvent, pointer_in ? "true" : "false");
+            (void)surfaces.shell.emit_to(label, kSurfacePointerEvent, pointer_in ? "true" : "false");
         }
     }
 
     if (active) {
         last_active_ = now;
         if (idle_) {
-            app.neighbours.set_webview_memory_target(app, false);
+            surfaces.host.set_webview_memory_target(false);
             idle_ = false;
         }
     } else if (!idle_ && now - last_active_ >= kIdleBeforeLowMemory) {
-        app.neighbours.set_webview_memory_target(app, true);
+        surfaces.host.set_webview_memory_target(true);
         idle_ = true;
     }
 }
 
-void watch_surfaces(const App& app, std::stop_token stop) {
-    SurfaceWatcher watcher(app.state.clock.now());
-    while (!wait_for_stop(stop, kSurfacePollPeriod)) watcher.pass(app, app.state.clock.now());
+void watch_surfaces(const Surfaces& surfaces, const core::Clock& clock, std::stop_token stop) {
+    SurfaceWatcher watcher(clock.now());
+    while (!wait_for_stop(stop, kSurfacePollPeriod)) watcher.pass(surfaces, clock.now());
 }
 
-void watch_fullscreen_once(const App& app) {
-    const auto& windows = app.state.floating.windows;
+void watch_fullscreen_once(const Surfaces& surfaces) {
+    const auto& windows = surfaces.state.windows;
     if (!windows) return;
     const bool now = windows->full_screen_in_front();
-    if (app.state.floating.fullscreen_in_front.exchange(now) != now) {
+    if (surfaces.state.fullscreen_in_front.exchange(now) != now) {
         write_log_line("handle", std::string("full-screen program in front: ") + (now ? "true" : "false"));
-        app.neighbours.update_edge_handle(app);
+        update_edge_handle(surfaces);
     }
-    keep_panel_above_desktop(app);
+    keep_panel_above_desktop(surfaces);
 }
 
-void watch_fullscreen_front(const App& app, std::stop_token stop) {
-    while (!wait_for_stop(stop, kFullScreenPollPeriod)) watch_fullscreen_once(app);
+void watch_fullscreen_front(const Surfaces& surfaces, std::stop_token stop) {
+    while (!wait_for_stop(stop, kFullScreenPollPeriod)) watch_fullscreen_once(surfaces);
 }
 
-void keep_panel_above_desktop(const App& app) {
-    const auto& windows = app.state.floating.windows;
-    if (!windows || !load_panel_visible(app)) return;
-    const auto panel = registry_entry(app, "panel");
+void keep_panel_above_desktop(const Surfaces& surfaces) {
+    const auto& windows = surfaces.state.windows;
+    if (!windows || !load_panel_visible(surfaces)) return;
+    const auto panel = surfaces.state.entry("panel");
     if (panel && !panel->held) windows->place_above_desktop(panel->window_handle);
 }
 
-bool pointer_outside_surface(const App& app, std::string_view label) {
-    const auto& windows = app.state.floating.windows;
-    const auto entry = registry_entry(app, label);
+bool pointer_outside_surface(const Surfaces& surfaces, std::string_view label) {
+    const auto& windows = surfaces.state.windows;
+    const auto entry = surfaces.state.entry(label);
     if (!windows || !entry) return false;
     const auto cursor = windows->cursor();
     const auto rect = windows->window_rect(entry->window_handle);
@@ -177,20 +166,21 @@ bool pointer_outside_surface(const App& app, std::string_view label) {
     return under == windows->foreground_window();
 }
 
-void apply_tool_window_style(const App& app, std::string_view label) {
-    on_handle(app, label, [](const platform::SurfaceWindows& w, auto h) { w.apply_tool_window_style(h); });
+void apply_tool_window_style(const Surfaces& surfaces, std::string_view label) {
+    on_handle(surfaces, label,
+              [](const platform::SurfaceWindows& w, auto h) { w.apply_tool_window_style(h); });
 }
 
-void clear_system_backdrop(const App& app, std::string_view label) {
-    on_handle(app, label, [](const platform::SurfaceWindows& w, auto h) { w.clear_system_backdrop(h); });
+void clear_system_backdrop(const Surfaces& surfaces, std::string_view label) {
+    on_handle(surfaces, label, [](const platform::SurfaceWindows& w, auto h) { w.clear_system_backdrop(h); });
 }
 
-void set_no_activate(const App& app, std::string_view label) {
-    on_handle(app, label, [](const platform::SurfaceWindows& w, auto h) { w.set_no_activate(h); });
+void set_no_activate(const Surfaces& surfaces, std::string_view label) {
+    on_handle(surfaces, label, [](const platform::SurfaceWindows& w, auto h) { w.set_no_activate(h); });
 }
 
-void prepare_surface_window(const App& app, std::string_view label) {
-    on_handle(app, label, [label](const platform::SurfaceWindows& w, auto h) {
+void prepare_surface_window(const Surfaces& surfaces, std::string_view label) {
+    on_handle(surfaces, label, [label](const platform::SurfaceWindows& w, auto h) {
         w.apply_tool_window_style(h);
         w.clear_system_backdrop(h);
         w.set_topmost(h, label == "bar" || label == "popup");

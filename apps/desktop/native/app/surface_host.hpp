@@ -1,0 +1,24 @@
+#pragma once
+// What the floating surfaces ask of the frame: the web views' memory target, through the platform
+// layer's services, and whether the pointer lies on the tray icon.
+#include "app/neighbours.hpp"
+#include "shell/shell.hpp"
+#include "surfaces/surface_state.hpp"
+
+namespace ostrel::desktop {
+
+class FrameSurfaceHost final : public SurfaceHost {
+public:
+    // Both outlive the host.
+    FrameSurfaceHost(shell::Shell& shell, const NeighbourServices& neighbours)
+        : shell_(shell), neighbours_(neighbours) {}
+
+    void set_webview_memory_target(bool low) const override;
+    bool cursor_on_tray_icon() const override;
+
+private:
+    shell::Shell& shell_;
+    const NeighbourServices& neighbours_;
+};
+
+}  // namespace ostrel::desktop
