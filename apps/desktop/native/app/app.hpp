@@ -1,16 +1,18 @@
 #pragma once
 // The application handle: what the setup routine, the window and tray handlers, the commands and the
 // background threads are given. It reaches the shell (windows, events, the main thread), the state,
-// the floating surfaces, the home window's intent, the program's threads, the services of the
-// neighbouring subsystems and the command line. Everything it names lives until the program's threads
-// have ended; a copy is what a thread takes with it.
+// the floating surfaces, the app keys, the shortcut capture, the home window's intent, the program's threads,
+// the services of the neighbouring subsystems and the command line. Everything it names lives until the
+// program's threads have ended; a copy is what a thread takes with it.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_state.hpp"
+#include "app_keys/app_keys.hpp"
 #include "process/background.hpp"
 #include "shell/shell.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/surface_state.hpp"
 
 namespace ostrel::desktop {
@@ -27,12 +29,15 @@ struct App {
     shell::Shell& shell;
     AppState& state;
     Surfaces surfaces;
+    AppKeyStates& key_states;
+    ShortcutCaptureSlot& captures;
     HomeWindow& home_window;
     BackgroundThreads& threads;
     const NeighbourServices& neighbours;
     // The command line, the program path first.
     const std::vector<std::string>& args;
 
+    AppKeys app_keys() const { return AppKeys{surfaces, key_states, captures}; }
     // The configured application identifier.
     std::string_view identifier() const { return shell.context().identifier; }
 };

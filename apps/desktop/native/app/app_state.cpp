@@ -53,47 +53,6 @@ std::optional<storage::AppBindingRecord> find_app_binding(StorageLock& storage, 
     return std::move(*binding);
 }
 
-// ---- The shortcut capture ----
-
-std::optional<ShortcutCapture> AppState::begin_shortcut_capture(std::string_view window,
-                                                                std::string_view session) {
-    auto capture = take_lock(shortcut_capture);
-    if (capture->pending_capture && capture->pending_capture->window == window &&
-        capture->pending_capture->session == session)
-        return std::nullopt;
-    auto replaced =
-        std::exchange(capture->pending_capture, ShortcutCapture{std::string(window), std::string(session)});
-    capture->quiet_until.reset();
-    return replaced;
-}
-
-void AppState::finish_shortcut_capture(std::string_view window, std::string_view session) {
-    auto capture = take_lock(shortcut_capture);
-    if (!capture->pending_capture || capture->pending_capture->window != window ||
-        capture->pending_capture->session != session)
-        return;
-    capture->pending_capture.reset();
-    capture->quiet_until = clock.now() + kShortcutQuietPeriod;
-}
-
-std::optional<ShortcutCapture> AppState::take_shortcut_capture(std::string_view window) {
-    auto capture = take_lock(shortcut_capture);
-    if (!capture->pending_capture || capture->pending_capture->window != window) return std::nullopt;
-    capture->quiet_until = clock.now() + kShortcutQuietPeriod;
-    return std::exchange(capture->pending_capture, std::nullopt);
-}
-
-std::optional<ShortcutCapture> AppState::current_shortcut_capture() {
-    return take_lock(shortcut_capture)->pending_capture;
-}
-
-bool AppState::is_shortcut_capture_active() {
-    auto capture = take_lock(shortcut_capture);
-    if (capture->pending_capture) return true;
-    // No timer ends the quiet period: it simply lapses.
-    return capture->quiet_until && clock.now() < *capture->quiet_until;
-}
-
 // ---- The exclusive-action slot ----
 
 std::expected<ExclusiveActionGuard, UiError> begin_exclusive_action(

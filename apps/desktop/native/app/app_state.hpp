@@ -17,8 +17,9 @@
 //     auto value = storage::read_setting(*db, "theme");
 //
 // A shared field is a reference-counted handle that a command may clone into a task or thread that
-// outlives the command; the fields after `modes` live in the state itself. The floating surfaces keep
-// their registry and flags in a state of their own (surfaces/surface_state.hpp).
+// outlives the command; the fields after `modes` live in the state itself. The floating surfaces, the
+// shortcut capture and the app keys keep their state in objects of their own
+// (surfaces/surface_state.hpp, shortcuts/shortcut_capture.hpp, app_keys/app_keys.hpp).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -34,7 +35,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/shortcut_keys.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
@@ -61,30 +61,6 @@ struct ModeSlots {
     core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
     core::NamedLock<std::optional<ModeTransition>> mode_transition{"mode transition lock"};
 };
-
-// A key capture a settings page runs: the window that asked, and the page's label for the session.
-struct ShortcutCapture {
-    std::string window;
-    std::string session;
-    friend bool operator==(const ShortcutCapture&, const ShortcutCapture&) = default;
-};
-
-struct ShortcutCaptureState {
-    std::optional<ShortcutCapture> pending_capture;
-    // Start shortcuts stay ignored until this monotonic instant, right after a capture ended.
-    std::optional<std::chrono::steady_clock::time_point> quiet_until;
-};
-
-// One app key's keys in use (none: switched off), why they failed to register at start, and the chord
-// registered with the shell now.
-struct AppKeyState {
-    std::optional<std::string> keys;
-    std::optional<std::string> error;
-    std::optional<Chord> registered;
-};
-
-// How long start shortcuts stay ignored after a capture ends.
-inline constexpr std::chrono::milliseconds kShortcutQuietPeriod{200};
 
 // A value set at most once, read without a lock: the first value stored wins, later ones are dropped.
 template <class T>
@@ -129,15 +105,11 @@ public:
     // The exclusive-action slot: the cancel token of the action under way, if any.
     std::shared_ptr<core::NamedLock<std::optional<engine::CancelToken>>> active_run;
     std::shared_ptr<ModeSlots> modes;
-    core::NamedLock<ShortcutCaptureState> shortcut_capture{"shortcut capture lock"};
     // The skills whose start shortcut failed to register, by skill id, with the reason.
     core::NamedLock<std::map<std::string, std::string>> shortcut_status{"shortcut status lock"};
     // The shell accelerators registered for each skill's start shortcuts, by skill id.
     core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
         "shortcut registration lock"};
-    // The quick-access bar's key and the pad's key.
-    core::NamedLock<AppKeyState> bar_key{"app key lock"};
-    core::NamedLock<AppKeyState> pad_key{"app key lock"};
     // One prober for the program, so a path that hangs has one probe in flight however often the
     // pages ask; made by the first check, or by a test beforehand.
     core::NamedLock<std::shared_ptr<library::TargetProber>> target_prober{"target prober lock"};
@@ -157,18 +129,6 @@ public:
              core::Sleeper& sleeper = core::thread_sleeper());
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
-
-    // ---- The shortcut capture; each takes "shortcut capture lock" ----
-    // The capture it replaced, whose window the caller tells; none when there was none or the same
-    // capture was pending already.
-    std::optional<ShortcutCapture> begin_shortcut_capture(std::string_view window, std::string_view session);
-    // Ends the pending capture when both labels match, starting the quiet period.
-    void finish_shortcut_capture(std::string_view window, std::string_view session);
-    // Takes the window's pending capture, whatever its session, starting the quiet period.
-    std::optional<ShortcutCapture> take_shortcut_capture(std::string_view window);
-    std::optional<ShortcutCapture> current_shortcut_capture();
-    // True while a capture is pending or its quiet period runs.
-    bool is_shortcut_capture_active();
 };
 
 // The state around the library start-up opened; the platform object is built with a lookup that holds

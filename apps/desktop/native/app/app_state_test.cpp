@@ -1,5 +1,5 @@
-// The application state: the exclusive-action slot under contention, the shortcut capture and its
-// quiet period on a set clock, app bindings, and what a broken lock does.
+// The application state: the exclusive-action slot under contention, app bindings, and what a broken
+// lock does.
 #include "app/app_state.hpp"
 
 #include <gtest/gtest.h>
@@ -57,50 +57,6 @@ TEST(ExclusiveAction, OneOfManySimultaneousClaimsWinsTheOthersAreBusy) {
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->token().is_cancelled());  // a new action gets a new token
     EXPECT_FALSE(begin_exclusive_action(h.state->active_run));
-}
-
-TEST(ShortcutCapture, BeginFinishTakeAndTheQuietPeriod) {
-    AppHarness h(false);
-    AppState& s = *h.state;
-    EXPECT_FALSE(s.is_shortcut_capture_active());
-
-    EXPECT_EQ(s.begin_shortcut_capture("main", "s1"), std::nullopt);
-    EXPECT_EQ(s.begin_shortcut_capture("main", "s1"), std::nullopt);  // the same again: kept
-    EXPECT_EQ(s.current_shortcut_capture(), (ShortcutCapture{"main", "s1"}));
-    // Another session replaces it, and the caller learns which one to tell.
-    EXPECT_EQ(s.begin_shortcut_capture("main", "s2"), (ShortcutCapture{"main", "s1"}));
-    EXPECT_EQ(s.begin_shortcut_capture("panel", "s2"), (ShortcutCapture{"main", "s2"}));
-
-    // The right window with another session finishes nothing.
-    s.finish_shortcut_capture("panel", "s1");
-    EXPECT_EQ(s.current_shortcut_capture(), (ShortcutCapture{"panel", "s2"}));
-    EXPECT_TRUE(s.is_shortcut_capture_active());
-
-    s.finish_shortcut_capture("panel", "s2");
-    EXPECT_EQ(s.current_shortcut_capture(), std::nullopt);
-    EXPECT_TRUE(s.is_shortcut_capture_active());  // quiet for 200 ms
-    h.clock.advance(199ms);
-    EXPECT_TRUE(s.is_shortcut_capture_active());
-    h.clock.advance(1ms);
-    EXPECT_FALSE(s.is_shortcut_capture_active());
-
-    // Taking goes by window alone, whatever the session, and starts the quiet period too.
-    EXPECT_EQ(s.begin_shortcut_capture("popup", "x"), std::nullopt);
-    EXPECT_EQ(s.take_shortcut_capture("main"), std::nullopt);
-    EXPECT_EQ(s.take_shortcut_capture("popup"), (ShortcutCapture{"popup", "x"}));
-    EXPECT_EQ(s.take_shortcut_capture("popup"), std::nullopt);
-    h.clock.advance(100ms);
-    EXPECT_TRUE(s.is_shortcut_capture_active());
-
-    // A capture begun inside the quiet period ends it: once that one is taken the period starts anew.
-    EXPECT_EQ(s.begin_shortcut_capture("main", "y"), std::nullopt);
-    h.clock.advance(150ms);
-    EXPECT_TRUE(s.is_shortcut_capture_active());  // pending
-    s.finish_shortcut_capture("main", "y");
-    h.clock.advance(199ms);
-    EXPECT_TRUE(s.is_shortcut_capture_active());
-    h.clock.advance(1ms);
-    EXPECT_FALSE(s.is_shortcut_capture_active());
 }
 
 TEST(AppBindings, ThePlatformFindsStoredBindingsThroughTheState) {

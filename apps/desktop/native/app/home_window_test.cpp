@@ -216,9 +216,9 @@ TEST(HomeWindowWithoutDefinition, NothingHappensAndNothingIsLogged) {
     AppHarness h(false);
     shell::FakeShell shell(context, nullptr);
     const App app{
-        shell,         *h.state,  Surfaces{shell, *h.state->storage, h.surface_state, h.surface_host},
-        h.home_window, h.threads, h.neighbours,
-        h.args};
+        shell,        *h.state,     Surfaces{shell, *h.state->storage, h.surface_state, h.surface_host},
+        h.key_states, h.captures,   h.home_window,
+        h.threads,    h.neighbours, h.args};
     open_main_window_with_intent(app, intent::Home{});
     shell.drain();
     EXPECT_FALSE(shell.has_window("main"));

@@ -7,10 +7,9 @@
 #include <limits>
 #include <memory>
 
-#include "app/app_keys.hpp"
 #include "app/machine.hpp"
-#include "app/pad_entry.hpp"
 #include "app/reservation_watcher.hpp"
+#include "app_keys/app_keys.hpp"
 #include "devices/device_memory.hpp"
 #include "devices/program_file.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
@@ -18,6 +17,7 @@
 #include "ostrel-platform-windows/color_picker.hpp"
 #include "ostrel-platform-windows/program_host.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
+#include "pad_entry/pad_entry.hpp"
 #include "process/own_process.hpp"
 #include "surfaces/panel_visibility.hpp"
 #include "surfaces/surfaces.hpp"
@@ -112,10 +112,7 @@ NeighbourServices make_services() {
 
     // ---- Pad, quickbar and floating surfaces ----
     s.init_pad_entry_defaults = init_pad_entry_defaults;
-    s.register_app_hotkey = register_app_hotkey;
-    s.find_app_key_by_hotkey = [](const App& app, std::string_view accelerator) {
-        return find_app_key_by_hotkey(app, Chord{std::string(accelerator)});
-    };
+    s.register_app_hotkey = [](const App& app, AppKey key) { register_app_hotkey(app.app_keys(), key); };
     s.apply_panel_visibility = [](const App& app) { apply_panel_visibility(app.surfaces); };
     s.update_edge_handle = [](const App& app) { update_edge_handle(app.surfaces); };
     s.watch_surfaces = [](const App& app, std::stop_token stop) {
@@ -124,11 +121,6 @@ NeighbourServices make_services() {
     s.watch_fullscreen_front = [](const App& app, std::stop_token stop) {
         watch_fullscreen_front(app.surfaces, std::move(stop));
     };
-    s.remember_outside_foreground = remember_outside_foreground;
-    s.pointer_outside_surface = [](const App& app, std::string_view label) {
-        return pointer_outside_surface(app.surfaces, label);
-    };
-    s.open_popup_pad = open_popup_pad;
 
     // ---- Runs, modes, starts and shortcuts: placeholders until they arrive ----
     s.watch_reservations = watch_reservations;

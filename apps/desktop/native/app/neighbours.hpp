@@ -18,21 +18,16 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "app_keys/app_keys.hpp"
 #include "codecs/device_records.hpp"
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-engine/run_context.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-storage/database.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
-
-// The two app keys: the quick-access bar's and the pad's.
-enum class AppKey : std::uint8_t { Bar, Pad };
-
-// Windows' primary language id of Korean (the low 10 bits of a language id).
-inline constexpr std::uint16_t kKoreanPrimaryLanguage = 0x12;
-inline constexpr std::uint16_t kPrimaryLanguageMask = 0x3ff;
 
 struct NeighbourServices {
     using Thread = std::function<void(const App&, std::stop_token)>;
@@ -71,18 +66,10 @@ struct NeighbourServices {
     // The start-up step "pad-entry".
     std::function<storage::StorageResult<void>(storage::Database&)> init_pad_entry_defaults;
     std::function<void(const App&, AppKey)> register_app_hotkey;
-    // The app key whose stored keys are the shell accelerator `accelerator`, if any.
-    std::function<std::optional<AppKey>(const App&, std::string_view accelerator)> find_app_key_by_hotkey;
     std::function<void(const App&)> apply_panel_visibility;
     std::function<void(const App&)> update_edge_handle;
     Thread watch_surfaces;
     Thread watch_fullscreen_front;
-    // Notes the window that took the focus from `label`, for the drawer's actions to go back to.
-    std::function<void(const App&, std::string_view label)> remember_outside_foreground;
-    // Whether the press or the window under the pointer lies outside the surface `label`.
-    std::function<bool(const App&, std::string_view label)> pointer_outside_surface;
-    // Shows the pad drawer; fails with its text when there is no drawer.
-    std::function<std::expected<void, std::string>(const App&, bool corner)> open_popup_pad;
 
     // ---- Runs, modes, starts and shortcuts ----
     Thread watch_reservations;

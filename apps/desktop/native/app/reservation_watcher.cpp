@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/reservations.hpp"
 #include "process/log.hpp"
 
@@ -14,10 +15,9 @@ constexpr std::string_view kLogTarget = "reservations";
 // The outcome of opening or closing the schedule's program.
 engine::PlatformResult<void> run_operation(const engine::PlatformOps& platform,
                                            const storage::ClaimedReservation& claimed) {
-    auto resolved = platform.resolve_app(claimed.schedule.app);
-    if (!resolved) return std::unexpected(std::move(resolved.error()));
-    if (claimed.reservation.operation == storage::kReservationStart) return platform.launch_app(*resolved);
-    return platform.close_program(*resolved);
+    OSTREL_TRY(resolved, platform.resolve_app(claimed.schedule.app));
+    if (claimed.reservation.operation == storage::kReservationStart) return platform.launch_app(resolved);
+    return platform.close_program(resolved);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "app/machine.hpp"
 #include "app/setup.hpp"
 #include "app/surface_host.hpp"
-#include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "app/window_events.hpp"
 #include "config/app_context.hpp"
@@ -23,6 +22,7 @@
 #include "ostrel-storage/settings.hpp"
 #include "process/log.hpp"
 #include "process/own_process.hpp"
+#include "process/ui_locale.hpp"
 #include "shell/single_instance.hpp"
 
 namespace ostrel::desktop {
@@ -188,12 +188,14 @@ int run_app(const RunOptions& options) {
     WindowAnnouncer announcer(*web_shell);
     web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
 
+    AppKeyStates key_states;
+    ShortcutCaptureSlot captures(state->clock);
     HomeWindow home_window;
     BackgroundThreads threads;
     const FrameSurfaceHost surface_host(*web_shell, neighbours);
-    const App app{*web_shell,  *state,  Surfaces{*web_shell, *state->storage, surfaces, surface_host},
-                  home_window, threads, neighbours,
-                  args};
+    const App app{*web_shell, *state,     Surfaces{*web_shell, *state->storage, surfaces, surface_host},
+                  key_states, captures,   home_window,
+                  threads,    neighbours, args};
 
     web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
     web_shell->set_second_instance_handler(

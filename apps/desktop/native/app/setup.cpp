@@ -5,6 +5,7 @@
 #include "app/theme.hpp"
 #include "app/tray.hpp"
 #include "config/app_config.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/legacy_archive.hpp"
 #include "process/log.hpp"
 #include "surfaces/surfaces.hpp"
@@ -46,10 +47,11 @@ shell::ShellResult<void> setup_app(const App& app, const core::EnvironmentLookup
 
     if (auto tray = build_tray(app); !tray) return tray;
 
-    {
-        auto migrated = storage::migrate_legacy_compose_skills(*take_lock(*app.state.storage));
-        if (!migrated) return std::unexpected(shell::ShellError{migrated.error().display()});
-    }
+    const auto to_shell_error = [](const storage::StorageError& error) {
+        return shell::ShellError{error.display()};
+    };
+    OSTREL_TRY_MAP_VOID(to_shell_error,
+                        storage::migrate_legacy_compose_skills(*take_lock(*app.state.storage)));
 
     start_thread(app, app.neighbours.watch_reservations);
 

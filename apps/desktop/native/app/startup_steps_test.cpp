@@ -4,10 +4,10 @@
 
 #include "app/run_app.hpp"
 #include "app/testing/app_testing.hpp"
-#include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
-#include "app/ui_locale.hpp"
 #include "app/window_events.hpp"
+#include "pad_entry/pad_entry.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -40,7 +41,7 @@ std::uint32_t tray_icon_size(const std::optional<shell::MonitorInfo>& primary) {
 std::vector<shell::TrayMenuItem> build_tray_menu(const App& app) {
     std::vector<shell::TrayMenuItem> menu;
     for (const TrayItem& item : kTrayItems) {
-        const bool english = read_ui_locale(app) == "en";
+        const bool english = read_ui_locale(*app.state.storage) == "en";
         menu.push_back({std::string(item.id), std::string(english ? item.english : item.korean)});
     }
     return menu;
@@ -81,7 +82,7 @@ void on_tray_menu_event(const App& app, std::string_view item_id) {
     } else if (item_id == "settings") {
         open_main_window_with_intent(app, intent::Settings{});
     } else if (item_id == "pad") {
-        (void)app.neighbours.open_popup_pad(app, false);
+        (void)open_popup_pad(app.surfaces, false);
     } else if (item_id == "quit") {
         app.shell.exit(kExitNormal);
     }

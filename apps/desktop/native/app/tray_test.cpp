@@ -8,7 +8,7 @@
 
 #include "app/home_window.hpp"
 #include "app/testing/app_testing.hpp"
-#include "app/ui_locale.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
 namespace {

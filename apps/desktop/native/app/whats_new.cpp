@@ -1,8 +1,8 @@
 #include "app/whats_new.hpp"
 
-#include "app/ui_locale.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
 

@@ -2,8 +2,9 @@
 
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
-#include "app/shortcut_capture.hpp"
 #include "app/tray.hpp"
+#include "pad_entry/pad_entry.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
@@ -35,10 +36,10 @@ void on_window_event(const App& app, std::string_view label, shell::WindowEvent&
         (void)app.shell.emit_to("bar", kSurfaceDismissEvent, "null");
 
     if (label == "popup" && lost && visible(app, "popup")) {
-        app.neighbours.remember_outside_foreground(app, "popup");
+        remember_outside_foreground(app.surfaces, "popup");
         // The click on the tray icon that took the focus away closes the drawer itself.
         if (cursor_on_tray_icon(app.shell)) return;
-        if (app.neighbours.pointer_outside_surface(app, "popup"))
+        if (pointer_outside_surface(app.surfaces, "popup"))
             (void)app.shell.emit_to("popup", kSurfaceDismissEvent, "null");
     }
 
@@ -48,7 +49,7 @@ void on_window_event(const App& app, std::string_view label, shell::WindowEvent&
     const bool close = event.kind() == WindowEventKind::CloseRequested;
     if ((label == "main" || label == "panel" || label == "popup") &&
         (lost || close || event.kind() == WindowEventKind::Destroyed))
-        cancel_shortcut_capture(app, label);
+        cancel_shortcut_capture(app.shell, app.captures, label);
 
     if (!close) return;
     if (label == "popup" || label == "panel") {

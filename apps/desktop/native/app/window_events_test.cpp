@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shortcut_capture.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/tray.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
@@ -107,19 +107,19 @@ TEST_F(WindowEventsTest, ThePanelIsDismissedWhenVisibleAndTheDrawerByWhereThePoi
 TEST_F(WindowEventsTest, ACaptureEndsWithItsWindowsAttention) {
     const std::string cancelled = R"(* ostrel://shortcut-capture-cancelled {"window":"main","session":"s1"})";
     // Lost to another program.
-    (void)h.state->begin_shortcut_capture("main", "s1");
+    (void)h.captures.begin_shortcut_capture("main", "s1");
     lose_to_other_program("main");
     EXPECT_EQ(told(), (std::vector<std::string>{cancelled}));
-    EXPECT_EQ(h.state->current_shortcut_capture(), std::nullopt);
+    EXPECT_EQ(h.captures.current_shortcut_capture(), std::nullopt);
 
     // A focus loss after which the window is still in front is no loss.
     (void)h.shell.set_focus("main");
     h.shell.drain();
-    (void)h.state->begin_shortcut_capture("main", "s1");
+    (void)h.captures.begin_shortcut_capture("main", "s1");
     h.shell.clear_events();
     shell::WindowEvent still_in_front = shell::WindowEvent::focused(false);
     on_window_event(h.app(), "main", still_in_front);
-    EXPECT_EQ(h.state->current_shortcut_capture(), (ShortcutCapture{"main", "s1"}));
+    EXPECT_EQ(h.captures.current_shortcut_capture(), (ShortcutCapture{"main", "s1"}));
     EXPECT_TRUE(told().empty());
 
     // The close button ends it too, and the close still goes to the page.
@@ -128,9 +128,9 @@ TEST_F(WindowEventsTest, ACaptureEndsWithItsWindowsAttention) {
     EXPECT_EQ(told(), (std::vector<std::string>{cancelled, "main ostrel://main-close-requested null"}));
 
     // A capture of another window stays.
-    (void)h.state->begin_shortcut_capture("panel", "s2");
+    (void)h.captures.begin_shortcut_capture("panel", "s2");
     lose_to_other_program("main");
-    EXPECT_EQ(h.state->current_shortcut_capture(), (ShortcutCapture{"panel", "s2"}));
+    EXPECT_EQ(h.captures.current_shortcut_capture(), (ShortcutCapture{"panel", "s2"}));
 }
 
 TEST_F(WindowEventsTest, TheHomeWindowTakesItsIconsAgainOnANewScale) {

@@ -3,13 +3,13 @@
 #include "app/home_window.hpp"
 #include "app/neighbours.hpp"
 #include "app/tray.hpp"
-#include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "codecs/main_intent.hpp"
 #include "commands/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "process/log.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

@@ -1,6 +1,6 @@
 #include "commands/app_keys.hpp"
 
-#include "app/app_keys.hpp"
+#include "app_keys/app_keys.hpp"
 #include "runs/start_methods.hpp"
 
 namespace ostrel::desktop::commands {
@@ -13,7 +13,7 @@ constexpr auto kSetHotkeyArgs = arguments<SetHotkeyArgs>(optional_argument<&SetH
 
 template <AppKey Key>
 HotkeyState get_hotkey(const NoArguments&, CommandContext& context) {
-    return read_app_hotkey(context.app(), Key);
+    return read_app_hotkey(context.app().key_states, Key);
 }
 
 template <AppKey Key>
@@ -21,7 +21,7 @@ Answer<HotkeyState> set_hotkey(const SetHotkeyArgs& args, CommandContext& contex
     const App& app = context.app();
     LogSink& log = context.log();
     return set_app_hotkey(
-        app, Key, args.keys,
+        app.app_keys(), Key, args.keys,
         [&](std::string_view keys, std::string_view except) {
             return runs::find_shortcut_owner(app, log, keys, except);
         },

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "app/app_keys.hpp"
 #include "app/home_window.hpp"
+#include "app_keys/app_keys.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -40,8 +40,8 @@ class AppKeysTest : public ::testing::Test {
 protected:
     // Start-up's registration, the bar key first.
     void start() {
-        register_app_hotkey(h.handle(), AppKey::Bar);
-        register_app_hotkey(h.handle(), AppKey::Pad);
+        register_app_hotkey(h.handle().app_keys(), AppKey::Bar);
+        register_app_hotkey(h.handle().app_keys(), AppKey::Pad);
     }
     Strings registered() { return h.app.shell.registered_shortcuts(); }
     Strings events() {

@@ -6,9 +6,9 @@
 
 #include "app/home_window.hpp"
 #include "app/tray.hpp"
-#include "app/ui_locale.hpp"
 #include "app/whats_new.hpp"
 #include "commands/command_testing.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

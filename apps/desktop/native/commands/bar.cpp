@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/bar.hpp"
+#include "bar/bar.hpp"
 #include "codecs/texts.hpp"
 #include "surfaces/spots.hpp"
 #include "surfaces/surfaces.hpp"
@@ -98,7 +98,7 @@ constexpr auto kLabelArgs = arguments<LabelArgs>(argument<&LabelArgs::label>("la
 
 // The bar while its position is locked, another label, or a missing window: the drag does nothing.
 bool drag_refused(const App& app, std::string_view label) {
-    if (label == "bar" && load_quickbar_position_locked(app)) return true;
+    if (label == "bar" && load_quickbar_position_locked(app.surfaces)) return true;
     return !surface_window(app, label);
 }
 
@@ -162,7 +162,7 @@ constexpr auto kDropArgs = arguments<DropArgs>(
 
 std::string drop_bar(const DropArgs& args, CommandContext& context) {
     const App& app = context.app();
-    if (args.label == "bar" && load_quickbar_position_locked(app))
+    if (args.label == "bar" && load_quickbar_position_locked(app.surfaces))
         return std::string(edge_name(load_spot(app.surfaces, "bar").edge));
     if (!surface_window(app, args.label)) return std::string(edge_name(Edge::None));
     std::optional<shell::PhysicalPosition> point;
@@ -287,7 +287,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
 // ---- Options, pinning, summon ----
 
 Answer<QuickbarOptions> get_quickbar_options(const NoArguments&, CommandContext& context) {
-    return load_quickbar_options(context.app(), context.log());
+    return load_quickbar_options(context.app().surfaces, context.log());
 }
 
 struct OptionsArgs {
@@ -296,7 +296,7 @@ struct OptionsArgs {
 constexpr auto kOptionsArgs = arguments<OptionsArgs>(argument<&OptionsArgs::options>("options"));
 
 Answer<QuickbarOptions> set_quickbar_options(const OptionsArgs& args, CommandContext& context) {
-    return save_quickbar_options(context.app(), args.options, context.log());
+    return save_quickbar_options(context.app().surfaces, args.options, context.log());
 }
 
 bool get_quickbar_pinned(const NoArguments&, CommandContext& context) {
@@ -309,12 +309,14 @@ struct OnArgs {
 constexpr auto kOnArgs = arguments<OnArgs>(argument<&OnArgs::on>("on"));
 
 Answer<void> set_quickbar_pinned(const OnArgs& args, CommandContext& context) {
-    return save_quickbar_pinned(context.app(), args.on, context.log());
+    return save_quickbar_pinned(context.app().surfaces, args.on, context.log());
 }
 
-void toggle_bar(const NoArguments&, CommandContext& context) { summon_or_collapse_bar(context.app()); }
-void hide_bar(const NoArguments&, CommandContext& context) { collapse_bar(context.app()); }
-void show_bar(const NoArguments&, CommandContext& context) { show_bar_window(context.app()); }
+void toggle_bar(const NoArguments&, CommandContext& context) {
+    summon_or_collapse_bar(context.app().surfaces);
+}
+void hide_bar(const NoArguments&, CommandContext& context) { collapse_bar(context.app().surfaces); }
+void show_bar(const NoArguments&, CommandContext& context) { show_bar_window(context.app().surfaces); }
 
 constexpr CommandRow kRows[] = {
     command<kBoxArgs, &update_bar_body>("update_bar_body", CommandKind::Async),

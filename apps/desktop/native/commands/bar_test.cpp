@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bar.hpp"
+#include "bar/bar.hpp"
 #include "commands/command_testing.hpp"
 #include "surfaces/panel_visibility.hpp"
 #include "surfaces/surfaces.hpp"

@@ -2,13 +2,11 @@
 
 #include <optional>
 
-#include "app/app_keys.hpp"
-#include "app/bar.hpp"
 #include "app/home_window.hpp"
-#include "app/pad_entry.hpp"
 #include "app/reservation_watcher.hpp"
-#include "app/shortcut_capture.hpp"
 #include "app/window_events.hpp"
+#include "app_keys/app_keys.hpp"
+#include "bar/bar.hpp"
 #include "codecs/bar_records.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/onboarding_records.hpp"
@@ -23,10 +21,12 @@
 #include "commands/settings.hpp"
 #include "commands/surfaces.hpp"
 #include "library/events.hpp"
+#include "pad_entry/pad_entry.hpp"
 #include "runs/appearances.hpp"
 #include "runs/run_body.hpp"
 #include "runs/start_methods.hpp"
 #include "runs/start_shortcuts.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/panel_visibility.hpp"
 #include "surfaces/surfaces.hpp"
 

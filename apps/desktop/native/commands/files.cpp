@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "app/ui_locale.hpp"
 #include "codecs/file_records.hpp"
 #include "commands/page_paths.hpp"
 #include "commands/texts.hpp"
@@ -18,6 +17,7 @@
 #include "ostrel-share/texts.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "process/ui_locale.hpp"
 #include "runs/call_graph.hpp"
 #include "runs/templates.hpp"
 #include "runs/texts.hpp"
@@ -161,7 +161,7 @@ constexpr LogTexts kEnglishLogTexts{
     texts::activity_log::kDialogTitle.english, texts::activity_log::kSaved.english,
     texts::activity_log::kCountUnit.english, texts::activity_log::kNotSaved.english};
 const LogTexts& log_texts(const App& app) {
-    return read_ui_locale(app) == "en" ? kEnglishLogTexts : kKoreanLogTexts;
+    return read_ui_locale(*app.state.storage) == "en" ? kEnglishLogTexts : kKoreanLogTexts;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "commands/pad_entry.hpp"
 
-#include "app/pad_entry.hpp"
+#include "pad_entry/pad_entry.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -15,7 +15,7 @@ TextAnswer<T> as_text(std::expected<T, std::string> answer) {
 }
 
 TextAnswer<PadOnboarding> get_onboarding(const NoArguments&, CommandContext& context) {
-    return as_text(get_pad_onboarding(context.app(), context.log()));
+    return as_text(get_pad_onboarding(*context.state().storage, context.log()));
 }
 
 struct StageArgs {
@@ -24,7 +24,7 @@ struct StageArgs {
 constexpr auto kStageArgs = arguments<StageArgs>(argument<&StageArgs::stage>("stage"));
 
 TextAnswer<std::uint8_t> advance_onboarding(const StageArgs& args, CommandContext& context) {
-    return as_text(advance_pad_onboarding(context.app(), args.stage, context.log()));
+    return as_text(advance_pad_onboarding(*context.state().storage, args.stage, context.log()));
 }
 
 struct PartArgs {
@@ -33,21 +33,23 @@ struct PartArgs {
 constexpr auto kPartArgs = arguments<PartArgs>(argument<&PartArgs::part>("part"));
 
 TextAnswer<void> dismiss_onboarding(const PartArgs& args, CommandContext& context) {
-    return as_text(dismiss_pad_onboarding(context.app(), args.part));
+    return as_text(dismiss_pad_onboarding(*context.state().storage, args.part));
 }
 
 TextAnswer<void> reset_guide(const NoArguments&, CommandContext& context) {
-    return as_text(reset_onboarding(context.app()));
+    return as_text(reset_onboarding(*context.state().storage, context.shell()));
 }
 
 TextAnswer<void> open_drawer(const NoArguments&, CommandContext& context) {
-    return as_text(open_popup_pad(context.app(), false));
+    return as_text(open_popup_pad(context.app().surfaces, false));
 }
 
-void toggle_drawer(const NoArguments&, CommandContext& context) { toggle_popup_pad(context.app(), false); }
+void toggle_drawer(const NoArguments&, CommandContext& context) {
+    toggle_popup_pad(context.app().surfaces, false);
+}
 
 TextAnswer<void> close_drawer(const NoArguments&, CommandContext& context) {
-    return as_text(close_pad(context.app()));
+    return as_text(close_pad(context.app().surfaces));
 }
 
 constexpr CommandRow kRows[] = {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pad_entry.hpp"
 #include "commands/command_testing.hpp"
+#include "pad_entry/pad_entry.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

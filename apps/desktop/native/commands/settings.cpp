@@ -4,7 +4,6 @@
 
 #include "app/neighbours.hpp"
 #include "app/theme.hpp"
-#include "app/ui_locale.hpp"
 #include "codecs/program_records.hpp"
 #include "commands/platform_answer.hpp"
 #include "commands/texts.hpp"
@@ -12,6 +11,7 @@
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -88,7 +88,7 @@ struct OpenSiteArgs {
 constexpr auto kOpenSiteArgs = arguments<OpenSiteArgs>(argument<&OpenSiteArgs::page>("page"));
 
 Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
-    auto address = site_address(args.page, read_ui_locale(context.app()));
+    auto address = site_address(args.page, read_ui_locale(*context.state().storage));
     if (!address) return refuse(texts::kUnknownPage);
     auto platform = platform_of(context, operation::kOpenWebsite);
     if (!platform) return std::unexpected(std::move(platform.error()));

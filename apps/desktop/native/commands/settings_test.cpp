@@ -5,9 +5,9 @@
 #include <stdlib.h>
 
 #include "app/theme.hpp"
-#include "app/ui_locale.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "process/ui_locale.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {

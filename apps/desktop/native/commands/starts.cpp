@@ -1,7 +1,7 @@
 #include "commands/starts.hpp"
 
-#include "app/shortcut_capture.hpp"
 #include "runs/start_methods.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -54,8 +54,8 @@ constexpr auto kShortcutCaptureArgs =
                                    argument<&ShortcutCaptureArgs::session>("session"));
 
 Answer<void> set_shortcut_capture(const ShortcutCaptureArgs& args, CommandContext& context) {
-    return update_shortcut_capture(context.app(), context.log(), context.window(), args.capturing,
-                                   args.session);
+    return update_shortcut_capture(context.shell(), context.app().captures, context.log(), context.window(),
+                                   args.capturing, args.session);
 }
 
 constexpr CommandRow kRows[] = {

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/home_window.hpp"
-#include "app/shortcut_keys.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/packs/packs.hpp"
@@ -17,6 +16,7 @@
 #include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "runs/start_methods.hpp"
+#include "shortcuts/shortcut_keys.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -361,7 +361,7 @@ TEST_F(PressTest, ARecordingTakesThePressAndTheQuietPeriodDropsIt) {
     // A stop with another session leaves the recording; the page's own stop starts the quiet period.
     EXPECT_EQ(h.call("main", "set_shortcut_capture", R"({"capturing":false,"session":"other"})"),
               answered("null"));
-    EXPECT_TRUE(h.app.state->current_shortcut_capture());
+    EXPECT_TRUE(h.app.captures.current_shortcut_capture());
     EXPECT_EQ(h.call("main", "set_shortcut_capture", R"({"capturing":false,"session":"s-1"})"),
               answered("null"));
     h.app.shell.clear_events();
@@ -397,7 +397,7 @@ TEST_F(PressTest, ARecordingWhoseWindowIsBehindIsCancelledByAPress) {
     EXPECT_EQ(h.app.heard("main"),
               (std::vector<std::string>{
                   R"(ostrel://shortcut-capture-cancelled {"window":"panel","session":"s2"})"}));
-    EXPECT_FALSE(h.app.state->current_shortcut_capture());
+    EXPECT_FALSE(h.app.captures.current_shortcut_capture());
     EXPECT_FALSE(copied());
 }
 

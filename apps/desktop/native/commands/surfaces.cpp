@@ -2,11 +2,11 @@
 
 #include <boost/asio/post.hpp>
 
-#include "app/bar.hpp"
 #include "app/close_hint.hpp"
 #include "app/home_window.hpp"
-#include "app/shortcut_capture.hpp"
-#include "app/ui_locale.hpp"
+#include "bar/bar.hpp"
+#include "process/ui_locale.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/panel_visibility.hpp"
 
 namespace ostrel::desktop::commands {
@@ -49,7 +49,7 @@ Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
         app.surfaces.state.bar_collapsed = false;
         update_edge_handle(app.surfaces);
     } else {
-        collapse_bar(app);
+        collapse_bar(app.surfaces);
         (void)app.shell.emit_to("bar", kHandleShownEvent, "false");
     }
     (void)app.shell.emit_all(kHandleChangedEvent, args.on ? "true" : "false");
@@ -72,12 +72,12 @@ std::string_view background_notice(bool panel_shown, bool english) {
 
 void close_main_window(const NoArguments&, CommandContext& context) {
     const App& app = context.app();
-    cancel_shortcut_capture(app, "main");
+    cancel_shortcut_capture(app.shell, app.captures, "main");
     dismiss_main_window(app);
     const bool first = take_close_hint(*take_lock(*app.state.storage));
     if (!first) return;
     const std::string_view text =
-        background_notice(load_panel_visible(app.surfaces), read_ui_locale(app) == "en");
+        background_notice(load_panel_visible(app.surfaces), read_ui_locale(*app.state.storage) == "en");
     // Nobody waits for the notice, nor hears whether it could be shown.
     boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text] {
         if (platform) (void)platform->show_notification(kNoticeTitle, text);

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bar.hpp"
-#include "app/shortcut_capture.hpp"
+#include "bar/bar.hpp"
 #include "commands/command_testing.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/panel_visibility.hpp"
 
 namespace ostrel::desktop::commands {
@@ -102,11 +102,11 @@ TEST(SurfaceCommands, ClosingTheHomeEndsItsCaptureAndShowsTheNoticeOnce) {
     CommandHarness h;
     h.app.set_setting(kPanelVisibleKey, "off");
     EXPECT_EQ(h.call("panel", "open_main_window"), answered("null"));
-    (void)h.app.state->begin_shortcut_capture("main", "s1");
+    (void)h.app.captures.begin_shortcut_capture("main", "s1");
     h.app.shell.clear_events();
     EXPECT_EQ(h.call("main", "close_main_window"), answered("null"));
     EXPECT_FALSE(h.app.shell.has_window("main"));
-    EXPECT_EQ(h.app.state->current_shortcut_capture(), std::nullopt);
+    EXPECT_EQ(h.app.captures.current_shortcut_capture(), std::nullopt);
     EXPECT_EQ(h.app.setting("close_hint_shown"), "1");
     const auto shown = h.sim.sims.toasts.shown();
     ASSERT_EQ(shown.size(), 1u);

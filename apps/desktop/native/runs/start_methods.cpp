@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <set>
 
-#include "app/app_keys.hpp"
 #include "app/neighbours.hpp"
-#include "app/ui_locale.hpp"
+#include "app_keys/app_keys.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "process/log.hpp"
+#include "process/ui_locale.hpp"
 #include "runs/call_graph.hpp"
 #include "runs/start_shortcuts.hpp"
 #include "runs/start_texts.hpp"
@@ -22,7 +22,7 @@ namespace {
 namespace t = start_texts;
 using Registered = std::map<std::string, std::vector<std::string>>;
 
-bool english(const App& app) { return read_ui_locale(app) == "en"; }
+bool english(const App& app) { return read_ui_locale(*app.state.storage) == "en"; }
 
 // ---- The rules a save checks ----
 
@@ -246,8 +246,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
         auto chords = collect_shortcut_chords(starts.methods);
         if (!chords) return std::unexpected(std::move(chords.error()));
         for (const auto& [keys, chord] : *chords)
-            if (find_shortcut_owner_id(*map, chord, key) ||
-                app.neighbours.find_app_key_by_hotkey(app, chord.accelerator))
+            if (find_shortcut_owner_id(*map, chord, key) || find_app_key_by_hotkey(app.key_states, chord))
                 return refuse(shortcut_conflict_message(app, log, key, chord));
     }
 
@@ -310,16 +309,16 @@ std::expected<std::optional<std::string>, UiError> shortcut_owner(const App& app
                                                                   std::string_view except) {
     auto chord = parse_shortcut_keys(keys);
     if (!chord) return std::unexpected(std::move(chord.error()));
-    if (auto app_key = app.neighbours.find_app_key_by_hotkey(app, chord->accelerator);
+    if (auto app_key = find_app_key_by_hotkey(app.key_states, *chord);
         app_key && app_key_row(*app_key).id != except)
-        return std::optional<std::string>(app_key_label(app, *app_key));
+        return std::optional<std::string>(app_key_label(*app.state.storage, *app_key));
     return find_shortcut_owner(app, log, keys, except);
 }
 
 std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_view id, const Chord& chord) {
     const bool in_english = english(app);
-    if (auto app_key = app.neighbours.find_app_key_by_hotkey(app, chord.accelerator))
-        return std::string(app_key_conflict(app, *app_key));
+    if (auto app_key = find_app_key_by_hotkey(app.key_states, chord))
+        return std::string(app_key_conflict(*app.state.storage, *app_key));
     if (auto name = find_shortcut_owner(app, log, chord.accelerator, id)) {
         if (in_english)
             return std::string(t::kHeldBySkillBeforeEnglish) + *name +

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/shortcut_keys.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/shortcut_status.hpp"
 #include "codecs/start_records.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-storage/database.hpp"
+#include "shortcuts/shortcut_keys.hpp"
 
 namespace ostrel::desktop::runs {
 

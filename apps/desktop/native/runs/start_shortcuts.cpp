@@ -4,13 +4,13 @@
 #include <exception>
 #include <optional>
 
-#include "app/shortcut_capture.hpp"
 #include "codecs/run_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "process/log.hpp"
 #include "runs/skill_runs.hpp"
 #include "runs/start_methods.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 
 namespace ostrel::desktop::runs {
 
@@ -23,12 +23,12 @@ shell::ShortcutHandler start_shortcut_handler(const App& app, std::string keys, 
 void handle_start_shortcut_event(const App& app, std::string_view keys, std::string_view id,
                                  shell::ShortcutState state) {
     const bool pressed = state == shell::ShortcutState::Pressed;
-    if (feed_shortcut_capture(app, keys, pressed) || !pressed) return;
+    if (feed_shortcut_capture(app.shell, app.captures, keys, pressed) || !pressed) return;
     dispatch_start_shortcut(app, std::string(id));
 }
 
 void dispatch_start_shortcut(const App& app, std::string id) {
-    if (app.state.is_shortcut_capture_active()) return;
+    if (app.captures.is_shortcut_capture_active()) return;
     boost::asio::post(app.shell.blocking_executor(), [app, id = std::move(id)] {
         FileLog log;
         // No page waits for this run, so a run that ends abnormally is told as a refused one is, with
@@ -49,7 +49,7 @@ void dispatch_start_shortcut(const App& app, std::string id) {
 }
 
 void run_skill_from_start(const App& app, LogSink& log, std::string_view id) {
-    if (app.state.is_shortcut_capture_active()) return;
+    if (app.captures.is_shortcut_capture_active()) return;
     auto map = load_start_methods(app.state, log);
     if (!map) return;
     if (!starts_of(*map, id).enabled) return;

@@ -4,8 +4,8 @@
 // Korean, and the table at the end gives its key and English twin.
 #include <string_view>
 
-#include "app/shortcut_keys.hpp"
 #include "codecs/text_row.hpp"
+#include "shortcuts/shortcut_keys.hpp"
 
 namespace ostrel::desktop::runs::start_texts {
 

@@ -9,11 +9,11 @@
 
 #include <thread>
 
-#include "app/bar.hpp"
-#include "app/pad_entry.hpp"
 #include "app/testing/app_testing.hpp"
 #include "app/tray.hpp"
 #include "app/window_events.hpp"
+#include "bar/bar.hpp"
+#include "pad_entry/pad_entry.hpp"
 #include "surfaces/panel_visibility.hpp"
 #include "surfaces/spots.hpp"
 
@@ -104,15 +104,15 @@ TEST_F(SurfaceWatcherTest, TheLockWatchSeesACallMadeUnderTheLockAndNoneFromTheSu
     calls_watched = 0;
     *take_lock(h.surface_state.bar_body) = HitRect{10, 10, 400, 60};
     for (std::string_view label : {"bar", "panel", "popup"}) place_surface(h.surfaces(), label);
-    summon_or_collapse_bar(h.app());
-    summon_or_collapse_bar(h.app());
-    show_bar_window(h.app());
+    summon_or_collapse_bar(h.surfaces());
+    summon_or_collapse_bar(h.surfaces());
+    show_bar_window(h.surfaces());
     apply_panel_visibility(h.surfaces());
     update_edge_handle(h.surfaces());
     keep_panel_above_desktop(h.surfaces());
-    ASSERT_TRUE(open_popup_pad(h.app(), true));
+    ASSERT_TRUE(open_popup_pad(h.surfaces(), true));
     h.shell.drain();
-    toggle_popup_pad(h.app(), false);
+    toggle_popup_pad(h.surfaces(), false);
     h.shell.drain();
     (void)pointer_outside_surface(h.surfaces(), "popup");
     watch_fullscreen_once(h.surfaces());

@@ -57,7 +57,9 @@ public:
     explicit AppHarness(bool start = true, std::vector<platform::sim::NewMonitor> monitors = {});
     ~AppHarness();
 
-    App app() { return App{shell, *state, surfaces(), home_window, threads, neighbours, args}; }
+    App app() {
+        return App{shell, *state, surfaces(), key_states, captures, home_window, threads, neighbours, args};
+    }
     Surfaces surfaces() { return Surfaces{shell, *state->storage, surface_state, surface_host}; }
     // Writes or deletes a setting.
     void set_setting(std::string_view key, std::optional<std::string_view> value);
@@ -80,6 +82,8 @@ public:
     platform::sim::SimUi sim_ui{shell.desktop()};
     std::unique_ptr<AppState> state;
     SurfaceState surface_state;
+    AppKeyStates key_states;
+    ShortcutCaptureSlot captures{clock};
     HomeWindow home_window;
     NeighbourServices neighbours;
     FrameSurfaceHost surface_host{shell, neighbours};

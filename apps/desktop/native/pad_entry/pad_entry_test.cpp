@@ -1,14 +1,14 @@
 // The pad's first meeting and the drawer: first-run defaults on new and older libraries in one
 // transaction, the guide's stage and flags, and the drawer's open, toggle and close with the keyboard
 // handed back.
-#include "app/pad_entry.hpp"
+#include "pad_entry/pad_entry.hpp"
 
 #include <gtest/gtest.h>
 
 #include "app/testing/app_testing.hpp"
-#include "app/ui_locale.hpp"
 #include "codecs/memory_log.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/ui_locale.hpp"
 #include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
@@ -108,23 +108,23 @@ TEST(Onboarding, AdvanceNeverGoesBackAndResetStartsAgain) {
     AppHarness h;
     MemoryLog log;
     h.set_setting(kOnboardingStageKey, "2");
-    EXPECT_EQ(advance_pad_onboarding(h.app(), 1, log), 2);
+    EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 1, log), 2);
     EXPECT_EQ(h.setting(kOnboardingStageKey), "2");
-    EXPECT_EQ(advance_pad_onboarding(h.app(), 3, log), 3);
-    EXPECT_EQ(advance_pad_onboarding(h.app(), 4, log),
+    EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 3, log), 3);
+    EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 4, log),
               std::unexpected(std::string("처음 안내 단계를 확인하세요.")));
-    EXPECT_EQ(dismiss_pad_onboarding(h.app(), "nothing"),
+    EXPECT_EQ(dismiss_pad_onboarding(*h.state->storage, "nothing"),
               std::unexpected(std::string("안내 항목을 찾지 못했습니다")));
-    ASSERT_TRUE(dismiss_pad_onboarding(h.app(), "quickbar"));
-    ASSERT_TRUE(dismiss_pad_onboarding(h.app(), "bar_tip"));
+    ASSERT_TRUE(dismiss_pad_onboarding(*h.state->storage, "quickbar"));
+    ASSERT_TRUE(dismiss_pad_onboarding(*h.state->storage, "bar_tip"));
     h.set_setting("pad_gallery_seen", "off");
-    auto before = get_pad_onboarding(h.app(), log);
+    auto before = get_pad_onboarding(*h.state->storage, log);
     ASSERT_TRUE(before);
     EXPECT_EQ(*before, (PadOnboarding{false, 3, true, false, false, false, false}));
 
     h.shell.clear_events();
-    ASSERT_TRUE(reset_onboarding(h.app()));
-    auto after = get_pad_onboarding(h.app(), log);
+    ASSERT_TRUE(reset_onboarding(*h.state->storage, h.shell));
+    auto after = get_pad_onboarding(*h.state->storage, log);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, (PadOnboarding{true, 0, true, false, false, false, false}));
     EXPECT_EQ(h.heard("main").size(), 0u);  // no home window
@@ -137,7 +137,7 @@ TEST(Drawer, OpensInTheCornerForThePadKeyAndHandsTheKeyboardBackOnClose) {
     const auto editor = h.shell.focus_other_program("Editor");
     h.shell.drain();
     h.shell.clear_events();
-    ASSERT_TRUE(open_popup_pad(h.app(), true));
+    ASSERT_TRUE(open_popup_pad(h.surfaces(), true));
     h.shell.drain();
     EXPECT_TRUE(*h.shell.is_visible("popup"));
     EXPECT_TRUE(*h.shell.is_focused("popup"));
@@ -147,10 +147,10 @@ TEST(Drawer, OpensInTheCornerForThePadKeyAndHandsTheKeyboardBackOnClose) {
 
     // Pressed again while it is out: the drawer is asked to close itself.
     h.shell.clear_events();
-    toggle_popup_pad(h.app(), true);
+    toggle_popup_pad(h.surfaces(), true);
     h.shell.drain();
     EXPECT_EQ(h.heard("popup"), (Strings{"ostrel://surface-close-requested null"}));
-    ASSERT_TRUE(close_pad(h.app()));
+    ASSERT_TRUE(close_pad(h.surfaces()));
     h.shell.drain();
     EXPECT_FALSE(*h.shell.is_visible("popup"));
     EXPECT_EQ(h.shell.foreground_window(), editor);
@@ -158,8 +158,8 @@ TEST(Drawer, OpensInTheCornerForThePadKeyAndHandsTheKeyboardBackOnClose) {
 
 TEST(Drawer, WithoutADrawerOpeningFailsAndClosingAnswers) {
     AppHarness h(false);
-    EXPECT_EQ(open_popup_pad(h.app(), false), std::unexpected(std::string("패드를 찾지 못했습니다")));
-    EXPECT_TRUE(close_pad(h.app()));
+    EXPECT_EQ(open_popup_pad(h.surfaces(), false), std::unexpected(std::string("패드를 찾지 못했습니다")));
+    EXPECT_TRUE(close_pad(h.surfaces()));
 }
 
 }  // namespace

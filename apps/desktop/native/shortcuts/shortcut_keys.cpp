@@ -1,4 +1,4 @@
-#include "app/shortcut_keys.hpp"
+#include "shortcuts/shortcut_keys.hpp"
 
 #include "ostrel-core/text/ascii.hpp"
 #include "shell/accelerator.hpp"

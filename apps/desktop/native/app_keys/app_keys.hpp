@@ -17,12 +17,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
-#include "app/neighbours.hpp"
-#include "app/shortcut_keys.hpp"
 #include "codecs/bar_records.hpp"
 #include "codecs/log_sink.hpp"
+#include "ostrel-core/support/named_lock.hpp"
 #include "shell/shell_types.hpp"
+#include "shortcuts/shortcut_capture.hpp"
+#include "shortcuts/shortcut_keys.hpp"
+#include "surfaces/surface_state.hpp"
 
 namespace ostrel::desktop {
 
@@ -34,6 +35,32 @@ inline constexpr std::string_view kKeysHeldElsewhere =
     "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
 inline constexpr std::string_view kKeysHeldElsewhereEnglish =
     "Another program already uses this shortcut. Choose a different one.";
+
+// The two app keys: the quick-access bar's and the pad's.
+enum class AppKey : std::uint8_t { Bar, Pad };
+
+// One app key's keys in use (none: switched off), why they failed to register at start, and the chord
+// registered with the shell now.
+struct AppKeyState {
+    std::optional<std::string> keys;
+    std::optional<std::string> error;
+    std::optional<Chord> registered;
+};
+
+// The two keys' live state, each behind its own "app key lock".
+class AppKeyStates {
+public:
+    core::NamedLock<AppKeyState> bar_key{"app key lock"};
+    core::NamedLock<AppKeyState> pad_key{"app key lock"};
+};
+
+// What the app keys' operations work with: the surfaces (the shell, the settings, and the bar and the
+// drawer a key opens), the keys' state and the shortcut capture every press is offered first.
+struct AppKeys {
+    Surfaces surfaces;
+    AppKeyStates& states;
+    ShortcutCaptureSlot& captures;
+};
 
 // What never changes about one app key.
 struct AppKeyRow {
@@ -52,23 +79,23 @@ struct AppKeyRow {
 const AppKeyRow& app_key_row(AppKey key);
 
 // The state behind one key's lock.
-core::NamedLock<AppKeyState>& app_key_state(AppState& state, AppKey key);
+core::NamedLock<AppKeyState>& app_key_state(AppKeyStates& states, AppKey key);
 
 // The key's name, and what its conflict says, in the interface language.
-std::string_view app_key_label(const App& app, AppKey key);
-std::string_view app_key_conflict(const App& app, AppKey key);
+std::string_view app_key_label(core::NamedLock<storage::Database>& storage, AppKey key);
+std::string_view app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key);
 
 // At start, for the bar key and then the pad key: the stored keys (the default when none is stored or
 // the setting cannot be read) registered; a refusal is kept as the key's error and logged under its
 // log target.
-void register_app_hotkey(const App& app, AppKey key);
+void register_app_hotkey(const AppKeys& app_keys, AppKey key);
 
 // {keys, error} as they stand.
-HotkeyState read_app_hotkey(const App& app, AppKey key);
+HotkeyState read_app_hotkey(AppKeyStates& states, AppKey key);
 
 // The app key whose registered chord is `chord`, the bar key first; none for a key registered as
 // nothing.
-std::optional<AppKey> find_app_key_by_hotkey(const App& app, const Chord& chord);
+std::optional<AppKey> find_app_key_by_hotkey(AppKeyStates& states, const Chord& chord);
 
 // The name of the skill, other than the one excepted, whose start shortcut uses the keys.
 using SkillShortcutOwner =
@@ -79,13 +106,14 @@ using SkillShortcutOwner =
 // ones in use with no error answer at once, changing nothing. Otherwise the old chord is let go, the
 // new one registered and the setting written; a refusal or a failed write registers the old keys
 // again and answers why. A stored change is announced by the key's changed event.
-std::expected<HotkeyState, UiError> set_app_hotkey(const App& app, AppKey key,
+std::expected<HotkeyState, UiError> set_app_hotkey(const AppKeys& app_keys, AppKey key,
                                                    std::optional<std::string_view> keys,
                                                    const SkillShortcutOwner& skill_owner, LogSink& log);
 
 // What the shell calls on each press and release of an app key's chord, `keys` being the chord text it
 // was registered from: the shortcut capture is offered both; a press it leaves summons or collapses
 // the bar, or opens or closes the drawer from the pad key.
-void handle_app_key_event(const App& app, std::string_view keys, AppKey key, shell::ShortcutState state);
+void handle_app_key_event(const AppKeys& app_keys, std::string_view keys, AppKey key,
+                          shell::ShortcutState state);
 
 }  // namespace ostrel::desktop

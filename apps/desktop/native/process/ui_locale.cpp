@@ -1,8 +1,8 @@
-#include "app/ui_locale.hpp"
+#include "process/ui_locale.hpp"
 
-#include "app/neighbours.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
+#include "process/locks.hpp"
 
 namespace ostrel::desktop {
 namespace {
@@ -36,8 +36,8 @@ storage::StorageResult<void> init_ui_locale(storage::Database& db, std::uint16_t
     return {};
 }
 
-std::string_view read_ui_locale(const App& app) {
-    auto value = storage::read_setting(*take_lock(*app.state.storage), kUiLocaleKey);
+std::string_view read_ui_locale(core::NamedLock<storage::Database>& storage) {
+    auto value = storage::read_setting(*take_lock(storage), kUiLocaleKey);
     return value && *value == kEnglish ? kEnglish : kKorean;
 }
 

@@ -5,12 +5,16 @@
 #include <functional>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::desktop {
 
 inline constexpr std::string_view kUiLocaleKey = "ui_locale_v1";
+
+// Windows' primary language id of Korean (the low 10 bits of a language id).
+inline constexpr std::uint16_t kKoreanPrimaryLanguage = 0x12;
+inline constexpr std::uint16_t kPrimaryLanguageMask = 0x3ff;
 // The first-run marker of the pad entry, written by the start-up step "pad-entry".
 inline constexpr std::string_view kPadEntryInitializedKey = "pad_entry_initialized";
 
@@ -25,6 +29,6 @@ storage::StorageResult<void> init_ui_locale(storage::Database& db, std::uint16_t
                                             const std::function<void(bool english)>& set_english);
 
 // The stored locale under "storage lock"; "ko" when it is absent, another text, or cannot be read.
-std::string_view read_ui_locale(const App& app);
+std::string_view read_ui_locale(core::NamedLock<storage::Database>& storage);
 
 }  // namespace ostrel::desktop
