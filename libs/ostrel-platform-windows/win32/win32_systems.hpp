@@ -2,20 +2,24 @@
 // Every family over the system itself, ready to hand to the platform logic: the Windows twin of
 // sim::SimSystems.
 #include "ostrel-core/support/clock.hpp"
-#include "ostrel-platform-windows/sim/sim_systems.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 #include "ostrel-platform-windows/win/local_http_system.hpp"
-#include "ostrel-platform-windows/win/local_imaging_system.hpp"
 #include "ostrel-platform-windows/win32/win32_audio.hpp"
 #include "ostrel-platform-windows/win32/win32_clipboard.hpp"
 #include "ostrel-platform-windows/win32/win32_com.hpp"
 #include "ostrel-platform-windows/win32/win32_display_config.hpp"
 #include "ostrel-platform-windows/win32/win32_gdi.hpp"
+#include "ostrel-platform-windows/win32/win32_imaging_system.hpp"
 #include "ostrel-platform-windows/win32/win32_input.hpp"
 #include "ostrel-platform-windows/win32/win32_monitor_config.hpp"
+#include "ostrel-platform-windows/win32/win32_package.hpp"
+#include "ostrel-platform-windows/win32/win32_process_system.hpp"
 #include "ostrel-platform-windows/win32/win32_registry.hpp"
 #include "ostrel-platform-windows/win32/win32_session.hpp"
+#include "ostrel-platform-windows/win32/win32_shell.hpp"
+#include "ostrel-platform-windows/win32/win32_surfaces.hpp"
 #include "ostrel-platform-windows/win32/win32_threads.hpp"
+#include "ostrel-platform-windows/win32/win32_toasts.hpp"
 #include "ostrel-platform-windows/win32/win32_ui.hpp"
 #include "ostrel-platform-windows/win32/win32_window_system.hpp"
 #include "ostrel-platform-windows/win32/win32_wmi.hpp"
@@ -31,14 +35,14 @@ struct Win32Systems {
     Systems systems(const win::FileSystem& files, const core::Clock& clock, core::Sleeper& sleeper) const {
         return Systems{
             .windows = windows,
-            .processes = not_yet_.processes,
+            .processes = processes,
             .input = input,
-            .shell = not_yet_.shell,
+            .shell = shell,
             .com = com,
             .clipboard = clipboard,
-            .toasts = not_yet_.toasts,
+            .toasts = toasts,
             .registry = registry,
-            .package = not_yet_.package,
+            .package = package,
             .files = files,
             .http = http,
             .imaging = imaging,
@@ -50,19 +54,23 @@ struct Win32Systems {
             .gdi = gdi,
             .session = session,
             .ui = ui,
-            .surfaces = not_yet_.surfaces,
+            .surfaces = surfaces,
             .clock = clock,
             .sleeper = sleeper,
         };
     }
 
     Win32WindowSystem windows;
+    Win32ProcessSystem processes;
     Win32Input input;
+    Win32Shell shell;
     Win32ComRuntime com;
     Win32Clipboard clipboard;
+    Win32Toasts toasts;
     Win32RegistrySystem registry;
+    Win32Package package;
     win::LocalHttpSystem http;
-    win::LocalImagingSystem imaging;
+    Win32ImagingSystem imaging;
     Win32AudioSystem audio;
     Win32WmiSystem wmi;
     Win32MonitorConfigSystem monitor_config;
@@ -71,12 +79,7 @@ struct Win32Systems {
     Win32Gdi gdi;
     Win32SessionSystem session;
     Win32Ui ui;
-
-private:
-    // The families whose Win32 forms are still to come answer from a simulated desktop of their own,
-    // so that `systems` is whole meanwhile; each leaves as its Win32 form arrives.
-    sim::SimDesktop not_yet_desktop_{core::system_clock()};
-    sim::SimSystems not_yet_{not_yet_desktop_};
+    Win32Surfaces surfaces;
 };
 
 }  // namespace ostrel::platform::win32
