@@ -88,7 +88,10 @@ std::string panel_name(const Systems& systems, std::span<const std::unique_ptr<w
     for (const auto& id : ids) {
         auto name = text_property(systems, *id, u"InstanceName");
         if (!name || *name != instance_name) continue;
+        // The name's units come as unsigned 16-bit values, or as 32-bit integers, which is how WMI
+        // hands every uint16[] property over.
         auto units = array_property(systems, *id, u"UserFriendlyName", win::vt::kUi2, kMaxNameSpan);
+        if (!units) units = array_property(systems, *id, u"UserFriendlyName", win::vt::kI4, kMaxNameSpan);
         if (!units) break;
         std::u16string text;
         for (std::uint32_t unit : *units)

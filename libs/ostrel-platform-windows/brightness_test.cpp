@@ -99,6 +99,26 @@ TEST(PanelBrightness, ListsPanelsWithTheirFriendlyNamesOrTheDefault) {
         EXPECT_THAT(*listed,
                     ElementsAre(engine::DeviceInfo{std::string(kPanel), c.name, "brightness", true}));
     }
+    // The units as unsigned 16-bit values are read as well as the 32-bit integers WMI hands over;
+    // any other element type is no name.
+    struct Form {
+        std::uint16_t element;
+        std::vector<std::uint16_t> units;
+        std::string name;
+    };
+    const Form forms[] = {
+        {win::vt::kUi2, units(u"Panel"), "Panel"},
+        {win::vt::kI4, units(u"Panel"), "Panel"},
+        {win::vt::kUi1, units(u"Panel"), "내장 디스플레이"},
+    };
+    for (const Form& f : forms) {
+        testing::SimPlatform s;
+        sim::SimPanel p = panel();
+        p.friendly_name = f.units;
+        p.friendly_name_element = f.element;
+        s.sims.wmi.add_panel(p);
+        EXPECT_EQ(list_brightness_panels(s.systems()).value().at(0).name, f.name) << f.element;
+    }
     // WmiMonitorID failing altogether: the panels are still there, with the default name.
     testing::SimPlatform s;
     sim::SimPanel named = panel();

@@ -21,6 +21,8 @@ struct SimPanel {
     std::optional<win::Variant> level_value{};
     // UserFriendlyName as UTF-16 units, zeros included; none: no WmiMonitorID instance tells of it.
     std::optional<std::vector<std::uint16_t>> friendly_name{};
+    // The element type its array comes in: WMI hands a uint16[] property over as 32-bit integers.
+    std::uint16_t friendly_name_element = win::vt::kI4;
     // How long the panel takes to reach a new level after WmiSetBrightness.
     std::chrono::milliseconds settle{0};
     // What WmiSetBrightness answers in ReturnValue; only 0 changes the brightness.

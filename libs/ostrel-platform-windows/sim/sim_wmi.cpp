@@ -157,7 +157,7 @@ std::expected<std::vector<Properties>, win::Hresult> instances_of(SimModel& m, s
             row.emplace(u"__PATH", text(methods_path(panel.instance_name)));
         } else if (class_name == kMonitorIdClass) {
             if (!panel.friendly_name) continue;
-            row.emplace(u"UserFriendlyName", array_of(win::vt::kUi2, *panel.friendly_name));
+            row.emplace(u"UserFriendlyName", array_of(panel.friendly_name_element, *panel.friendly_name));
         } else {
             return std::unexpected(kWbemInvalidClass);
         }
