@@ -1,7 +1,8 @@
-// The reactive base of the page's long-lived models (the pad store, the device states, the pad
-// session): a model changes its own fields and then calls `publish`; components follow it with
-// `useModel`, which re-renders on every publish. `version` moves with each publish, so a snapshot
-// comparison sees every change even though the model itself stays the same object.
+// The one reactive base of the page's long-lived models (the pad store, the device states, the pad
+// session, the run state, and the stores of one state value built on it): a model changes its own
+// fields and then calls `publish`; components follow it with `useModel`, which re-renders on every
+// publish. `version` moves with each publish, so a snapshot comparison sees every change even though
+// the model itself stays the same object.
 import { useSyncExternalStore } from 'react';
 
 export class Observable {

@@ -5,6 +5,7 @@ import { api, isBusyError, isUiError } from './api';
 import { execution } from './copy';
 import { builtInSkillName } from './display-name';
 import { errorText } from './error-copy';
+import { Observable } from './observable';
 import { listen, type Unlisten } from './transport';
 import {
   EVENT_ACTION_STARTED,
@@ -24,32 +25,20 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null;
 }
 
-export class RunState {
+export class RunState extends Observable {
   private active: ActiveRun | null = null;
   private transition: ModeTransition | null = null;
   private users = 0;
   private generation = 0;
   private stops: Unlisten[] = [];
-  private readonly watchers = new Set<() => void>();
-  // Moved on every change, so a view can tell one state from the next.
-  private version = 0;
 
   blockedReason: string | null = null;
   blockedAttempt = 0;
   // The last run that finished, whichever window started it.
   lastFinished: ExecutionSummary | null = null;
 
-  subscribe = (watcher: () => void): (() => void) => {
-    this.watchers.add(watcher);
-    return () => this.watchers.delete(watcher);
-  };
-
+  // The version moves on every change, so a view can tell one state from the next.
   snapshot = (): number => this.version;
-
-  private changed(): void {
-    this.version += 1;
-    for (const watcher of [...this.watchers]) watcher();
-  }
 
   get busy(): boolean {
     return this.active !== null || (this.transition !== null && !this.transition.finished);
@@ -76,7 +65,7 @@ export class RunState {
     else if (isUiError(error)) this.blockedReason = errorText(error.message);
     else this.blockedReason = execution.busy;
     this.blockedAttempt += 1;
-    this.changed();
+    this.publish();
     return true;
   }
 
@@ -114,7 +103,7 @@ export class RunState {
         const id = typeof event.skill_id === 'string' ? event.skill_id : null;
         this.active = { id, name: builtInSkillName(id, String(event.skill_name ?? '')) };
         this.blockedReason = null;
-        this.changed();
+        this.publish();
       }),
       subscribe(EVENT_SKILL_FINISHED, (payload) => {
         const finished = isRecord(payload) ? (payload as Partial<ExecutionSummary>).skill_id : undefined;
@@ -124,13 +113,13 @@ export class RunState {
           this.active = null;
           if (!this.busy) this.blockedReason = null;
         }
-        this.changed();
+        this.publish();
       }),
       subscribe(EVENT_MODE_TRANSITION, (payload) => {
         transitionSeen = true;
         this.transition = isRecord(payload) ? (payload as unknown as ModeTransition) : null;
         if (!this.busy) this.blockedReason = null;
-        this.changed();
+        this.publish();
       }),
     ]).then(async () => {
       if (!current()) return;
@@ -139,7 +128,7 @@ export class RunState {
         const answer = await api.getModeTransition();
         if (current() && !transitionSeen) {
           this.transition = answer;
-          this.changed();
+          this.publish();
         }
       } catch (error) {
         console.error('ostrel: could not read the mode transition', error);
@@ -153,7 +142,7 @@ export class RunState {
     this.active = null;
     this.transition = null;
     this.blockedReason = null;
-    this.changed();
+    this.publish();
   }
 }
 

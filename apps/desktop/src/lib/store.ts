@@ -8,6 +8,7 @@
 // that read.
 import { useSyncExternalStore } from 'react';
 import { api, errorMessage, isUnknownCommand } from './api';
+import { Observable } from './observable';
 import { runState as defaultRunState, type RunState } from './run-state';
 import { listen, type Unlisten } from './transport';
 import {
@@ -26,26 +27,22 @@ import {
   type SkillSummary,
 } from './types';
 
-// A store of one immutable state value, replaced whole on every change.
-export class Store<S> {
-  private readonly watchers = new Set<() => void>();
-
-  constructor(protected current: S) {}
+// A store of one immutable state value, replaced whole on every change; its watchers are the
+// model base's, so a component may follow it either by its state (`useStore`) or by its version.
+export class Store<S> extends Observable {
+  constructor(protected current: S) {
+    super();
+  }
 
   get state(): S {
     return this.current;
   }
 
-  subscribe = (watcher: () => void): (() => void) => {
-    this.watchers.add(watcher);
-    return () => this.watchers.delete(watcher);
-  };
-
   getSnapshot = (): S => this.current;
 
   protected update(change: Partial<S>): void {
     this.current = { ...this.current, ...change };
-    for (const watcher of [...this.watchers]) watcher();
+    this.publish();
   }
 }
 
