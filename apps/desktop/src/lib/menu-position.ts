@@ -13,6 +13,13 @@ export interface Point {
   top: number;
 }
 
+// The box an element is drawn in, in window coordinates.
+export function boxOf(element: Element | null): Box | null {
+  if (!element) return null;
+  const rect = element.getBoundingClientRect();
+  return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+}
+
 export interface FrameOptions {
   align?: 'center' | 'start';
   margin?: number;
