@@ -4,41 +4,31 @@
 // along the strip.
 import {
   forwardRef,
-  useEffect,
   useImperativeHandle,
-  useLayoutEffect,
   useRef,
   useState,
   type CSSProperties,
   type KeyboardEvent as ReactKeyboardEvent,
   type WheelEvent as ReactWheelEvent,
 } from 'react';
-import { createPortal } from 'react-dom';
+import { ControlKey, SkillKey, ToolKey, type KeyCommon } from '../bar/BarKey';
+import { BarPopup } from '../bar/BarPopup';
+import { useBarPopup } from '../bar/use-bar-popup';
+import { useDeviceRefresh } from '../bar/use-device-refresh';
 import type { ButtonStatus } from '../lib/button-status';
 import { bar as barCopy } from '../lib/copy';
-import type { DeviceInfo } from '../lib/flow';
 import { t } from '../lib/i18n';
-import { skillIconPaths, UI_ICONS } from '../lib/icons';
+import { UI_ICONS } from '../lib/icons';
 import { useModel } from '../lib/observable';
 import type { PadAudio } from '../lib/pad-audio';
 import type { PadBrightness } from '../lib/pad-brightness';
-import { DEVICE_SETTLE_MS } from '../lib/pad-device-write';
 import type { PadItem } from '../lib/pad-layout';
-import { EVENT_DEVICE_CHANGED } from '../lib/pad-session';
 import { PercentWheel } from '../lib/percent-wheel';
-import { quickbarPopover } from '../lib/quickbar-position';
-import { listen } from '../lib/transport';
 import type { ButtonAppearance, Edge, SkillSummary } from '../lib/types';
-import { ButtonFace } from './ButtonFace';
-import { Icon } from './Icon';
-import { PadControl } from './PadControl';
-import { PadMenus } from './PadMenus';
-import { StatusBadge } from './StatusBadge';
 
-export const POPUP_WIDTH = 249;
+export { POPUP_WIDTH } from '../bar/BarPopup';
 const HOME = 'home';
 const SETTINGS = 'settings';
-
 export interface QuickbarStripHandle {
   closePopup(): void;
   focusFirst(): void;
@@ -63,8 +53,6 @@ export interface QuickbarStripProps {
   onGeometry(): void;
 }
 
-type Popup = { id: string; kind: 'volume' | 'brightness' } | null;
-
 function iconSize(size: number): number {
   return size === 32 ? 16 : size === 48 ? 22 : 18;
 }
@@ -73,91 +61,22 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
   const { items, edge, size = 40, busy, audio, brightness } = props;
   useModel(audio);
   useModel(brightness);
-  const [popup, setPopup] = useState<Popup>(null);
-  const [devicesOpen, setDevicesOpen] = useState(false);
-  const [heading, setHeading] = useState<DeviceInfo | null>(null);
-  const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
-  const [menuAt, setMenuAt] = useState({ left: 12, top: 12 });
   const [focusId, setFocusId] = useState<string | null>(null);
   const strip = useRef<HTMLDivElement>(null);
-  const popupBox = useRef<HTMLDivElement>(null);
-  const deviceRow = useRef<HTMLElement | null>(null);
   const wheel = useRef(new PercentWheel());
   const vertical = edge === 'left' || edge === 'right';
   const ids = [...items.map((item) => item.id), HOME, SETTINGS];
   const rover = focusId !== null && ids.includes(focusId) ? focusId : ids[0];
 
   const keyOf = (id: string) => strip.current?.querySelector<HTMLElement>(`[data-bar-key="${CSS.escape(id)}"]`) ?? null;
-
-  const closePopup = () => {
-    setPopup(null);
-    setDevicesOpen(false);
-    setPosition(null);
-  };
+  useDeviceRefresh(items, audio, brightness);
+  const popupState = useBarPopup({ edge, audio, brightness, keyOf, onGeometry: props.onGeometry });
+  const { popup, close: closePopup } = popupState;
 
   useImperativeHandle(ref, () => ({
     closePopup,
     focusFirst: () => keyOf(ids[0])?.focus({ preventScroll: true }),
   }));
-
-  // ---- Device state: at mount, when the keys change, and once the device writes have settled ----
-  const hasAudio = items.some((item) => item.control === 'volume' || item.control === 'mute');
-  const hasBrightness = items.some((item) => item.control === 'brightness');
-  const keysText = items.map((item) => item.id).join('\n');
-  useEffect(() => {
-    if (hasAudio) void audio.refresh();
-    if (hasBrightness) void brightness.refresh();
-  }, [keysText, hasAudio, hasBrightness, audio, brightness]);
-  useEffect(() => {
-    let alive = true;
-    let stop: (() => void) | null = null;
-    let settle: ReturnType<typeof setTimeout> | null = null;
-    void listen(EVENT_DEVICE_CHANGED, () => {
-      if (settle !== null) clearTimeout(settle);
-      settle = setTimeout(() => {
-        settle = null;
-        if (hasAudio) void audio.refresh();
-        if (hasBrightness) void brightness.refresh();
-      }, DEVICE_SETTLE_MS);
-    }).then((unlisten) => (alive ? (stop = unlisten) : unlisten()));
-    return () => {
-      alive = false;
-      stop?.();
-      if (settle !== null) clearTimeout(settle);
-    };
-  }, [hasAudio, hasBrightness, audio, brightness]);
-
-  // ---- The popup: placed beside its key once drawn, its slider focused ----
-  useLayoutEffect(() => {
-    const box = popupBox.current;
-    const key = popup ? keyOf(popup.id) : null;
-    if (!popup || !box || !key) return;
-    const anchor = key.getBoundingClientRect();
-    const bounds = { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
-    const next = quickbarPopover(anchor, { width: box.offsetWidth, height: box.offsetHeight }, bounds, edge);
-    if (!position || next.left !== position.left || next.top !== position.top) setPosition(next);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  });
-  const placed = position !== null;
-  useEffect(() => {
-    if (!popup || !placed) return;
-    popupBox.current?.querySelector<HTMLElement>('[role="slider"]')?.focus({ preventScroll: true });
-  }, [popup, placed]);
-  const geometry = `${popup?.id ?? ''}|${position?.left ?? ''},${position?.top ?? ''}|${devicesOpen}`;
-  useEffect(() => props.onGeometry(), [geometry]); // eslint-disable-line react-hooks/exhaustive-deps
-
-  // A press outside the popup and its key closes the popup.
-  useEffect(() => {
-    if (!popup) return;
-    const press = (event: PointerEvent) => {
-      const target = event.target as Node | null;
-      if (!target || popupBox.current?.contains(target) || keyOf(popup.id)?.contains(target)) return;
-      closePopup();
-    };
-    window.addEventListener('pointerdown', press, true);
-    return () => window.removeEventListener('pointerdown', press, true);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [popup]);
 
   const returnTo = (id: string) => requestAnimationFrame(() => keyOf(id)?.focus({ preventScroll: true }));
 
@@ -175,11 +94,7 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
     }
     const kind = item.control === 'brightness' ? 'brightness' : 'volume';
     if (popup?.id === item.id) closePopup();
-    else {
-      setDevicesOpen(false);
-      setPosition(null);
-      setPopup({ id: item.id, kind });
-    }
+    else popupState.open({ id: item.id, kind });
   };
 
   const onWheel = (item: PadItem, event: ReactWheelEvent<HTMLButtonElement>) => {
@@ -213,47 +128,19 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
   };
 
   const popupKeydown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Escape' || devicesOpen || !popup) return;
+    if (event.key !== 'Escape' || popupState.devicesOpen || !popup) return;
     event.preventDefault();
     const id = popup.id;
     closePopup();
     returnTo(id);
   };
 
-  const chooseDevice = async (kind: 'brightness' | 'volume', device: DeviceInfo) => {
-    setDevicesOpen(false);
-    setHeading(device);
-    // The device button is held while the switch runs; the keyboard goes back to it once it is free.
-    const row = deviceRow.current;
-    const back = () => requestAnimationFrame(() => row?.isConnected && row.focus({ preventScroll: true }));
-    back();
-    try {
-      if (kind === 'brightness') await brightness.selectMonitor(device.id);
-      else await audio.selectOutput(device.id);
-    } finally {
-      setHeading(null);
-      back();
-    }
-  };
-
-  const openDevices = (row: HTMLElement) => {
-    deviceRow.current = row;
-    if (devicesOpen) {
-      setDevicesOpen(false);
-      return;
-    }
-    const box = popupBox.current?.getBoundingClientRect();
-    const rect = row.getBoundingClientRect();
-    if (box) setMenuAt({ left: rect.left - box.left, top: rect.bottom - box.top + 4 });
-    setDevicesOpen(true);
-  };
-
   const keyStyle = { '--bar-key': `${size - 8}px` } as CSSProperties;
   const icon = iconSize(size);
 
   const key = (item: PadItem) => {
-    const common = {
-      type: 'button' as const,
+    const common: KeyCommon = {
+      type: 'button',
       'data-bar-key': item.id,
       tabIndex: rover === item.id ? 0 : -1,
       onFocus: () => setFocusId(item.id),
@@ -261,74 +148,52 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
     };
     if (item.skill) {
       const skill = item.skill;
-      const name = props.name(skill);
-      const status = props.status(skill);
       return (
-        <button
+        <SkillKey
           key={item.id}
-          {...common}
-          className="bar-key"
-          data-skill={skill.id}
-          data-pad-hint={name}
-          aria-label={name}
-          aria-pressed={props.on(skill) || undefined}
-          aria-busy={status === 'running' || undefined}
-          aria-disabled={busy || undefined}
-        >
-          <ButtonFace name={name} icon={skill.icon} appearance={props.appearance(skill)} iconSize={icon} label={false} />
-          {status === 'running' ? <span className="bar-key-ring" aria-hidden="true" /> : <StatusBadge status={barStatus(status)} size="small" />}
-        </button>
+          common={common}
+          skill={skill}
+          name={props.name(skill)}
+          status={props.status(skill)}
+          on={props.on(skill)}
+          appearance={props.appearance(skill)}
+          busy={busy}
+          iconSize={icon}
+        />
       );
     }
-    const control = item.control;
-    const display = control === 'brightness';
-    const muted = Boolean(audio.muted);
-    const picture = display ? UI_ICONS.sun : skillIconPaths(control === 'mute' || muted ? 'mute' : 'volume-up');
-    const name = display ? t('밝기', 'Brightness') : control === 'mute' ? t('음소거', 'Mute') : t('음량', 'Volume');
-    const level = display ? brightness.level : audio.volume;
-    const open = popup?.id === item.id;
-    const selected = open || (control === 'mute' && muted);
     return (
-      <button
+      <ControlKey
         key={item.id}
-        {...common}
-        className="bar-key"
-        data-control={control}
-        data-pad-hint={name}
-        aria-label={control === 'mute' || level === null ? name : `${name} ${level}%`}
-        aria-pressed={control === 'mute' ? muted : undefined}
-        aria-expanded={control === 'mute' ? undefined : open}
-        aria-haspopup={control === 'mute' ? undefined : 'dialog'}
-        aria-disabled={busy || undefined}
-        data-selected={selected || undefined}
-        onWheel={control === 'mute' ? undefined : (event) => onWheel(item, event)}
-      >
-        <Icon path={picture} size={icon} />
-      </button>
+        common={common}
+        item={item}
+        audio={audio}
+        brightness={brightness}
+        open={popup?.id === item.id}
+        busy={busy}
+        iconSize={icon}
+        onWheel={(event) => onWheel(item, event)}
+      />
     );
   };
 
   const tool = (id: string, label: string, path: readonly string[], onClick: () => void) => (
-    <button
+    <ToolKey
       key={id}
-      type="button"
-      className="bar-key bar-tool"
-      data-bar-key={id}
-      data-pad-hint={label}
-      aria-label={label}
+      id={id}
+      label={label}
+      path={path}
       tabIndex={rover === id ? 0 : -1}
+      iconSize={icon}
       onFocus={() => setFocusId(id)}
       onClick={() => {
         closePopup();
         onClick();
       }}
-    >
-      <Icon path={path} size={icon} />
-    </button>
+    />
   );
 
   const openItem = popup ? items.find((item) => item.id === popup.id) : undefined;
-  const popupName = popup?.kind === 'brightness' ? t('밝기', 'Brightness') : t('음량', 'Volume');
   return (
     <>
       <div
@@ -347,61 +212,7 @@ export const QuickbarStrip = forwardRef<QuickbarStripHandle, QuickbarStripProps>
         {tool(HOME, barCopy.home, UI_ICONS.home, props.onHome)}
         {tool(SETTINGS, barCopy.settings, UI_ICONS.settings, props.onSettings)}
       </div>
-      {popup &&
-        openItem &&
-        createPortal(
-          <div
-            ref={popupBox}
-            role="dialog"
-            aria-label={popupName}
-            className="bar-popup"
-            data-bar-popup={popup.kind}
-            style={{
-              width: POPUP_WIDTH,
-              left: position?.left ?? 0,
-              top: position?.top ?? 0,
-              visibility: position ? 'visible' : 'hidden',
-            }}
-            onKeyDown={popupKeydown}
-            // The popup is drawn outside the island but sits inside it for events: a press in it is no
-            // drag of the bar.
-            onPointerDown={(event) => event.stopPropagation()}
-          >
-            <PadControl
-              control={popup.kind}
-              size="3x1"
-              audio={audio}
-              brightness={brightness}
-              adjustmentBlocked={busy}
-              onDevices={openDevices}
-              devicesOpen={devicesOpen}
-              heading={heading}
-            />
-            <PadMenus
-              box={() => {}}
-              menu={
-                devicesOpen
-                  ? popup.kind === 'brightness'
-                    ? { kind: 'devices', display: true, devices: brightness.devices, currentId: brightness.currentId || null, linked: brightness.synced }
-                    : { kind: 'devices', display: false, devices: audio.outputs, currentId: audio.currentId || null }
-                  : null
-              }
-              position={menuAt}
-              onClose={() => {
-                setDevicesOpen(false);
-                const row = deviceRow.current;
-                requestAnimationFrame(() => row?.focus({ preventScroll: true }));
-              }}
-              onDevice={(kind, device) => void chooseDevice(kind, device)}
-            />
-          </div>,
-          document.body,
-        )}
+      {openItem && <BarPopup state={popupState} audio={audio} brightness={brightness} busy={busy} onKeyDown={popupKeydown} />}
     </>
   );
 });
-
-// The bar marks only what a glance needs: a check after success, a warning after a shortfall.
-function barStatus(status: ButtonStatus): ButtonStatus {
-  return status === 'succeeded' || status === 'failed' || status === 'partial' ? status : 'idle';
-}
