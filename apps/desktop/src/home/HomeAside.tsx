@@ -1,0 +1,108 @@
+// The home's side column: the bar's settings, or the edit panel with the function gallery, a
+// button's editor or a control's editor; a sheet over the stage where the window is narrow.
+import { ButtonEditor } from '../components/ButtonEditor';
+import { ControlEditor } from '../components/ControlEditor';
+import { ControlGallery } from '../components/ControlGallery';
+import { QuickbarOptions } from '../components/QuickbarOptions';
+import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../lib/gallery';
+import type { HomeStage } from '../lib/home-edit';
+import { GUIDE_DONE } from '../lib/home-guide';
+import { t } from '../lib/i18n';
+import type { PadItem } from '../lib/pad-layout';
+import type { HomeModels } from './use-home-models';
+
+const galleryCategory = (value: string | null): GalleryCategory | null =>
+  value !== null && (galleryCategories as readonly string[]).includes(value) ? (value as GalleryCategory) : null;
+
+export interface HomeAsideProps {
+  home: HomeModels;
+  stage: HomeStage;
+  // The column shows (else only the panel is kept, hidden, so its editor lives on).
+  aside: boolean;
+  optionsShown: boolean;
+  panelOpen: boolean;
+  panelHidden: boolean;
+  busy: boolean;
+  saved: readonly PadItem[];
+  choose(entry: GalleryEntry): Promise<void>;
+}
+
+export function HomeAside({ home, stage, aside, optionsShown, panelOpen, panelHidden, busy, saved, choose }: HomeAsideProps) {
+  const { session, arrange, edit, guide, preferences, buttonEditor, controlEditor, trouble, setTrouble, setOptionsOpen } = home;
+  return (
+    <aside
+      className="home-aside"
+      hidden={!aside}
+      data-sheet={!stage.wide || undefined}
+      role={stage.wide ? undefined : 'dialog'}
+      aria-modal={stage.wide ? undefined : false}
+      aria-label={optionsShown ? t('빠른 실행바 설정', 'Quick access bar settings') : t('편집 패널', 'Edit panel')}
+    >
+      {optionsShown && (
+        <>
+          <QuickbarOptions preferences={preferences} />
+          {!stage.wide && (
+            <button type="button" className="cn-button" data-variant="outline" onClick={() => setOptionsOpen(false)}>
+              {t('닫기', 'Close')}
+            </button>
+          )}
+        </>
+      )}
+      {panelOpen && (
+        <div className="home-panel" hidden={panelHidden || optionsShown} inert={panelHidden || optionsShown || undefined}>
+          {edit.galleryOpen && (
+            <ControlGallery
+              category={galleryCategory(edit.initialCategory)}
+              busy={busy}
+              failure={trouble}
+              onChoose={(entry) => void choose(entry)}
+              onClose={() => edit.closeGallery()}
+            />
+          )}
+          {edit.editor && (
+            <ButtonEditor
+              key="button-editor"
+              ref={buttonEditor}
+              skillId={edit.editor.id}
+              kind={edit.editor.kind}
+              initialTemplate={edit.editor.template?.kind === 'template' ? edit.editor.template.template.id : null}
+              embedded
+              panel
+              closeRequest={edit.closeRequest}
+              onClose={(made) => void edit.closeEditor(made ? { buttonId: made.id, buttonName: made.name } : {})}
+              onWindowClose={() => void edit.closeEditorWindow()}
+              onKeepEditing={() => edit.keepEditing()}
+              onCreated={(made) => void edit.created(made.id)}
+              onSaved={() => {
+                guide.advance(GUIDE_DONE);
+                void session.reload().catch(() => {});
+              }}
+            />
+          )}
+          {edit.control && (
+            <ControlEditor
+              key={edit.controlId ?? edit.control}
+              ref={controlEditor}
+              control={edit.control}
+              controlId={edit.controlId}
+              isNew={edit.newControl}
+              closeRequest={edit.closeRequest}
+              audio={edit.controlId ? session.devices.audioFor(edit.controlId) : session.audio}
+              brightness={edit.controlId ? session.devices.brightnessFor(edit.controlId) : session.brightness}
+              onClose={() => void edit.closeEditor()}
+              onWindowClose={() => void edit.closeEditorWindow()}
+              onDelete={() => {
+                const item = saved.find((candidate) => candidate.id === edit.controlId);
+                if (!item) return;
+                setTrouble('');
+                arrange.ask(item);
+              }}
+              onPreview={(draftLook) => edit.previewControl(draftLook)}
+              onSaved={() => {}}
+            />
+          )}
+        </div>
+      )}
+    </aside>
+  );
+}
