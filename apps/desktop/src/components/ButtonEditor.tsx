@@ -1,7 +1,7 @@
 // Where a button is made or changed: the function catalogue for a new button, then its setup screen,
 // with trying, saving, deleting and leaving in the footer. Most buttons save themselves as they are
 // edited; a program schedule and an older button that fits no function keep a save button.
-import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
 import { EditorFooter } from '../editor/EditorFooter';
 import { EditorHeader } from '../editor/EditorHeader';
 import { EditorQuestions } from '../editor/EditorQuestions';
@@ -46,7 +46,7 @@ export const ButtonEditor = forwardRef<ButtonEditorHandle, ButtonEditorProps>(fu
   );
   useModel(model);
   useModel(model.saver);
-  useSyncExternalStore(runState.subscribe, runState.snapshot);
+  useModel(runState);
   const root = useRef<HTMLElement>(null);
   const [deck, setDeck] = useState<PickerDeck>(initialDeck);
   const [query, setQuery] = useState('');

@@ -2,7 +2,7 @@
 // each pressed in place with its progress and outcome on its face. Everything is drawn from the
 // window's stores and searched in memory; the program is asked again only when it says the library
 // changed, or when the window comes back into use.
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { padCopy } from '../lib/copy';
 import { builtInDescription, buttonDisplayName } from '../lib/display-name';
 import { t, useLocale } from '../lib/i18n';
@@ -62,7 +62,7 @@ export function Library({ onEdit }: LibraryProps) {
   const decks = useStore(deckStore);
   const appearances = useStore(appearanceStore);
   useStore(modeStore);
-  useSyncExternalStore(runState.subscribe, runState.snapshot);
+  useModel(runState);
   const [query, setQuery] = useState('');
   const [reminded, setReminded] = useState<string | null>(null);
   const editRef = useRef(onEdit);

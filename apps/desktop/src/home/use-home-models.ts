@@ -2,7 +2,7 @@
 // runner that only explains, arranging, editing, the item menus, the first-run guide, the bar's
 // preferences and its editing, and dragging. Their callbacks reach one another through the page's
 // refs and the models made beside them.
-import { useCallback, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ButtonEditorHandle } from '../components/ButtonEditor';
 import type { ControlEditorHandle } from '../components/ControlEditor';
 import type { FunctionLibraryHandle } from '../components/FunctionLibrary';
@@ -182,7 +182,7 @@ export function useHomeModels() {
   useModel(guide);
   useModel(run);
   useStore(modeStore);
-  useSyncExternalStore(runState.subscribe, runState.snapshot);
+  useModel(runState);
   return {
     settingsButton,
     boardRoot,

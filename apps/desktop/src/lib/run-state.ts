@@ -37,9 +37,6 @@ export class RunState extends Observable {
   // The last run that finished, whichever window started it.
   lastFinished: ExecutionSummary | null = null;
 
-  // The version moves on every change, so a view can tell one state from the next.
-  snapshot = (): number => this.version;
-
   get busy(): boolean {
     return this.active !== null || (this.transition !== null && !this.transition.finished);
   }
