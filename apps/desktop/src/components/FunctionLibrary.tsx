@@ -6,7 +6,6 @@ import {
   useImperativeHandle,
   useRef,
   useState,
-  type KeyboardEvent,
   type PointerEvent as ReactPointerEvent,
 } from 'react';
 import {
@@ -23,9 +22,12 @@ import {
 import { t, useLocale } from '../lib/i18n';
 import { isSkillIconName, skillIconPaths, UI_ICONS } from '../lib/icons';
 import { dragStarted } from '../lib/pad-drag';
+import { functionKeyboard } from '../library/function-keyboard';
 import { SearchField } from './ds/SearchField';
 import { Icon } from './Icon';
 import { matchesShelf, SetupEntries } from './SetupEntries';
+
+export { nearestKey, type KeyBox } from '../library/function-keyboard';
 
 export interface FunctionLibraryHandle {
   focusSearch(): void;
@@ -45,35 +47,6 @@ export interface FunctionLibraryProps {
   onShelf?: () => void;
 }
 
-export interface KeyBox {
-  left: number;
-  top: number;
-  width: number;
-  height: number;
-}
-
-// The key to go to from `from` when moving up or down: the nearest row in that direction first, then
-// the nearest centre across. Answers the index in `boxes`, or -1 at the edge.
-export function nearestKey(from: KeyBox, boxes: readonly KeyBox[], direction: 'up' | 'down'): number {
-  const x = from.left + from.width / 2;
-  const y = from.top + from.height / 2;
-  let best = -1;
-  let bestDy = Infinity;
-  let bestDx = Infinity;
-  boxes.forEach((box, index) => {
-    const dy = box.top + box.height / 2 - y;
-    if (direction === 'down' ? dy < 1 : dy > -1) return;
-    const ady = Math.abs(dy);
-    const adx = Math.abs(box.left + box.width / 2 - x);
-    if (ady < bestDy || (ady === bestDy && adx < bestDx)) {
-      best = index;
-      bestDy = ady;
-      bestDx = adx;
-    }
-  });
-  return best;
-}
-
 // The volume and brightness controls stand as the pad's sliders, across a whole row.
 const SLIDERS = new Set(['control:volume', 'control:brightness']);
 
@@ -81,11 +54,6 @@ interface Group {
   category: GalleryCategory | null;
   entries: readonly GalleryEntry[];
 }
-
-const box = (element: Element): KeyBox => {
-  const rect = element.getBoundingClientRect();
-  return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
-};
 
 export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibraryProps>(function FunctionLibrary(
   { busy, folded, marked = null, compact = false, onPick, onDrag, onShelf },
@@ -129,56 +97,7 @@ export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibrary
     setClosed(next);
   };
 
-  // ---- Keyboard ----
-  const headings = () => [...(root.current?.querySelectorAll<HTMLElement>('.function-heading') ?? [])];
-  const keysIn = (group: Element | null) => [...(group?.querySelectorAll<HTMLElement>('.function-key') ?? [])];
-  const go = (element: HTMLElement | null | undefined, event: KeyboardEvent) => {
-    if (!element) return;
-    event.preventDefault();
-    element.focus();
-  };
-
-  const onSearchKey = (event: KeyboardEvent) => {
-    if (event.key !== 'ArrowDown') return;
-    go(root.current?.querySelector<HTMLElement>('.function-key') ?? headings()[0], event);
-  };
-
-  const onHeadingKey = (event: KeyboardEvent<HTMLButtonElement>, open: boolean) => {
-    const all = headings();
-    const at = all.indexOf(event.currentTarget);
-    if (event.key === 'ArrowDown') {
-      const first = open ? keysIn(event.currentTarget.closest('.function-group'))[0] : undefined;
-      go(first ?? all[at + 1], event);
-    } else if (event.key === 'ArrowUp') {
-      go(at > 0 ? all[at - 1] : searchInput(), event);
-    }
-  };
-
-  const onKeyKey = (event: KeyboardEvent<HTMLButtonElement>) => {
-    const group = event.currentTarget.closest('.function-group');
-    const keys = keysIn(group);
-    const at = keys.indexOf(event.currentTarget);
-    switch (event.key) {
-      case 'ArrowLeft':
-        return go(keys[at - 1], event);
-      case 'ArrowRight':
-        return go(keys[at + 1], event);
-      case 'Home':
-        return go(keys[0], event);
-      case 'End':
-        return go(keys.at(-1), event);
-      case 'ArrowUp':
-      case 'ArrowDown': {
-        const direction = event.key === 'ArrowUp' ? 'up' : 'down';
-        const next = nearestKey(box(event.currentTarget), keys.map(box), direction);
-        if (next >= 0) return go(keys[next], event);
-        const own = group?.querySelector<HTMLElement>('.function-heading') ?? null;
-        if (direction === 'up') return go(own ?? searchInput(), event);
-        const all = headings();
-        return go(own ? all[all.indexOf(own) + 1] : undefined, event);
-      }
-    }
-  };
+  const { onSearchKey, onHeadingKey, onKeyKey } = functionKeyboard(root, searchInput);
 
   // ---- Press and drag ----
   const onPointerDown = (event: ReactPointerEvent<HTMLButtonElement>, entry: GalleryEntry) => {
