@@ -2,7 +2,7 @@
 // The application handle: what the setup routine, the window and tray handlers, the commands and the
 // background threads are given. It reaches the shell (windows, events, the main thread), the state,
 // the floating surfaces, the app keys, the shortcut capture, the home window's intent, the program's threads,
-// the services of the neighbouring subsystems and the command line. Everything it names lives until the
+// what the program asks of the system and the command line. Everything it names lives until the
 // program's threads have ended; a copy is what a thread takes with it.
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@
 namespace ostrel::desktop {
 
 class HomeWindow;
-struct NeighbourServices;
+class PlatformServices;
 
 inline constexpr std::string_view kAutostartArgument = "--autostart";
 
@@ -33,7 +33,7 @@ struct App {
     ShortcutCaptureSlot& captures;
     HomeWindow& home_window;
     BackgroundThreads& threads;
-    const NeighbourServices& neighbours;
+    const PlatformServices& platform_services;
     // The command line, the program path first.
     const std::vector<std::string>& args;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/theme.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/support/overloaded.hpp"
@@ -135,7 +135,7 @@ void dismiss_main_window(const App& app) {
 void apply_window_icons(const App& app, std::string_view label) {
     if (!app.shell.native_handle(label)) return;
     const double scale = app.shell.scale_factor(label).value_or(1.0);
-    app.neighbours.set_window_icons(app, label, scale);
+    app.platform_services.set_window_icons(app.shell, label, scale);
 }
 
 void on_second_instance(const App& app, const std::vector<std::string>& argv, const std::string& /*cwd*/) {

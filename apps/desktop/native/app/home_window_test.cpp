@@ -215,10 +215,15 @@ TEST(HomeWindowWithoutDefinition, NothingHappensAndNothingIsLogged) {
     context.windows = kOthers;
     AppHarness h(false);
     shell::FakeShell shell(context, nullptr);
-    const App app{
-        shell,        *h.state,     Surfaces{shell, *h.state->storage, h.surface_state, h.surface_host},
-        h.key_states, h.captures,   h.home_window,
-        h.threads,    h.neighbours, h.args};
+    const App app{shell,
+                  *h.state,
+                  Surfaces{shell, *h.state->storage, h.surface_state, h.surface_host},
+                  h.key_states,
+                  h.captures,
+                  h.home_window,
+                  h.threads,
+                  h.platform_services,
+                  h.args};
     open_main_window_with_intent(app, intent::Home{});
     shell.drain();
     EXPECT_FALSE(shell.has_window("main"));

@@ -103,19 +103,19 @@ private:
 
 }  // namespace
 
-bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args) {
-    if (!neighbours.is_packaged_app()) return true;
-    auto version = neighbours.webview2_version();
+bool webview2_present(const PlatformServices& platform, const std::vector<std::string>& args) {
+    if (!platform.is_packaged_app()) return true;
+    auto version = platform.webview2_version();
     if (version) return true;  // the version itself does not matter
     write_log_line("startup", "WebView2 unavailable: " + version.error());
     // A start at sign-in ends silently; a start by hand offers the runtime first.
     if (has_autostart_argument(args)) return false;
-    if (auto prompted = neighbours.prompt_webview2_install(); !prompted)
+    if (auto prompted = platform.prompt_webview2_install(); !prompted)
         write_log_line("startup", prompted.error());
     return false;
 }
 
-void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours) {
+void run_startup_steps(storage::Database& db, const PlatformServices& platform, const SetupParts& parts) {
     struct Step {
         std::string_view target;
         std::function<storage::StorageResult<void>()> run;
@@ -123,11 +123,11 @@ void run_startup_steps(storage::Database& db, const NeighbourServices& neighbour
     const Step steps[] = {
         {"locale",
          [&] {
-             return init_ui_locale(db, neighbours.user_default_ui_language(),
-                                   neighbours.set_platform_english_texts);
+             return init_ui_locale(db, platform.user_default_ui_language(),
+                                   [&](bool english) { platform.set_platform_english_texts(english); });
          }},
         {"whats-new", [&] { return init_whats_new(db); }},
-        {"pad-entry", [&] { return neighbours.init_pad_entry_defaults(db); }},
+        {"pad-entry", [&] { return parts.init_pad_entry_defaults(db); }},
         {"basic-pack", [&] { return storage::mark_browser_basics_initialized(db); }},
     };
     for (const Step& step : steps) {
@@ -136,12 +136,13 @@ void run_startup_steps(storage::Database& db, const NeighbourServices& neighbour
 }
 
 int run_app(const RunOptions& options) {
-    const NeighbourServices& neighbours = *options.neighbours;
+    const PlatformServices& platform = *options.platform_services;
+    const SetupParts& parts = *options.setup_parts;
     const std::vector<std::string>& args = options.args;
     // A page or script that goes away must not end the program through a write to it.
     ignore_broken_pipes();
 
-    if (!webview2_present(neighbours, args)) return kExitNormal;
+    if (!webview2_present(platform, args)) return kExitNormal;
 
     const auto data_folder = storage::data_folder_path();
     if (!data_folder) fatal_error(kNoDataFolder);  // nothing to log into
@@ -169,11 +170,11 @@ int run_app(const RunOptions& options) {
         write_log_line("startup", "cannot open the library: " + cause);
         fatal_error("KESTOVAN could not open its library: " + cause);
     }
-    run_startup_steps(*library, neighbours);
+    run_startup_steps(*library, platform, parts);
 
     SimulatedMachine machine(*data_folder / "drives");
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
-        return neighbours.make_platform(machine.systems(), std::move(lookup));
+        return platform.make_platform(machine.systems(), std::move(lookup));
     });
     SurfaceState surfaces;
     surfaces.windows = std::make_shared<const platform::SurfaceWindows>(machine.systems());
@@ -192,16 +193,16 @@ int run_app(const RunOptions& options) {
     ShortcutCaptureSlot captures(state->clock);
     HomeWindow home_window;
     BackgroundThreads threads;
-    const FrameSurfaceHost surface_host(*web_shell, neighbours);
-    const App app{*web_shell, *state,     Surfaces{*web_shell, *state->storage, surfaces, surface_host},
-                  key_states, captures,   home_window,
-                  threads,    neighbours, args};
+    const FrameSurfaceHost surface_host(*web_shell, platform);
+    const App app{*web_shell, *state,   Surfaces{*web_shell, *state->storage, surfaces, surface_host},
+                  key_states, captures, home_window,
+                  threads,    platform, args};
 
     web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
     web_shell->set_second_instance_handler(
         [app](std::vector<std::string> argv, std::string cwd) { on_second_instance(app, argv, cwd); });
-    web_shell->set_setup_routine([app, &announcer]() -> shell::ShellResult<void> {
-        auto done = setup_app(app);
+    web_shell->set_setup_routine([app, &parts, &announcer]() -> shell::ShellResult<void> {
+        auto done = setup_app(app, parts);
         if (!done) {
             write_log_line("startup", std::string(kShellFailed) + done.error().message);
             return done;

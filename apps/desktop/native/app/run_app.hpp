@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
+#include "app/setup_parts.hpp"
 #include "process/own_process.hpp"  // program_arguments
 #include "shell/web_shell.hpp"
 
@@ -28,11 +29,11 @@ namespace ostrel::desktop {
 
 // The WebView2 check, for a packaged install only: false when the runtime is missing and start-up ends
 // (with exit code 0) after logging it and, unless "--autostart", offering to install it.
-bool webview2_present(const NeighbourServices& neighbours, const std::vector<std::string>& args);
+bool webview2_present(const PlatformServices& platform, const std::vector<std::string>& args);
 
 // The start-up steps, in their order: "locale", "whats-new", "pad-entry", "basic-pack". A failed step is
 // logged under its name and the next one runs.
-void run_startup_steps(storage::Database& db, const NeighbourServices& neighbours);
+void run_startup_steps(storage::Database& db, const PlatformServices& platform, const SetupParts& parts);
 
 struct RunOptions {
     // The command line, the program path first.
@@ -42,7 +43,9 @@ struct RunOptions {
     // Test builds only: called when the shell is built, before its loop runs; what it returns is kept
     // until the loop has ended and goes before the shell does.
     std::function<std::shared_ptr<void>(shell::WebShell&)> on_shell_built;
-    const NeighbourServices* neighbours = &neighbour_services();
+    // What the program asks of the system, and the features it starts; both must be given.
+    const PlatformServices* platform_services = nullptr;
+    const SetupParts* setup_parts = nullptr;
 };
 
 // The exit code: 0 after quit, a signal or a hand-over to the running program, 101 when setup failed.

@@ -1,7 +1,7 @@
 #include "app/setup.hpp"
 
 #include "app/home_window.hpp"
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/theme.hpp"
 #include "app/tray.hpp"
 #include "config/app_config.hpp"
@@ -15,8 +15,10 @@ namespace {
 
 // The threads live as long as the process; one that cannot start leaves the program without a part
 // it relies on.
-void start_thread(const App& app, const NeighbourServices::Thread& body) {
-    if (!app.threads.start([app, body](std::stop_token stop) { body(app, std::move(stop)); })) {
+template <class Body>
+void start_thread(const App& app, const SetupParts& parts, Body body) {
+    if (!app.threads.start(
+            [app, &parts, body](std::stop_token stop) { (parts.*body)(app, std::move(stop)); })) {
         write_log_line("startup", "failed to spawn thread");
         fatal_error("failed to spawn thread");
     }
@@ -24,13 +26,13 @@ void start_thread(const App& app, const NeighbourServices::Thread& body) {
 
 // A moved program still starts at sign-in: a registration in force is written again for this
 // executable.
-void keep_sign_in_start(const App& app) {
-    const auto exe = app.neighbours.current_exe_path();
+void keep_sign_in_start(const PlatformServices& platform) {
+    const auto exe = platform.current_exe_path();
     if (!exe) return;
-    if (auto adopted = app.neighbours.migrate_legacy_autostart(*exe); !adopted)
+    if (auto adopted = platform.migrate_legacy_autostart(*exe); !adopted)
         write_log_line("autostart", "legacy entry not adopted: " + adopted.error().display());
-    if (app.neighbours.is_autostart_enabled()) {
-        if (auto repaired = app.neighbours.enable_autostart(*exe); !repaired)
+    if (platform.is_autostart_enabled()) {
+        if (auto repaired = platform.enable_autostart(*exe); !repaired)
             write_log_line("autostart", "not repaired: " + repaired.error().display());
     }
 }
@@ -42,7 +44,8 @@ bool shortcuts_enabled(std::string_view identifier, const core::EnvironmentLooku
     return env(kQaShortcutsVariable) == "1";
 }
 
-shell::ShellResult<void> setup_app(const App& app, const core::EnvironmentLookup& env) {
+shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
+                                   const core::EnvironmentLookup& env) {
     const bool qa = app.identifier() == config::kQaIdentifier;
 
     if (auto tray = build_tray(app); !tray) return tray;
@@ -53,31 +56,31 @@ shell::ShellResult<void> setup_app(const App& app, const core::EnvironmentLookup
     OSTREL_TRY_MAP_VOID(to_shell_error,
                         storage::migrate_legacy_compose_skills(*take_lock(*app.state.storage)));
 
-    start_thread(app, app.neighbours.watch_reservations);
+    start_thread(app, parts, &SetupParts::watch_reservations);
 
-    if (!qa && !app.neighbours.is_packaged_app()) keep_sign_in_start(app);
+    if (!qa && !app.platform_services.is_packaged_app()) keep_sign_in_start(app.platform_services);
 
     write_log_line("startup", kReadyLine);
 
     if (shortcuts_enabled(app.identifier(), env)) {
-        app.neighbours.register_app_hotkey(app, AppKey::Bar);
-        app.neighbours.register_app_hotkey(app, AppKey::Pad);
-        start_thread(app, app.neighbours.register_start_shortcuts);
+        parts.register_app_hotkey(app.app_keys(), AppKey::Bar);
+        parts.register_app_hotkey(app.app_keys(), AppKey::Pad);
+        start_thread(app, parts, &SetupParts::register_start_shortcuts);
     }
 
     apply_theme_to_windows(app, read_stored_theme(app));
 
     if (!has_autostart_argument(app.args)) open_main_window_with_intent(app);
 
-    start_thread(app, app.neighbours.run_installed_apps_prefetch);
+    start_thread(app, parts, &SetupParts::run_installed_apps_prefetch);
 
-    app.neighbours.apply_panel_visibility(app);
-    app.neighbours.update_edge_handle(app);
+    parts.apply_panel_visibility(app.surfaces);
+    parts.update_edge_handle(app.surfaces);
     register_surface_windows(app.surfaces);
 
     // After the registry is filled.
-    start_thread(app, app.neighbours.watch_surfaces);
-    start_thread(app, app.neighbours.watch_fullscreen_front);
+    start_thread(app, parts, &SetupParts::watch_surfaces);
+    start_thread(app, parts, &SetupParts::watch_fullscreen_front);
     return {};
 }
 

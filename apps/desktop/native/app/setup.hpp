@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "app/setup_parts.hpp"
 #include "ostrel-core/support/app_folders.hpp"
 
 namespace ostrel::desktop {
@@ -20,7 +21,8 @@ bool shortcuts_enabled(std::string_view identifier,
                        const core::EnvironmentLookup& env = core::process_environment);
 
 // Success, or the error that ends the program: the tray could not be built, or the conversion failed.
-shell::ShellResult<void> setup_app(const App& app,
+// `parts` outlives the program's threads.
+shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
                                    const core::EnvironmentLookup& env = core::process_environment);
 
 }  // namespace ostrel::desktop

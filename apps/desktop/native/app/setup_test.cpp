@@ -1,4 +1,4 @@
-// The setup routine: its steps in order with the neighbouring services it calls, the ready line, the
+// The setup routine: its steps in order with the system calls and features it starts, the ready line, the
 // QA rule for shortcuts, "--autostart", the sign-in start upkeep, the theme, and its failures.
 #include "app/setup.hpp"
 
@@ -31,54 +31,85 @@ TEST(ShortcutRule, OnForTheProgramOnRequestForTheQaFlavour) {
     EXPECT_FALSE(shortcuts_enabled("com.ostrel.controlsqa", qa_variable(std::nullopt)));
 }
 
-// Records what setup asks of its neighbours, threads included.
+// Records what setup asks of the system and of the features, threads included.
 class SetupTest : public ::testing::Test {
 protected:
-    SetupTest() {
-        auto note = [this](std::string what) {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(std::move(what));
-        };
-        auto thread = [note](std::string name) {
-            return [note, name](const App&, std::stop_token) { note("thread " + name); };
-        };
-        NeighbourServices& n = h.neighbours;
-        n.is_packaged_app = [] { return false; };
-        n.current_exe_path = [] { return std::optional<std::string>("C:\\KESTOVAN\\ostrel-desktop.exe"); };
-        n.migrate_legacy_autostart = [=](std::string_view exe) {
-            note("migrate " + std::string(exe));
-            return engine::PlatformResult<void>{};
-        };
-        n.is_autostart_enabled = [=] {
-            note("is enabled");
-            return true;
-        };
-        n.enable_autostart = [=](std::string_view) {
-            note("enable");
-            return engine::PlatformResult<void>{};
-        };
-        n.register_app_hotkey = [=, this](const App&, AppKey key) {
-            // The ready line is written before the hotkeys.
-            note(std::string(key == AppKey::Bar ? "bar" : "pad") + " hotkey after " + h.log().back());
-        };
-        n.apply_panel_visibility = [=](const App& app) {
-            note(std::string("panel, main ") + (app.shell.has_window("main") ? "open" : "closed"));
-        };
-        n.update_edge_handle = [=](const App&) { note("edge handle"); };
-        n.watch_reservations = thread("reservations");
-        n.register_start_shortcuts = thread("start shortcuts");
-        n.run_installed_apps_prefetch = thread("prefetch");
-        n.watch_surfaces = [=, this](const App&, std::stop_token) {
-            note("thread surfaces over " + std::to_string(take_lock(h.surface_state.surfaces)->size()) +
-                 " entries");
-        };
-        n.watch_fullscreen_front = thread("full-screen");
+    void note(std::string what) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(what));
     }
+
+    // The system as setup finds it: no package, the program at a known path, start at sign-in on.
+    struct System : DesktopPlatformServices {
+        explicit System(SetupTest& test) : test(test) {}
+        bool is_packaged_app() const override { return packaged; }
+        std::optional<std::string> current_exe_path() const override {
+            asked_for_path = true;
+            return exe;
+        }
+        engine::PlatformResult<void> migrate_legacy_autostart(std::string_view path) const override {
+            test.note("migrate " + std::string(path));
+            return answer();
+        }
+        bool is_autostart_enabled() const override {
+            test.note("is enabled");
+            return true;
+        }
+        engine::PlatformResult<void> enable_autostart(std::string_view) const override {
+            test.note("enable");
+            return answer();
+        }
+        engine::PlatformResult<void> answer() const {
+            if (refusal) return std::unexpected(*refusal);
+            return {};
+        }
+
+        SetupTest& test;
+        bool packaged = false;
+        std::optional<std::string> exe = "C:\\KESTOVAN\\ostrel-desktop.exe";
+        // What the start at sign-in's changes answer; none: done.
+        std::optional<engine::PlatformError> refusal;
+        mutable bool asked_for_path = false;
+    };
+
+    struct Parts final : SetupParts {
+        explicit Parts(SetupTest& test) : test(test) {}
+        storage::StorageResult<void> init_pad_entry_defaults(storage::Database&) const override { return {}; }
+        void register_app_hotkey(const AppKeys&, AppKey key) const override {
+            // The ready line is written before the hotkeys.
+            test.note(std::string(key == AppKey::Bar ? "bar" : "pad") + " hotkey after " +
+                      test.h.log().back());
+        }
+        void apply_panel_visibility(const Surfaces& surfaces) const override {
+            test.note(std::string("panel, main ") + (surfaces.shell.has_window("main") ? "open" : "closed"));
+        }
+        void update_edge_handle(const Surfaces&) const override { test.note("edge handle"); }
+        void watch_reservations(const App&, std::stop_token) const override {
+            test.note("thread reservations");
+        }
+        void register_start_shortcuts(const App&, std::stop_token) const override {
+            test.note("thread start shortcuts");
+        }
+        void run_installed_apps_prefetch(const App&, std::stop_token) const override {
+            test.note("thread prefetch");
+        }
+        void watch_surfaces(const App&, std::stop_token) const override {
+            test.note("thread surfaces over " +
+                      std::to_string(take_lock(test.h.surface_state.surfaces)->size()) + " entries");
+        }
+        void watch_fullscreen_front(const App&, std::stop_token) const override {
+            test.note("thread full-screen");
+        }
+
+        SetupTest& test;
+    };
+
+    SetupTest() { h.platform_services.serve(system); }
     // Setup as the shell runs it: on the main thread.
     shell::ShellResult<void> setup(AppHarness& on) {
         shell::ShellResult<void> done;
         boost::asio::post(on.shell.main_context(),
-                          [&] { done = setup_app(on.app(), qa_variable(std::nullopt)); });
+                          [&] { done = setup_app(on.app(), parts, qa_variable(std::nullopt)); });
         on.shell.drain();
         return done;
     }
@@ -102,9 +133,12 @@ protected:
         return out;
     }
 
-    AppHarness h;
+    // What the threads note into lives longer than the harness that stops them.
     std::mutex mutex_;
     std::vector<std::string> calls_;
+    System system{*this};
+    Parts parts{*this};
+    AppHarness h;
 };
 
 TEST_F(SetupTest, ANormalStart) {
@@ -147,11 +181,8 @@ TEST_F(SetupTest, AStartAtSignInKeepsTheHomeWindowClosed) {
 }
 
 TEST_F(SetupTest, TheSignInStartUpkeepLogsItsFailuresAndIsSkippedWhenPackaged) {
-    h.neighbours.migrate_legacy_autostart = [](std::string_view) -> engine::PlatformResult<void> {
-        return std::unexpected(
-            engine::PlatformError(engine::platform_error::PermissionDenied{"로그인할 때 자동으로 시작하기"}));
-    };
-    h.neighbours.enable_autostart = h.neighbours.migrate_legacy_autostart;
+    system.refusal =
+        engine::PlatformError(engine::platform_error::PermissionDenied{"로그인할 때 자동으로 시작하기"});
     ASSERT_TRUE(setup(h));
     const auto log = h.log();
     ASSERT_EQ(log.size(), 3u);
@@ -160,19 +191,16 @@ TEST_F(SetupTest, TheSignInStartUpkeepLogsItsFailuresAndIsSkippedWhenPackaged) {
     EXPECT_EQ(log[2], "[startup] KESTOVAN 1.3.2 ready");
 
     AppHarness packaged;
-    packaged.neighbours = h.neighbours;
-    bool asked = false;
-    packaged.neighbours.is_packaged_app = [] { return true; };
-    packaged.neighbours.current_exe_path = [&] {
-        asked = true;
-        return std::optional<std::string>("x");
-    };
+    System packaged_system{*this};
+    packaged_system.packaged = true;
+    packaged.platform_services.serve(packaged_system);
     ASSERT_TRUE(setup(packaged));
-    EXPECT_FALSE(asked);
+    EXPECT_FALSE(packaged_system.asked_for_path);
 
     AppHarness lost;
-    lost.neighbours = h.neighbours;
-    lost.neighbours.current_exe_path = [] { return std::optional<std::string>(); };
+    System lost_system{*this};
+    lost_system.exe = std::nullopt;
+    lost.platform_services.serve(lost_system);
     ASSERT_TRUE(setup(lost));
     EXPECT_EQ(lost.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));  // skipped silently
     packaged.threads.stop_all();

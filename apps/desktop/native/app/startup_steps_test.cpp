@@ -134,17 +134,32 @@ TEST(StartupSteps, AFailedStepIsLoggedUnderItsNameAndTheNextOnesRun) {
     store_unreadable(db, kUiLocaleKey);
     store_unreadable(db, kLastSeenVersionKey);
 
-    NeighbourServices neighbours = neighbour_services();
     std::vector<std::string> order;
-    neighbours.user_default_ui_language = [&] {
-        order.push_back("language asked");
-        return kEnglish;
-    };
-    neighbours.init_pad_entry_defaults = [&](storage::Database& d) -> storage::StorageResult<void> {
-        order.push_back("pad entry");
-        return storage::write_setting(d, kPadEntryInitializedKey, "1");
-    };
-    run_startup_steps(db, neighbours);
+    struct System : DesktopPlatformServices {
+        explicit System(std::vector<std::string>& order) : order(order) {}
+        std::uint16_t user_default_ui_language() const override {
+            order.push_back("language asked");
+            return kEnglish;
+        }
+        std::vector<std::string>& order;
+    } system{order};
+    struct Steps final : SetupParts {
+        explicit Steps(std::vector<std::string>& order) : order(order) {}
+        storage::StorageResult<void> init_pad_entry_defaults(storage::Database& d) const override {
+            order.push_back("pad entry");
+            return storage::write_setting(d, kPadEntryInitializedKey, "1");
+        }
+        void register_app_hotkey(const AppKeys&, AppKey) const override {}
+        void apply_panel_visibility(const Surfaces&) const override {}
+        void update_edge_handle(const Surfaces&) const override {}
+        void watch_reservations(const App&, std::stop_token) const override {}
+        void register_start_shortcuts(const App&, std::stop_token) const override {}
+        void run_installed_apps_prefetch(const App&, std::stop_token) const override {}
+        void watch_surfaces(const App&, std::stop_token) const override {}
+        void watch_fullscreen_front(const App&, std::stop_token) const override {}
+        std::vector<std::string>& order;
+    } steps{order};
+    run_startup_steps(db, system, steps);
 
     EXPECT_EQ(order, (std::vector<std::string>{"language asked", "pad entry"}));
     EXPECT_EQ(setting(db, storage::kBrowserBasicsInitializedKey), "1");  // "basic-pack" ran last
@@ -189,20 +204,27 @@ TEST(WebView2Check, OnlyAPackagedInstallAsksAndAMissingRuntimeEndsTheStart) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove(data_folder / "ostrel.log");
-        NeighbourServices n = neighbour_services();
         int asked = 0;
         int prompted = 0;
-        n.is_packaged_app = [&] { return c.packaged; };
-        n.webview2_version = [&]() -> std::expected<std::string, std::string> {
-            ++asked;
-            if (c.runtime) return "120.0.2210.91";
-            return std::unexpected(std::string("no runtime installed"));
-        };
-        n.prompt_webview2_install = [&]() -> engine::PlatformResult<void> {
-            ++prompted;
-            if (c.prompt_fails) return std::unexpected(not_opened);
-            return {};
-        };
+        struct System : DesktopPlatformServices {
+            System(const Case& c, const engine::PlatformError& not_opened, int& asked, int& prompted)
+                : c(c), not_opened(not_opened), asked(asked), prompted(prompted) {}
+            bool is_packaged_app() const override { return c.packaged; }
+            std::expected<std::string, std::string> webview2_version() const override {
+                ++asked;
+                if (c.runtime) return "120.0.2210.91";
+                return std::unexpected(std::string("no runtime installed"));
+            }
+            engine::PlatformResult<void> prompt_webview2_install() const override {
+                ++prompted;
+                if (c.prompt_fails) return std::unexpected(not_opened);
+                return {};
+            }
+            const Case& c;
+            const engine::PlatformError& not_opened;
+            int& asked;
+            int& prompted;
+        } n{c, not_opened, asked, prompted};
         std::vector<std::string> args{"/opt/ostrel-desktop"};
         if (c.autostart) args.push_back("--autostart");
         EXPECT_EQ(webview2_present(n, args), c.goes_on) << c.name;

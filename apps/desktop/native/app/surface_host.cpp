@@ -4,9 +4,7 @@
 
 namespace ostrel::desktop {
 
-void FrameSurfaceHost::set_webview_memory_target(bool low) const {
-    neighbours_.set_webview_memory_target(low);
-}
+void FrameSurfaceHost::set_webview_memory_target(bool low) const { platform_.set_webview_memory_target(low); }
 
 bool FrameSurfaceHost::cursor_on_tray_icon() const { return desktop::cursor_on_tray_icon(shell_); }
 

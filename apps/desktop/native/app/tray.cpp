@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/home_window.hpp"
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/window_events.hpp"
 #include "pad_entry/pad_entry.hpp"
 #include "process/ui_locale.hpp"
@@ -51,7 +51,7 @@ shell::ShellResult<void> build_tray(const App& app) {
     shell::TrayDefinition tray;
     tray.id = kTrayId;
     tray.tooltip = kTrayTooltip;
-    auto icon = app.neighbours.load_program_icon_rgba(tray_icon_size(app.shell.primary_monitor()));
+    auto icon = app.platform_services.load_program_icon_rgba(tray_icon_size(app.shell.primary_monitor()));
     if (icon) {
         tray.icon = std::move(*icon);
     } else {

@@ -1,7 +1,6 @@
 #include "app/window_events.hpp"
 
 #include "app/home_window.hpp"
-#include "app/neighbours.hpp"
 #include "app/tray.hpp"
 #include "pad_entry/pad_entry.hpp"
 #include "shortcuts/shortcut_capture.hpp"

@@ -1,7 +1,7 @@
 #include "commands/app.hpp"
 
 #include "app/home_window.hpp"
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/tray.hpp"
 #include "app/whats_new.hpp"
 #include "codecs/main_intent.hpp"
@@ -41,7 +41,7 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
             return storage_failure(std::move(written.error()), context.log());
     }
     const App& app = context.app();
-    app.neighbours.set_platform_english_texts(args.locale == "en");
+    app.platform_services.set_platform_english_texts(args.locale == "en");
     if (auto relabelled = relabel_tray(app); !relabelled)
         context.log().write_log_line("locale-tray", relabelled.error().message);
     (void)app.shell.emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));

@@ -47,9 +47,7 @@ TEST(GetUiLocale, AStorageFailureIsLoggedAndAnsweredAsAUiError) {
 class SetUiLocale : public ::testing::Test {
 protected:
     SetUiLocale() {
-        h.app.neighbours.set_platform_english_texts = [this](bool english) {
-            english_flags.push_back(english);
-        };
+        h.app.platform_services.serve(system);
         EXPECT_TRUE(build_tray(h.handle()));
         h.app.shell.clear_events();
     }
@@ -60,8 +58,14 @@ protected:
         return labels;
     }
 
-    CommandHarness h;
+    // The platform layer's language, as the program sets it.
     std::vector<bool> english_flags;
+    struct System : DesktopPlatformServices {
+        explicit System(std::vector<bool>& flags) : flags(flags) {}
+        void set_platform_english_texts(bool english) const override { flags.push_back(english); }
+        std::vector<bool>& flags;
+    } system{english_flags};
+    CommandHarness h;
 };
 
 TEST_F(SetUiLocale, StoresTheLocaleThenRelabelsTheTrayAndTellsEveryWindow) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "browser/command_runner.hpp"
 #include "browser/companion_folder.hpp"
 #include "browser/tab_sets.hpp"
@@ -142,7 +142,7 @@ Answer<StashedLink> stash_link(const StashLinkArgs& args, CommandContext& contex
 // ---- The companion folder ----
 
 Answer<std::string> companion_folder(const NoArguments&, CommandContext& context) {
-    return browser::companion_extension_folder(context.app().neighbours.resource_folder(),
+    return browser::companion_extension_folder(context.app().platform_services.resource_folder(),
                                                browser::build_tree_companion_base(), context.log());
 }
 

@@ -257,9 +257,16 @@ TEST(TabSetCommands, ListDeleteAndStashLink) {
 TEST(CompanionCommands, FindAndOpenTheFolder) {
     CommandHarness h;
     desktop::testing::ScratchFolder resources;
-    h.app.neighbours.resource_folder = [&]() -> std::expected<std::filesystem::path, std::string> {
-        return resources.path();
-    };
+    // The program's resources in the test's folder, until they are gone.
+    struct System : DesktopPlatformServices {
+        std::expected<std::filesystem::path, std::string> resource_folder() const override {
+            if (!folder) return std::unexpected(std::string("gone"));
+            return *folder;
+        }
+        std::optional<std::filesystem::path> folder;
+    } system;
+    system.folder = resources.path();
+    h.app.platform_services.serve(system);
     const auto folder = resources.path() / "binaries" / "companion";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "manifest.json") << "{}";
@@ -270,9 +277,7 @@ TEST(CompanionCommands, FindAndOpenTheFolder) {
     ASSERT_EQ(h.sim.sims.shell.launches().size(), 1u);
     EXPECT_EQ(platform::from_utf16(h.sim.sims.shell.launches()[0].file), folder.string());
 
-    h.app.neighbours.resource_folder = [] {
-        return std::expected<std::filesystem::path, std::string>(std::unexpected("gone"));
-    };
+    system.folder = std::nullopt;
     EXPECT_EQ(h.call("main", "open_companion_folder"),
               refused(R"({"message":"작업을 끝내지 못했습니다","repairable":false})"));
     EXPECT_EQ(h.log.lines().back(), (MemoryLog::Line{"runtime", "gone"}));

@@ -107,7 +107,6 @@ struct WebCommandProgram::Parts {
     AppKeyStates key_states;
     std::unique_ptr<ShortcutCaptureSlot> captures;
     HomeWindow home_window;
-    NeighbourServices neighbours = neighbour_services();
     std::unique_ptr<FrameSurfaceHost> surface_host;
     std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
     BackgroundThreads threads;
@@ -136,12 +135,17 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
     auto made = shell::WebShell::create(p.context);
     if (!made) throw std::runtime_error(made.error().message);
     p.shell = std::move(*made);
-    p.surface_host = std::make_unique<FrameSurfaceHost>(*p.shell, p.neighbours);
+    p.surface_host = std::make_unique<FrameSurfaceHost>(*p.shell, desktop_platform_services());
     p.captures = std::make_unique<ShortcutCaptureSlot>(p.state->clock);
-    const App app{
-        *p.shell,     *p.state,     Surfaces{*p.shell, *p.state->storage, p.surface_state, *p.surface_host},
-        p.key_states, *p.captures,  p.home_window,
-        p.threads,    p.neighbours, p.args};
+    const App app{*p.shell,
+                  *p.state,
+                  Surfaces{*p.shell, *p.state->storage, p.surface_state, *p.surface_host},
+                  p.key_states,
+                  *p.captures,
+                  p.home_window,
+                  p.threads,
+                  desktop_platform_services(),
+                  p.args};
     p.dispatcher = std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.log));
     p.shell->set_command_handler(
         [&p](shell::CommandCall& call) { return p.dispatcher->dispatch_command(call); });

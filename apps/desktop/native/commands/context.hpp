@@ -1,7 +1,7 @@
 #pragma once
 // What a command handler is given besides its arguments: the application handle (the shell, through
-// which it reaches windows and sends events; the application state; the home window; the services of
-// the neighbouring subsystems), the log its failures go to, and the window whose page called.
+// which it reaches windows and sends events; the application state; the home window; what the program
+// asks of the system), the log its failures go to, and the window whose page called.
 #include <boost/asio/any_io_executor.hpp>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/theme.hpp"
 #include "codecs/program_records.hpp"
 #include "commands/platform_answer.hpp"
@@ -56,7 +56,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
 
 // It has no failure of its own; its blocking job's failure is a UiError like any other.
 Answer<bool> get_autostart(const NoArguments&, CommandContext& context) {
-    return context.app().neighbours.is_autostart_enabled();
+    return context.app().platform_services.is_autostart_enabled();
 }
 
 struct SetAutostartArgs {
@@ -65,11 +65,11 @@ struct SetAutostartArgs {
 constexpr auto kSetAutostartArgs = arguments<SetAutostartArgs>(argument<&SetAutostartArgs::on>("on"));
 
 Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context) {
-    const NeighbourServices& neighbours = context.app().neighbours;
+    const PlatformServices& platform = context.app().platform_services;
     // Asked for either way: a program that cannot say where it is changes nothing.
-    const auto exe = neighbours.current_exe_path();
+    const auto exe = platform.current_exe_path();
     if (!exe) return refuse(texts::kProgramNotFound);
-    return platform_answer(args.on ? neighbours.enable_autostart(*exe) : neighbours.disable_autostart());
+    return platform_answer(args.on ? platform.enable_autostart(*exe) : platform.disable_autostart());
 }
 
 // ---- open_data_folder, open_site, about ----

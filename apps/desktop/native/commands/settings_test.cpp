@@ -83,21 +83,25 @@ TEST(SetTheme, RefusesAnyOtherTextAndChangesNothing) {
 
 TEST(Autostart, RegistersTheRunningExecutableOrSaysWhereItIsNot) {
     CommandHarness h;
-    std::vector<std::string> calls;
-    bool enabled = false;
-    h.app.neighbours.is_autostart_enabled = [&] { return enabled; };
-    h.app.neighbours.current_exe_path = [] {
-        return std::optional<std::string>("/opt/kestovan/ostrel-desktop");
-    };
-    h.app.neighbours.enable_autostart = [&](std::string_view exe) -> engine::PlatformResult<void> {
-        calls.push_back("enable " + std::string(exe));
-        enabled = true;
-        return {};
-    };
-    h.app.neighbours.disable_autostart = [&]() -> engine::PlatformResult<void> {
-        calls.push_back("disable");
-        return std::unexpected(engine::platform_error::PermissionDenied{"로그인할 때 자동으로 시작하기"});
-    };
+    // Start at sign-in as the system keeps it: enabling works, disabling is refused.
+    struct System : DesktopPlatformServices {
+        bool is_autostart_enabled() const override { return enabled; }
+        std::optional<std::string> current_exe_path() const override { return exe; }
+        engine::PlatformResult<void> enable_autostart(std::string_view path) const override {
+            calls.push_back("enable " + std::string(path));
+            enabled = true;
+            return {};
+        }
+        engine::PlatformResult<void> disable_autostart() const override {
+            calls.push_back("disable");
+            return std::unexpected(engine::platform_error::PermissionDenied{"로그인할 때 자동으로 시작하기"});
+        }
+        mutable std::vector<std::string> calls;
+        mutable bool enabled = false;
+        std::optional<std::string> exe = "/opt/kestovan/ostrel-desktop";
+    } system;
+    const std::vector<std::string>& calls = system.calls;
+    h.app.platform_services.serve(system);
     EXPECT_EQ(h.call("main", "get_autostart"), answered("false"));
     EXPECT_EQ(h.call("main", "set_autostart", R"({"on":true})"), answered("null"));
     EXPECT_EQ(h.call("main", "get_autostart"), answered("true"));
@@ -109,7 +113,7 @@ TEST(Autostart, RegistersTheRunningExecutableOrSaysWhereItIsNot) {
     EXPECT_EQ(calls, (std::vector<std::string>{"enable /opt/kestovan/ostrel-desktop", "disable"}));
 
     // Without its own path the program changes nothing, whichever way it was asked.
-    h.app.neighbours.current_exe_path = [] { return std::optional<std::string>(); };
+    system.exe = std::nullopt;
     for (std::string_view args : {R"({"on":true})", R"({"on":false})"})
         EXPECT_EQ(
             h.call("main", "set_autostart", args),

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "app/neighbours.hpp"
 #include "browser/command_runner.hpp"
 #include "browser/tab_sets.hpp"
 #include "codecs/run_records.hpp"
+#include "devices/device_memory.hpp"
+#include "devices/program_file.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/support/overloaded.hpp"
@@ -144,7 +145,8 @@ std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_a
     if (!core::parse_uuid(pending->binding_id)) return std::unexpected(skill_not_found_error());
     if (pending->kind == storage::AppBindingKind::Path) {
         // Only the refusal matters here; the program's description is not kept.
-        if (auto program = app.neighbours.inspect_program_file(app, pending->target); !program)
+        if (!app.state.platform) return refuse(devices::text::kProgramMissing);
+        if (auto program = devices::inspect_program_file(*app.state.platform, pending->target); !program)
             return std::unexpected(std::move(program.error()));
     }
     return pending;
@@ -199,9 +201,10 @@ engine::ExecutionSummary run_prepared(const App& app, std::shared_ptr<const engi
     const engine::RunContext context{*platform, tab_sets, events, cancel, browser};
 
     if (!skill.actions.empty() && skill.actions.front().kind() == core::ActionKind::Compose) {
-        auto memory = app.neighbours.make_settings_memory(app, platform);
+        // The platform object outlives the memory: both live until the run ends.
+        devices::StoredSettingsMemory memory(*app.state.storage, *platform);
         const engine::CallableSkills called = prepared.called;
-        return engine::run_flow(skill, engine::RunTargets{}, called, *memory, context, false);
+        return engine::run_flow(skill, engine::RunTargets{}, called, memory, context, false);
     }
     return engine::run_skill_actions(skill, context);
 }

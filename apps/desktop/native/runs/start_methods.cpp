@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/neighbours.hpp"
 #include "app_keys/app_keys.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"

@@ -30,9 +30,7 @@ constexpr std::uint32_t kClickThrough = style::kLayered | style::kTransparent;
 class SurfaceWatcherTest : public ::testing::Test {
 protected:
     SurfaceWatcherTest() {
-        h.neighbours.set_webview_memory_target = [this](bool low) {
-            memory.push_back(low ? "low" : "normal");
-        };
+        h.platform_services.serve(memory_targets);
         h.shell.desktop().watch_calls([this](std::string_view call) {
             ++calls_watched;
             if (surface_locks_held()) calls_under_lock.emplace_back(call);
@@ -83,9 +81,16 @@ protected:
         return h.shell.desktop().call_count(platform::sim::call::kSetWindowLongPtr);
     }
 
+    // The web views' memory targets the surfaces set, in order; before the harness, whose threads
+    // may set one until it goes.
+    Strings memory;
+    struct MemoryTargets : DesktopPlatformServices {
+        explicit MemoryTargets(Strings& memory) : memory(memory) {}
+        void set_webview_memory_target(bool low) const override { memory.push_back(low ? "low" : "normal"); }
+        Strings& memory;
+    } memory_targets{memory};
     AppHarness h;
     SurfaceWatcher watcher{h.clock.now()};
-    Strings memory;
     std::uint64_t calls_watched = 0;
     Strings calls_under_lock;
 };

@@ -61,8 +61,7 @@ AppHarness::AppHarness(bool start, std::vector<platform::sim::NewMonitor> monito
     : data_folder(scratch.path() / "com.ostrel.desktop"),
       appdata(scratch.path()),
       desktop(desktop_of(clock, monitors)),
-      shell(config::create_context().value(), desktop.get()),
-      neighbours(neighbour_services()) {
+      shell(config::create_context().value(), desktop.get()) {
     if (storage::create_data_folder(data_folder)) throw std::runtime_error("no data folder");
     auto db = storage::open_database(storage::database_path(data_folder));
     if (!db) throw std::runtime_error(db.error().debug());

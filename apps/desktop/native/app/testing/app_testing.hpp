@@ -3,8 +3,11 @@
 // temporary folder that APPDATA names for the test's life, and the log read back without its times.
 //
 //     AppHarness h;                       // the library open, bar, panel and popup made
-//     h.neighbours.register_app_hotkey = [&](const App&, AppKey k) { … };
-//     setup_app(h.app());
+//     struct Packaged : DesktopPlatformServices {
+//         bool is_packaged_app() const override { return true; }
+//     } packaged;
+//     h.platform_services.serve(packaged);   // the program's own set until then
+//     setup_app(h.app(), parts);
 //     h.shell.drain();
 //     EXPECT_EQ(h.log(), (std::vector<std::string>{"[startup] KESTOVAN 1.3.2 ready"}));
 #include <filesystem>
@@ -16,7 +19,7 @@
 
 #include "app/app.hpp"
 #include "app/home_window.hpp"
-#include "app/neighbours.hpp"
+#include "app/platform_services.hpp"
 #include "app/surface_host.hpp"
 #include "ostrel-engine/testing/fake_platform.hpp"
 #include "ostrel-platform-windows/sim/sim_systems.hpp"
@@ -50,6 +53,51 @@ private:
 // The log's lines without their times: "[target] message".
 std::vector<std::string> read_log(const std::filesystem::path& data_folder);
 
+// The platform services a test chooses, changed while the handles made over it live: the program's
+// own set until `serve` names another, which must outlive its use.
+class ServedPlatformServices final : public PlatformServices {
+public:
+    void serve(const PlatformServices& services) { served_ = &services; }
+
+    bool is_packaged_app() const override { return served_->is_packaged_app(); }
+    std::expected<std::string, std::string> webview2_version() const override {
+        return served_->webview2_version();
+    }
+    engine::PlatformResult<void> prompt_webview2_install() const override {
+        return served_->prompt_webview2_install();
+    }
+    std::uint16_t user_default_ui_language() const override { return served_->user_default_ui_language(); }
+    void set_platform_english_texts(bool english) const override {
+        served_->set_platform_english_texts(english);
+    }
+    std::shared_ptr<const engine::PlatformOps> make_platform(const platform::Systems& systems,
+                                                             engine::AppLookup lookup) const override {
+        return served_->make_platform(systems, std::move(lookup));
+    }
+    std::optional<std::string> current_exe_path() const override { return served_->current_exe_path(); }
+    std::expected<std::filesystem::path, std::string> resource_folder() const override {
+        return served_->resource_folder();
+    }
+    engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe) const override {
+        return served_->migrate_legacy_autostart(exe);
+    }
+    bool is_autostart_enabled() const override { return served_->is_autostart_enabled(); }
+    engine::PlatformResult<void> enable_autostart(std::string_view exe) const override {
+        return served_->enable_autostart(exe);
+    }
+    engine::PlatformResult<void> disable_autostart() const override { return served_->disable_autostart(); }
+    std::optional<config::RgbaImage> load_program_icon_rgba(std::uint32_t size) const override {
+        return served_->load_program_icon_rgba(size);
+    }
+    void set_webview_memory_target(bool low) const override { served_->set_webview_memory_target(low); }
+    void set_window_icons(shell::Shell& shell, std::string_view label, double scale) const override {
+        served_->set_window_icons(shell, label, scale);
+    }
+
+private:
+    const PlatformServices* served_ = &desktop_platform_services();
+};
+
 class AppHarness {
 public:
     // `start`: the shell makes its start windows (bar, panel, popup), as the loop does. `monitors`: the
@@ -58,7 +106,8 @@ public:
     ~AppHarness();
 
     App app() {
-        return App{shell, *state, surfaces(), key_states, captures, home_window, threads, neighbours, args};
+        return App{shell,       *state,  surfaces(),        key_states, captures,
+                   home_window, threads, platform_services, args};
     }
     Surfaces surfaces() { return Surfaces{shell, *state->storage, surface_state, surface_host}; }
     // Writes or deletes a setting.
@@ -85,8 +134,8 @@ public:
     AppKeyStates key_states;
     ShortcutCaptureSlot captures{clock};
     HomeWindow home_window;
-    NeighbourServices neighbours;
-    FrameSurfaceHost surface_host{shell, neighbours};
+    ServedPlatformServices platform_services;
+    FrameSurfaceHost surface_host{shell, platform_services};
     std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
     BackgroundThreads threads;  // last: its threads end before the rest goes
 };

@@ -1,5 +1,5 @@
-// The program's own neighbour services where they already stand on the platform layer.
-#include "app/neighbours.hpp"
+// The program's own platform services where they stand on the platform layer.
+#include "app/platform_services.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ bool refused_as_not_supported(const engine::PlatformResult<void>& result) {
 }
 
 TEST(ProgramServices, StartAtSignInGoesThroughThePlatformStartUpBuilt) {
-    const NeighbourServices& services = neighbour_services();
+    const PlatformServices& services = desktop_platform_services();
     platform::testing::SimPlatform sim;
 
     // Before start-up built its platform the entry reads as off, and a change is refused, not reported
