@@ -170,7 +170,11 @@ describe('the home board', { timeout: 300000 }, () => {
     await menu.waitFor({ state: 'detached' });
     await volume.getByRole('button', { name: '출력 장치' }).filter({ hasText: 'Headphones' }).waitFor();
     await volume.getByRole('button', { name: '출력 장치' }).click();
-    assert.equal(await page.getByRole('menu', { name: '출력 장치' }).getByRole('menuitemradio', { name: /Headphones/ }).getAttribute('aria-checked'), 'true');
+    // The menu marks the output the system reports, which arrives with the refresh after the switch.
+    await page
+      .getByRole('menu', { name: '출력 장치' })
+      .getByRole('menuitemradio', { name: /Headphones/, checked: true })
+      .waitFor();
     await page.keyboard.press('Escape');
     assert.deepEqual(problems, []);
     await page.close();
