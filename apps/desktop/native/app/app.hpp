@@ -18,6 +18,7 @@
 namespace ostrel::desktop {
 
 class HomeWindow;
+struct Home;
 class PlatformServices;
 
 inline constexpr std::string_view kAutostartArgument = "--autostart";
@@ -38,6 +39,8 @@ struct App {
     const std::vector<std::string>& args;
 
     AppKeys app_keys() const { return AppKeys{surfaces, key_states, captures}; }
+    // The home window's handle (home_window.hpp).
+    Home home() const;
     // The configured application identifier.
     std::string_view identifier() const { return shell.context().identifier; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/asio/dispatch.hpp>
 
+#include "app/app.hpp"
 #include "app/platform_services.hpp"
 #include "app/theme.hpp"
 #include "ostrel-core/json/writer.hpp"
@@ -21,55 +22,56 @@ using shell::scaled;
 
 std::uint64_t minus_to_zero(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; }
 
-const config::WindowDefinition* main_definition(const App& app) {
-    const auto& windows = app.shell.context().windows;
+const config::WindowDefinition* main_definition(const shell::Shell& shell) {
+    const auto& windows = shell.context().windows;
     auto it = std::ranges::find(windows, kMainLabel, &config::WindowDefinition::label);
     return it == windows.end() ? nullptr : &*it;
 }
 
-void fit_to_screen(const App& app, const config::WindowDefinition& definition) {
-    auto monitor = app.shell.current_monitor(kMainLabel);
-    auto inner = app.shell.inner_size(kMainLabel);
-    auto outer = app.shell.outer_size(kMainLabel);
+void fit_to_screen(shell::Shell& shell, const config::WindowDefinition& definition) {
+    auto monitor = shell.current_monitor(kMainLabel);
+    auto inner = shell.inner_size(kMainLabel);
+    auto outer = shell.outer_size(kMainLabel);
     // Without them the window keeps its configured size and place.
     if (!monitor || !*monitor || !inner || !outer) return;
     const HomeWindowFit fit = fit_home_window(definition, **monitor, *inner, *outer);
-    (void)app.shell.set_min_inner_size(kMainLabel, fit.min_inner);
-    (void)app.shell.set_inner_size(kMainLabel, fit.inner);
-    (void)app.shell.set_outer_position(kMainLabel, fit.position);
+    (void)shell.set_min_inner_size(kMainLabel, fit.min_inner);
+    (void)shell.set_inner_size(kMainLabel, fit.inner);
+    (void)shell.set_outer_position(kMainLabel, fit.position);
 }
 
-void open_on_main_thread(const App& app, std::optional<MainIntent> intent) {
-    if (!app.shell.has_window(kMainLabel)) {
-        const config::WindowDefinition* definition = main_definition(app);
+void open_on_main_thread(const Home& home, std::optional<MainIntent> intent) {
+    shell::Shell& shell = home.shell;
+    if (!shell.has_window(kMainLabel)) {
+        const config::WindowDefinition* definition = main_definition(shell);
         if (!definition) return;
         {
             // A new page takes its start intent afresh; one kept for a former window goes.
-            auto home = take_lock(app.home_window.state);
-            home->ready = false;
-            home->pending.reset();
+            auto state = take_lock(home.window.state);
+            state->ready = false;
+            state->pending.reset();
         }
-        if (auto made = app.shell.create_window(*definition); !made) {
+        if (auto made = shell.create_window(*definition); !made) {
             write_log_line("home", "not made: " + made.error().message);
             return;
         }
-        fit_to_screen(app, *definition);
-        apply_theme_to_windows(app, read_stored_theme(app));
-        apply_window_icons(app, kMainLabel);
+        fit_to_screen(shell, *definition);
+        apply_theme_to_windows(shell, read_stored_theme(home.storage));
+        apply_window_icons(home, kMainLabel);
     }
     // An existing window keeps its size and place.
-    (void)app.shell.show(kMainLabel);
-    (void)app.shell.unminimize(kMainLabel);
-    (void)app.shell.set_focus(kMainLabel);
+    (void)shell.show(kMainLabel);
+    (void)shell.unminimize(kMainLabel);
+    (void)shell.set_focus(kMainLabel);
     if (!intent) return;
     {
-        auto home = take_lock(app.home_window.state);
-        if (!home->ready) {
-            home->pending = std::move(intent);
+        auto state = take_lock(home.window.state);
+        if (!state->ready) {
+            state->pending = std::move(intent);
             return;
         }
     }
-    (void)app.shell.emit_all(main_intent_event(*intent), main_intent_payload_json(*intent));
+    (void)shell.emit_all(main_intent_event(*intent), main_intent_payload_json(*intent));
 }
 
 }  // namespace
@@ -112,9 +114,9 @@ HomeWindowFit fit_home_window(const config::WindowDefinition& definition, const 
     return {{mw, h}, {w, h}, {shell::saturate_i32(x), shell::saturate_i32(y)}};
 }
 
-void open_main_window_with_intent(const App& app, std::optional<MainIntent> intent) {
-    boost::asio::dispatch(app.shell.main_context(), [app, intent = std::move(intent)]() mutable {
-        open_on_main_thread(app, std::move(intent));
+void open_main_window_with_intent(const Home& home, std::optional<MainIntent> intent) {
+    boost::asio::dispatch(home.shell.main_context(), [home, intent = std::move(intent)]() mutable {
+        open_on_main_thread(home, std::move(intent));
     });
 }
 
@@ -124,23 +126,23 @@ std::optional<MainIntent> take_pending_main_intent(HomeWindow& home) {
     return std::exchange(state->pending, std::nullopt);
 }
 
-void dismiss_main_window(const App& app) {
-    boost::asio::dispatch(app.shell.main_context(), [app] {
-        if (!app.shell.has_window(kMainLabel)) return;
-        take_lock(app.home_window.state)->ready = false;
-        (void)app.shell.destroy(kMainLabel);
+void dismiss_main_window(const Home& home) {
+    boost::asio::dispatch(home.shell.main_context(), [home] {
+        if (!home.shell.has_window(kMainLabel)) return;
+        take_lock(home.window.state)->ready = false;
+        (void)home.shell.destroy(kMainLabel);
     });
 }
 
-void apply_window_icons(const App& app, std::string_view label) {
-    if (!app.shell.native_handle(label)) return;
-    const double scale = app.shell.scale_factor(label).value_or(1.0);
-    app.platform_services.set_window_icons(app.shell, label, scale);
+void apply_window_icons(const Home& home, std::string_view label) {
+    if (!home.shell.native_handle(label)) return;
+    const double scale = home.shell.scale_factor(label).value_or(1.0);
+    home.platform.set_window_icons(home.shell, label, scale);
 }
 
-void on_second_instance(const App& app, const std::vector<std::string>& argv, const std::string& /*cwd*/) {
+void on_second_instance(const Home& home, const std::vector<std::string>& argv, const std::string& /*cwd*/) {
     if (has_autostart_argument(argv)) return;  // a start at sign-in while the program runs
-    open_main_window_with_intent(app);
+    open_main_window_with_intent(home);
 }
 
 }  // namespace ostrel::desktop

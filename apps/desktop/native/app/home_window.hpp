@@ -12,11 +12,13 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
-#include "app/app.hpp"
 #include "codecs/main_intent.hpp"
 #include "config/app_config.hpp"
 #include "ostrel-core/support/named_lock.hpp"
+#include "ostrel-storage/database.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop {
 
@@ -45,6 +47,18 @@ public:
     core::NamedLock<HomeWindowState> state{"home window state"};
 };
 
+class PlatformServices;
+
+// What the home window's operations reach: the shell, the window's own state, the library (for the
+// theme a new window takes) and the system (for its icons). Everything it names outlives it; a copy
+// is what a call posted to the main thread takes with it.
+struct Home {
+    shell::Shell& shell;
+    HomeWindow& window;
+    core::NamedLock<storage::Database>& storage;
+    const PlatformServices& platform;
+};
+
 // Where a new home window goes on its monitor: every size in physical pixels.
 struct HomeWindowFit {
     shell::PhysicalSize min_inner;
@@ -60,18 +74,18 @@ HomeWindowFit fit_home_window(const config::WindowDefinition& definition, const 
 
 // Shows the home window, building it when missing, and delivers the intent. Runs on the main thread
 // (posted there when called from elsewhere); every failure is handled inside.
-void open_main_window_with_intent(const App& app, std::optional<MainIntent> intent = std::nullopt);
+void open_main_window_with_intent(const Home& home, std::optional<MainIntent> intent = std::nullopt);
 
 // Marks the page ready and hands out the kept intent, leaving none.
 std::optional<MainIntent> take_pending_main_intent(HomeWindow& home);
 
 // Takes the home window down (no close request is raised); the kept intent stays. On the main thread.
-void dismiss_main_window(const App& app);
+void dismiss_main_window(const Home& home);
 
 // Sets the window's icons for its scale factor (1 when it cannot be read); nothing without a handle.
-void apply_window_icons(const App& app, std::string_view label);
+void apply_window_icons(const Home& home, std::string_view label);
 
 // A later start's command line: opens the home window unless it was a start at sign-in.
-void on_second_instance(const App& app, const std::vector<std::string>& argv, const std::string& cwd);
+void on_second_instance(const Home& home, const std::vector<std::string>& argv, const std::string& cwd);
 
 }  // namespace ostrel::desktop

@@ -95,7 +95,7 @@ TEST(MainIntentEvents, EachIntentHasItsEventAndPayload) {
 class HomeWindowTest : public ::testing::Test {
 protected:
     void open(std::optional<MainIntent> intent = std::nullopt) {
-        open_main_window_with_intent(h.app(), std::move(intent));
+        open_main_window_with_intent(h.app().home(), std::move(intent));
         h.shell.drain();
     }
     std::vector<std::string> opened_events() {
@@ -142,7 +142,7 @@ TEST(HomeWindowOnAScaledMonitor, TheWorkedCase) {
                          .primary = true,
                          .device = {},
                          .scale = 1.5}});
-    open_main_window_with_intent(h.app());
+    open_main_window_with_intent(h.app().home());
     h.shell.drain();
     const auto main = h.shell.window_state("main");
     ASSERT_TRUE(main);
@@ -176,7 +176,7 @@ TEST_F(HomeWindowTest, AnIntentIsKeptUntilThePageTakesItOnce) {
 TEST_F(HomeWindowTest, ADismissedWindowIsBuiltAgainAndItsPageTakesItsIntentAfresh) {
     open(intent::Home{});
     EXPECT_EQ(take_pending_main_intent(h.home_window), (MainIntent{intent::Home{}}));
-    dismiss_main_window(h.app());
+    dismiss_main_window(h.app().home());
     h.shell.drain();
     EXPECT_FALSE(h.shell.has_window("main"));
 
@@ -185,7 +185,7 @@ TEST_F(HomeWindowTest, ADismissedWindowIsBuiltAgainAndItsPageTakesItsIntentAfres
     open();
     EXPECT_TRUE(h.shell.has_window("main"));
     EXPECT_EQ(take_pending_main_intent(h.home_window), std::nullopt);
-    dismiss_main_window(h.app());
+    dismiss_main_window(h.app().home());
     h.shell.drain();
     h.shell.clear_events();
     open(intent::PadEditor{});
@@ -193,17 +193,17 @@ TEST_F(HomeWindowTest, ADismissedWindowIsBuiltAgainAndItsPageTakesItsIntentAfres
     EXPECT_EQ(take_pending_main_intent(h.home_window), (MainIntent{intent::PadEditor{}}));
 
     // Dismissing without a window does nothing.
-    dismiss_main_window(h.app());
-    dismiss_main_window(h.app());
+    dismiss_main_window(h.app().home());
+    dismiss_main_window(h.app().home());
     h.shell.drain();
     EXPECT_FALSE(h.shell.has_window("main"));
 }
 
 TEST_F(HomeWindowTest, ASecondStartOpensTheHomeUnlessItCameAtSignIn) {
-    on_second_instance(h.app(), {"/opt/ostrel-desktop", "--autostart"}, "/");
+    on_second_instance(h.app().home(), {"/opt/ostrel-desktop", "--autostart"}, "/");
     h.shell.drain();
     EXPECT_FALSE(h.shell.has_window("main"));
-    on_second_instance(h.app(), {"/opt/ostrel-desktop", "--AUTOSTART"}, "/");
+    on_second_instance(h.app().home(), {"/opt/ostrel-desktop", "--AUTOSTART"}, "/");
     h.shell.drain();
     EXPECT_TRUE(h.shell.has_window("main"));
     EXPECT_EQ(take_pending_main_intent(h.home_window), std::nullopt);
@@ -224,7 +224,7 @@ TEST(HomeWindowWithoutDefinition, NothingHappensAndNothingIsLogged) {
                   h.threads,
                   h.platform_services,
                   h.args};
-    open_main_window_with_intent(app, intent::Home{});
+    open_main_window_with_intent(app.home(), intent::Home{});
     shell.drain();
     EXPECT_FALSE(shell.has_window("main"));
     EXPECT_EQ(take_pending_main_intent(h.home_window), std::nullopt);

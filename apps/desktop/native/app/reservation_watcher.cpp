@@ -5,6 +5,7 @@
 
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/reservations.hpp"
+#include "process/background.hpp"
 #include "process/log.hpp"
 
 namespace ostrel::desktop {
@@ -22,13 +23,11 @@ engine::PlatformResult<void> run_operation(const engine::PlatformOps& platform,
 
 }  // namespace
 
-std::int64_t ReservationWatcher::now_s() const {
-    return std::max<std::int64_t>(app_.state.clock.wall_s(), 0);
-}
+std::int64_t ReservationWatcher::now_s() const { return std::max<std::int64_t>(state_.clock.wall_s(), 0); }
 
 bool ReservationWatcher::start() {
     {
-        auto db = take_lock(*app_.state.storage);
+        auto db = take_lock(*state_.storage);
         if (auto swept = storage::sweep_reservations_at_startup(*db, now_s()); !swept) {
             write_log_line(kLogTarget, swept.error());
             return false;
@@ -46,7 +45,7 @@ void ReservationWatcher::tick() {
 
 bool ReservationWatcher::due_now(std::int64_t now) {
     auto due = [&] {
-        auto db = take_lock(*app_.state.storage);
+        auto db = take_lock(*state_.storage);
         return storage::has_due_reservations(*db, now);
     }();
     if (!due) write_log_line(kLogTarget, due.error());
@@ -54,10 +53,10 @@ bool ReservationWatcher::due_now(std::int64_t now) {
 }
 
 void ReservationWatcher::claim_and_carry_out(std::int64_t now) {
-    if (auto guard = begin_exclusive_action(app_.state.active_run)) {
+    if (auto guard = begin_exclusive_action(state_.active_run)) {
         for (;;) {
             auto claimed = [&] {
-                auto db = take_lock(*app_.state.storage);
+                auto db = take_lock(*state_.storage);
                 return storage::claim_due_reservations(*db, now, previous_check_);
             }();
             if (!claimed) {
@@ -75,7 +74,7 @@ void ReservationWatcher::carry_out(const storage::ClaimedReservation& claimed) {
     std::optional<std::string> message;
     engine::PlatformResult<void> outcome = std::unexpected(
         engine::PlatformError(engine::platform_error::NotSupported{claimed.reservation.operation}));
-    if (app_.state.platform) outcome = run_operation(*app_.state.platform, claimed);
+    if (state_.platform) outcome = run_operation(*state_.platform, claimed);
     if (!outcome) {
         state = storage::reservation_state::kNeedsAttention;
         message = outcome.error().display();
@@ -83,15 +82,15 @@ void ReservationWatcher::carry_out(const storage::ClaimedReservation& claimed) {
             message = std::string(kCloseCheckPrefix) + *message;
     }
     {
-        auto db = take_lock(*app_.state.storage);
+        auto db = take_lock(*state_.storage);
         if (auto written = storage::set_reservation_state(*db, claimed.reservation, state, message); !written)
             write_log_line(kLogTarget, written.error());
     }
-    (void)app_.shell.emit_all(kReservationsChangedEvent, "null");
+    (void)shell_.emit_all(kReservationsChangedEvent, "null");
 }
 
-void watch_reservations(const App& app, std::stop_token stop) {
-    ReservationWatcher watcher(app);
+void watch_reservations(shell::Shell& shell, AppState& state, std::stop_token stop) {
+    ReservationWatcher watcher(shell, state);
     if (!watcher.start()) return;
     while (!wait_for_stop(stop, std::chrono::seconds(1))) watcher.tick();
 }

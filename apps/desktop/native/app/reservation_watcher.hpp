@@ -19,8 +19,9 @@
 #include <cstdint>
 #include <stop_token>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "ostrel-storage/reservations.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop {
 
@@ -30,7 +31,8 @@ inline constexpr std::string_view kCloseCheckPrefix = "닫기 결과를 확인�
 
 class ReservationWatcher {
 public:
-    explicit ReservationWatcher(const App& app) : app_(app) {}
+    // Both outlive the watcher.
+    ReservationWatcher(shell::Shell& shell, AppState& state) : shell_(shell), state_(state) {}
 
     // The start-up sweep; false when it failed (logged under "reservations"): then nothing may be
     // carried out until the program starts again.
@@ -45,11 +47,12 @@ private:
     void claim_and_carry_out(std::int64_t now);
     void carry_out(const storage::ClaimedReservation& claimed);
 
-    App app_;
+    shell::Shell& shell_;
+    AppState& state_;
     std::int64_t previous_check_ = 0;
 };
 
 // The thread body: the sweep, then a tick every second until stopped.
-void watch_reservations(const App& app, std::stop_token stop);
+void watch_reservations(shell::Shell& shell, AppState& state, std::stop_token stop);
 
 }  // namespace ostrel::desktop

@@ -12,7 +12,6 @@
 #include "app/home_window.hpp"
 #include "app/machine.hpp"
 #include "app/setup.hpp"
-#include "app/surface_host.hpp"
 #include "app/whats_new.hpp"
 #include "app/window_events.hpp"
 #include "config/app_context.hpp"
@@ -176,8 +175,6 @@ int run_app(const RunOptions& options) {
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
         return platform.make_platform(machine.systems(), std::move(lookup));
     });
-    SurfaceState surfaces;
-    surfaces.windows = std::make_shared<const platform::SurfaceWindows>(machine.systems());
     const config::AppContext context = build_context();
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;
@@ -189,18 +186,25 @@ int run_app(const RunOptions& options) {
     WindowAnnouncer announcer(*web_shell);
     web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
 
-    AppKeyStates key_states;
-    ShortcutCaptureSlot captures(state->clock);
+    const std::unique_ptr<FeatureStates> features =
+        options.make_feature_states(FeatureWiring{*web_shell, *state, machine.systems(), platform});
     HomeWindow home_window;
     BackgroundThreads threads;
-    const FrameSurfaceHost surface_host(*web_shell, platform);
-    const App app{*web_shell, *state,   Surfaces{*web_shell, *state->storage, surfaces, surface_host},
-                  key_states, captures, home_window,
-                  threads,    platform, args};
+    const App app{*web_shell,
+                  *state,
+                  Surfaces{*web_shell, *state->storage, features->surfaces, *features->surface_host},
+                  features->key_states,
+                  features->captures,
+                  home_window,
+                  threads,
+                  platform,
+                  args};
 
     web_shell->adopt_single_instance(std::move(std::get<0>(*guard)));
     web_shell->set_second_instance_handler(
-        [app](std::vector<std::string> argv, std::string cwd) { on_second_instance(app, argv, cwd); });
+        [home = app.home()](std::vector<std::string> argv, std::string cwd) {
+            on_second_instance(home, argv, cwd);
+        });
     web_shell->set_setup_routine([app, &parts, &announcer]() -> shell::ShellResult<void> {
         auto done = setup_app(app, parts);
         if (!done) {

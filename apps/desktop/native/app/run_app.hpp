@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/feature_states.hpp"
 #include "app/platform_services.hpp"
 #include "app/setup_parts.hpp"
 #include "process/own_process.hpp"  // program_arguments
@@ -43,8 +44,10 @@ struct RunOptions {
     // Test builds only: called when the shell is built, before its loop runs; what it returns is kept
     // until the loop has ended and goes before the shell does.
     std::function<std::shared_ptr<void>(shell::WebShell&)> on_shell_built;
-    // What the program asks of the system, and the features it starts; both must be given.
+    // What the program asks of the system, the features' states for the run, and the features it
+    // starts; all three must be given.
     const PlatformServices* platform_services = nullptr;
+    std::function<std::unique_ptr<FeatureStates>(const FeatureWiring&)> make_feature_states;
     const SetupParts* setup_parts = nullptr;
 };
 

@@ -68,9 +68,9 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
         start_thread(app, parts, &SetupParts::register_start_shortcuts);
     }
 
-    apply_theme_to_windows(app, read_stored_theme(app));
+    apply_theme_to_windows(app.shell, read_stored_theme(*app.state.storage));
 
-    if (!has_autostart_argument(app.args)) open_main_window_with_intent(app);
+    if (!has_autostart_argument(app.args)) open_main_window_with_intent(app.home());
 
     start_thread(app, parts, &SetupParts::run_installed_apps_prefetch);
 

@@ -227,16 +227,16 @@ TEST(Theme, ExactNamesElseTheSystem) {
 
     AppHarness h;
     h.set_setting(kThemeKey, "light");
-    EXPECT_EQ(read_stored_theme(h.app()), "light");
-    apply_theme_to_windows(h.app(), "light");
+    EXPECT_EQ(read_stored_theme(*h.state->storage), "light");
+    apply_theme_to_windows(h.shell, "light");
     for (std::string_view label : {"bar", "panel", "popup"})
         EXPECT_EQ(h.shell.window_state(label)->settings.theme, shell::Theme::Light) << label;
-    apply_theme_to_windows(h.app(), "Dark");  // follows the system again
+    apply_theme_to_windows(h.shell, "Dark");  // follows the system again
     EXPECT_EQ(h.shell.window_state("bar")->settings.theme, std::nullopt);
     // A value the library cannot read counts as none.
     ASSERT_TRUE(
         take_lock(*h.state->storage)->execute("UPDATE settings SET value = X'00' WHERE key = 'theme'"));
-    EXPECT_EQ(read_stored_theme(h.app()), std::nullopt);
+    EXPECT_EQ(read_stored_theme(*h.state->storage), std::nullopt);
 }
 
 }  // namespace

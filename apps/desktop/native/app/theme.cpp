@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ostrel-storage/settings.hpp"
+#include "process/locks.hpp"
 
 namespace ostrel::desktop {
 
@@ -12,17 +13,17 @@ std::optional<shell::Theme> theme_from_text(std::optional<std::string_view> text
     return std::nullopt;
 }
 
-std::optional<std::string> read_stored_theme(const App& app) {
-    auto value = storage::read_setting(*take_lock(*app.state.storage), kThemeKey);
+std::optional<std::string> read_stored_theme(core::NamedLock<storage::Database>& storage) {
+    auto value = storage::read_setting(*take_lock(storage), kThemeKey);
     if (!value) return std::nullopt;
     return std::move(*value);
 }
 
-void apply_theme_to_windows(const App& app, const std::optional<std::string>& text) {
+void apply_theme_to_windows(shell::Shell& shell, const std::optional<std::string>& text) {
     static constexpr std::array<std::string_view, 4> kOrder{"main", "bar", "panel", "popup"};
     const auto theme = theme_from_text(text ? std::optional<std::string_view>(*text) : std::nullopt);
     for (std::string_view label : kOrder) {
-        if (app.shell.has_window(label)) (void)app.shell.set_theme(label, theme);
+        if (shell.has_window(label)) (void)shell.set_theme(label, theme);
     }
 }
 

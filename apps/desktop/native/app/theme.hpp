@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "ostrel-core/support/named_lock.hpp"
+#include "ostrel-storage/database.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop {
 
@@ -15,10 +17,10 @@ inline constexpr std::string_view kThemeKey = "theme";
 std::optional<shell::Theme> theme_from_text(std::optional<std::string_view> text);
 
 // The stored choice under "storage lock"; a failed read counts as none.
-std::optional<std::string> read_stored_theme(const App& app);
+std::optional<std::string> read_stored_theme(core::NamedLock<storage::Database>& storage);
 
 // Sets the theme of main, bar, panel and popup, in that order, where the window exists; a window
 // whose theme cannot be set is skipped.
-void apply_theme_to_windows(const App& app, const std::optional<std::string>& text);
+void apply_theme_to_windows(shell::Shell& shell, const std::optional<std::string>& text);
 
 }  // namespace ostrel::desktop

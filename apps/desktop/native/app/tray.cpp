@@ -28,7 +28,7 @@ constexpr TrayItem kTrayItems[] = {
 // Asks the drawer to close, then brings up the home.
 void open_home(const App& app) {
     (void)app.shell.emit_to("popup", kSurfaceCloseRequestedEvent, "null");
-    open_main_window_with_intent(app, intent::Home{});
+    open_main_window_with_intent(app.home(), intent::Home{});
 }
 
 }  // namespace
@@ -38,10 +38,10 @@ std::uint32_t tray_icon_size(const std::optional<shell::MonitorInfo>& primary) {
     return static_cast<std::uint32_t>(std::lround(std::max(primary->scale_factor, 1.0) * kTrayIconBase));
 }
 
-std::vector<shell::TrayMenuItem> build_tray_menu(const App& app) {
+std::vector<shell::TrayMenuItem> build_tray_menu(core::NamedLock<storage::Database>& storage) {
     std::vector<shell::TrayMenuItem> menu;
     for (const TrayItem& item : kTrayItems) {
-        const bool english = read_ui_locale(*app.state.storage) == "en";
+        const bool english = read_ui_locale(storage) == "en";
         menu.push_back({std::string(item.id), std::string(english ? item.english : item.korean)});
     }
     return menu;
@@ -58,17 +58,17 @@ shell::ShellResult<void> build_tray(const App& app) {
         const config::RgbaImage* fallback = app.shell.context().default_window_icon;
         tray.icon = fallback ? *fallback : config::default_window_icon();
     }
-    tray.menu = build_tray_menu(app);
+    tray.menu = build_tray_menu(*app.state.storage);
     tray.show_menu_on_left_click = false;
     tray.on_menu_item = [app](std::string_view id) { on_tray_menu_event(app, id); };
     tray.on_icon_event = [app](const shell::TrayIconEvent& event) { on_tray_icon_event(app, event); };
     return app.shell.create_tray(std::move(tray));
 }
 
-shell::ShellResult<void> relabel_tray(const App& app) {
-    if (!app.shell.has_tray(kTrayId)) return {};
-    if (auto set = app.shell.set_tray_menu(kTrayId, build_tray_menu(app)); !set) return set;
-    return app.shell.set_tray_tooltip(kTrayId, std::string(kTrayTooltip));
+shell::ShellResult<void> relabel_tray(shell::Shell& shell, core::NamedLock<storage::Database>& storage) {
+    if (!shell.has_tray(kTrayId)) return {};
+    if (auto set = shell.set_tray_menu(kTrayId, build_tray_menu(storage)); !set) return set;
+    return shell.set_tray_tooltip(kTrayId, std::string(kTrayTooltip));
 }
 
 bool cursor_on_tray_icon(shell::Shell& shell) {
@@ -80,7 +80,7 @@ void on_tray_menu_event(const App& app, std::string_view item_id) {
     if (item_id == "open") {
         open_home(app);
     } else if (item_id == "settings") {
-        open_main_window_with_intent(app, intent::Settings{});
+        open_main_window_with_intent(app.home(), intent::Settings{});
     } else if (item_id == "pad") {
         (void)open_popup_pad(app.surfaces, false);
     } else if (item_id == "quit") {

@@ -17,13 +17,13 @@ inline constexpr std::string_view kTrayTooltip = "KESTOVAN";
 std::uint32_t tray_icon_size(const std::optional<shell::MonitorInfo>& primary);
 
 // The four items, each label in the locale its own read of the setting gives.
-std::vector<shell::TrayMenuItem> build_tray_menu(const App& app);
+std::vector<shell::TrayMenuItem> build_tray_menu(core::NamedLock<storage::Database>& storage);
 
 // Builds the icon with its menu and handlers, once, at setup.
 shell::ShellResult<void> build_tray(const App& app);
 
 // Puts the menu in the current locale on the icon, and the tooltip again; nothing without an icon.
-shell::ShellResult<void> relabel_tray(const App& app);
+shell::ShellResult<void> relabel_tray(shell::Shell& shell, core::NamedLock<storage::Database>& storage);
 
 // True when the pointer lies on the tray icon "ostrel"; false when the icon or its place is unknown.
 bool cursor_on_tray_icon(shell::Shell& shell);

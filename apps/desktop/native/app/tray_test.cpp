@@ -59,10 +59,10 @@ TEST(TrayMenu, LabelledInEnglishOnlyForExactlyEn) {
 
 TEST(TrayMenu, RelabelledInPlaceWhenTheLanguageChanges) {
     AppHarness h;
-    EXPECT_TRUE(relabel_tray(h.app()));  // no icon yet: nothing to do
+    EXPECT_TRUE(relabel_tray(h.shell, *h.state->storage));  // no icon yet: nothing to do
     ASSERT_TRUE(build_tray(h.app()));
     h.set_setting(kUiLocaleKey, "en");
-    ASSERT_TRUE(relabel_tray(h.app()));
+    ASSERT_TRUE(relabel_tray(h.shell, *h.state->storage));
     EXPECT_EQ(labels(*h.shell.tray_state(kTrayId)), kEnglish);
     // The same ids and handlers: Quit still ends the program.
     ASSERT_TRUE(h.shell.choose_tray_item(kTrayId, "quit"));

@@ -13,28 +13,28 @@ using shell::WindowEventKind;
 
 // A focus loss after which the window is no longer in front (or whose handle cannot be read). A
 // window that cannot be found by its label has lost nothing.
-bool lost_attention(const App& app, std::string_view label, const shell::WindowEvent& event) {
+bool lost_attention(shell::Shell& shell, std::string_view label, const shell::WindowEvent& event) {
     if (event.kind() != WindowEventKind::Focused || event.gained_focus()) return false;
-    if (!app.shell.has_window(label)) return false;
-    const auto handle = app.shell.native_handle(label);
-    return !handle || app.shell.foreground_window() != handle;
+    if (!shell.has_window(label)) return false;
+    const auto handle = shell.native_handle(label);
+    return !handle || shell.foreground_window() != handle;
 }
 
-bool visible(const App& app, std::string_view label) { return app.shell.is_visible(label).value_or(false); }
+bool visible(shell::Shell& shell, std::string_view label) { return shell.is_visible(label).value_or(false); }
 
 }  // namespace
 
 void on_window_event(const App& app, std::string_view label, shell::WindowEvent& event) {
     if (label == "main" && event.kind() == WindowEventKind::ScaleFactorChanged) {
-        if (app.shell.has_window("main")) apply_window_icons(app, "main");
+        if (app.shell.has_window("main")) apply_window_icons(app.home(), "main");
         return;
     }
-    const bool lost = lost_attention(app, label, event);
+    const bool lost = lost_attention(app.shell, label, event);
 
-    if (label == "bar" && lost && visible(app, "bar") && !load_quickbar_pinned(app.surfaces))
+    if (label == "bar" && lost && visible(app.shell, "bar") && !load_quickbar_pinned(app.surfaces))
         (void)app.shell.emit_to("bar", kSurfaceDismissEvent, "null");
 
-    if (label == "popup" && lost && visible(app, "popup")) {
+    if (label == "popup" && lost && visible(app.shell, "popup")) {
         remember_outside_foreground(app.surfaces, "popup");
         // The click on the tray icon that took the focus away closes the drawer itself.
         if (cursor_on_tray_icon(app.shell)) return;
@@ -42,7 +42,7 @@ void on_window_event(const App& app, std::string_view label, shell::WindowEvent&
             (void)app.shell.emit_to("popup", kSurfaceDismissEvent, "null");
     }
 
-    if (label == "panel" && lost && visible(app, "panel"))
+    if (label == "panel" && lost && visible(app.shell, "panel"))
         (void)app.shell.emit_to("panel", kSurfaceDismissEvent, "null");
 
     const bool close = event.kind() == WindowEventKind::CloseRequested;

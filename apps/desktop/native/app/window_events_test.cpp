@@ -19,7 +19,7 @@ protected:
     WindowEventsTest() {
         h.shell.set_window_event_handler(
             [this](std::string_view label, shell::WindowEvent& e) { on_window_event(h.app(), label, e); });
-        open_main_window_with_intent(h.app());
+        open_main_window_with_intent(h.app().home());
         h.shell.drain();
         h.shell.clear_events();
     }

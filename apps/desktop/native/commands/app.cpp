@@ -42,7 +42,7 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
     }
     const App& app = context.app();
     app.platform_services.set_platform_english_texts(args.locale == "en");
-    if (auto relabelled = relabel_tray(app); !relabelled)
+    if (auto relabelled = relabel_tray(app.shell, *app.state.storage); !relabelled)
         context.log().write_log_line("locale-tray", relabelled.error().message);
     (void)app.shell.emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));
     return args.locale;

@@ -226,7 +226,7 @@ TEST_F(AppKeysTest, APressSummonsTheBarOrOpensTheDrawerUnlessARecordingTakesIt) 
 
     // A recording on the settings page takes the press and the release; nothing else happens.
     (void)h.call("main", "close_pad");
-    open_main_window_with_intent(h.handle());
+    open_main_window_with_intent(h.handle().home());
     (void)h.app.shell.set_focus("main");
     h.app.shell.drain();
     ASSERT_EQ(h.call("main", "set_shortcut_capture", R"({"capturing":true,"session":"s-1"})"),

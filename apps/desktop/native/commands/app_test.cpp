@@ -174,9 +174,9 @@ TEST(TakeMainIntent, GivesTheKeptIntentOnceAndIgnoresItsArguments) {
         CommandHarness h;
         EXPECT_EQ(h.call("main", "take_main_intent"), answered("null"));
         // The page that took its start intent is ready: the next home window's page starts afresh.
-        dismiss_main_window(h.handle());
+        dismiss_main_window(h.handle().home());
         h.app.shell.drain();
-        open_main_window_with_intent(h.handle(), intent);
+        open_main_window_with_intent(h.handle().home(), intent);
         h.app.shell.drain();
         EXPECT_EQ(h.call("main", "take_main_intent", R"({"kind":"home"})"), answered(std::string(answer)));
         EXPECT_EQ(h.call("main", "take_main_intent"), answered("null"));

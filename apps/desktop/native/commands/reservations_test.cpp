@@ -70,7 +70,7 @@ protected:
     }
 
     CommandHarness h;
-    ReservationWatcher watcher{h.handle()};
+    ReservationWatcher watcher{h.handle().shell, h.handle().state};
 };
 
 TEST_F(Reservations, AReservedStartOpensTheProgramOnTheDesktopAtItsSecond) {

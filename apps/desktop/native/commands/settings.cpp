@@ -47,7 +47,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
         }
         if (failed) return storage_failure(std::move(*failed), context.log());
     }
-    apply_theme_to_windows(context.app(), args.theme);
+    apply_theme_to_windows(context.app().shell, args.theme);
     (void)context.shell().emit_all(kThemeChangedEvent, core::json::write_json_document_as(args.theme));
     return {};
 }

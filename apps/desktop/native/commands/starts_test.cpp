@@ -272,7 +272,7 @@ protected:
         EXPECT_EQ(
             h.call("main", "set_starts", set_args(id_text(3), starts_json(true, shortcut("Ctrl+Alt+C")))),
             answered("null"));
-        open_main_window_with_intent(h.handle());
+        open_main_window_with_intent(h.handle().home());
         (void)h.app.shell.set_focus("main");
         h.app.shell.drain();
         h.app.shell.clear_events();

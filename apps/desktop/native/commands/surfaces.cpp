@@ -73,7 +73,7 @@ std::string_view background_notice(bool panel_shown, bool english) {
 void close_main_window(const NoArguments&, CommandContext& context) {
     const App& app = context.app();
     cancel_shortcut_capture(app.shell, app.captures, "main");
-    dismiss_main_window(app);
+    dismiss_main_window(app.home());
     const bool first = take_close_hint(*take_lock(*app.state.storage));
     if (!first) return;
     const std::string_view text =
@@ -85,7 +85,7 @@ void close_main_window(const NoArguments&, CommandContext& context) {
 }
 
 void open_quickbar_home(const NoArguments&, CommandContext& context) {
-    open_main_window_with_intent(context.app(), intent::Quickbar{});
+    open_main_window_with_intent(context.app().home(), intent::Quickbar{});
 }
 
 struct IdArgs {
@@ -95,7 +95,7 @@ constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 // The id is the home page's to look up; one that names no skill still opens the home window.
 void open_skill_editor(const IdArgs& args, CommandContext& context) {
-    open_main_window_with_intent(context.app(), intent::Editor{args.id});
+    open_main_window_with_intent(context.app().home(), intent::Editor{args.id});
 }
 
 void quit_app(const NoArguments&, CommandContext& context) { context.shell().exit(0); }

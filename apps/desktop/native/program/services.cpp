@@ -1,6 +1,7 @@
 #include "program/services.hpp"
 
 #include "program/command_handler.hpp"
+#include "program/feature_states.hpp"
 #include "program/setup_parts.hpp"
 
 namespace ostrel::desktop {
@@ -11,6 +12,7 @@ RunOptions program_run_options(int argc, char** argv) {
     options.args = program_arguments(argc, argv);
     options.command_handler = make_command_handler;
     options.platform_services = &desktop_platform_services();
+    options.make_feature_states = make_feature_states;
     options.setup_parts = &parts;
     return options;
 }

@@ -26,7 +26,7 @@ void ProgramSetupParts::update_edge_handle(const Surfaces& surfaces) const {
 }
 
 void ProgramSetupParts::watch_reservations(const App& app, std::stop_token stop) const {
-    desktop::watch_reservations(app, std::move(stop));
+    desktop::watch_reservations(app.shell, app.state, std::move(stop));
 }
 
 void ProgramSetupParts::register_start_shortcuts(const App& app, std::stop_token stop) const {

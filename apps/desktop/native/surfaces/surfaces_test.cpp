@@ -268,7 +268,7 @@ TEST_F(SurfaceWatcherTest, ThirtyIdleSecondsLowerTheMemoryTargetOnceAndActivityR
     EXPECT_EQ(memory, (Strings{"low", "normal"}));
     // So is a home window, shown or not.
     (void)h.shell.hide("popup");
-    open_main_window_with_intent(h.app());
+    open_main_window_with_intent(h.app().home());
     h.shell.drain();
     (void)h.shell.hide("main");
     h.clock.advance(std::chrono::seconds(60));
