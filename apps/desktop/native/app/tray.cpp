@@ -26,9 +26,9 @@ constexpr TrayItem kTrayItems[] = {
 };
 
 // Asks the drawer to close, then brings up the home.
-void open_home(const App& app) {
-    (void)app.shell.emit_to("popup", kSurfaceCloseRequestedEvent, "null");
-    open_main_window_with_intent(app.home(), intent::Home{});
+void open_home(const Home& home) {
+    (void)home.shell.emit_to("popup", kSurfaceCloseRequestedEvent, "null");
+    open_main_window_with_intent(home, intent::Home{});
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ bool cursor_on_tray_icon(shell::Shell& shell) {
 
 void on_tray_menu_event(const App& app, std::string_view item_id) {
     if (item_id == "open") {
-        open_home(app);
+        open_home(app.home());
     } else if (item_id == "settings") {
         open_main_window_with_intent(app.home(), intent::Settings{});
     } else if (item_id == "pad") {
@@ -91,7 +91,7 @@ void on_tray_menu_event(const App& app, std::string_view item_id) {
 void on_tray_icon_event(const App& app, const shell::TrayIconEvent& event) {
     if (event.kind == shell::TrayEventKind::Click && event.button == shell::MouseButton::Left &&
         event.state == shell::ButtonState::Up)
-        open_home(app);
+        open_home(app.home());
 }
 
 }  // namespace ostrel::desktop

@@ -23,7 +23,7 @@ Answer<HotkeyState> set_hotkey(const SetHotkeyArgs& args, CommandContext& contex
     return set_app_hotkey(
         app.app_keys(), Key, args.keys,
         [&](std::string_view keys, std::string_view except) {
-            return runs::find_shortcut_owner(app, log, keys, except);
+            return runs::find_shortcut_owner(app.state, log, keys, except);
         },
         log);
 }

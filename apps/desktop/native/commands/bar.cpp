@@ -18,12 +18,12 @@ constexpr std::string_view kNoControlWindow = "조절 화면을 찾지 못했습
 bool is_surface(std::string_view label) { return label == "bar" || label == "panel" || label == "popup"; }
 
 // One of the three surfaces, with its window.
-bool surface_window(const App& app, std::string_view label) {
-    return is_surface(label) && app.shell.has_window(label);
+bool surface_window(const Surfaces& surfaces, std::string_view label) {
+    return is_surface(label) && surfaces.shell.has_window(label);
 }
 
-double scale_of(const App& app, std::string_view label) {
-    return app.shell.scale_factor(label).value_or(1.0);
+double scale_of(const Surfaces& surfaces, std::string_view label) {
+    return surfaces.shell.scale_factor(label).value_or(1.0);
 }
 
 std::int32_t to_i32(double value) {
@@ -59,16 +59,16 @@ Answer<void> update_bar_body(const BoxArgs& args, CommandContext& context) {
     const auto extent = [](double v) { return std::isfinite(v) && v > 0 && v <= 16000; };
     if (!coordinate(args.x) || !coordinate(args.y) || !extent(args.width) || !extent(args.height))
         return refuse(kCheckBarSize);
-    const App& app = context.app();
-    if (!app.shell.has_window("bar")) return {};
-    const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(app, "bar"));
+    const Surfaces& surfaces = context.app().surfaces;
+    if (!surfaces.shell.has_window("bar")) return {};
+    const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(surfaces, "bar"));
     bool changed = false;
     {
-        auto stored = take_lock(app.surfaces.state.bar_body);
+        auto stored = take_lock(surfaces.state.bar_body);
         changed = *stored != body;
         *stored = body;
     }
-    if (changed && !app.surfaces.state.is_surface_held("bar")) place_surface(app.surfaces, "bar");
+    if (changed && !surfaces.state.is_surface_held("bar")) place_surface(surfaces, "bar");
     return {};
 }
 
@@ -85,10 +85,10 @@ constexpr auto kLabelledBoxArgs =
                                argument<&LabelledBoxArgs::height>("height"));
 
 void set_hit_rect(const LabelledBoxArgs& args, CommandContext& context) {
-    const App& app = context.app();
-    if (!surface_window(app, args.label)) return;
-    const HitRect rect = window_rect(args.x, args.y, args.width, args.height, scale_of(app, args.label));
-    if (app.surfaces.state.record_surface_hit_rect(args.label, rect)) place_surface(app.surfaces, args.label);
+    const Surfaces& surfaces = context.app().surfaces;
+    if (!surface_window(surfaces, args.label)) return;
+    const HitRect rect = window_rect(args.x, args.y, args.width, args.height, scale_of(surfaces, args.label));
+    if (surfaces.state.record_surface_hit_rect(args.label, rect)) place_surface(surfaces, args.label);
 }
 
 struct LabelArgs {
@@ -97,25 +97,24 @@ struct LabelArgs {
 constexpr auto kLabelArgs = arguments<LabelArgs>(argument<&LabelArgs::label>("label"));
 
 // The bar while its position is locked, another label, or a missing window: the drag does nothing.
-bool drag_refused(const App& app, std::string_view label) {
-    if (label == "bar" && load_quickbar_position_locked(app.surfaces)) return true;
-    return !surface_window(app, label);
+bool drag_refused(const Surfaces& surfaces, std::string_view label) {
+    if (label == "bar" && load_quickbar_position_locked(surfaces)) return true;
+    return !surface_window(surfaces, label);
 }
 
 void grab_bar(const LabelArgs& args, CommandContext& context) {
-    const App& app = context.app();
-    if (drag_refused(app, args.label)) return;
-    const auto cursor = read_cursor(app.surfaces);
-    const auto position = app.shell.outer_position(args.label);
-    const auto size = app.shell.outer_size(args.label);
+    const Surfaces& surfaces = context.app().surfaces;
+    if (drag_refused(surfaces, args.label)) return;
+    const auto cursor = read_cursor(surfaces);
+    const auto position = surfaces.shell.outer_position(args.label);
+    const auto size = surfaces.shell.outer_size(args.label);
     if (!cursor || !position || !size) return;
     const auto fraction = [](std::int64_t offset, std::uint32_t extent) {
         if (extent == 0) return 0.5;
         return std::clamp(static_cast<double>(offset) / extent, 0.0, 1.0);
     };
-    app.surfaces.state.grab_surface(args.label,
-                                    {fraction(std::int64_t{cursor->x} - position->x, size->width),
-                                     fraction(std::int64_t{cursor->y} - position->y, size->height)});
+    surfaces.state.grab_surface(args.label, {fraction(std::int64_t{cursor->x} - position->x, size->width),
+                                             fraction(std::int64_t{cursor->y} - position->y, size->height)});
 }
 
 struct MoveArgs {
@@ -128,9 +127,9 @@ constexpr auto kMoveArgs =
                         optional_argument<&MoveArgs::y>("y"));
 
 void move_bar(const MoveArgs& args, CommandContext& context) {
-    const App& app = context.app();
-    if (drag_refused(app, args.label)) return;
-    const auto size = app.shell.outer_size(args.label);
+    const Surfaces& surfaces = context.app().surfaces;
+    if (drag_refused(surfaces, args.label)) return;
+    const auto size = surfaces.shell.outer_size(args.label);
     if (!size) return;
     std::optional<shell::PhysicalPosition> top_left;
     if (args.x && args.y) {
@@ -138,11 +137,11 @@ void move_bar(const MoveArgs& args, CommandContext& context) {
             to_i32(static_cast<double>(std::int64_t{*args.x} - static_cast<std::int32_t>(size->width / 2))),
             to_i32(static_cast<double>(std::int64_t{*args.y} - static_cast<std::int32_t>(size->height / 2)))};
     } else {
-        top_left = drag_position(app.surfaces, args.label, size->width, size->height);
+        top_left = drag_position(surfaces, args.label, size->width, size->height);
     }
     if (!top_left) return;
-    app.surfaces.state.mark_surface_held(args.label);
-    (void)app.shell.set_outer_position(args.label, *top_left);
+    surfaces.state.mark_surface_held(args.label);
+    (void)surfaces.shell.set_outer_position(args.label, *top_left);
 }
 
 struct DropArgs {
@@ -161,32 +160,32 @@ constexpr auto kDropArgs = arguments<DropArgs>(
     optional_argument<&DropArgs::middle_y>("middleY"));
 
 std::string drop_bar(const DropArgs& args, CommandContext& context) {
-    const App& app = context.app();
-    if (args.label == "bar" && load_quickbar_position_locked(app.surfaces))
-        return std::string(edge_name(load_spot(app.surfaces, "bar").edge));
-    if (!surface_window(app, args.label)) return std::string(edge_name(Edge::None));
+    const Surfaces& surfaces = context.app().surfaces;
+    if (args.label == "bar" && load_quickbar_position_locked(surfaces))
+        return std::string(edge_name(load_spot(surfaces, "bar").edge));
+    if (!surface_window(surfaces, args.label)) return std::string(edge_name(Edge::None));
     std::optional<shell::PhysicalPosition> point;
     if (args.x && args.y) {
         point = shell::PhysicalPosition{*args.x, *args.y};
-    } else if (const auto size = app.shell.outer_size(args.label)) {
-        if (const auto top_left = drag_position(app.surfaces, args.label, size->width, size->height)) {
+    } else if (const auto size = surfaces.shell.outer_size(args.label)) {
+        if (const auto top_left = drag_position(surfaces, args.label, size->width, size->height)) {
             const std::int64_t mx = args.middle_x && args.middle_y ? *args.middle_x : size->width / 2;
             const std::int64_t my = args.middle_x && args.middle_y ? *args.middle_y : size->height / 2;
             point = shell::PhysicalPosition{to_i32(static_cast<double>(top_left->x + mx)),
                                             to_i32(static_cast<double>(top_left->y + my))};
         }
     }
-    app.surfaces.state.release_surface(args.label);
-    if (!point) return std::string(edge_name(load_spot(app.surfaces, args.label).edge));
+    surfaces.state.release_surface(args.label);
+    if (!point) return std::string(edge_name(load_spot(surfaces, args.label).edge));
     const auto drawn = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
-    return std::string(edge_name(save_dropped_spot(app.surfaces, args.label, point->x, point->y,
-                                                   drawn(args.width), drawn(args.height))));
+    return std::string(edge_name(
+        save_dropped_spot(surfaces, args.label, point->x, point->y, drawn(args.width), drawn(args.height))));
 }
 
 void dock_bar(const LabelArgs& args, CommandContext& context) {
-    if (surface_window(context.app(), args.label)) place_surface(context.app().surfaces, args.label);
+    if (surface_window(context.app().surfaces, args.label)) place_surface(context.app().surfaces, args.label);
 }
 
 std::string get_edge(const LabelArgs& args, CommandContext& context) {
@@ -208,20 +207,20 @@ constexpr auto kResizeArgs =
                           argument<&ResizeArgs::height>("height"));
 
 Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
-    const App& app = context.app();
-    if (!surface_window(app, args.label)) return {};
+    const Surfaces& surfaces = context.app().surfaces;
+    if (!surface_window(surfaces, args.label)) return {};
     double scale = 1.0;
     double width = std::clamp<double>(args.width, 48, 1600);
     double height = std::clamp<double>(args.height, 36, 900);
     std::optional<shell::MonitorInfo> monitor;
     if (args.label == "panel") {
-        const Spot spot = load_spot(app.surfaces, "panel");
-        monitor = monitor_at_or_primary(app.surfaces, {spot.x, spot.y});
+        const Spot spot = load_spot(surfaces, "panel");
+        monitor = monitor_at_or_primary(surfaces, {spot.x, spot.y});
     } else if (args.label == "popup") {
-        monitor = app.shell.primary_monitor();
+        monitor = surfaces.shell.primary_monitor();
     }
     if (args.label == "bar") {
-        scale = scale_of(app, "bar");
+        scale = scale_of(surfaces, "bar");
     } else if (monitor) {
         scale = monitor->scale_factor > 0 ? monitor->scale_factor : 1.0;
         const double max_width = std::max(1.0, std::floor(monitor->work_area.width / scale));
@@ -234,15 +233,15 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
     const auto top_left =
-        surface_position(app.surfaces, args.label, signed_size(physical.width), signed_size(physical.height));
-    const auto& windows = app.surfaces.state.windows;
-    const auto handle = app.shell.native_handle(args.label);
+        surface_position(surfaces, args.label, signed_size(physical.width), signed_size(physical.height));
+    const auto& windows = surfaces.state.windows;
+    const auto handle = surfaces.shell.native_handle(args.label);
     if (top_left && windows && handle &&
         windows->set_window_bounds(*handle, top_left->x, top_left->y, signed_size(physical.width),
                                    signed_size(physical.height)))
         return {};
-    if (top_left) (void)app.shell.set_outer_position(args.label, *top_left);
-    if (auto sized = app.shell.set_inner_size(args.label, physical); !sized)
+    if (top_left) (void)surfaces.shell.set_outer_position(args.label, *top_left);
+    if (auto sized = surfaces.shell.set_inner_size(args.label, physical); !sized)
         return std::unexpected(ui_error_from_task_failure({sized.error().message}, context.log()));
     return {};
 }
@@ -255,31 +254,31 @@ constexpr auto kFocusArgs = arguments<FocusArgs>(optional_argument<&FocusArgs::l
                                                  optional_argument<&FocusArgs::active>("active"));
 
 Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
-    const App& app = context.app();
+    const Surfaces& surfaces = context.app().surfaces;
     const std::string label = args.label.value_or("bar");
-    if (!surface_window(app, label)) return refuse(kNoControlWindow);
-    const auto& windows = app.surfaces.state.windows;
+    if (!surface_window(surfaces, label)) return refuse(kNoControlWindow);
+    const auto& windows = surfaces.state.windows;
     if (!args.active.value_or(true)) {
-        const auto handle = app.shell.native_handle(label);
+        const auto handle = surfaces.shell.native_handle(label);
         if (label == "panel" && windows && handle) {
             windows->set_no_activate(*handle);
             windows->place_above_desktop(*handle);
         }
         return {};
     }
-    const auto visible = app.shell.is_visible(label);
+    const auto visible = surfaces.shell.is_visible(label);
     if (!visible)
         return std::unexpected(ui_error_from_task_failure({visible.error().message}, context.log()));
     if (!*visible) return {};
-    apply_tool_window_style(app.surfaces, label);
+    apply_tool_window_style(surfaces, label);
     if (label == "panel") {
-        const auto handle = app.shell.native_handle(label);
+        const auto handle = surfaces.shell.native_handle(label);
         if (!handle || !windows)
             return std::unexpected(
                 ui_error_from_task_failure({"the panel has no window handle"}, context.log()));
         windows->clear_no_activate(*handle);
     }
-    if (auto focused = app.shell.set_focus(label); !focused)
+    if (auto focused = surfaces.shell.set_focus(label); !focused)
         return std::unexpected(ui_error_from_task_failure({focused.error().message}, context.log()));
     return {};
 }

@@ -34,19 +34,20 @@ Answer<std::vector<storage::SkillSummary>> list_skills(const NoArguments&, Comma
 }
 
 Answer<std::optional<core::Skill>> get_skill(const IdArgs& args, CommandContext& context) {
-    return library::get_skill(context.app(), args.id, context.log());
+    return library::get_skill(*context.app().state.storage, args.id, context.log());
 }
 
 Answer<std::uint64_t> count_hidden_buttons(const NoArguments&, CommandContext& context) {
-    return library::count_hidden_buttons(context.app(), context.log());
+    return library::count_hidden_buttons(*context.app().state.storage, context.log());
 }
 
 Answer<core::Skill> duplicate_skill(const IdArgs& args, CommandContext& context) {
-    return library::duplicate_skill(context.app(), args.id, core::random_uuid_source(), context.log());
+    return library::duplicate_skill(*context.app().state.storage, args.id, core::random_uuid_source(),
+                                    context.log());
 }
 
 Answer<void> rename_skill(const RenameSkillArgs& args, CommandContext& context) {
-    return library::rename_skill(context.app(), args.id, args.name, context.log());
+    return library::rename_skill(context.app().shell, context.app().state, args.id, args.name, context.log());
 }
 
 Answer<bool> delete_skill(const IdArgs& args, CommandContext& context) {
@@ -55,7 +56,7 @@ Answer<bool> delete_skill(const IdArgs& args, CommandContext& context) {
 
 // The target check runs after the library is read, with no lock held.
 Answer<std::vector<ButtonDetail>> list_button_details(const NoArguments&, CommandContext& context) {
-    return library::list_button_details(context.app(), context.log());
+    return library::list_button_details(context.app().state, context.log());
 }
 
 // ---- Saving skills and their setups ----

@@ -53,10 +53,10 @@ std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(stor
     return rows;
 }
 
-std::expected<std::vector<ButtonDetail>, UiError> list_button_details(const App& app, LogSink& log) {
+std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log) {
     std::vector<ButtonDetailRow> rows;
     {
-        auto db = take_lock(*app.state.storage);
+        auto db = take_lock(*state.storage);
         auto starts = runs::read_start_methods(*db, log);
         if (!starts) return std::unexpected(std::move(starts.error()));
         auto collected = collect_button_details(*db, *starts, log);
@@ -65,11 +65,11 @@ std::expected<std::vector<ButtonDetail>, UiError> list_button_details(const App&
     }
 
     // The probes run with no lock held: other commands use the library meanwhile.
-    const auto installed = installed_app_ids(app.state);
+    const auto installed = installed_app_ids(state);
     std::vector<TargetToCheck> targets;
     targets.reserve(rows.size());
     for (const ButtonDetailRow& row : rows) targets.push_back(row.target);
-    auto missing = program_target_prober(app.state)->find_missing(targets, installed ? &*installed : nullptr);
+    auto missing = program_target_prober(state)->find_missing(targets, installed ? &*installed : nullptr);
 
     std::vector<ButtonDetail> details;
     details.reserve(rows.size());

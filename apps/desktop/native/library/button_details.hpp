@@ -28,7 +28,7 @@ std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(stor
                                                                             LogSink& log);
 
 // The details of every listed button, in list order.
-std::expected<std::vector<ButtonDetail>, UiError> list_button_details(const App& app, LogSink& log);
+std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log);
 
 // The program's prober, made on first use around the platform's file system and the state's clock.
 std::shared_ptr<TargetProber> program_target_prober(AppState& state);

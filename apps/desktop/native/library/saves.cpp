@@ -34,9 +34,9 @@ std::expected<void, UiError> check_skill_to_save(const core::Skill& skill) {
     return runs::refuse_builtin_id(skill.id);
 }
 
-std::expected<void, UiError> record_event(const App& app, ExecutionEventType type, const core::Uuid& id,
-                                          LogSink& log) {
-    auto recorded = storage::record_execution_event(*take_lock(*app.state.storage), type, id, std::nullopt);
+std::expected<void, UiError> record_event(core::NamedLock<storage::Database>& storage,
+                                          ExecutionEventType type, const core::Uuid& id, LogSink& log) {
+    auto recorded = storage::record_execution_event(*take_lock(storage), type, id, std::nullopt);
     if (!recorded) return storage_failure(std::move(recorded.error()), log);
     return {};
 }
@@ -52,11 +52,11 @@ Starts starts_from_shortcut(const std::optional<std::string>& keys) {
 }
 
 // Puts back the skill, the appearance setting and the inserted binding in one transaction.
-std::expected<void, UiError> restore_setup_state(const App& app, const core::Uuid& id, const SetupUndo& undo,
-                                                 LogSink& log) {
+std::expected<void, UiError> restore_setup_state(core::NamedLock<storage::Database>& storage,
+                                                 const core::Uuid& id, const SetupUndo& undo, LogSink& log) {
     const auto& previous_text = undo.before.previous_appearances;
     auto restored = storage::apply_skill_setup_changes(
-        *take_lock(*app.state.storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
+        *take_lock(storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
         previous_text ? std::optional<std::string_view>(*previous_text) : std::nullopt, std::nullopt,
         undo.inserted_binding_id ? std::optional<std::string_view>(*undo.inserted_binding_id) : std::nullopt);
     if (!restored) return storage_failure(std::move(restored.error()), log);
@@ -136,11 +136,13 @@ std::expected<void, UiError> save_button(const App& app, const core::Skill& skil
 
     if (auto saved = runs::save_skill_starts(app, log, key, starts_from_shortcut(shortcut)); !saved) {
         // The starts put their old registration back themselves.
-        if (auto undone = restore_setup_state(app, skill.id, undo, log); !undone) return undone;
+        if (auto undone = restore_setup_state(*app.state.storage, skill.id, undo, log); !undone)
+            return undone;
         return saved;
     }
-    if (auto recorded = record_event(app, save_event(undo.existed()), skill.id, log); !recorded) {
-        auto undone = restore_setup_state(app, skill.id, undo, log);
+    if (auto recorded = record_event(*app.state.storage, save_event(undo.existed()), skill.id, log);
+        !recorded) {
+        auto undone = restore_setup_state(*app.state.storage, skill.id, undo, log);
         auto restarted = undo.existed() ? runs::save_skill_starts(app, log, key, previous_starts)
                                         : runs::remove_skill_starts(app, log, key);
         if (!undone) return undone;

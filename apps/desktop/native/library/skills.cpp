@@ -28,7 +28,7 @@ std::expected<core::Uuid, UiError> read_id(std::string_view id) {
 
 // Drops the skill's entry from the appearance map and writes the map back, announcing the change;
 // nothing happens when the map holds no entry for it.
-std::expected<void, UiError> remove_appearance_entry(const App& app, storage::Database& db,
+std::expected<void, UiError> remove_appearance_entry(shell::Shell& shell, storage::Database& db,
                                                      ButtonAppearances appearances, const std::string& key,
                                                      LogSink& log) {
     if (appearances.erase(key) == 0) return {};
@@ -36,30 +36,32 @@ std::expected<void, UiError> remove_appearance_entry(const App& app, storage::Da
                                               write_button_appearances_json(appearances));
         !written)
         return storage_failure(std::move(written.error()), log);
-    (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    (void)shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
     return {};
 }
 
 }  // namespace
 
-std::expected<std::optional<core::Skill>, UiError> get_skill(const App& app, std::string_view id,
-                                                             LogSink& log) {
+std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<storage::Database>& storage,
+                                                             std::string_view id, LogSink& log) {
     auto skill_id = read_id(id);
     if (!skill_id) return std::unexpected(std::move(skill_id.error()));
-    return resolve_skill(*take_lock(*app.state.storage), *skill_id, log);
+    return resolve_skill(*take_lock(storage), *skill_id, log);
 }
 
-std::expected<std::uint64_t, UiError> count_hidden_buttons(const App& app, LogSink& log) {
-    auto hidden = collect_hidden_skill_ids(*take_lock(*app.state.storage), log);
+std::expected<std::uint64_t, UiError> count_hidden_buttons(core::NamedLock<storage::Database>& storage,
+                                                           LogSink& log) {
+    auto hidden = collect_hidden_skill_ids(*take_lock(storage), log);
     if (!hidden) return std::unexpected(std::move(hidden.error()));
     return hidden->size();
 }
 
-std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_view id,
-                                                    core::UuidSource& ids, LogSink& log) {
+std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Database>& storage,
+                                                    std::string_view id, core::UuidSource& ids,
+                                                    LogSink& log) {
     auto skill_id = read_id(id);
     if (!skill_id) return std::unexpected(std::move(skill_id.error()));
-    auto db = take_lock(*app.state.storage);
+    auto db = take_lock(storage);
     auto stored = storage::load_skill(*db, *skill_id);
     if (!stored) return storage_failure(std::move(stored.error()), log);
     if (!*stored) return refuse(runs::texts::kSkillMissing);
@@ -78,24 +80,24 @@ std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_
     return copy;
 }
 
-std::expected<void, UiError> rename_skill(const App& app, std::string_view id, std::string_view name,
-                                          LogSink& log) {
+std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, std::string_view id,
+                                          std::string_view name, LogSink& log) {
     auto skill_id = read_id(id);
     if (!skill_id) return std::unexpected(std::move(skill_id.error()));
     if (auto guarded = runs::refuse_builtin_id(*skill_id); !guarded) return guarded;
-    auto guard = begin_exclusive_action(app.state.active_run);
+    auto guard = begin_exclusive_action(state.active_run);
     if (!guard) return std::unexpected(std::move(guard.error()));
 
     const std::string_view trimmed = core::trim_white_space(name);
     {
-        auto renamed = storage::rename_skill_row(*take_lock(*app.state.storage), *skill_id, trimmed);
+        auto renamed = storage::rename_skill_row(*take_lock(*state.storage), *skill_id, trimmed);
         if (!renamed) return storage_failure(std::move(renamed.error()), log);
         if (!*renamed) return refuse(texts::kRenameTargetMissing);
     }
-    runs::rename_active_mode(*app.state.modes, *skill_id, trimmed);
-    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
-    (void)app.shell.emit_all(kModeStateChangedEvent,
-                             core::json::write_json_document_as(runs::current_active_mode(*app.state.modes)));
+    runs::rename_active_mode(*state.modes, *skill_id, trimmed);
+    (void)shell.emit_all(kLibraryChangedEvent, "null");
+    (void)shell.emit_all(kModeStateChangedEvent,
+                         core::json::write_json_document_as(runs::current_active_mode(*state.modes)));
     return {};
 }
 
@@ -131,14 +133,14 @@ std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, L
             OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
         auto db = take_lock(*app.state.storage);
         if (auto appearances = runs::load_button_appearances(*db, log); appearances)
-            OSTREL_TRY_VOID(remove_appearance_entry(app, *db, std::move(*appearances), key, log));
+            OSTREL_TRY_VOID(remove_appearance_entry(app.shell, *db, std::move(*appearances), key, log));
         return false;
     }
 
     OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
     auto db = take_lock(*app.state.storage);
     OSTREL_TRY(appearances, runs::load_button_appearances(*db, log));
-    OSTREL_TRY_VOID(remove_appearance_entry(app, *db, std::move(appearances), key, log));
+    OSTREL_TRY_VOID(remove_appearance_entry(app.shell, *db, std::move(appearances), key, log));
     (void)app.shell.emit_all(kLibraryChangedEvent, "null");
     return true;
 }

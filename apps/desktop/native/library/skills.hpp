@@ -19,22 +19,23 @@ namespace ostrel::desktop::library {
 
 // The built-in template's skill for a template's id, else the stored skill, hidden ones whole; none for
 // an unknown id.
-std::expected<std::optional<core::Skill>, UiError> get_skill(const App& app, std::string_view id,
-                                                             LogSink& log);
+std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<storage::Database>& storage,
+                                                             std::string_view id, LogSink& log);
 
 // How many stored skills the library keeps but does not list.
-std::expected<std::uint64_t, UiError> count_hidden_buttons(const App& app, LogSink& log);
+std::expected<std::uint64_t, UiError> count_hidden_buttons(core::NamedLock<storage::Database>& storage,
+                                                           LogSink& log);
 
 // Stores a copy of the stored skill (templates are not copied here) under a new id, named with " 사본"
 // after the name, and records "skill_created"; after a failed record the copy stays stored. Nothing
 // that hangs on the skill is copied, and nothing is announced.
-std::expected<core::Skill, UiError> duplicate_skill(const App& app, std::string_view id,
-                                                    core::UuidSource& ids, LogSink& log);
+std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Database>& storage,
+                                                    std::string_view id, core::UuidSource& ids, LogSink& log);
 
 // Gives the stored skill the name trimmed of white space, then the mode that is on its new name when it
 // is that skill; announces library-changed and mode-state-changed.
-std::expected<void, UiError> rename_skill(const App& app, std::string_view id, std::string_view name,
-                                          LogSink& log);
+std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, std::string_view id,
+                                          std::string_view name, LogSink& log);
 
 // Deletes the stored skill with its actions, reservations and quick-deck place (one transaction),
 // records "skill_deleted", then removes its start methods and its appearance entry, announcing

@@ -21,7 +21,7 @@ namespace {
 namespace t = start_texts;
 using Registered = std::map<std::string, std::vector<std::string>>;
 
-bool english(const App& app) { return read_ui_locale(*app.state.storage) == "en"; }
+bool english(core::NamedLock<storage::Database>& storage) { return read_ui_locale(storage) == "en"; }
 
 // ---- The rules a save checks ----
 
@@ -91,22 +91,23 @@ bool action_needs_run_input(const core::Action& action) {
 
 // The chord of each shortcut method of enabled starts given back to the shell; texts that no longer
 // parse and chords the shell no longer holds are passed over.
-void unregister_starts(const App& app, const Starts& starts) {
+void unregister_starts(shell::Shell& shell, const Starts& starts) {
     if (!starts.enabled) return;
     for (const auto& method : starts.methods)
         if (const auto* shortcut = std::get_if<start_method::Shortcut>(&method))
             if (auto chord = parse_shortcut_keys(shortcut->keys))
-                (void)app.shell.unregister_shortcut(chord->accelerator);
+                (void)shell.unregister_shortcut(chord->accelerator);
 }
 
-void unregister_all(const App& app, const std::vector<std::string>& accelerators) {
-    for (const auto& accelerator : accelerators) (void)app.shell.unregister_shortcut(accelerator);
+void unregister_all(shell::Shell& shell, const std::vector<std::string>& accelerators) {
+    for (const auto& accelerator : accelerators) (void)shell.unregister_shortcut(accelerator);
 }
 
 // The skill a start names: a built-in template's first, then the stored one.
-storage::StorageResult<std::optional<core::Skill>> find_start_skill(const App& app, const core::Uuid& id) {
+storage::StorageResult<std::optional<core::Skill>> find_start_skill(
+    core::NamedLock<storage::Database>& storage, const core::Uuid& id) {
     if (auto builtin = core::find_builtin_skill(id)) return builtin;
-    return storage::load_skill(*take_lock(*app.state.storage), id);
+    return storage::load_skill(*take_lock(storage), id);
 }
 
 // The old starts registered again after a failed change; the skill's status tells how that went.
@@ -129,7 +130,7 @@ std::optional<std::string> find_shortcut_owner_id(const StartMethodsMap& map, co
     return std::nullopt;
 }
 
-void announce_status(const App& app) { (void)app.shell.emit_all(kShortcutStatusChangedEvent, "null"); }
+void announce_status(shell::Shell& shell) { (void)shell.emit_all(kShortcutStatusChangedEvent, "null"); }
 
 }  // namespace
 
@@ -193,7 +194,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
     if (registered.contains(key) || !starts.enabled) return std::vector<std::string>{};
     const auto id = core::parse_uuid(key);
     if (!id) return std::vector<std::string>{};
-    auto skill = find_start_skill(app, *id);
+    auto skill = find_start_skill(*app.state.storage, *id);
     if (!skill) return storage_failure(std::move(skill.error()), log);
     if (!*skill || !core::is_offered_skill(**skill) || is_program_schedule(**skill))
         return std::vector<std::string>{};
@@ -204,7 +205,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
     for (const auto& [keys, chord] : *chords) {
         if (app.shell.is_shortcut_registered(chord.accelerator) ||
             !app.shell.register_shortcut(chord.accelerator, start_shortcut_handler(app, keys, key))) {
-            unregister_all(app, done);
+            unregister_all(app.shell, done);
             return refuse(shortcut_conflict_message(app, log, key, chord));
         }
         done.push_back(chord.accelerator);
@@ -250,7 +251,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
     }
 
     const Starts old = starts_of(*map, key);
-    if (registered->erase(key) > 0) unregister_starts(app, old);
+    if (registered->erase(key) > 0) unregister_starts(app.shell, old);
     auto now_registered = register_skill_shortcut(app, log, key, starts, *registered);
     if (!now_registered) {
         restore_registration(app, log, key, old, *registered);
@@ -262,7 +263,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
     auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey, text);
     if (!written) {
         registered->erase(key);
-        unregister_all(app, *now_registered);
+        unregister_all(app.shell, *now_registered);
         restore_registration(app, log, key, old, *registered);
         return storage_failure(std::move(written.error()), log);
     }
@@ -279,7 +280,7 @@ std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, s
     if (entry == map->end()) return {};
     const Starts removed = std::move(entry->second);
     map->erase(entry);
-    if (registered->erase(key) > 0) unregister_starts(app, removed);
+    if (registered->erase(key) > 0) unregister_starts(app.shell, removed);
 
     auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
                                           write_skill_starts_json(*map));
@@ -288,17 +289,17 @@ std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, s
     return {};
 }
 
-std::optional<std::string> find_shortcut_owner(const App& app, LogSink& log, std::string_view keys,
+std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, std::string_view keys,
                                                std::string_view except) {
     auto chord = parse_shortcut_keys(keys);
     if (!chord) return std::nullopt;
-    auto map = load_start_methods(app.state, log);
+    auto map = load_start_methods(state, log);
     if (!map) return std::nullopt;
     auto owner = find_shortcut_owner_id(*map, *chord, start_key(except));
     if (!owner) return std::nullopt;
     const auto id = core::parse_uuid(*owner);
     if (!id) return std::nullopt;
-    auto skill = storage::load_skill(*take_lock(*app.state.storage), *id);
+    auto skill = storage::load_skill(*take_lock(*state.storage), *id);
     if (!skill || !*skill) return std::nullopt;
     return std::move((*skill)->name);
 }
@@ -311,14 +312,14 @@ std::expected<std::optional<std::string>, UiError> shortcut_owner(const App& app
     if (auto app_key = find_app_key_by_hotkey(app.key_states, *chord);
         app_key && app_key_row(*app_key).id != except)
         return std::optional<std::string>(app_key_label(*app.state.storage, *app_key));
-    return find_shortcut_owner(app, log, keys, except);
+    return find_shortcut_owner(app.state, log, keys, except);
 }
 
 std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_view id, const Chord& chord) {
-    const bool in_english = english(app);
+    const bool in_english = english(*app.state.storage);
     if (auto app_key = find_app_key_by_hotkey(app.key_states, chord))
         return std::string(app_key_conflict(*app.state.storage, *app_key));
-    if (auto name = find_shortcut_owner(app, log, chord.accelerator, id)) {
+    if (auto name = find_shortcut_owner(app.state, log, chord.accelerator, id)) {
         if (in_english)
             return std::string(t::kHeldBySkillBeforeEnglish) + *name +
                    std::string(t::kHeldBySkillAfterEnglish);
@@ -338,7 +339,7 @@ void set_shortcut_status(const App& app, LogSink& log, std::string_view id,
             status->erase(std::string(id));
         }
     }
-    announce_status(app);
+    announce_status(app.shell);
 }
 
 std::vector<ShortcutStatus> shortcut_status_snapshot(AppState& state) {

@@ -76,7 +76,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
 std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, std::string_view id);
 
 // The name of the stored skill, other than `except`, whose enabled starts hold the chord of `keys`.
-std::optional<std::string> find_shortcut_owner(const App& app, LogSink& log, std::string_view keys,
+std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, std::string_view keys,
                                                std::string_view except);
 // The body of `shortcut_owner`: an app key's label (unless it is `except`, "bar" or "pad"), else the
 // owning skill's name, else none; keys that do not parse are refused.
