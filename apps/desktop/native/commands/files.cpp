@@ -160,8 +160,8 @@ constexpr LogTexts kKoreanLogTexts{texts::activity_log::kDialogTitle.korean,
 constexpr LogTexts kEnglishLogTexts{
     texts::activity_log::kDialogTitle.english, texts::activity_log::kSaved.english,
     texts::activity_log::kCountUnit.english, texts::activity_log::kNotSaved.english};
-const LogTexts& log_texts(const App& app) {
-    return read_ui_locale(*app.state.storage) == "en" ? kEnglishLogTexts : kKoreanLogTexts;
+const LogTexts& log_texts(core::NamedLock<storage::Database>& storage) {
+    return read_ui_locale(storage) == "en" ? kEnglishLogTexts : kKoreanLogTexts;
 }
 
 }  // namespace
@@ -212,21 +212,21 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
 
 void open_activity_log_dialog(const App& app, LogSink& log) {
     shell::SaveDialogOptions options;
-    options.title = std::string(log_texts(app).dialog_title);
+    options.title = std::string(log_texts(*app.state.storage).dialog_title);
     options.filters = {{"JSON", {"json"}}, {"CSV", {"csv"}}};
     options.default_path = std::string(texts::activity_log::kDefaultFileName);
     app.shell.save_dialog(std::move(options), [app, &log](std::optional<std::string> picked) {
         if (!picked) return;
         if (!app.threads.start([app, &log, path = std::move(*picked)](std::stop_token) {
-                finish_usage_log_save(app, path, log);
+                finish_usage_log_save(app.state, path, log);
             }))
             log.write_log_line("runtime", "the activity log could not be saved: no thread could be started");
     });
 }
 
-void finish_usage_log_save(const App& app, const std::string& path, LogSink& log) {
-    const auto written = write_activity_log(app.state, path, log);
-    const LogTexts& words = log_texts(app);
+void finish_usage_log_save(AppState& state, const std::string& path, LogSink& log) {
+    const auto written = write_activity_log(state, path, log);
+    const LogTexts& words = log_texts(*state.storage);
     const bool english = &words == &kEnglishLogTexts;
     std::string title;
     std::string message;
@@ -237,7 +237,7 @@ void finish_usage_log_save(const App& app, const std::string& path, LogSink& log
         title = words.failed_title;
         message = english ? std::string(texts::activity_log::kNotSavedAdvice) : written.error().message;
     }
-    if (const auto* platform = app.state.platform.get()) (void)platform->show_notification(title, message);
+    if (const auto* platform = state.platform.get()) (void)platform->show_notification(title, message);
 }
 
 }  // namespace ostrel::desktop::commands

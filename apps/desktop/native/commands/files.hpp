@@ -36,6 +36,6 @@ void open_activity_log_dialog(const App& app, LogSink& log);
 
 // Writes the log to `path` and shows the outcome as a notification; a notification that cannot be
 // shown is let go.
-void finish_usage_log_save(const App& app, const std::string& path, LogSink& log);
+void finish_usage_log_save(AppState& state, const std::string& path, LogSink& log);
 
 }  // namespace ostrel::desktop::commands

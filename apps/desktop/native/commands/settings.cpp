@@ -139,8 +139,8 @@ std::optional<std::string> site_address(std::string_view page, std::string_view 
     return std::nullopt;
 }
 
-void post_close_to_tray_notice(const App& app, std::string text) {
-    boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text = std::move(text)] {
+void post_close_to_tray_notice(shell::Shell& shell, AppState& state, std::string text) {
+    boost::asio::post(shell.blocking_executor(), [platform = state.platform, text = std::move(text)] {
         if (platform) (void)platform->show_notification(kNotificationTitle, text);
     });
 }

@@ -30,6 +30,6 @@ inline constexpr std::string_view kSiteOrigin = "https://kestovan.app";
 std::optional<std::string> site_address(std::string_view page, std::string_view ui_locale);
 
 // Shows a notification titled "KESTOVAN" with `text` from the blocking pool; any failure is dropped.
-void post_close_to_tray_notice(const App& app, std::string text);
+void post_close_to_tray_notice(shell::Shell& shell, AppState& state, std::string text);
 
 }  // namespace ostrel::desktop::commands

@@ -194,7 +194,7 @@ TEST(About, WithoutADataFolderSaysSo) {
 
 TEST(CloseToTrayNotice, ShowsItsTextFromTheBlockingPool) {
     CommandHarness h;
-    post_close_to_tray_notice(h.handle(), "KESTOVAN은 알림 영역에서 계속 실행됩니다");
+    post_close_to_tray_notice(h.handle().shell, h.handle().state, "KESTOVAN은 알림 영역에서 계속 실행됩니다");
     h.app.shell.drain();
     const auto shown = h.sim.sims.toasts.shown();
     ASSERT_EQ(shown.size(), 1u);

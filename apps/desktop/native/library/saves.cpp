@@ -75,7 +75,7 @@ std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Sk
                                                   const std::optional<storage::AppBindingRecord>& pending_app,
                                                   std::int64_t now_s, LogSink& log) {
     auto db = take_lock(*app.state.storage);
-    auto binding = runs::check_pending_app(app, *db, skill, pending_app, log);
+    auto binding = runs::check_pending_app(app.state, *db, skill, pending_app, log);
     if (!binding) return std::unexpected(std::move(binding.error()));
     auto appearances = runs::load_button_appearances(*db, log);
     if (!appearances) return std::unexpected(std::move(appearances.error()));
@@ -126,7 +126,7 @@ std::expected<void, UiError> save_button(const App& app, const core::Skill& skil
     SetupUndo undo;
     {
         auto db = take_lock(*app.state.storage);
-        auto binding = runs::check_pending_app(app, *db, skill, pending_app, log);
+        auto binding = runs::check_pending_app(app.state, *db, skill, pending_app, log);
         if (!binding) return std::unexpected(std::move(binding.error()));
         auto stored = runs::store_skill_with_appearance(*db, log, skill, appearance, *binding);
         if (!stored) return std::unexpected(std::move(stored.error()));

@@ -122,7 +122,7 @@ std::expected<std::optional<engine::RunInput>, UiError> merge_run_input(std::opt
 }
 
 std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_app(
-    const App& app, storage::Database& db, const core::Skill& skill,
+    AppState& state, storage::Database& db, const core::Skill& skill,
     const std::optional<storage::AppBindingRecord>& pending, LogSink& log) {
     if (!pending) return std::nullopt;
 
@@ -145,8 +145,8 @@ std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_a
     if (!core::parse_uuid(pending->binding_id)) return std::unexpected(skill_not_found_error());
     if (pending->kind == storage::AppBindingKind::Path) {
         // Only the refusal matters here; the program's description is not kept.
-        if (!app.state.platform) return refuse(devices::text::kProgramMissing);
-        if (auto program = devices::inspect_program_file(*app.state.platform, pending->target); !program)
+        if (!state.platform) return refuse(devices::text::kProgramMissing);
+        if (auto program = devices::inspect_program_file(*state.platform, pending->target); !program)
             return std::unexpected(std::move(program.error()));
     }
     return pending;

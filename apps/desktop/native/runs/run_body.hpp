@@ -37,7 +37,7 @@ std::expected<std::optional<engine::RunInput>, UiError> merge_run_input(std::opt
 // is stored already as it stands, the binding still to be stored, or the refusal. The caller holds
 // the storage lock and passes its connection.
 std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_app(
-    const App& app, storage::Database& db, const core::Skill& skill,
+    AppState& state, storage::Database& db, const core::Skill& skill,
     const std::optional<storage::AppBindingRecord>& pending, LogSink& log);
 
 // The binding lookup of a try run's own platform object: the pending program by its id, every other

@@ -15,25 +15,27 @@ namespace {
 constexpr std::string_view kFirstSuccessKey = "first_success_v1";
 constexpr std::string_view kFirstSuccessOn = "on";
 
-std::expected<std::shared_ptr<const engine::PlatformOps>, UiError> program_platform(const App& app,
+std::expected<std::shared_ptr<const engine::PlatformOps>, UiError> program_platform(AppState& state,
                                                                                     LogSink& log) {
-    if (app.state.platform) return app.state.platform;
+    if (state.platform) return state.platform;
     return std::unexpected(
         ui_error_from_task_failure(TaskFailure{"the program has no platform object"}, log));
 }
 
 // Templates first: a template's id runs the template whatever the library holds under it.
-std::expected<core::Skill, UiError> look_up_skill(const App& app, const core::Uuid& id, LogSink& log) {
+std::expected<core::Skill, UiError> look_up_skill(core::NamedLock<storage::Database>& storage,
+                                                  const core::Uuid& id, LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
-    auto stored = storage::load_skill(*take_lock(*app.state.storage), id);
+    auto stored = storage::load_skill(*take_lock(storage), id);
     if (!stored) return storage_failure(std::move(stored.error()), log);
     if (!*stored) return refuse(texts::kSkillMissing);
     return std::move(**stored);
 }
 
-void record_run(const App& app, const engine::ExecutionSummary& summary, const core::Uuid& id, LogSink& log) {
+void record_run(core::NamedLock<storage::Database>& storage, const engine::ExecutionSummary& summary,
+                const core::Uuid& id, LogSink& log) {
     const std::string payload = core::json::write_json_document_as(summary);
-    auto db = take_lock(*app.state.storage);
+    auto db = take_lock(storage);
     mark_first_success(*db, summary, log);
     if (auto recorded =
             storage::record_execution_event(*db, storage::ExecutionEventType::SkillRun, id, payload);
@@ -61,12 +63,12 @@ RunAnswer start_skill_run(const App& app, LogSink& log, std::string_view id,
     auto guard = begin_exclusive_action(app.state.active_run);
     if (!guard) return std::unexpected(std::move(guard.error()));
 
-    auto platform = program_platform(app, log);
+    auto platform = program_platform(app.state, log);
     if (!platform) return std::unexpected(std::move(platform.error()));
-    auto skill = look_up_skill(app, *skill_id, log);
+    auto skill = look_up_skill(*app.state.storage, *skill_id, log);
     if (!skill) return std::unexpected(std::move(skill.error()));
     auto summary = run_skill_body(app, *platform, guard->token(), *skill, *merged, targets, log);
-    if (summary) record_run(app, *summary, *skill_id, log);
+    if (summary) record_run(*app.state.storage, *summary, *skill_id, log);
     return summary;  // the guard goes last, after the recording
 }
 
@@ -81,12 +83,12 @@ RunAnswer try_skill_run(const App& app, LogSink& log, const core::Skill& skill,
     auto guard = begin_exclusive_action(app.state.active_run);
     if (!guard) return std::unexpected(std::move(guard.error()));
 
-    auto platform = program_platform(app, log);
+    auto platform = program_platform(app.state, log);
     if (!platform) return std::unexpected(std::move(platform.error()));
     std::optional<storage::AppBindingRecord> pending;
     {
         auto db = take_lock(*app.state.storage);
-        auto checked = check_pending_app(app, *db, skill, pending_app, log);
+        auto checked = check_pending_app(app.state, *db, skill, pending_app, log);
         if (!checked) return std::unexpected(std::move(checked.error()));
         pending = std::move(*checked);
     }
