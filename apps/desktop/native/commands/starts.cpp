@@ -38,7 +38,8 @@ constexpr auto kShortcutOwnerArgs = arguments<ShortcutOwnerArgs>(
     argument<&ShortcutOwnerArgs::keys>("keys"), argument<&ShortcutOwnerArgs::except>("except"));
 
 Answer<std::optional<std::string>> shortcut_owner(const ShortcutOwnerArgs& args, CommandContext& context) {
-    return runs::shortcut_owner(context.app(), context.log(), args.keys, args.except);
+    return runs::shortcut_owner(context.app().state, context.app().key_states, context.log(), args.keys,
+                                args.except);
 }
 
 Answer<std::vector<ShortcutStatus>> retry_failed_shortcuts(const NoArguments&, CommandContext& context) {

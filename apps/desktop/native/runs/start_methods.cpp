@@ -114,7 +114,7 @@ storage::StorageResult<std::optional<core::Skill>> find_start_skill(
 void restore_registration(const App& app, LogSink& log, const std::string& key, const Starts& old,
                           Registered& registered) {
     auto again = register_skill_shortcut(app, log, key, old, registered);
-    set_shortcut_status(app, log, key,
+    set_shortcut_status(app.shell, app.state, log, key,
                         again ? std::nullopt : std::optional<std::string>(again.error().message));
 }
 
@@ -206,7 +206,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
         if (app.shell.is_shortcut_registered(chord.accelerator) ||
             !app.shell.register_shortcut(chord.accelerator, start_shortcut_handler(app, keys, key))) {
             unregister_all(app.shell, done);
-            return refuse(shortcut_conflict_message(app, log, key, chord));
+            return refuse(shortcut_conflict_message(app.state, app.key_states, log, key, chord));
         }
         done.push_back(chord.accelerator);
     }
@@ -247,7 +247,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
         if (!chords) return std::unexpected(std::move(chords.error()));
         for (const auto& [keys, chord] : *chords)
             if (find_shortcut_owner_id(*map, chord, key) || find_app_key_by_hotkey(app.key_states, chord))
-                return refuse(shortcut_conflict_message(app, log, key, chord));
+                return refuse(shortcut_conflict_message(app.state, app.key_states, log, key, chord));
     }
 
     const Starts old = starts_of(*map, key);
@@ -267,7 +267,7 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
         restore_registration(app, log, key, old, *registered);
         return storage_failure(std::move(written.error()), log);
     }
-    set_shortcut_status(app, log, key, std::nullopt);
+    set_shortcut_status(app.shell, app.state, log, key, std::nullopt);
     return {};
 }
 
@@ -285,7 +285,7 @@ std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, s
     auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
                                           write_skill_starts_json(*map));
     if (!written) return storage_failure(std::move(written.error()), log);
-    set_shortcut_status(app, log, key, std::nullopt);
+    set_shortcut_status(app.shell, app.state, log, key, std::nullopt);
     return {};
 }
 
@@ -304,22 +304,23 @@ std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, st
     return std::move((*skill)->name);
 }
 
-std::expected<std::optional<std::string>, UiError> shortcut_owner(const App& app, LogSink& log,
-                                                                  std::string_view keys,
+std::expected<std::optional<std::string>, UiError> shortcut_owner(AppState& state, AppKeyStates& key_states,
+                                                                  LogSink& log, std::string_view keys,
                                                                   std::string_view except) {
     auto chord = parse_shortcut_keys(keys);
     if (!chord) return std::unexpected(std::move(chord.error()));
-    if (auto app_key = find_app_key_by_hotkey(app.key_states, *chord);
+    if (auto app_key = find_app_key_by_hotkey(key_states, *chord);
         app_key && app_key_row(*app_key).id != except)
-        return std::optional<std::string>(app_key_label(*app.state.storage, *app_key));
-    return find_shortcut_owner(app.state, log, keys, except);
+        return std::optional<std::string>(app_key_label(*state.storage, *app_key));
+    return find_shortcut_owner(state, log, keys, except);
 }
 
-std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_view id, const Chord& chord) {
-    const bool in_english = english(*app.state.storage);
-    if (auto app_key = find_app_key_by_hotkey(app.key_states, chord))
-        return std::string(app_key_conflict(*app.state.storage, *app_key));
-    if (auto name = find_shortcut_owner(app.state, log, chord.accelerator, id)) {
+std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states, LogSink& log,
+                                      std::string_view id, const Chord& chord) {
+    const bool in_english = english(*state.storage);
+    if (auto app_key = find_app_key_by_hotkey(key_states, chord))
+        return std::string(app_key_conflict(*state.storage, *app_key));
+    if (auto name = find_shortcut_owner(state, log, chord.accelerator, id)) {
         if (in_english)
             return std::string(t::kHeldBySkillBeforeEnglish) + *name +
                    std::string(t::kHeldBySkillAfterEnglish);
@@ -328,10 +329,10 @@ std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_
     return std::string(in_english ? t::kHeldElsewhereEnglish : t::kHeldElsewhere);
 }
 
-void set_shortcut_status(const App& app, LogSink& log, std::string_view id,
+void set_shortcut_status(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
                          std::optional<std::string> message) {
     {
-        auto status = take_lock(app.state.shortcut_status);
+        auto status = take_lock(state.shortcut_status);
         if (message) {
             log.write_log_line("shortcut", std::string(id) + ": " + *message);
             status->insert_or_assign(std::string(id), std::move(*message));
@@ -339,7 +340,7 @@ void set_shortcut_status(const App& app, LogSink& log, std::string_view id,
             status->erase(std::string(id));
         }
     }
-    announce_status(app.shell);
+    announce_status(shell);
 }
 
 std::vector<ShortcutStatus> shortcut_status_snapshot(AppState& state) {
@@ -354,10 +355,10 @@ void register_start_shortcuts(const App& app, std::stop_token) {
     FileLog log;
     auto registered = take_lock(app.state.start_shortcuts);
     auto map = load_start_methods(app.state, log);
-    if (!map) return set_shortcut_status(app, log, "", std::move(map.error().message));
+    if (!map) return set_shortcut_status(app.shell, app.state, log, "", std::move(map.error().message));
     for (const auto& [id, starts] : *map) {
         auto done = register_skill_shortcut(app, log, id, starts, *registered);
-        if (!done) set_shortcut_status(app, log, id, std::move(done.error().message));
+        if (!done) set_shortcut_status(app.shell, app.state, log, id, std::move(done.error().message));
     }
 }
 
@@ -383,7 +384,8 @@ std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const
         }
         outcomes.emplace_back(id, std::move(outcome));
     }
-    for (auto& [id, outcome] : outcomes) set_shortcut_status(app, log, id, std::move(outcome));
+    for (auto& [id, outcome] : outcomes)
+        set_shortcut_status(app.shell, app.state, log, id, std::move(outcome));
     return shortcut_status_snapshot(app.state);
 }
 

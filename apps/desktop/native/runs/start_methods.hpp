@@ -80,12 +80,13 @@ std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, st
                                                std::string_view except);
 // The body of `shortcut_owner`: an app key's label (unless it is `except`, "bar" or "pad"), else the
 // owning skill's name, else none; keys that do not parse are refused.
-std::expected<std::optional<std::string>, UiError> shortcut_owner(const App& app, LogSink& log,
-                                                                  std::string_view keys,
+std::expected<std::optional<std::string>, UiError> shortcut_owner(AppState& state, AppKeyStates& key_states,
+                                                                  LogSink& log, std::string_view keys,
                                                                   std::string_view except);
 // Why the chord cannot be the skill `id`'s, in the interface language: the app key's, the owning
 // skill's, or the sentence for a chord held outside the program.
-std::string shortcut_conflict_message(const App& app, LogSink& log, std::string_view id, const Chord& chord);
+std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states, LogSink& log,
+                                      std::string_view id, const Chord& chord);
 
 // Registers the chords of an enabled, offered skill's shortcut starts and notes them under `key` in
 // `registered`; nothing for a key noted already, starts that are off, an id that is no UUID, a skill
@@ -97,7 +98,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(
     std::map<std::string, std::vector<std::string>>& registered);
 
 // Stores (and logs under "shortcut") or clears the skill's status, then announces the change.
-void set_shortcut_status(const App& app, LogSink& log, std::string_view id,
+void set_shortcut_status(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
                          std::optional<std::string> message);
 // The status in id order.
 std::vector<ShortcutStatus> shortcut_status_snapshot(AppState& state);
