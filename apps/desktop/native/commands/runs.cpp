@@ -29,8 +29,8 @@ constexpr auto kRunSkillArgs = arguments<RunSkillArgs>(argument<&RunSkillArgs::i
                                                        optional_argument<&RunSkillArgs::targets>("targets"));
 
 Answer<engine::ExecutionSummary> run_skill(const RunSkillArgs& args, CommandContext& context) {
-    return runs::start_skill_run(context.app(), context.log(), args.id, args.input, args.document,
-                                 args.targets.value_or(engine::RunTargets{}));
+    return runs::start_skill_run(context.app().shell, context.app().state, context.log(), args.id, args.input,
+                                 args.document, args.targets.value_or(engine::RunTargets{}));
 }
 
 struct TrySkillArgs {
@@ -47,8 +47,9 @@ constexpr auto kTrySkillArgs = arguments<TrySkillArgs>(
     optional_argument<&TrySkillArgs::pending_app>("pendingApp"));
 
 Answer<engine::ExecutionSummary> try_skill(const TrySkillArgs& args, CommandContext& context) {
-    return runs::try_skill_run(context.app(), context.log(), args.skill, args.input, args.document,
-                               args.targets.value_or(engine::RunTargets{}), args.pending_app);
+    return runs::try_skill_run(context.app().shell, context.app().state, context.log(), args.skill,
+                               args.input, args.document, args.targets.value_or(engine::RunTargets{}),
+                               args.pending_app);
 }
 
 // Never waits for the run: the run notices its token at its next step and answers for itself.

@@ -86,8 +86,8 @@ TEST(RunPrepared, ABrowserStepWaitsOnTheProgramsClockAndPauses) {
     auto prepared =
         runs::prepare_run_side(skill, std::nullopt, *h.app.state->storage, *h.app.state->platform, h.log);
     ASSERT_TRUE(prepared) << prepared.error().message;
-    const auto summary =
-        runs::run_prepared(h.handle(), h.app.state->platform, engine::CancelToken{}, *prepared);
+    const auto summary = runs::run_prepared(h.handle().shell, h.handle().state, h.app.state->platform,
+                                            engine::CancelToken{}, *prepared);
     ASSERT_EQ(summary.results.size(), 1u);
     EXPECT_EQ(summary.results[0].status, engine::ActionStatus(engine::action_status::Failed{
                                              "브라우저에서 응답하지 않았습니다. 다시 실행하세요", false}));

@@ -70,25 +70,25 @@ private:
 // run goes on.
 class WindowRunEventSink final : public engine::RunEventSink {
 public:
-    WindowRunEventSink(const App& app, const core::Skill& skill)
-        : app_(app),
+    WindowRunEventSink(shell::Shell& shell, const core::Skill& skill)
+        : shell_(shell),
           skill_id_(core::to_string(skill.id)),
           skill_name_(skill.name),
           total_(skill.actions.size()) {}
 
     void emit_action_started(std::uint64_t index, std::string_view kind) override {
         const ActionStartedEvent event{index, std::string(kind), skill_id_, skill_name_, total_};
-        (void)app_.shell.emit_all(kActionStartedEvent, core::json::write_json_document_as(event));
+        (void)shell_.emit_all(kActionStartedEvent, core::json::write_json_document_as(event));
     }
     void emit_action_finished(const engine::ActionOutcome& outcome) override {
-        (void)app_.shell.emit_all(kActionFinishedEvent, core::json::write_json_document_as(outcome));
+        (void)shell_.emit_all(kActionFinishedEvent, core::json::write_json_document_as(outcome));
     }
     void emit_skill_finished(const engine::ExecutionSummary& summary) override {
-        (void)app_.shell.emit_all(kSkillFinishedEvent, core::json::write_json_document_as(summary));
+        (void)shell_.emit_all(kSkillFinishedEvent, core::json::write_json_document_as(summary));
     }
 
 private:
-    const App& app_;
+    shell::Shell& shell_;
     std::string skill_id_;
     std::string skill_name_;
     std::uint64_t total_;
@@ -187,29 +187,30 @@ std::expected<PreparedRun, UiError> prepare_run_side(const core::Skill& skill,
     return PreparedRun{std::move(*ready), std::move(*called)};
 }
 
-engine::ExecutionSummary run_prepared(const App& app, std::shared_ptr<const engine::PlatformOps> platform,
+engine::ExecutionSummary run_prepared(shell::Shell& shell, AppState& state,
+                                      std::shared_ptr<const engine::PlatformOps> platform,
                                       const engine::CancelToken& cancel, const PreparedRun& prepared) {
     // The announced total counts the skill's own actions, before any wrapping.
-    WindowRunEventSink events(app, prepared.skill);
+    WindowRunEventSink events(shell, prepared.skill);
     const core::Skill skill =
         is_flow_device_skill(prepared.skill) ? as_device_flow(prepared.skill) : prepared.skill;
 
-    browser::StoredTabSetLookup tab_sets(*app.state.storage);
+    browser::StoredTabSetLookup tab_sets(*state.storage);
     // The waits run on the state's clock and pauses, like every other browser wait of the program.
-    browser::QueueCommandRunner browser(*app.state.storage, *platform, cancel,
-                                        {app.state.clock, app.state.sleeper});
+    browser::QueueCommandRunner browser(*state.storage, *platform, cancel, {state.clock, state.sleeper});
     const engine::RunContext context{*platform, tab_sets, events, cancel, browser};
 
     if (!skill.actions.empty() && skill.actions.front().kind() == core::ActionKind::Compose) {
         // The platform object outlives the memory: both live until the run ends.
-        devices::StoredSettingsMemory memory(*app.state.storage, *platform);
+        devices::StoredSettingsMemory memory(*state.storage, *platform);
         const engine::CallableSkills called = prepared.called;
         return engine::run_flow(skill, engine::RunTargets{}, called, memory, context, false);
     }
     return engine::run_skill_actions(skill, context);
 }
 
-RunAnswer run_skill_body(const App& app, std::shared_ptr<const engine::PlatformOps> platform,
+RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
+                         std::shared_ptr<const engine::PlatformOps> platform,
                          const engine::CancelToken& cancel, const core::Skill& skill,
                          const std::optional<engine::RunInput>& input, const engine::RunTargets& targets,
                          LogSink& log) {
@@ -222,9 +223,9 @@ RunAnswer run_skill_body(const App& app, std::shared_ptr<const engine::PlatformO
     for (const auto& [key, value] : targets)
         if (!has_target_slot(skill, key)) return refuse(texts::kTargetNotTaken);
 
-    auto prepared = prepare_run_side(skill, input, *app.state.storage, *platform, log);
+    auto prepared = prepare_run_side(skill, input, *state.storage, *platform, log);
     if (!prepared) return std::unexpected(std::move(prepared.error()));
-    return run_prepared(app, std::move(platform), cancel, *prepared);
+    return run_prepared(shell, state, std::move(platform), cancel, *prepared);
 }
 
 }  // namespace ostrel::desktop::runs

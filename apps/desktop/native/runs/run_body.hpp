@@ -62,13 +62,15 @@ std::expected<PreparedRun, UiError> prepare_run_side(const core::Skill& skill,
                                                      const engine::PlatformOps& platform, LogSink& log);
 
 // Runs a prepared skill and answers its summary; every problem of the run is an outcome inside it.
-engine::ExecutionSummary run_prepared(const App& app, std::shared_ptr<const engine::PlatformOps> platform,
+engine::ExecutionSummary run_prepared(shell::Shell& shell, AppState& state,
+                                      std::shared_ptr<const engine::PlatformOps> platform,
                                       const engine::CancelToken& cancel, const PreparedRun& prepared);
 
 // Refuses, in this order, a skill this version does not offer (every mode among them), a program
 // schedule, a skill that fails validation, an input no action takes and a target key no slot has;
 // then prepares and runs it. A refusal sends no event.
-RunAnswer run_skill_body(const App& app, std::shared_ptr<const engine::PlatformOps> platform,
+RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
+                         std::shared_ptr<const engine::PlatformOps> platform,
                          const engine::CancelToken& cancel, const core::Skill& skill,
                          const std::optional<engine::RunInput>& input, const engine::RunTargets& targets,
                          LogSink& log);

@@ -53,26 +53,26 @@ void mark_first_success(storage::Database& db, const engine::ExecutionSummary& s
         log.write_log_line("onboarding", written.error().display());
 }
 
-RunAnswer start_skill_run(const App& app, LogSink& log, std::string_view id,
+RunAnswer start_skill_run(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
                           std::optional<engine::RunInput> input, std::optional<std::string> document,
                           const engine::RunTargets& targets) {
     auto merged = merge_run_input(std::move(input), std::move(document));
     if (!merged) return std::unexpected(std::move(merged.error()));
     auto skill_id = core::parse_uuid(id);
     if (!skill_id) return std::unexpected(skill_not_found_error());
-    auto guard = begin_exclusive_action(app.state.active_run);
+    auto guard = begin_exclusive_action(state.active_run);
     if (!guard) return std::unexpected(std::move(guard.error()));
 
-    auto platform = program_platform(app.state, log);
+    auto platform = program_platform(state, log);
     if (!platform) return std::unexpected(std::move(platform.error()));
-    auto skill = look_up_skill(*app.state.storage, *skill_id, log);
+    auto skill = look_up_skill(*state.storage, *skill_id, log);
     if (!skill) return std::unexpected(std::move(skill.error()));
-    auto summary = run_skill_body(app, *platform, guard->token(), *skill, *merged, targets, log);
-    if (summary) record_run(*app.state.storage, *summary, *skill_id, log);
+    auto summary = run_skill_body(shell, state, *platform, guard->token(), *skill, *merged, targets, log);
+    if (summary) record_run(*state.storage, *summary, *skill_id, log);
     return summary;  // the guard goes last, after the recording
 }
 
-RunAnswer try_skill_run(const App& app, LogSink& log, const core::Skill& skill,
+RunAnswer try_skill_run(shell::Shell& shell, AppState& state, LogSink& log, const core::Skill& skill,
                         std::optional<engine::RunInput> input, std::optional<std::string> document,
                         const engine::RunTargets& targets,
                         const std::optional<storage::AppBindingRecord>& pending_app) {
@@ -80,23 +80,23 @@ RunAnswer try_skill_run(const App& app, LogSink& log, const core::Skill& skill,
     if (!merged) return std::unexpected(std::move(merged.error()));
     if (auto valid = core::validate_skill(skill); !valid)
         return std::unexpected(validation_error_message(valid.error()));
-    auto guard = begin_exclusive_action(app.state.active_run);
+    auto guard = begin_exclusive_action(state.active_run);
     if (!guard) return std::unexpected(std::move(guard.error()));
 
-    auto platform = program_platform(app.state, log);
+    auto platform = program_platform(state, log);
     if (!platform) return std::unexpected(std::move(platform.error()));
     std::optional<storage::AppBindingRecord> pending;
     {
-        auto db = take_lock(*app.state.storage);
-        auto checked = check_pending_app(app.state, *db, skill, pending_app, log);
+        auto db = take_lock(*state.storage);
+        auto checked = check_pending_app(state, *db, skill, pending_app, log);
         if (!checked) return std::unexpected(std::move(checked.error()));
         pending = std::move(*checked);
     }
-    if (pending && app.state.make_platform)
-        *platform = app.state.make_platform(lookup_binding_with_pending(*pending, app.state.storage));
+    if (pending && state.make_platform)
+        *platform = state.make_platform(lookup_binding_with_pending(*pending, state.storage));
 
-    auto summary = run_skill_body(app, *platform, guard->token(), skill, *merged, targets, log);
-    if (summary) mark_first_success(*take_lock(*app.state.storage), *summary, log);
+    auto summary = run_skill_body(shell, state, *platform, guard->token(), skill, *merged, targets, log);
+    if (summary) mark_first_success(*take_lock(*state.storage), *summary, log);
     return summary;
 }
 

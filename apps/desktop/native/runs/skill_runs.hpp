@@ -17,13 +17,13 @@ namespace ostrel::desktop::runs {
 // A run of a stored skill or a template: the input merged, the id read in any of its four text forms,
 // the slot claimed; then the lookup (templates first), the run body, and for a run that happened the
 // first-success mark and one "skill_run" event whose payload is the summary.
-RunAnswer start_skill_run(const App& app, LogSink& log, std::string_view id,
+RunAnswer start_skill_run(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
                           std::optional<engine::RunInput> input, std::optional<std::string> document,
                           const engine::RunTargets& targets);
 
 // A try run from the editor: validated before the slot is claimed; with a pending program, a platform
 // object of its own finds that program by its id. Records no event.
-RunAnswer try_skill_run(const App& app, LogSink& log, const core::Skill& skill,
+RunAnswer try_skill_run(shell::Shell& shell, AppState& state, LogSink& log, const core::Skill& skill,
                         std::optional<engine::RunInput> input, std::optional<std::string> document,
                         const engine::RunTargets& targets,
                         const std::optional<storage::AppBindingRecord>& pending_app);

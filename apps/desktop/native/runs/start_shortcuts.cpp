@@ -58,7 +58,8 @@ void run_skill_from_start(const App& app, LogSink& log, std::string_view id) {
         auto slot = app.state.active_run->lock();
         if (slot && (*slot)->has_value()) return;
     }
-    auto answer = start_skill_run(app, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
+    auto answer =
+        start_skill_run(app.shell, app.state, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
     if (!answer) {
         (void)app.shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(answer.error()));
         return;
