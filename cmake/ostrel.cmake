@@ -75,7 +75,8 @@ function(ostrel_library name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
 
-    if(tests)
+    # A folder may build its libraries without their tests (OSTREL_LIBRARY_TESTS OFF).
+    if(tests AND NOT (DEFINED OSTREL_LIBRARY_TESTS AND NOT OSTREL_LIBRARY_TESTS))
         add_executable(${name}-tests ${tests})
         target_link_libraries(${name}-tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
         if(private_includes)

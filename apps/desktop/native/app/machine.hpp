@@ -6,9 +6,12 @@
 // object and, through it, every action reach Windows through these.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "ostrel-platform-windows/sim/sim_systems.hpp"
 #include "ostrel-platform-windows/win/local_file_system.hpp"
+#include "shell/shell_core.hpp"
 
 namespace ostrel::desktop {
 
@@ -16,7 +19,26 @@ namespace ostrel::desktop {
 // else English): a Windows language id.
 std::uint16_t simulated_ui_language();
 
-class SimulatedMachine {
+// The computer the program runs on, as the program's start needs it.
+class Machine {
+public:
+    virtual ~Machine() = default;
+    // The desktop the program's own windows are kept on.
+    virtual platform::sim::SimDesktop& desktop() = 0;
+    // Every family of the platform layer, for the platform object.
+    virtual platform::Systems systems() const = 0;
+    // Where a file dialog starts, a bare name going inside it; empty: names pass as given.
+    virtual std::filesystem::path dialog_folder() const = 0;
+    // The system's own tray, shortcuts and dialogs; none: the simulated desktop's.
+    virtual std::function<shell::SystemParts(boost::asio::io_context& main)> shell_parts() const {
+        return {};
+    }
+    // Opens the page of a window shown while no page holds it, for the person. Here whoever started
+    // the program opens the pages from its printed lines, so this does nothing.
+    virtual void open_page(const std::string& /*url*/) {}
+};
+
+class SimulatedMachine final : public Machine {
 public:
     // `drives`: the folder that stands for the drives (C:\a is <drives>/c/a).
     // The apps the person installed through the simulated desktop's page in an earlier run are
@@ -27,8 +49,9 @@ public:
     SimulatedMachine(const SimulatedMachine&) = delete;
     SimulatedMachine& operator=(const SimulatedMachine&) = delete;
 
-    platform::sim::SimDesktop& desktop() { return desktop_; }
-    platform::Systems systems() const;
+    platform::sim::SimDesktop& desktop() override { return desktop_; }
+    platform::Systems systems() const override;
+    std::filesystem::path dialog_folder() const override { return documents_; }
     // The simulated user's Documents folder on this machine's disk (C:\Users\NAME\Documents, NAME
     // the login name here), made when the machine is: where a file dialog starts.
     const std::filesystem::path& documents_folder() const { return documents_; }

@@ -73,7 +73,7 @@ void print_line(const std::string& line) {
 // before, or whose page was closed), so that whoever opens the pages can open it again.
 class WindowAnnouncer {
 public:
-    explicit WindowAnnouncer(shell::WebShell& web) : web_(web) {}
+    WindowAnnouncer(shell::WebShell& web, Machine& machine) : web_(web), machine_(machine) {}
 
     void start() {
         std::lock_guard lock(mutex_);
@@ -91,11 +91,14 @@ private:
     void print_shown(std::string_view label) {
         const auto size = web_.inner_size(label);
         if (!size) return;
+        const std::string url = web_.window_url(label);
         print_line("shown " + std::string(label) + " " + std::to_string(size->width) + " " +
-                   std::to_string(size->height) + " " + web_.window_url(label) + "\n");
+                   std::to_string(size->height) + " " + url + "\n");
+        machine_.open_page(url);
     }
 
     shell::WebShell& web_;
+    Machine& machine_;
     std::mutex mutex_;
     bool started_ = false;
 };
@@ -171,7 +174,10 @@ int run_app(const RunOptions& options) {
     }
     run_startup_steps(*library, platform, parts);
 
-    SimulatedMachine machine(*data_folder / "drives");
+    std::unique_ptr<Machine> owned_machine =
+        options.machine ? options.machine(*data_folder)
+                        : std::make_unique<SimulatedMachine>(*data_folder / "drives");
+    Machine& machine = *owned_machine;
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
         return platform.make_platform(machine.systems(), std::move(lookup));
     });
@@ -179,11 +185,12 @@ int run_app(const RunOptions& options) {
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;
     shell_options.desktop = &machine.desktop();
-    shell_options.pools.dialog_folder = machine.documents_folder();
+    shell_options.pools.dialog_folder = machine.dialog_folder();
+    shell_options.pools.system_parts = machine.shell_parts();
     auto made = shell::WebShell::create(context, std::move(shell_options));
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);
-    WindowAnnouncer announcer(*web_shell);
+    WindowAnnouncer announcer(*web_shell, machine);
     web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
 
     const std::unique_ptr<FeatureStates> features =

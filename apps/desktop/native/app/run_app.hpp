@@ -14,6 +14,7 @@
 // to standard output ("ready URL"), then "shown LABEL WIDTH HEIGHT URL" for each window shown then and
 // for each window shown later while no page holds it. SIGINT and SIGTERM end the loop like "quit";
 // the program's threads are stopped and the library closed before run_app returns the loop's exit code.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "app/app.hpp"
 #include "app/feature_states.hpp"
+#include "app/machine.hpp"
 #include "app/platform_services.hpp"
 #include "app/setup_parts.hpp"
 #include "process/own_process.hpp"  // program_arguments
@@ -49,6 +51,9 @@ struct RunOptions {
     const PlatformServices* platform_services = nullptr;
     std::function<std::unique_ptr<FeatureStates>(const FeatureWiring&)> make_feature_states;
     const SetupParts* setup_parts = nullptr;
+    // The computer the program runs on, made once the data folder is known; none: the simulated
+    // desktop, its drives under the data folder.
+    std::function<std::unique_ptr<Machine>(const std::filesystem::path& data_folder)> machine;
 };
 
 // The exit code: 0 after quit, a signal or a hand-over to the running program, 101 when setup failed.

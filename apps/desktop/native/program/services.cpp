@@ -2,6 +2,7 @@
 
 #include "program/command_handler.hpp"
 #include "program/feature_states.hpp"
+#include "program/machine.hpp"
 #include "program/setup_parts.hpp"
 
 namespace ostrel::desktop {
@@ -14,6 +15,7 @@ RunOptions program_run_options(int argc, char** argv) {
     options.platform_services = &desktop_platform_services();
     options.make_feature_states = make_feature_states;
     options.setup_parts = &parts;
+    options.machine = program_machine();
     return options;
 }
 

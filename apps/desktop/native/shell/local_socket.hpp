@@ -2,7 +2,9 @@
 // A Unix-domain socket in a folder private to the user, heard by one thread of its own: one request
 // per connection (the peer writes its request and ends its side; the answer is written back and the
 // connection closed). Only processes of the same user are heard. The single-instance hand-over uses
-// it, and the test-only control channel.
+// it, and the test-only control channel. On Windows the socket is a named pipe named after the path
+// and open to the user alone; a request is one message, and the pipe serves one peer at a time, each
+// within the same time limits.
 //
 // Up to kMaxLocalPeers connections are served at once; each has kLocalExchangeTimeout to send its
 // whole request and again to take the whole answer, and is closed unanswered past it. Further
@@ -48,6 +50,10 @@ private:
 
     int listen_fd_ = -1;
     int stop_fd_ = -1;
+    // On Windows, where the socket is a named pipe: the event that ends the thread, and the pipe's
+    // first instance until the thread takes it.
+    void* stop_event_ = nullptr;
+    void* listen_handle_ = nullptr;
     std::filesystem::path path_;
     std::thread thread_;
 };

@@ -28,7 +28,8 @@ ShellCore::ShellCore(const config::AppContext& context, Options options, sim::Si
       tray_(main_, windows_),
       shortcuts_(main_),
       dialogs_(main_, options_.dialog_folder),
-      router_(*this, main_) {
+      router_(*this, main_),
+      system_(options_.system_parts ? options_.system_parts(main_) : SystemParts{}) {
     if (!options_.pools_on_main_thread) {
         tasks_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.task_threads));
         blocking_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.blocking_threads));

@@ -11,6 +11,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,14 @@
 
 namespace ostrel::desktop::shell {
 
+// The system's own forms of the tray, the shortcuts and the dialogs, for a shell on a real desktop
+// (win32/ on Windows); a part left empty is the simulated desktop's.
+struct SystemParts {
+    std::unique_ptr<Tray> tray;
+    std::unique_ptr<Shortcuts> shortcuts;
+    std::unique_ptr<Dialogs> dialogs;
+};
+
 class ShellCore : public Shell, private WindowRegistry::Listener {
 public:
     struct Options {
@@ -39,6 +48,8 @@ public:
         // the default or answered is taken inside it, as a Windows dialog places a typed name in the
         // folder it shows. Empty: names pass as given.
         std::filesystem::path dialog_folder{};
+        // Makes the system's parts, whose handlers run on `main`; none: the simulated desktop's.
+        std::function<SystemParts(boost::asio::io_context& main)> system_parts{};
     };
 
     // The program's windows live on `desktop`, the one simulated desktop of the platform layer; without
@@ -61,11 +72,19 @@ public:
 
     WindowRegistry& windows() override { return windows_; }
     const WindowRegistry& windows() const override { return windows_; }
-    Tray& tray() override { return tray_; }
-    const Tray& tray() const override { return tray_; }
-    Shortcuts& shortcuts() override { return shortcuts_; }
-    const Shortcuts& shortcuts() const override { return shortcuts_; }
-    Dialogs& dialogs() override { return dialogs_; }
+    Tray& tray() override { return system_.tray ? *system_.tray : static_cast<Tray&>(tray_); }
+    const Tray& tray() const override {
+        return system_.tray ? static_cast<const Tray&>(*system_.tray) : tray_;
+    }
+    Shortcuts& shortcuts() override {
+        return system_.shortcuts ? *system_.shortcuts : static_cast<Shortcuts&>(shortcuts_);
+    }
+    const Shortcuts& shortcuts() const override {
+        return system_.shortcuts ? static_cast<const Shortcuts&>(*system_.shortcuts) : shortcuts_;
+    }
+    Dialogs& dialogs() override {
+        return system_.dialogs ? *system_.dialogs : static_cast<Dialogs&>(dialogs_);
+    }
 
     ShellResult<void> emit_all(std::string_view event, std::string_view payload_json) override;
     ShellResult<void> emit_to(std::string_view label, std::string_view event,
@@ -153,6 +172,8 @@ private:
     SimShortcuts shortcuts_;
     SimDialogs dialogs_;
     CommandRouter router_;
+    // The system's parts, where there are any; they go first, their handlers' work still queued.
+    SystemParts system_;
 };
 
 }  // namespace ostrel::desktop::shell

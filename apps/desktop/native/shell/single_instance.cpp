@@ -1,13 +1,5 @@
 #include "shell/single_instance.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/json/writer.hpp"
@@ -35,10 +27,6 @@ std::string unanswered_text() {
            std::to_string(kHandOverTimeout.count()) + " seconds; this start ends and leaves it running";
 }
 
-ShellError system_error(std::string_view what) {
-    return ShellError{std::string(what) + ": " + std::strerror(errno)};
-}
-
 std::string hand_over_text(const std::vector<std::string>& argv, const std::string& cwd) {
     json::JsonWriter w;
     w.begin_object().key("argv").begin_array();
@@ -46,28 +34,6 @@ std::string hand_over_text(const std::vector<std::string>& argv, const std::stri
     w.end_array().key("cwd").string(cwd).end_object();
     return std::move(w).take();
 }
-
-// A lock file held for as long as the descriptor is open.
-class LockFile {
-public:
-    explicit LockFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
-    LockFile(const LockFile&) = delete;
-    ~LockFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool is_open() const { return fd_ >= 0; }
-    // Waits for the lock (no time limit: its holder is starting, not stuck).
-    bool lock() {
-        while (::flock(fd_, LOCK_EX) != 0)
-            if (errno != EINTR) return false;
-        return true;
-    }
-    bool try_lock() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 }  // namespace ostrel::desktop::shell
@@ -79,12 +45,6 @@ struct JsonCodec<desktop::shell::HandOverMessage> : RecordCodec<desktop::shell::
 
 namespace ostrel::desktop::shell {
 
-std::optional<fs::path> default_run_folder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        return fs::path(runtime);
-    return fs::path("/tmp") / ("ostrel-" + std::to_string(::geteuid()));
-}
-
 ShellResult<
     std::variant<std::unique_ptr<SingleInstance>, SingleInstance::HandedOver, SingleInstance::Unanswered>>
 SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
@@ -95,15 +55,10 @@ SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
 
     // Starting is one at a time: whoever holds "starting" either becomes the running program, and
     // listens before it lets go, or finds one that is listening.
-    LockFile starting(folder / "starting.lock");
-    if (!starting.is_open() || !starting.lock())
-        return std::unexpected(system_error("cannot take the start lock"));
-    LockFile instance(folder / "instance.lock");
-    if (!instance.is_open()) return std::unexpected(system_error("cannot open the instance lock"));
+    OSTREL_TRY(locks, take_instance_locks(folder));
     const fs::path socket_path = folder / "instance.sock";
 
-    if (!instance.try_lock()) {
-        if (errno != EWOULDBLOCK) return std::unexpected(system_error("cannot take the instance lock"));
+    if (!locks.instance) {
         auto ack =
             local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size(), kHandOverTimeout);
         if (!ack && ack.error().timed_out) return Unanswered{unanswered_text()};
@@ -115,14 +70,14 @@ SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
     // We hold the instance lock, so a socket file left there is from a program that has ended.
     OSTREL_TRY(server, LocalSocketServer::bind(socket_path));
     auto guard = std::unique_ptr<SingleInstance>(new SingleInstance());
-    guard->lock_fd_ = instance.release();
+    guard->lock_ = std::move(locks.instance);
     guard->server_ = std::move(server);
     return guard;
 }
 
 SingleInstance::~SingleInstance() {
     server_.reset();
-    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_.reset();
 }
 
 void SingleInstance::listen(Notice notice) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,8 +25,19 @@
 
 namespace ostrel::desktop::shell {
 
-// $XDG_RUNTIME_DIR when set and absolute, else /tmp/ostrel-UID; none when neither can be named.
+// $XDG_RUNTIME_DIR when set and absolute, else /tmp/ostrel-UID; on Windows %LOCALAPPDATA%. None when
+// none can be named.
 std::optional<std::filesystem::path> default_run_folder();
+
+// The system's locks under the guard, in `folder`: "starting", waited for, so that starts go one at a
+// time, and "instance", held by the running program for its life (on Windows, named mutexes of the
+// user's session). `instance` is empty when another program holds it. A lock is held for as long
+// as its pointer lives.
+struct InstanceLocks {
+    std::shared_ptr<void> starting;
+    std::shared_ptr<void> instance;
+};
+ShellResult<InstanceLocks> take_instance_locks(const std::filesystem::path& folder);
 
 // Connecting, sending the command line and reading the running program's acknowledgement, together.
 inline constexpr std::chrono::seconds kHandOverTimeout{5};
@@ -57,7 +69,7 @@ public:
 private:
     SingleInstance() = default;
 
-    int lock_fd_ = -1;
+    std::shared_ptr<void> lock_;
     std::unique_ptr<LocalSocketServer> server_;
 };
 

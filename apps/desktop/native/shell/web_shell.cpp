@@ -45,8 +45,6 @@
 // - When a window is destroyed, the sockets of its label are closed.
 #include "shell/web_shell.hpp"
 
-#include <sys/random.h>
-
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -59,6 +57,7 @@
 #include <thread>
 
 #include "config/app_config.hpp"
+#include "shell/random.hpp"
 #include "shell/single_instance.hpp"
 #include "shell/web_access.hpp"
 #include "shell/web_assets.hpp"
@@ -91,15 +90,7 @@ constexpr auto kIdleTimeout = std::chrono::seconds(60);
 
 std::optional<std::string> random_token() {
     unsigned char bytes[kTokenBytes];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(n);
-    }
+    if (!fill_random(bytes)) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (unsigned char b : bytes) {
