@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build windows test format format-check contract run bench asan clean
+.PHONY: all deps configure build windows windows-installer test format format-check contract run bench asan clean
 
 all: build
 
@@ -27,6 +27,11 @@ windows:
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 
+# The per-user Windows installer of both programs (NSIS), into build/windows/installer.
+windows-installer: windows
+	@cmake --build --preset windows -j $(JOBS) --target ostrel-windows-installer
+	@scripts/windows-installer-size build/windows/installer/kestovan-installer.exe
+
 # Each phase prints its time, and the run ends with all of them (CI's time is a budget). The native and
 # the Windows test programs run side by side (scripts/run-tests).
 test:
@@ -37,6 +42,8 @@ test:
 	@scripts/phase build cmake --build --preset $(PRESET) -j $(JOBS)
 	@scripts/phase windows-configure cmake --preset windows >/dev/null
 	@scripts/phase windows-build cmake --build --preset windows -j $(JOBS)
+	@scripts/phase windows-installer cmake --build --preset windows -j $(JOBS) --target ostrel-windows-installer
+	@scripts/windows-installer-size build/windows/installer/kestovan-installer.exe
 	@scripts/run-tests $(PRESET) $(JOBS)
 	@scripts/phase pages scripts/run-page-tests $(PRESET)
 	@scripts/phase --report
