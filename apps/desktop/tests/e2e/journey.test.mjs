@@ -178,7 +178,9 @@ async function pressUntilRun(chord, id) {
   for (let attempt = 0; runs().length === before; attempt += 1) {
     assert.ok(attempt < 20, 'the shortcut never ran the button');
     assert.equal(await journey.host.control({ op: 'press_shortcut', accelerator: chord }), true);
-    await settled(() => runs().length > before, 'the run', 500).catch(() => {});
+    // Pressed again when no run follows, but only once a run has had time to end: pressing again too
+    // soon on a busy machine would run the button twice.
+    await settled(() => runs().length > before, 'the run', 5000).catch(() => {});
   }
   return runs().at(-1);
 }

@@ -147,7 +147,8 @@ describe('the pad window', { timeout: 240000 }, () => {
     const { page } = await openPad(host, 'panel', { skills: FIVE, sizes: wide });
     await until(page, () => document.querySelectorAll('.pad-key').length === 5);
     await page.locator(`[data-skill="${FIVE[4].id}"]`).hover();
-    await page.waitForTimeout(250);
+    // Not at once: looked at right after the pointer arrives, as a fixed pause would outlast the half
+    // second on a busy machine.
     assert.equal(await page.locator('[role="tooltip"]').count(), 0);
     await page.waitForSelector('[role="tooltip"]');
     assert.equal(await page.locator('[role="tooltip"]').textContent(), 'A rather long button name');
