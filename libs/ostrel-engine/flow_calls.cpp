@@ -83,8 +83,7 @@ std::expected<core::Skill, std::string> collect_plain(const core::Skill& skill, 
     OSTREL_TRY(steps, flatten_flow_steps(flow->steps, callable, targets));
     core::Skill copy = skill;
     copy.actions = {core::Action(core::action::Compose{core::Flow{std::move(targets), std::move(steps)}})};
-    if (auto valid = core::validate_skill(copy); !valid)
-        return std::unexpected(core::validation_error_text(valid.error()));
+    OSTREL_TRY_MAP_VOID(core::validation_error_text, core::validate_skill(copy));
     return copy;
 }
 
@@ -129,8 +128,7 @@ std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill&
     OSTREL_TRY(off, collect_shared_skills(off_part, lookup));
     core::Skill result = std::move(on);
     result.off_actions = std::move(off.actions);
-    if (auto valid = core::validate_skill(result); !valid)
-        return std::unexpected(core::validation_error_text(valid.error()));
+    OSTREL_TRY_MAP_VOID(core::validation_error_text, core::validate_skill(result));
     return result;
 }
 

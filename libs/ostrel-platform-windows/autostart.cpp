@@ -30,15 +30,13 @@ engine::PlatformError unexpected(std::string detail) {
 
 engine::PlatformResult<std::unique_ptr<win::StartupTask>> startup_task(const Systems& systems) {
     com_init_once(systems.com);
-    auto task = systems.package.startup_task(kStartupTaskId);
-    if (!task) return std::unexpected(unexpected(std::move(task.error())));
-    return std::move(*task);
+    OSTREL_TRY_MAP(task, unexpected, systems.package.startup_task(kStartupTaskId));
+    return std::move(task);
 }
 
 engine::PlatformResult<win::StartupTaskState> task_state_of(const win::StartupTask& task) {
-    auto state = task.state();
-    if (!state) return std::unexpected(unexpected(std::move(state.error())));
-    return *state;
+    OSTREL_TRY_MAP(state, unexpected, task.state());
+    return state;
 }
 
 bool packaged_task_enabled(const Systems& systems) {
@@ -50,9 +48,8 @@ bool packaged_task_enabled(const Systems& systems) {
 
 engine::PlatformResult<void> enable_packaged_task(const Systems& systems) {
     OSTREL_TRY(task, startup_task(systems));
-    auto state = task->request_enable();
-    if (!state) return std::unexpected(unexpected(std::move(state.error())));
-    switch (*state) {
+    OSTREL_TRY_MAP(state, unexpected, task->request_enable());
+    switch (state) {
         case task_state::kEnabled:
         case task_state::kEnabledByPolicy:
             return {};
@@ -67,7 +64,7 @@ engine::PlatformResult<void> enable_packaged_task(const Systems& systems) {
 
 engine::PlatformResult<void> disable_packaged_task(const Systems& systems) {
     OSTREL_TRY(task, startup_task(systems));
-    if (auto done = task->disable(); !done) return std::unexpected(unexpected(std::move(done.error())));
+    OSTREL_TRY_MAP_VOID(unexpected, task->disable());
     OSTREL_TRY(state, task_state_of(*task));
     if (state == task_state::kEnabled) return std::unexpected(denied());
     if (state == task_state::kEnabledByPolicy)

@@ -144,10 +144,9 @@ engine::PlatformResult<core::DeviceValue> read_device_settings(const Systems& sy
                 return read_mute(systems, s.device_id, win::DataFlow::Capture);
             },
             [&](const ds::Brightness& s) -> engine::PlatformResult<core::DeviceValue> {
-                auto percent = is_panel_id(s.device_id) ? read_panel_brightness(systems, s.device_id)
-                                                        : read_monitor_brightness(systems, s.device_id);
-                if (!percent) return std::unexpected(percent.error());
-                return dv::Percent{*percent};
+                OSTREL_TRY(percent, is_panel_id(s.device_id) ? read_panel_brightness(systems, s.device_id)
+                                                             : read_monitor_brightness(systems, s.device_id));
+                return dv::Percent{percent};
             },
             [&](const ds::OutputDevice&) -> engine::PlatformResult<core::DeviceValue> {
                 OSTREL_TRY(roles, read_default_audio_roles(systems, win::DataFlow::Render));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-platform-windows/apps.hpp"
@@ -361,17 +362,15 @@ std::optional<engine::PngBytes> decode_icon(const SiteIconSystems& systems,
 std::expected<std::optional<engine::PngBytes>, std::string> fetch_site_icon(const SiteIconSystems& systems,
                                                                             std::string_view address,
                                                                             std::uint32_t edge) {
-    auto url = parse_url(address);
-    if (!url) return std::unexpected(url.error());
-    if (!is_http_url(*url)) return std::nullopt;
+    OSTREL_TRY(url, parse_url(address));
+    if (!is_http_url(url)) return std::nullopt;
 
-    auto session = systems.http.open(to_utf16(kSiteIconUserAgent), win::HttpProxy::Automatic);
-    if (!session) return std::unexpected(session.error());
-    if (auto set = (*session)->set_timeouts(kTimeouts); !set) return std::unexpected(set.error());
+    OSTREL_TRY(session, systems.http.open(to_utf16(kSiteIconUserAgent), win::HttpProxy::Automatic));
+    OSTREL_TRY_VOID(session->set_timeouts(kTimeouts));
 
     std::string page;
-    Url base = *url;
-    FetchResult page_result = fetch_url(**session, *url, kPageReadLimit, true);
+    Url base = url;
+    FetchResult page_result = fetch_url(*session, url, kPageReadLimit, true);
     if (auto* failed = std::get_if<fetch_result::Failed>(&page_result))
         return std::unexpected(failed->message);
     if (auto* fetched = std::get_if<fetch_result::Fetched>(&page_result)) {
@@ -383,7 +382,7 @@ std::expected<std::optional<engine::PngBytes>, std::string> fetch_site_icon(cons
     for (const auto& address_text : icon_addresses(collect_icon_candidates(head_of(page), base), base)) {
         auto icon_url = parse_url(address_text);
         if (!icon_url) continue;
-        auto icon = fetch_url(**session, *icon_url, kIconReadLimit, false);
+        auto icon = fetch_url(*session, *icon_url, kIconReadLimit, false);
         auto* fetched = std::get_if<fetch_result::Fetched>(&icon);
         if (!fetched) continue;
         if (auto png = decode_icon(systems, fetched->body, target)) return png;

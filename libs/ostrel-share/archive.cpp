@@ -3,6 +3,7 @@
 #include "internal/zip_container.hpp"
 #include "ostrel-core/model/flow.hpp"
 #include "ostrel-core/model/skill_writer.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-share/shared_copy.hpp"
@@ -41,11 +42,9 @@ public:
 }  // namespace
 
 SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core::UuidSource& uuids) {
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(SkillFileError::validation(valid.error()));
+    OSTREL_TRY_MAP_VOID(SkillFileError::validation, core::validate_skill(skill));
     const core::Skill shared = shared_copy(skill, uuids);
-    if (auto valid = core::validate_skill(shared); !valid)
-        return std::unexpected(SkillFileError::validation(valid.error()));
+    OSTREL_TRY_MAP_VOID(SkillFileError::validation, core::validate_skill(shared));
     // The import refuses calls into other skills; the caller folds them in before.
     if (has_skill_calls(shared)) return fail(Kind::ForeignContent);
     auto bytes = zip::write_single_entry(kSkillEntryName, core::write_skill_pretty_json(shared));
@@ -54,8 +53,7 @@ SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core
     // the whole file too large, JSON nested deeper than it reads) is refused here with the reader's
     // own error, so no file is written that the import would turn away.
     UnusedIds ids;
-    if (auto read = inspect_skill_archive(*bytes, ids); !read)
-        return std::unexpected(std::move(read.error()));
+    OSTREL_TRY_VOID(inspect_skill_archive(*bytes, ids));
     return bytes;
 }
 
@@ -63,24 +61,17 @@ SkillFileResult<ImportPreview> inspect_skill_archive(std::string_view bytes, cor
     if (bytes.size() > kMaxSkillFileBytes) return fail(Kind::FileTooLarge);
     if (bytes.empty()) return fail(Kind::NotASkillFile);
 
-    auto entries = zip::read_directory(bytes, kMaxArchiveEntries);
-    if (!entries) return std::unexpected(entries.error());
-    auto contents = list_entries(*entries);
-    if (!contents) return std::unexpected(contents.error());
-    if (!contents->skill) return fail(Kind::NoSkill);
-    auto json = zip::read_entry(bytes, *contents->skill, kMaxSkillJsonBytes);
-    if (!json) return std::unexpected(json.error());
+    OSTREL_TRY(entries, zip::read_directory(bytes, kMaxArchiveEntries));
+    OSTREL_TRY(contents, list_entries(entries));
+    if (!contents.skill) return fail(Kind::NoSkill);
+    OSTREL_TRY(json, zip::read_entry(bytes, *contents.skill, kMaxSkillJsonBytes));
     // Read in full within its limit, then dropped: a picture never comes in with a skill.
-    if (contents->icon)
-        if (auto icon = zip::read_entry(bytes, *contents->icon, kMaxIconBytes); !icon)
-            return std::unexpected(icon.error());
+    if (contents.icon) OSTREL_TRY_VOID(zip::read_entry(bytes, *contents.icon, kMaxIconBytes));
 
-    if (!core::is_valid_utf8(*json)) return fail(Kind::Damaged);
-    auto read = core::parse_skill_json(*json);
-    if (!read) return std::unexpected(map_skill_json_error(read.error()));
-    core::Skill skill = std::move(*read);
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(SkillFileError::validation(valid.error()));
+    if (!core::is_valid_utf8(json)) return fail(Kind::Damaged);
+    OSTREL_TRY_MAP(read, map_skill_json_error, core::parse_skill_json(json));
+    core::Skill skill = std::move(read);
+    OSTREL_TRY_MAP_VOID(SkillFileError::validation, core::validate_skill(skill));
     if (has_skill_calls(skill)) return fail(Kind::ForeignContent);
 
     skill.id = uuids.new_v4();
@@ -90,7 +81,7 @@ SkillFileResult<ImportPreview> inspect_skill_archive(std::string_view bytes, cor
     ImportPreview preview;
     preview.permissions = skill_permissions(skill);
     preview.needs_remap = collect_remap_needs(skill);
-    preview.icon_replaced = contents->icon != nullptr || icon_changed;
+    preview.icon_replaced = contents.icon != nullptr || icon_changed;
     preview.skill = std::move(skill);
     return preview;
 }

@@ -18,9 +18,9 @@ namespace bc = core::browser_command;
 // The command as it will be stored: written as a value and read back, so that every stored command has
 // passed the reader's rules (the stash selection among them) and a stash id is in its canonical form.
 StorageResult<core::BrowserCommand> checked_command(const core::BrowserCommand& command) {
-    auto read = read_browser_command_from_value(browser_command_to_value(command));
-    if (!read) return std::unexpected(StorageError::corrupt(std::move(read).error()));
-    return std::move(*read);
+    OSTREL_TRY_MAP(read, StorageError::corrupt,
+                   read_browser_command_from_value(browser_command_to_value(command)));
+    return std::move(read);
 }
 
 // The browser a command must go to: the stash's own for a `restore_stash`, else the preference.
@@ -145,12 +145,11 @@ StorageResult<std::optional<core::BrowserCommandResult>> take_browser_command_re
         return std::nullopt;
     }
     OSTREL_TRY(text, select.text_column(0));  // NULL on a completed row fails here; the row stays
-    auto result = read_browser_command_result_json(text);
-    if (!result) return std::unexpected(StorageError::corrupt(std::move(result).error()));
+    OSTREL_TRY_MAP(result, StorageError::corrupt, read_browser_command_result_json(text));
     OSTREL_TRY(remove, db.prepare("DELETE FROM browser_commands WHERE id=?1"));
     OSTREL_TRY_VOID(remove.bind(1, key).run());
     OSTREL_TRY_VOID(tx.commit());
-    return std::move(*result);
+    return std::move(result);
 }
 
 StorageResult<bool> cancel_browser_command(Database& db, std::string_view id) {

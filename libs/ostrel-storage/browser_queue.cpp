@@ -14,9 +14,8 @@ namespace {
 
 StorageResult<core::BrowserCommand> command_column(const Statement& stmt, int column) {
     OSTREL_TRY(text, stmt.text_column(column));
-    auto command = read_browser_command_json(text);
-    if (!command) return std::unexpected(StorageError::corrupt(std::move(command).error()));
-    return std::move(*command);
+    OSTREL_TRY_MAP(command, StorageError::corrupt, read_browser_command_json(text));
+    return std::move(command);
 }
 
 // Sets last_seen_at; the caller decides whether a missing row matters.

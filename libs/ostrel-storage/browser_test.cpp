@@ -381,9 +381,8 @@ public:
     }
 
     StorageResult<bool> complete(std::string_view client, std::string_view id, std::string_view result_json) {
-        auto result = read_browser_command_result_json(result_json);
-        if (!result) return std::unexpected(StorageError::corrupt(std::move(result).error()));
-        return store_browser_command_result(db_, client, id, *result);
+        OSTREL_TRY_MAP(result, StorageError::corrupt, read_browser_command_result_json(result_json));
+        return store_browser_command_result(db_, client, id, result);
     }
 
 private:

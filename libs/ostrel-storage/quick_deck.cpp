@@ -56,9 +56,8 @@ StorageResult<std::vector<QuickDeckBinding>> load_quick_deck(Database& db) {
         OSTREL_TRY(icon_text, select.optional_text_view_column(2));
         std::optional<core::IconRef> icon;
         if (icon_text) {
-            auto read = read_icon_ref_json(*icon_text);
-            if (!read) return std::unexpected(StorageError::corrupt(std::move(read.error())));
-            icon = std::move(*read);
+            OSTREL_TRY_MAP(read, StorageError::corrupt, read_icon_ref_json(*icon_text));
+            icon = std::move(read);
         }
         deck.push_back(QuickDeckBinding{*id, std::move(name), std::move(icon)});
     }

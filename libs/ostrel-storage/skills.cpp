@@ -154,8 +154,7 @@ StorageResult<void> run_for_skill(Database& db, std::string_view sql, const std:
 }
 
 StorageResult<void> validated(const core::Skill& skill) {
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(StorageError::invalid_skill(std::move(valid.error())));
+    OSTREL_TRY_MAP_VOID(StorageError::invalid_skill, core::validate_skill(skill));
     return {};
 }
 

@@ -49,10 +49,9 @@ std::string resolve_name(std::string_view name, const ShelfTab& first) {
 // The stored entry on the statement's current row, its tabs checked.
 StorageResult<ShelfEntry> read_entry_row(const Statement& row) {
     OSTREL_TRY(text, row.text_column(0));
-    auto entry = read_shelf_entry_json(text);
-    if (!entry) return std::unexpected(StorageError::corrupt(std::move(entry).error()));
-    if (!check_shelf_tabs(entry->tabs)) return invalid_browser_data();
-    return std::move(*entry);
+    OSTREL_TRY_MAP(entry, StorageError::corrupt, read_shelf_entry_json(text));
+    if (!check_shelf_tabs(entry.tabs)) return invalid_browser_data();
+    return std::move(entry);
 }
 
 StorageResult<void> rewrite_entry(Database& db, std::string_view id, const ShelfEntry& entry) {

@@ -27,11 +27,10 @@ StorageResult<TabStash> read_stash_row(const Statement& row, const StashColumns&
 
     auto browser = core::enum_from_name<core::BrowserKind>(browser_text);
     if (!browser) return invalid_browser_data();
-    auto tabs = read_saved_tabs_json(tabs_json);
-    if (!tabs) return std::unexpected(StorageError::corrupt(std::move(tabs).error()));
-    if (!check_stash_tabs(*tabs)) return invalid_browser_data();
-    return TabStash{std::move(id),    std::move(name), *browser,        window_id,
-                    std::move(*tabs), created_at,      last_restored_at};
+    OSTREL_TRY_MAP(tabs, StorageError::corrupt, read_saved_tabs_json(tabs_json));
+    if (!check_stash_tabs(tabs)) return invalid_browser_data();
+    return TabStash{std::move(id),   std::move(name), *browser,        window_id,
+                    std::move(tabs), created_at,      last_restored_at};
 }
 
 }  // namespace

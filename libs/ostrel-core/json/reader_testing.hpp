@@ -20,6 +20,7 @@
 #include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
 #include "ostrel-core/model_json/window_text_params.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 
@@ -93,14 +94,12 @@ template <class C>
             return read_json_document<C>(text);
         case Road::Buffered: {
             TextReader reader(text);
-            auto buffered = buffer_any_json_value(reader);
-            if (!buffered) return std::unexpected(buffered.error());
-            return C::from_content(std::move(*buffered));
+            OSTREL_TRY(buffered, buffer_any_json_value(reader));
+            return C::from_content(std::move(buffered));
         }
         case Road::Value: {
-            auto value = parse_json_value(text);
-            if (!value) return std::unexpected(value.error());
-            return C::from_value(std::move(*value));
+            OSTREL_TRY(value, parse_json_value(text));
+            return C::from_value(std::move(value));
         }
     }
     return std::unexpected(JsonReadError{"no road"});

@@ -10,6 +10,7 @@
 #include "ostrel-core/json/buffered.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::core::json {
 namespace {
@@ -332,7 +333,7 @@ struct Record {
 
 JsonResult<Record> read_record(TextReader& reader) {
     static constexpr std::string_view kFields[] = {"n", "s", "b"};
-    if (auto r = reader.begin_object("struct Record"); !r) return std::unexpected(r.error());
+    OSTREL_TRY_VOID(reader.begin_object("struct Record"));
     Record record;
     std::string scratch;
     auto fail = [&](JsonReadError error) -> JsonResult<Record> {
@@ -341,31 +342,26 @@ JsonResult<Record> read_record(TextReader& reader) {
         return std::unexpected(std::move(error));
     };
     while (true) {
-        auto key = reader.next_key(scratch);
-        if (!key) return std::unexpected(key.error());
-        if (!*key) break;
-        const std::string name(**key);
+        OSTREL_TRY(key, reader.next_key(scratch));
+        if (!key) break;
+        const std::string name(*key);
         if (name != "n" && name != "s" && name != "b") return fail(unknown_field(name, kFields));
         if ((name == "n" && record.n) || (name == "s" && record.s) || (name == "b" && record.b))
             return fail(duplicate_field(name));
-        if (auto c = reader.read_colon(); !c) return std::unexpected(c.error());
+        OSTREL_TRY_VOID(reader.read_colon());
         if (name == "n") {
-            auto v = reader.read_number("u8");
-            if (!v) return std::unexpected(v.error());
-            auto n = reader.positioned(number_to_integer<std::uint8_t>(*v, "u8"));
-            if (!n) return std::unexpected(n.error());
-            record.n = *n;
+            OSTREL_TRY(v, reader.read_number("u8"));
+            OSTREL_TRY(n, reader.positioned(number_to_integer<std::uint8_t>(v, "u8")));
+            record.n = n;
         } else if (name == "s") {
-            auto v = reader.read_owned_string();
-            if (!v) return std::unexpected(v.error());
-            record.s = *v;
+            OSTREL_TRY(v, reader.read_owned_string());
+            record.s = v;
         } else {
-            auto v = reader.read_bool();
-            if (!v) return std::unexpected(v.error());
-            record.b = *v;
+            OSTREL_TRY(v, reader.read_bool());
+            record.b = v;
         }
     }
-    if (auto r = reader.end_object(); !r) return std::unexpected(r.error());
+    OSTREL_TRY_VOID(reader.end_object());
     for (std::size_t i = 0; i < 3; ++i) {
         const bool seen = i == 0   ? record.n.has_value()
                           : i == 1 ? record.s.has_value()

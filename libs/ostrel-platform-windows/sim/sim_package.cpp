@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::platform::sim {
@@ -29,11 +30,10 @@ public:
     }
 
     std::expected<void, std::string> disable() const override {
-        auto done = with_task(call::kStartupTaskDisable, [](SimStartupTask& t) {
+        OSTREL_TRY_VOID(with_task(call::kStartupTaskDisable, [](SimStartupTask& t) {
             if (t.state == state::kEnabled) t.state = state::kDisabled;
             return t.state;
-        });
-        if (!done) return std::unexpected(done.error());
+        }));
         return {};
     }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::platform::sim {
@@ -130,10 +131,9 @@ std::expected<win::RegistryValueInfo, win::Win32Error> SimRegistry::query_value(
         m.journal.count(call::kRegQueryValue);
         if (auto fault = m.faults.take(call::kRegQueryValue, std::nullopt, name))
             return std::unexpected(static_cast<win::Win32Error>(fault->code));
-        auto found = key_of(m.registry, key, win::key_access::kQueryValue);
-        if (!found) return std::unexpected(found.error());
-        auto it = (*found)->values.find(fold_registry_name(name));
-        if (it == (*found)->values.end()) return std::unexpected(win::kErrorFileNotFound);
+        OSTREL_TRY(found, key_of(m.registry, key, win::key_access::kQueryValue));
+        auto it = found->values.find(fold_registry_name(name));
+        if (it == found->values.end()) return std::unexpected(win::kErrorFileNotFound);
         const RegistryValue& value = it->second;
         const win::RegistryValueInfo info{value.type, static_cast<std::uint32_t>(value.data.size())};
         if (buffer.data() == nullptr) return info;  // the size asked for alone

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 
 namespace ostrel::platform::win {
@@ -102,8 +103,7 @@ public:
                 curl_easy_pause(easy_, CURLPAUSE_CONT);
                 continue;
             }
-            if (auto driven = drive([this] { return body_waiting(); }); !driven)
-                return std::unexpected(driven.error());
+            OSTREL_TRY_VOID(drive([this] { return body_waiting(); }));
         }
         if (pending_.size() == taken_) {
             if (result_ != CURLE_OK) return std::unexpected(message_of(result_, error_));

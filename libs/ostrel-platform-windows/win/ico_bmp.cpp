@@ -1,4 +1,5 @@
 #include "ostrel-platform-windows/win/ico_bmp.hpp"
+#include "ostrel-core/support/try.hpp"
 
 #include <algorithm>
 #include <array>
@@ -107,9 +108,8 @@ std::expected<void, Hresult> read_masks(std::span<const std::uint8_t> b, const H
 // Checks the header and finds the palette; the pixels are placed by the caller.
 std::expected<Dib, Hresult> read_bitmap(std::span<const std::uint8_t> b, bool icon,
                                         std::uint64_t& palette_end) {
-    auto header = read_header(b);
-    if (!header) return std::unexpected(header.error());
-    const Header& h = *header;
+    OSTREL_TRY(header, read_header(b));
+    const Header& h = header;
     Dib dib;
     dib.icon = icon;
     dib.bit_count = h.bit_count;
@@ -138,7 +138,7 @@ std::expected<Dib, Hresult> read_bitmap(std::span<const std::uint8_t> b, bool ic
             return bad();
     }
     std::uint64_t after_header = 0;
-    if (auto masks = read_masks(b, h, dib, after_header); !masks) return std::unexpected(masks.error());
+    OSTREL_TRY_VOID(read_masks(b, h, dib, after_header));
 
     palette_end = after_header;
     if (h.bit_count <= 8) {
@@ -186,9 +186,8 @@ std::expected<std::uint32_t, Hresult> icon_frame_count(std::span<const std::uint
 }
 
 std::expected<FrameBytes, Hresult> icon_frame(std::span<const std::uint8_t> bytes, std::uint32_t index) {
-    auto count = icon_frame_count(bytes);
-    if (!count) return std::unexpected(count.error());
-    if (index >= *count) return std::unexpected(kEInvalidArg);
+    OSTREL_TRY(count, icon_frame_count(bytes));
+    if (index >= count) return std::unexpected(kEInvalidArg);
     auto entry = slice(bytes, kIconDirectorySize + std::uint64_t{index} * kIconEntrySize, kIconEntrySize);
     if (!entry) return bad();
     const std::uint32_t length = u32_at(*entry, 8);

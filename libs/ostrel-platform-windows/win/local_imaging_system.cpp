@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/png.hpp"
 #include "ostrel-platform-windows/win/ico_bmp.hpp"
 
@@ -93,10 +94,9 @@ public:
         if (container_ != Container::Icon && index != 0) return std::unexpected(kEInvalidArg);
         if (container_ == Container::Png) return PngFrame::open(bytes_);
         if (container_ == Container::Bmp) return dib_frame(ico_bmp::read_bmp_file(bytes_));
-        auto frame = ico_bmp::icon_frame(bytes_, index);
-        if (!frame) return std::unexpected(frame.error());
-        if (frame->format == ico_bmp::FrameFormat::Png) return PngFrame::open(frame->bytes);
-        return dib_frame(ico_bmp::read_icon_dib(frame->bytes));
+        OSTREL_TRY(frame, ico_bmp::icon_frame(bytes_, index));
+        if (frame.format == ico_bmp::FrameFormat::Png) return PngFrame::open(frame.bytes);
+        return dib_frame(ico_bmp::read_icon_dib(frame.bytes));
     }
 
 private:
@@ -196,14 +196,13 @@ std::expected<std::unique_ptr<BitmapDecoder>, Hresult> LocalImagingSystem::creat
 std::expected<std::shared_ptr<const BitmapSource>, Hresult> LocalImagingSystem::create_scaler(
     std::shared_ptr<const BitmapSource> source, ImageSize size, Interpolation) const {
     if (!source || size.width == 0 || size.height == 0) return std::unexpected(kEInvalidArg);
-    auto source_size = source->size();
-    if (!source_size) return std::unexpected(source_size.error());
+    OSTREL_TRY(source_size, source->size());
     // The source, the target and the pass between them (target columns by source rows) are bounded.
-    if (std::uint64_t{source_size->width} * source_size->height > kMostScaledSourcePixels ||
+    if (std::uint64_t{source_size.width} * source_size.height > kMostScaledSourcePixels ||
         std::uint64_t{size.width} * size.height > kMostScaledSourcePixels ||
-        std::uint64_t{size.width} * source_size->height > kMostScaledSourcePixels)
+        std::uint64_t{size.width} * source_size.height > kMostScaledSourcePixels)
         return std::unexpected(kWincodecErrImageSizeOutOfRange);
-    return std::make_shared<Scaler>(std::move(source), *source_size, size);
+    return std::make_shared<Scaler>(std::move(source), source_size, size);
 }
 
 std::expected<std::shared_ptr<const BitmapSource>, Hresult> LocalImagingSystem::convert_to_rgba(

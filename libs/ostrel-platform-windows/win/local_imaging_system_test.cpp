@@ -2,6 +2,7 @@
 // seam, and the reader's refusals of bytes whose declared sizes do not hold.
 #include <gtest/gtest.h>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/testing/images.hpp"
 #include "ostrel-platform-windows/win/ico_bmp.hpp"
 #include "ostrel-platform-windows/win/local_imaging_system.hpp"
@@ -18,19 +19,14 @@ const Rgba kClear{0, 0, 0, 0};
 // Frame `index` decoded to RGBA, or the HRESULT of the first step that failed.
 std::expected<Picture, Hresult> decode(const Bytes& bytes, std::uint32_t index = 0) {
     LocalImagingSystem imaging;
-    auto decoder = imaging.create_decoder(bytes);
-    if (!decoder) return std::unexpected(decoder.error());
-    auto frame = (*decoder)->frame(index);
-    if (!frame) return std::unexpected(frame.error());
-    auto size = (*frame)->size();
-    if (!size) return std::unexpected(size.error());
-    auto rgba = imaging.convert_to_rgba(*frame);
-    if (!rgba) return std::unexpected(rgba.error());
-    Picture picture{size->width, size->height, std::vector<Rgba>(std::size_t{size->width} * size->height)};
+    OSTREL_TRY(decoder, imaging.create_decoder(bytes));
+    OSTREL_TRY(frame, decoder->frame(index));
+    OSTREL_TRY(size, frame->size());
+    OSTREL_TRY(rgba, imaging.convert_to_rgba(frame));
+    Picture picture{size.width, size.height, std::vector<Rgba>(std::size_t{size.width} * size.height)};
     std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(picture.pixels.data()),
                                 picture.pixels.size() * 4);
-    if (auto copied = (*rgba)->copy_pixels(size->width * 4, out); !copied)
-        return std::unexpected(copied.error());
+    OSTREL_TRY_VOID(rgba->copy_pixels(size.width * 4, out));
     return picture;
 }
 

@@ -9,6 +9,7 @@
 
 #include <limits>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/win32/com_support.hpp"
 
 namespace ostrel::platform::win32 {
@@ -396,29 +397,26 @@ std::expected<std::uint32_t, win::Hresult> Win32WmiSystem::variant_to_uint32(
 
 std::expected<std::int32_t, win::Hresult> Win32WmiSystem::safe_array_lower_bound(
     const win::SafeArray& array) const {
-    auto made = windows_array(array);
-    if (!made) return std::unexpected(made.error());
+    OSTREL_TRY(made, windows_array(array));
     LONG bound = 0;
-    const HRESULT hr = SafeArrayGetLBound(made->get(), 1, &bound);
+    const HRESULT hr = SafeArrayGetLBound(made.get(), 1, &bound);
     if (FAILED(hr)) return failed(hr);
     return bound;
 }
 
 std::expected<std::int32_t, win::Hresult> Win32WmiSystem::safe_array_upper_bound(
     const win::SafeArray& array) const {
-    auto made = windows_array(array);
-    if (!made) return std::unexpected(made.error());
+    OSTREL_TRY(made, windows_array(array));
     LONG bound = 0;
-    const HRESULT hr = SafeArrayGetUBound(made->get(), 1, &bound);
+    const HRESULT hr = SafeArrayGetUBound(made.get(), 1, &bound);
     if (FAILED(hr)) return failed(hr);
     return bound;
 }
 
 std::expected<std::uint32_t, win::Hresult> Win32WmiSystem::safe_array_element(const win::SafeArray& array,
                                                                               std::int32_t index) const {
-    auto made = windows_array(array);
-    if (!made) return std::unexpected(made.error());
-    auto element = element_of(made->get(), VT_UI4, index);
+    OSTREL_TRY(made, windows_array(array));
+    auto element = element_of(made.get(), VT_UI4, index);
     if (!element) return failed(element.error());
     return *element;
 }

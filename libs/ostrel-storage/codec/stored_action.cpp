@@ -14,6 +14,7 @@
 #include "ostrel-core/model_json/open_params.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
 #include "ostrel-core/model_json/window_text_params.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::storage {
 
@@ -34,13 +35,12 @@ ActionRow encode_action_row(const core::Action& action) {
 StorageResult<core::Action> decode_action_row(std::string_view action_type, std::string_view params_json) {
     // The parameters are buffered in the value tree's order, so they read as the tree would give them
     // (a repeated key: the last), then the kind is looked up and its reader takes them.
-    auto params = core::json::buffer_json_text_in_key_order(params_json);
-    if (!params) return std::unexpected(StorageError::corrupt(std::move(params.error())));
-    auto kind = core::json::match_variant_name(action_type, core::kActionTypeNames);
-    if (!kind) return std::unexpected(StorageError::corrupt(std::move(kind.error())));
-    auto action = read_action_params(static_cast<core::ActionKind>(*kind), std::move(*params));
-    if (!action) return std::unexpected(StorageError::corrupt(std::move(action.error())));
-    return std::move(*action);
+    OSTREL_TRY_MAP(params, StorageError::corrupt, core::json::buffer_json_text_in_key_order(params_json));
+    OSTREL_TRY_MAP(kind, StorageError::corrupt,
+                   core::json::match_variant_name(action_type, core::kActionTypeNames));
+    OSTREL_TRY_MAP(action, StorageError::corrupt,
+                   read_action_params(static_cast<core::ActionKind>(kind), std::move(params)));
+    return std::move(action);
 }
 
 Value action_to_json_value(const core::Action& action) { return core::json::to_json_value(action); }
