@@ -52,8 +52,7 @@ std::expected<QuickbarOptions, UiError> save_quickbar_options(const Surfaces& su
     const std::string json = core::json::write_json_document_as(options);
     {
         auto db = take_lock(surfaces.storage);
-        if (auto written = storage::write_setting(*db, kQuickbarOptionsKey, json); !written)
-            return storage_failure(std::move(written.error()), log);
+        OSTREL_TRY_MAP_VOID(from_storage(log), storage::write_setting(*db, kQuickbarOptionsKey, json));
     }
     if (options.position_locked) {
         surfaces.state.release_surface("bar");
@@ -68,8 +67,8 @@ std::expected<void, UiError> save_quickbar_pinned(const Surfaces& surfaces, bool
     SurfaceSettings settings;
     {
         auto db = take_lock(surfaces.storage);
-        if (auto written = storage::write_setting(*db, kQuickbarPinnedKey, on ? "on" : "off"); !written)
-            return storage_failure(std::move(written.error()), log);
+        OSTREL_TRY_MAP_VOID(from_storage(log),
+                            storage::write_setting(*db, kQuickbarPinnedKey, on ? "on" : "off"));
         settings = read_surface_settings(*db);
     }
     (void)surfaces.shell.emit_all(kQuickbarPinnedEvent, on ? "true" : "false");

@@ -152,14 +152,12 @@ std::expected<DevToolsConnection, UiError> connect_devtools(BrowserKind browser,
                                   environment.limits};
     // The two first requests keep their own deadlines inside the whole connect's.
     connection.limits.request = std::max(milliseconds::zero(), bounded(connection.limits.request));
-    auto version = get_browser_version(connection);
-    if (!version) return std::unexpected(std::move(version.error()));
-    if (!is_chosen_browser(*version, browser)) return refuse(texts::kDevToolsOtherBrowser);
+    OSTREL_TRY(version, get_browser_version(connection));
+    if (!is_chosen_browser(version, browser)) return refuse(texts::kDevToolsOtherBrowser);
     connection.limits.request = std::max(milliseconds::zero(), bounded(environment.limits.request));
-    auto tabs = list_devtools_tabs(connection);
-    if (!tabs) return std::unexpected(std::move(tabs.error()));
-    if (tabs->size() > kMaxCapturedTabs) return refuse(texts::kDevToolsTooManyTabs);
-    connection.tabs = std::move(*tabs);
+    OSTREL_TRY(tabs, list_devtools_tabs(connection));
+    if (tabs.size() > kMaxCapturedTabs) return refuse(texts::kDevToolsTooManyTabs);
+    connection.tabs = std::move(tabs);
     connection.limits.request = environment.limits.request;
     return connection;
 }
@@ -202,10 +200,9 @@ std::expected<Value, UiError> get_browser_version(DevToolsConnection& connection
 }
 
 std::expected<std::vector<CapturedTab>, UiError> list_devtools_tabs(DevToolsConnection& connection) {
-    auto result = devtools_request(connection, "Target.getTargets", "{}", std::nullopt,
-                                   connection.wait.clock.now() + connection.limits.request);
-    if (!result) return std::unexpected(std::move(result.error()));
-    const Value* targets = array_member(*result, "targetInfos");
+    OSTREL_TRY(result, devtools_request(connection, "Target.getTargets", "{}", std::nullopt,
+                                        connection.wait.clock.now() + connection.limits.request));
+    const Value* targets = array_member(result, "targetInfos");
     if (!targets) return disconnected();
     std::vector<CapturedTab> tabs;
     for (const Value& target : targets->as_array())

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "browser/texts.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/text/web_address.hpp"
@@ -46,20 +47,18 @@ std::expected<StashedLink, UiError> stash_link(storage::Database& db, const Link
     storage::TabSetUrl new_link{std::string(address), title};
 
     if (link.into) {
-        auto set = storage::load_tab_set(db, *link.into);
-        if (!set) return storage_failure(std::move(set.error()), log);
-        if (!*set) return refuse(texts::kLinkBundleNotFound);
-        auto& urls = (*set)->urls;
+        OSTREL_TRY_MAP(set, from_storage(log), storage::load_tab_set(db, *link.into));
+        if (!set) return refuse(texts::kLinkBundleNotFound);
+        auto& urls = set->urls;
         // Compared byte for byte: a trailing slash or another case is another link.
         if (std::ranges::any_of(urls, [&](const storage::TabSetUrl& url) { return url.url == address; }))
-            return StashedLink{(*set)->id, (*set)->display_name, urls.size(), false};
+            return StashedLink{set->id, set->display_name, urls.size(), false};
         if (urls.size() >= kMaxLinksPerSet)
             return std::unexpected(
                 plain_ui_error(fmt::format(fmt::runtime(texts::kLinkBundleFull), kMaxLinksPerSet)));
         urls.push_back(std::move(new_link));
-        if (auto stored = storage::store_tab_set(db, (*set)->id, (*set)->display_name, urls); !stored)
-            return storage_failure(std::move(stored.error()), log);
-        return StashedLink{std::move((*set)->id), std::move((*set)->display_name), urls.size(), true};
+        OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_tab_set(db, set->id, set->display_name, urls));
+        return StashedLink{std::move(set->id), std::move(set->display_name), urls.size(), true};
     }
 
     // The name may come out empty (an address with no host and no title); nothing more is asked of it.
@@ -67,8 +66,7 @@ std::expected<StashedLink, UiError> stash_link(storage::Database& db, const Link
         core::clean_text(title ? std::string_view(*title) : link_host_name(address), kMaxLinkSetNameChars);
     std::string id = core::to_string(db.uuids().new_v4());
     const storage::TabSetUrl urls[] = {std::move(new_link)};
-    if (auto stored = storage::store_tab_set(db, id, name, urls); !stored)
-        return storage_failure(std::move(stored.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_tab_set(db, id, name, urls));
     return StashedLink{std::move(id), std::move(name), 1, true};
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "browser/texts.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::browser {
 
@@ -19,8 +20,7 @@ std::expected<std::vector<storage::ShelfTab>, UiError> take_captured_tabs(
     const DevToolsConnection& connection, std::string_view token, std::span<const std::uint64_t> indices) {
     const bool fresh = connection.wait.clock.now() - connection.captured_at <= kCaptureSaveWindow;
     if (token != connection.token || !fresh) return refuse(texts::kTabListExpired);
-    if (auto checked = check_tab_selection(indices, connection.tabs.size()); !checked)
-        return std::unexpected(std::move(checked.error()));
+    OSTREL_TRY_VOID(check_tab_selection(indices, connection.tabs.size()));
     std::vector<storage::ShelfTab> tabs;
     tabs.reserve(indices.size());
     for (std::uint64_t index : indices)

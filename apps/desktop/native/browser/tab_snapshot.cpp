@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app_state.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/browser.hpp"
 
 namespace ostrel::desktop::browser {
@@ -35,9 +36,8 @@ std::expected<BrowserTabSnapshot, storage::StorageError> snapshot_browser_tabs(
             if (!result.tabs.empty()) return ts::Ready{queued->browser, std::move(result.tabs)};
             return ts::NoTabs{queued->browser};
         }
-        auto alive = storage::is_browser_client_alive(*take_lock(storage), queued->client_id);
-        if (!alive) return std::unexpected(std::move(alive.error()));
-        if (!*alive) return ts::Disconnected{queued->browser};
+        OSTREL_TRY(alive, storage::is_browser_client_alive(*take_lock(storage), queued->client_id));
+        if (!alive) return ts::Disconnected{queued->browser};
         wait.sleeper.sleep_for(kBrowserPollPause);
     }
 }

@@ -90,6 +90,10 @@ std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& l
     return std::unexpected(ui_error_from_storage_error(std::move(error), log));
 }
 
+UiError StorageErrorToUi::operator()(storage::StorageError error) const {
+    return ui_error_from_storage_error(std::move(error), log);
+}
+
 std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
 
 UiError ui_error_from_platform_error(engine::PlatformError error) {

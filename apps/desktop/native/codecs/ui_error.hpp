@@ -55,6 +55,13 @@ UiError ui_error_from_storage_error(storage::StorageError error, LogSink& log);
 // The two as the failure of a result: `return refuse(texts::kEmptyName);`.
 std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& log);
 std::unexpected<UiError> refuse(std::string_view message);
+// The same mapping as a step's map: `OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db,
+// key));`
+struct StorageErrorToUi {
+    LogSink& log;
+    UiError operator()(storage::StorageError error) const;
+};
+inline StorageErrorToUi from_storage(LogSink& log) { return StorageErrorToUi{log}; }
 // The platform error's sentence; repairable for the kinds the person can put right. Nothing is logged.
 UiError ui_error_from_platform_error(engine::PlatformError error);
 // Logs the failure under "runtime" and gives "작업을 끝내지 못했습니다".

@@ -7,6 +7,7 @@
 #include "codecs/main_intent.hpp"
 #include "commands/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "process/log.hpp"
 #include "process/ui_locale.hpp"
@@ -19,9 +20,9 @@ constexpr std::string_view kKorean = "ko";
 // ---- get_ui_locale ----
 
 Answer<std::string> get_ui_locale(const NoArguments&, CommandContext& context) {
-    auto stored = storage::read_setting(*take_lock(*context.state().storage), kUiLocaleKey);
-    if (!stored) return storage_failure(std::move(stored.error()), context.log());
-    if (*stored && is_ui_locale(**stored)) return std::move(**stored);
+    OSTREL_TRY_MAP(stored, from_storage(context.log()),
+                   storage::read_setting(*take_lock(*context.state().storage), kUiLocaleKey));
+    if (stored && is_ui_locale(*stored)) return std::move(*stored);
     return std::string(kKorean);
 }
 
@@ -37,8 +38,8 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
     {
         // Released before the tray is relabelled: the relabelling reads the locale under this lock.
         auto db = take_lock(*context.state().storage);
-        if (auto written = storage::write_setting(*db, kUiLocaleKey, args.locale); !written)
-            return storage_failure(std::move(written.error()), context.log());
+        OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                            storage::write_setting(*db, kUiLocaleKey, args.locale));
     }
     const App& app = context.app();
     app.platform_services.set_platform_english_texts(args.locale == "en");
@@ -53,11 +54,10 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
 Answer<std::optional<std::string>> take_whats_new(const NoArguments&, CommandContext& context) {
     // Held for the read and the write together: of two pages asking at once one gets the version.
     auto db = take_lock(*context.state().storage);
-    auto seen = storage::read_setting(*db, kLastSeenVersionKey);
-    if (!seen) return storage_failure(std::move(seen.error()), context.log());
-    if (*seen == config::kVersion) return std::nullopt;
-    if (auto written = storage::write_setting(*db, kLastSeenVersionKey, config::kVersion); !written)
-        return storage_failure(std::move(written.error()), context.log());
+    OSTREL_TRY_MAP(seen, from_storage(context.log()), storage::read_setting(*db, kLastSeenVersionKey));
+    if (seen == config::kVersion) return std::nullopt;
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::write_setting(*db, kLastSeenVersionKey, config::kVersion));
     return std::string(config::kVersion);
 }
 

@@ -27,6 +27,7 @@
 
 #include "ostrel-core/json/args.hpp"
 #include "ostrel-core/json/record.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "shell/command.hpp"
 
 namespace ostrel::desktop::commands {
@@ -49,13 +50,11 @@ struct Argument {
     static core::json::ArgumentResult<void> read(core::json::Value& arguments, std::string_view command,
                                                  std::string_view key, args_type& out) {
         if constexpr (Required) {
-            auto value = core::json::read_argument<C>(arguments, command, key);
-            if (!value) return std::unexpected(std::move(value.error()));
-            out.*Member = std::move(*value);
+            OSTREL_TRY(value, core::json::read_argument<C>(arguments, command, key));
+            out.*Member = std::move(value);
         } else {
-            auto value = core::json::read_optional_argument<C>(arguments, command, key);
-            if (!value) return std::unexpected(std::move(value.error()));
-            out.*Member = std::move(*value);
+            OSTREL_TRY(value, core::json::read_optional_argument<C>(arguments, command, key));
+            out.*Member = std::move(value);
         }
         return {};
     }
@@ -131,9 +130,8 @@ core::json::ArgumentResult<typename std::remove_cvref_t<decltype(Table)>::args_t
         if (call.has_bytes()) return std::unexpected(bytes_payload_refusal(command, Table.keys[0].key));
         auto parsed = call.parse_arguments();
         if (!parsed) return std::unexpected(unreadable_arguments(command, Table.keys[0].key, parsed.error()));
-        auto read = detail::read_each<TableType, typename detail::RowTypes<TableType>::tuple>(
-            Table, *parsed, command, out, std::make_index_sequence<TableType::size>{});
-        if (!read) return std::unexpected(std::move(read.error()));
+        OSTREL_TRY_VOID(detail::read_each<TableType, typename detail::RowTypes<TableType>::tuple>(
+            Table, *parsed, command, out, std::make_index_sequence<TableType::size>{}));
         return out;
     }
 }

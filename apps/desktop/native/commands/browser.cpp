@@ -12,6 +12,7 @@
 #include "browser/tab_snapshot.hpp"
 #include "browser/texts.hpp"
 #include "codecs/browser_records.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/browser.hpp"
 #include "ostrel-storage/tab_sets.hpp"
@@ -33,9 +34,9 @@ Answer<const engine::PlatformOps*> platform_for(CommandContext& context, std::st
 // ---- Tab stashes ----
 
 Answer<std::vector<storage::TabStash>> list_tab_stashes(const NoArguments&, CommandContext& context) {
-    auto stashes = storage::load_recent_tab_stashes(*take_lock(*context.state().storage));
-    if (!stashes) return storage_failure(std::move(stashes.error()), context.log());
-    return std::move(*stashes);
+    OSTREL_TRY_MAP(stashes, from_storage(context.log()),
+                   storage::load_recent_tab_stashes(*take_lock(*context.state().storage)));
+    return std::move(stashes);
 }
 
 struct RenameTabStashArgs {
@@ -47,9 +48,9 @@ constexpr auto kRenameTabStashArgs = arguments<RenameTabStashArgs>(
 
 Answer<void> rename_tab_stash(const RenameTabStashArgs& args, CommandContext& context) {
     // A refused name is the storage layer's InvalidBrowserData, and reads as its sentence.
-    auto renamed = storage::rename_tab_stash_row(*take_lock(*context.state().storage), args.id, args.name);
-    if (!renamed) return storage_failure(std::move(renamed.error()), context.log());
-    if (!*renamed) return refuse(texts::kStashNotFound);
+    OSTREL_TRY_MAP(renamed, from_storage(context.log()),
+                   storage::rename_tab_stash_row(*take_lock(*context.state().storage), args.id, args.name));
+    if (!renamed) return refuse(texts::kStashNotFound);
     return {};
 }
 
@@ -59,8 +60,8 @@ struct IdArgs {
 constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 Answer<void> delete_tab_stash(const IdArgs& args, CommandContext& context) {
-    auto deleted = storage::delete_tab_stash_row(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::delete_tab_stash_row(*take_lock(*context.state().storage), args.id));
     return {};
 }
 
@@ -76,13 +77,11 @@ constexpr auto kRestoreTabStashArgs = arguments<RestoreTabStashArgs>(
 // refuses a selection that breaks its rule, and the page reads the runner's one sentence for it.
 Answer<core::BrowserCommandResult> restore_tab_stash(const RestoreTabStashArgs& args,
                                                      CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
-    auto platform = platform_for(context, engine::operation_text::kCopyText);
-    if (!platform) return std::unexpected(std::move(platform.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
+    OSTREL_TRY(platform, platform_for(context, engine::operation_text::kCopyText));
     const AppState& state = context.state();
     browser::QueueCommandRunner runner{
-        *state.storage, **platform, guard->token(), {state.clock, state.sleeper}};
+        *state.storage, *platform, guard.token(), {state.clock, state.sleeper}};
     auto result = runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices});
     if (!result) return refuse(result.error().display());
     return std::move(*result);
@@ -97,30 +96,30 @@ constexpr auto kBrowserArgs = arguments<BrowserArgs>(optional_argument<&BrowserA
 
 Answer<BrowserTabSnapshot> snapshot_browser_tabs(const BrowserArgs& args, CommandContext& context) {
     const AppState& state = context.state();
-    auto snapshot =
-        browser::snapshot_browser_tabs(*state.storage, args.browser, {state.clock, state.sleeper});
-    if (!snapshot) return storage_failure(std::move(snapshot.error()), context.log());
-    return std::move(*snapshot);
+    OSTREL_TRY_MAP(
+        snapshot, from_storage(context.log()),
+        browser::snapshot_browser_tabs(*state.storage, args.browser, {state.clock, state.sleeper}));
+    return std::move(snapshot);
 }
 
 Answer<std::optional<BrowserKind>> browser_connection(const BrowserArgs& args, CommandContext& context) {
-    auto live = storage::find_live_browser(*take_lock(*context.state().storage), args.browser);
-    if (!live) return storage_failure(std::move(live.error()), context.log());
-    return *live;
+    OSTREL_TRY_MAP(live, from_storage(context.log()),
+                   storage::find_live_browser(*take_lock(*context.state().storage), args.browser));
+    return live;
 }
 
 // ---- Tab sets ----
 
 Answer<std::vector<storage::TabSetSummary>> list_tab_sets(const NoArguments&, CommandContext& context) {
-    auto sets = storage::load_tab_set_summaries(*take_lock(*context.state().storage));
-    if (!sets) return storage_failure(std::move(sets.error()), context.log());
-    return std::move(*sets);
+    OSTREL_TRY_MAP(sets, from_storage(context.log()),
+                   storage::load_tab_set_summaries(*take_lock(*context.state().storage)));
+    return std::move(sets);
 }
 
 Answer<bool> delete_tab_set(const IdArgs& args, CommandContext& context) {
-    auto deleted = storage::delete_tab_set_row(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
-    return *deleted;
+    OSTREL_TRY_MAP(deleted, from_storage(context.log()),
+                   storage::delete_tab_set_row(*take_lock(*context.state().storage), args.id));
+    return deleted;
 }
 
 struct StashLinkArgs {
@@ -147,12 +146,9 @@ Answer<std::string> companion_folder(const NoArguments&, CommandContext& context
 }
 
 Answer<void> open_companion_folder(const NoArguments& args, CommandContext& context) {
-    auto folder = companion_folder(args, context);
-    if (!folder) return std::unexpected(std::move(folder.error()));
-    auto platform = platform_for(context, engine::operation_text::kOpenFolder);
-    if (!platform) return std::unexpected(std::move(platform.error()));
-    if (auto opened = (*platform)->open_path(*folder, true); !opened)
-        return std::unexpected(ui_error_from_platform_error(std::move(opened.error())));
+    OSTREL_TRY(folder, companion_folder(args, context));
+    OSTREL_TRY(platform, platform_for(context, engine::operation_text::kOpenFolder));
+    OSTREL_TRY_MAP_VOID(ui_error_from_platform_error, platform->open_path(folder, true));
     return {};
 }
 

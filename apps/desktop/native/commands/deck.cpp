@@ -4,15 +4,16 @@
 
 #include "codecs/appearance_records.hpp"
 #include "codecs/deck_records.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "runs/appearances.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
 
 Answer<std::vector<storage::QuickDeckBinding>> list_quick_deck(const NoArguments&, CommandContext& context) {
-    auto deck = storage::load_quick_deck(*take_lock(*context.state().storage));
-    if (!deck) return storage_failure(std::move(deck.error()), context.log());
-    return std::move(*deck);
+    OSTREL_TRY_MAP(deck, from_storage(context.log()),
+                   storage::load_quick_deck(*take_lock(*context.state().storage)));
+    return std::move(deck);
 }
 
 struct SaveQuickDeckArgs {
@@ -22,8 +23,8 @@ constexpr auto kSaveQuickDeckArgs =
     arguments<SaveQuickDeckArgs>(argument<&SaveQuickDeckArgs::bindings>("bindings"));
 
 Answer<void> save_quick_deck(const SaveQuickDeckArgs& args, CommandContext& context) {
-    auto replaced = storage::replace_quick_deck(*take_lock(*context.state().storage), args.bindings);
-    if (!replaced) return storage_failure(std::move(replaced.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::replace_quick_deck(*take_lock(*context.state().storage), args.bindings));
     (void)context.shell().emit_all(kDeckChangedEvent, "null");
     return {};
 }

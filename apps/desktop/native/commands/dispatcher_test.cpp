@@ -12,6 +12,7 @@
 #include "app/app_state.hpp"
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
@@ -92,8 +93,7 @@ Answer<void> open_site(const NoArguments&, CommandContext&) {
 }
 // Claims the exclusive-action slot for its work, as a run does.
 Answer<void> run_exclusive(const NoArguments&, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     return {};
 }
 void blocking_panics(const NoArguments&, CommandContext&) { throw std::runtime_error("boom"); }

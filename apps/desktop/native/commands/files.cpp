@@ -95,9 +95,9 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
         if (!collected) return refuse(collected.error());
         shared = std::move(*collected);
     }
-    auto bytes = share::export_skill_archive(shared, core::random_uuid_source());
-    if (!bytes) return std::unexpected(skill_file_failure(bytes.error()));
-    if (!write_whole_file(path, *bytes)) return refuse(texts::kFileNotSaved);
+    OSTREL_TRY_MAP(bytes, skill_file_failure,
+                   share::export_skill_archive(shared, core::random_uuid_source()));
+    if (!write_whole_file(path, bytes)) return refuse(texts::kFileNotSaved);
     auto recorded = storage::record_execution_event(
         *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
     if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
@@ -106,23 +106,20 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
 
 Answer<share::ImportPreview> inspect_skill_file(const PathArgs& args, CommandContext&) {
     OSTREL_TRY(path, page_path(args.path, PathSystem::ThisPc, texts::kFileNotOpened));
-    auto bytes = read_skill_file(path);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
-    auto preview = share::inspect_skill_archive(*bytes, core::random_uuid_source());
-    if (!preview) return std::unexpected(skill_file_failure(preview.error()));
-    return std::move(*preview);
+    OSTREL_TRY(bytes, read_skill_file(path));
+    OSTREL_TRY_MAP(preview, skill_file_failure,
+                   share::inspect_skill_archive(bytes, core::random_uuid_source()));
+    return std::move(preview);
 }
 
 // Stored under the id the skill carries: a preview's fresh id adds a skill, a stored id replaces it.
 // Like a save, it refuses a built-in template's id and calls the library cannot follow.
 Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) {
     const core::Skill& skill = args.skill;
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
-    if (auto guarded = runs::refuse_builtin_id(skill.id); !guarded) return std::unexpected(guarded.error());
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
+    OSTREL_TRY_VOID(runs::refuse_builtin_id(skill.id));
     auto db = take_lock(*context.state().storage);
-    if (auto called = runs::check_skill_call_graph(*db, skill, context.log()); !called)
-        return std::unexpected(std::move(called.error()));
+    OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, context.log()));
     if (auto stored = storage::store_skill(*db, skill); !stored)
         return storage_failure(std::move(stored.error()), context.log());
     auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported, skill.id,

@@ -12,6 +12,7 @@
 #include "library/skills.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/reservations.hpp"
 
 namespace ostrel::desktop::commands {
@@ -89,9 +90,8 @@ Answer<void> save_skill_setup(const SaveSkillSetupArgs& args, CommandContext& co
 // Whether the installed-app list is read is noted first; the listing does not wait for it.
 Answer<Startup> startup(const NoArguments&, CommandContext& context) {
     const bool apps_ready = context.state().installed_apps->get() != nullptr;
-    auto skills = library::list_visible_skills(*take_lock(*context.state().storage), context.log());
-    if (!skills) return std::unexpected(std::move(skills.error()));
-    return Startup{std::move(*skills), apps_ready};
+    OSTREL_TRY(skills, library::list_visible_skills(*take_lock(*context.state().storage), context.log()));
+    return Startup{std::move(skills), apps_ready};
 }
 
 // ---- Program reservations ----
@@ -108,8 +108,7 @@ Answer<std::vector<storage::ProgramReservation>> get_reservations(const IdArgs& 
 
 // Announced also when nothing was pending, so every page reloads what it shows.
 Answer<void> cancel_reservations(const IdArgs& args, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     if (const auto skill_id = core::parse_uuid(args.id)) {
         auto cancelled =
             storage::cancel_pending_reservations(*take_lock(*context.state().storage), *skill_id);

@@ -8,6 +8,7 @@
 #include "commands/platform_answer.hpp"
 #include "commands/texts.hpp"
 #include "config/app_config.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -23,9 +24,9 @@ constexpr std::string_view kNotificationTitle = "KESTOVAN";
 // ---- get_theme, set_theme ----
 
 Answer<std::optional<std::string>> get_theme(const NoArguments&, CommandContext& context) {
-    auto stored = storage::read_setting(*take_lock(*context.state().storage), kThemeKey);
-    if (!stored) return storage_failure(std::move(stored.error()), context.log());
-    return std::move(*stored);
+    OSTREL_TRY_MAP(stored, from_storage(context.log()),
+                   storage::read_setting(*take_lock(*context.state().storage), kThemeKey));
+    return std::move(stored);
 }
 
 struct SetThemeArgs {
@@ -77,9 +78,8 @@ Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context
 Answer<void> open_data_folder(const NoArguments&, CommandContext& context) {
     const auto folder = storage::data_folder_path();
     if (!folder) return refuse(texts::kNoDataFolder);
-    auto platform = platform_of(context, operation::kOpenFolder);
-    if (!platform) return std::unexpected(std::move(platform.error()));
-    return platform_answer((*platform)->open_path(folder->string(), true));
+    OSTREL_TRY(platform, platform_of(context, operation::kOpenFolder));
+    return platform_answer(platform->open_path(folder->string(), true));
 }
 
 struct OpenSiteArgs {
@@ -90,10 +90,9 @@ constexpr auto kOpenSiteArgs = arguments<OpenSiteArgs>(argument<&OpenSiteArgs::p
 Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
     auto address = site_address(args.page, read_ui_locale(*context.state().storage));
     if (!address) return refuse(texts::kUnknownPage);
-    auto platform = platform_of(context, operation::kOpenWebsite);
-    if (!platform) return std::unexpected(std::move(platform.error()));
+    OSTREL_TRY(platform, platform_of(context, operation::kOpenWebsite));
     const std::string addresses[] = {std::move(*address)};
-    return platform_answer((*platform)->open_websites(addresses));
+    return platform_answer(platform->open_websites(addresses));
 }
 
 Answer<About> about(const NoArguments&, CommandContext&) {

@@ -10,6 +10,7 @@
 #include "browser/texts.hpp"
 #include "codecs/shelf_records.hpp"
 #include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/tab_shelf.hpp"
 
@@ -33,17 +34,15 @@ struct ConnectArgs {
 constexpr auto kConnectArgs = arguments<ConnectArgs>(argument<&ConnectArgs::browser>("browser"));
 
 Answer<ShelfCapture> shelf_connect(const ConnectArgs& args, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     auto slot = take_lock(*context.state().tab_capture);
     // Dropped before connecting, so a failed attempt leaves no connection behind.
     slot->reset();
-    auto connection = browser::connect_devtools(args.browser, devtools_environment(context.state()));
-    if (!connection) return std::unexpected(std::move(connection.error()));
-    ShelfCapture capture{connection->token, connection->browser, {}};
-    capture.tabs.reserve(connection->tabs.size());
-    for (const auto& tab : connection->tabs) capture.tabs.push_back({tab.url, tab.title});
-    *slot = std::make_shared<TabCaptureConnection>(std::move(*connection));
+    OSTREL_TRY(connection, browser::connect_devtools(args.browser, devtools_environment(context.state())));
+    ShelfCapture capture{connection.token, connection.browser, {}};
+    capture.tabs.reserve(connection.tabs.size());
+    for (const auto& tab : connection.tabs) capture.tabs.push_back({tab.url, tab.title});
+    *slot = std::make_shared<TabCaptureConnection>(std::move(connection));
     return capture;
 }
 
@@ -68,10 +67,10 @@ constexpr auto kSaveArgs = arguments<SaveArgs>(
 Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links& links,
                                   CommandContext& context) {
     if (args.close_tabs) return refuse(texts::kTypedLinksCannotClose);
-    auto entry = storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
-                                             args.note, links.tabs, {});
-    if (!entry) return storage_failure(std::move(entry.error()), context.log());
-    return ShelfSaveReply{std::move(*entry), 0, 0};
+    OSTREL_TRY_MAP(entry, from_storage(context.log()),
+                   storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
+                                               args.note, links.tabs, {}));
+    return ShelfSaveReply{std::move(entry), 0, 0};
 }
 
 // The entry is stored before any tab is closed: a tab that does not close never costs its link.
@@ -80,12 +79,11 @@ Answer<ShelfSaveReply> save_capture(const SaveArgs& args, const shelf_input::Cap
     auto slot = take_lock(*context.state().tab_capture);
     if (!*slot) return refuse(texts::kBrowserDisconnected);
     browser::DevToolsConnection& connection = (*slot)->devtools;
-    auto tabs = browser::take_captured_tabs(connection, capture.token, capture.indices);
-    if (!tabs) return std::unexpected(std::move(tabs.error()));
-    auto entry = storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
-                                             args.note, std::move(*tabs), connection.browser);
-    if (!entry) return storage_failure(std::move(entry.error()), context.log());
-    ShelfSaveReply reply{std::move(*entry), 0, 0};
+    OSTREL_TRY(tabs, browser::take_captured_tabs(connection, capture.token, capture.indices));
+    OSTREL_TRY_MAP(entry, from_storage(context.log()),
+                   storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
+                                               args.note, std::move(tabs), connection.browser));
+    ShelfSaveReply reply{std::move(entry), 0, 0};
     if (args.close_tabs) {
         reply.closed = browser::close_tabs_via_devtools(connection, capture.indices);
         reply.kept = capture.indices.size() - reply.closed;
@@ -94,8 +92,7 @@ Answer<ShelfSaveReply> save_capture(const SaveArgs& args, const shelf_input::Cap
 }
 
 Answer<ShelfSaveReply> shelf_save(const SaveArgs& args, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     return std::visit(
         core::Overloaded{
             [&](const shelf_input::Links& links) { return save_links(args, links, context); },
@@ -110,9 +107,9 @@ struct ListArgs {
 constexpr auto kListArgs = arguments<ListArgs>(argument<&ListArgs::offset>("offset"));
 
 Answer<std::vector<ShelfEntry>> shelf_list(const ListArgs& args, CommandContext& context) {
-    auto entries = storage::list_shelf_entries(*take_lock(*context.state().storage), args.offset);
-    if (!entries) return storage_failure(std::move(entries.error()), context.log());
-    return std::move(*entries);
+    OSTREL_TRY_MAP(entries, from_storage(context.log()),
+                   storage::list_shelf_entries(*take_lock(*context.state().storage), args.offset));
+    return std::move(entries);
 }
 
 struct UpdateArgs {
@@ -125,11 +122,11 @@ constexpr auto kUpdateArgs =
                           argument<&UpdateArgs::note>("note"));
 
 Answer<ShelfEntry> shelf_update(const UpdateArgs& args, CommandContext& context) {
-    auto entry =
-        storage::edit_shelf_entry(*take_lock(*context.state().storage), args.id, args.name, args.note);
-    if (!entry) return storage_failure(std::move(entry.error()), context.log());
-    if (!*entry) return refuse(texts::kShelfEntryNotFound);
-    return std::move(**entry);
+    OSTREL_TRY_MAP(
+        entry, from_storage(context.log()),
+        storage::edit_shelf_entry(*take_lock(*context.state().storage), args.id, args.name, args.note));
+    if (!entry) return refuse(texts::kShelfEntryNotFound);
+    return std::move(*entry);
 }
 
 struct IdArgs {
@@ -138,8 +135,8 @@ struct IdArgs {
 constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 Answer<void> shelf_delete(const IdArgs& args, CommandContext& context) {
-    auto deleted = storage::delete_shelf_entry(*take_lock(*context.state().storage), args.id);
-    if (!deleted) return storage_failure(std::move(deleted.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::delete_shelf_entry(*take_lock(*context.state().storage), args.id));
     return {};
 }
 
@@ -148,14 +145,13 @@ Answer<void> shelf_delete(const IdArgs& args, CommandContext& context) {
 // The entry's links at `indices`, in that order.
 Answer<std::vector<ShelfTab>> selected_links(std::string_view id, std::span<const std::uint64_t> indices,
                                              CommandContext& context) {
-    auto entry = storage::load_shelf_entry(*take_lock(*context.state().storage), id);
-    if (!entry) return storage_failure(std::move(entry.error()), context.log());
-    if (!*entry) return refuse(texts::kShelfEntryNotFound);
-    if (auto checked = browser::check_tab_selection(indices, (*entry)->tabs.size()); !checked)
-        return std::unexpected(std::move(checked.error()));
+    OSTREL_TRY_MAP(entry, from_storage(context.log()),
+                   storage::load_shelf_entry(*take_lock(*context.state().storage), id));
+    if (!entry) return refuse(texts::kShelfEntryNotFound);
+    OSTREL_TRY_VOID(browser::check_tab_selection(indices, entry->tabs.size()));
     std::vector<ShelfTab> links;
     links.reserve(indices.size());
-    for (std::uint64_t index : indices) links.push_back(std::move((*entry)->tabs[index]));
+    for (std::uint64_t index : indices) links.push_back(std::move(entry->tabs[index]));
     return links;
 }
 
@@ -180,23 +176,21 @@ std::vector<std::uint64_t> open_by_the_system(std::span<const ShelfTab> links,
 }
 
 Answer<ShelfOpenReply> shelf_open(const OpenArgs& args, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
-    auto links = selected_links(args.id, args.indices, context);
-    if (!links) return std::unexpected(std::move(links.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
+    OSTREL_TRY(links, selected_links(args.id, args.indices, context));
 
     std::vector<std::uint64_t> failed;
     if (!args.connection_token) {
-        failed = open_by_the_system(*links, context.state().platform.get());
+        failed = open_by_the_system(links, context.state().platform.get());
     } else {
         // The capture's age does not matter here: the token is good while its connection is open.
         auto slot = take_lock(*context.state().tab_capture);
         if (!*slot || (*slot)->devtools.token != *args.connection_token)
             return refuse(texts::kBrowserDisconnected);
-        failed = browser::open_links_via_devtools((*slot)->devtools, *links);
+        failed = browser::open_links_via_devtools((*slot)->devtools, links);
     }
 
-    ShelfOpenReply reply{links->size() - failed.size(), {}};
+    ShelfOpenReply reply{links.size() - failed.size(), {}};
     if (reply.opened > 0) {
         auto marked = storage::mark_shelf_entry_opened(*take_lock(*context.state().storage), args.id);
         if (!marked) context.log().write_log_line("shelf", marked.error().display());
@@ -214,10 +208,9 @@ constexpr auto kCopyArgs = arguments<CopyArgs>(
     argument<&CopyArgs::id>("id"), argument<&CopyArgs::indices, core::json::IndexListCodec>("indices"));
 
 Answer<void> shelf_copy(const CopyArgs& args, CommandContext& context) {
-    auto links = selected_links(args.id, args.indices, context);
-    if (!links) return std::unexpected(std::move(links.error()));
+    OSTREL_TRY(links, selected_links(args.id, args.indices, context));
     std::string text;
-    for (const ShelfTab& link : *links) {
+    for (const ShelfTab& link : links) {
         if (!text.empty()) text += "\r\n";
         text += link.url;
     }
@@ -225,8 +218,7 @@ Answer<void> shelf_copy(const CopyArgs& args, CommandContext& context) {
     if (!platform)
         return std::unexpected(ui_error_from_platform_error(
             engine::platform_error::NotSupported{std::string(engine::operation_text::kCopyText)}));
-    if (auto copied = platform->copy_text_to_clipboard(text); !copied)
-        return std::unexpected(ui_error_from_platform_error(std::move(copied.error())));
+    OSTREL_TRY_MAP_VOID(ui_error_from_platform_error, platform->copy_text_to_clipboard(text));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "commands/starts.hpp"
 
+#include "ostrel-core/support/try.hpp"
 #include "runs/start_methods.hpp"
 #include "shortcuts/shortcut_capture.hpp"
 
@@ -12,9 +13,8 @@ struct IdArgs {
 constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 Answer<Starts> get_starts(const IdArgs& args, CommandContext& context) {
-    auto map = runs::load_start_methods(context.state(), context.log());
-    if (!map) return std::unexpected(std::move(map.error()));
-    return runs::starts_of(*map, args.id);
+    OSTREL_TRY(map, runs::load_start_methods(context.state(), context.log()));
+    return runs::starts_of(map, args.id);
 }
 
 struct SetStartsArgs {
@@ -25,8 +25,7 @@ constexpr auto kSetStartsArgs =
     arguments<SetStartsArgs>(argument<&SetStartsArgs::id>("id"), argument<&SetStartsArgs::starts>("starts"));
 
 Answer<void> set_starts(const SetStartsArgs& args, CommandContext& context) {
-    auto guard = begin_exclusive_action(context.state().active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     return runs::save_skill_starts(context.app(), context.log(), args.id, args.starts);
 }
 

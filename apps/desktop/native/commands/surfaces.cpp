@@ -5,6 +5,7 @@
 #include "app/close_hint.hpp"
 #include "app/home_window.hpp"
 #include "bar/bar.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "process/ui_locale.hpp"
 #include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/panel_visibility.hpp"
@@ -29,8 +30,7 @@ bool get_edge_handle(const NoArguments&, CommandContext& context) {
 
 // A switch that could not be written answers the storage failure, and nothing follows it.
 Answer<void> store_switch(CommandContext& context, std::string_view key, bool on) {
-    if (auto stored = store_switch_setting(context.app().surfaces, key, on); !stored)
-        return storage_failure(std::move(stored.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()), store_switch_setting(context.app().surfaces, key, on));
     return {};
 }
 

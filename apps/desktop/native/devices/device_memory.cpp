@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
 
 namespace ostrel::desktop::devices {
@@ -41,27 +42,24 @@ MemoryResult save_device_memory(StorageLock& storage, const DeviceMemory& memory
 }
 
 MemoryResult forget_remembered_settings(StorageLock& storage, std::string_view name) {
-    auto memory = load_device_memory(storage);
-    if (!memory) return std::unexpected(std::move(memory.error()));
-    if (auto it = memory->find(std::string(name)); it != memory->end()) memory->erase(it);
-    return save_device_memory(storage, *memory);
+    OSTREL_TRY(memory, load_device_memory(storage));
+    if (auto it = memory.find(std::string(name)); it != memory.end()) memory.erase(it);
+    return save_device_memory(storage, memory);
 }
 
 std::expected<std::vector<std::string>, std::string> list_remembered_names(StorageLock& storage) {
-    auto memory = load_device_memory(storage);
-    if (!memory) return std::unexpected(std::move(memory.error()));
+    OSTREL_TRY(memory, load_device_memory(storage));
     std::vector<std::string> names;
-    names.reserve(memory->size());
-    for (const auto& [name, bundle] : *memory) names.push_back(name);
+    names.reserve(memory.size());
+    for (const auto& [name, bundle] : memory) names.push_back(name);
     return names;
 }
 
 MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::PlatformOps& platform,
                                          std::string_view name) {
-    auto memory = load_device_memory(storage);
-    if (!memory) return std::unexpected(std::move(memory.error()));
-    const auto found = memory->find(std::string(name));
-    if (found == memory->end()) return fail(text::kNoSuchBundle);
+    OSTREL_TRY(memory, load_device_memory(storage));
+    const auto found = memory.find(std::string(name));
+    if (found == memory.end()) return fail(text::kNoSuchBundle);
 
     std::vector<Remembered> kept;
     std::vector<std::string> messages;
@@ -83,22 +81,21 @@ MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::Pla
         kept.push_back(entry);
     }
     if (kept.empty())
-        memory->erase(found);
+        memory.erase(found);
     else
         found->second = std::move(kept);
 
-    if (auto saved = save_device_memory(storage, *memory); !saved) return saved;
+    if (auto saved = save_device_memory(storage, memory); !saved) return saved;
     if (!messages.empty()) return std::unexpected(fmt::format("{}", fmt::join(messages, " · ")));
     return {};
 }
 
 MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
                                                      std::span<const core::DeviceSetting> settings) {
-    auto memory = load_device_memory(storage_);
-    if (!memory) return std::unexpected(std::move(memory.error()));
-    if (memory->contains(std::string(name))) return fail(text::kNameTaken);
-    if (memory->size() >= kMaxBundles) return fail(text::kTooManyBundles);
-    for (const auto& [bundle_name, bundle] : *memory)
+    OSTREL_TRY(memory, load_device_memory(storage_));
+    if (memory.contains(std::string(name))) return fail(text::kNameTaken);
+    if (memory.size() >= kMaxBundles) return fail(text::kTooManyBundles);
+    for (const auto& [bundle_name, bundle] : memory)
         for (const Remembered& entry : bundle)
             if (std::ranges::find(settings, entry.setting) != settings.end())
                 return fail(text::kHeldElsewhere);
@@ -111,8 +108,8 @@ MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
         if (!value) return platform_failure(value.error());
         bundle.push_back({setting, *value, *value});
     }
-    memory->emplace(std::string(name), std::move(bundle));
-    return save_device_memory(storage_, *memory);
+    memory.emplace(std::string(name), std::move(bundle));
+    return save_device_memory(storage_, memory);
 }
 
 MemoryResult StoredSettingsMemory::reapply_remembered_settings(std::string_view name) {
@@ -123,10 +120,9 @@ MemoryResult StoredSettingsMemory::reapply_remembered_settings(std::string_view 
 // one entry was there; the first refusal of `update` ends it with nothing stored.
 template <class Update>
 MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& setting, Update update) {
-    auto memory = load_device_memory(storage);
-    if (!memory) return std::unexpected(std::move(memory.error()));
+    OSTREL_TRY(memory, load_device_memory(storage));
     bool updated = false;
-    for (auto& [name, bundle] : *memory) {
+    for (auto& [name, bundle] : memory) {
         for (Remembered& entry : bundle) {
             if (entry.setting != setting) continue;
             if (auto done = update(entry); !done) return done;
@@ -134,7 +130,7 @@ MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& 
         }
     }
     if (!updated) return {};
-    return save_device_memory(storage, *memory);
+    return save_device_memory(storage, memory);
 }
 
 MemoryResult StoredSettingsMemory::check_remembered_settings(const core::SetDevice& change) {

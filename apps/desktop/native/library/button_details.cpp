@@ -5,6 +5,7 @@
 
 #include "library/visible.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 #include "runs/start_methods.hpp"
 
@@ -37,18 +38,16 @@ std::optional<std::set<std::string>> installed_app_ids(const AppState& state) {
 std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(storage::Database& db,
                                                                             const StartMethodsMap& starts,
                                                                             LogSink& log) {
-    auto listed = list_visible_skills_whole(db, log);
-    if (!listed) return std::unexpected(std::move(listed.error()));
+    OSTREL_TRY(listed, list_visible_skills_whole(db, log));
     std::vector<ButtonDetailRow> rows;
-    rows.reserve(listed->size());
-    for (VisibleSkill& entry : *listed) {
-        auto target = target_of_skill(db, entry.skill, log);
-        if (!target) return std::unexpected(std::move(target.error()));
+    rows.reserve(listed.size());
+    for (VisibleSkill& entry : listed) {
+        OSTREL_TRY(target, target_of_skill(db, entry.skill, log));
         const core::Uuid& id = entry.summary.id;
         ButtonDetail detail{id, std::nullopt, shortcut_of(starts, id), std::nullopt};
         if (entry.skill.actions.size() == 1 && !core::skill_is_mode(entry.skill))
             detail.action = std::move(entry.skill.actions.front());
-        rows.push_back({std::move(detail), std::move(*target)});
+        rows.push_back({std::move(detail), std::move(target)});
     }
     return rows;
 }
@@ -57,11 +56,9 @@ std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& 
     std::vector<ButtonDetailRow> rows;
     {
         auto db = take_lock(*state.storage);
-        auto starts = runs::read_start_methods(*db, log);
-        if (!starts) return std::unexpected(std::move(starts.error()));
-        auto collected = collect_button_details(*db, *starts, log);
-        if (!collected) return std::unexpected(std::move(collected.error()));
-        rows = std::move(*collected);
+        OSTREL_TRY(starts, runs::read_start_methods(*db, log));
+        OSTREL_TRY(collected, collect_button_details(*db, starts, log));
+        rows = std::move(collected);
     }
 
     // The probes run with no lock held: other commands use the library meanwhile.

@@ -5,6 +5,7 @@
 #include "app/reservation_watcher.hpp"
 #include "library/events.hpp"
 #include "library/texts.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/events.hpp"
@@ -36,8 +37,8 @@ std::expected<void, UiError> check_skill_to_save(const core::Skill& skill) {
 
 std::expected<void, UiError> record_event(core::NamedLock<storage::Database>& storage,
                                           ExecutionEventType type, const core::Uuid& id, LogSink& log) {
-    auto recorded = storage::record_execution_event(*take_lock(storage), type, id, std::nullopt);
-    if (!recorded) return storage_failure(std::move(recorded.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::record_execution_event(*take_lock(storage), type, id, std::nullopt));
     return {};
 }
 
@@ -55,11 +56,13 @@ Starts starts_from_shortcut(const std::optional<std::string>& keys) {
 std::expected<void, UiError> restore_setup_state(core::NamedLock<storage::Database>& storage,
                                                  const core::Uuid& id, const SetupUndo& undo, LogSink& log) {
     const auto& previous_text = undo.before.previous_appearances;
-    auto restored = storage::apply_skill_setup_changes(
-        *take_lock(storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
-        previous_text ? std::optional<std::string_view>(*previous_text) : std::nullopt, std::nullopt,
-        undo.inserted_binding_id ? std::optional<std::string_view>(*undo.inserted_binding_id) : std::nullopt);
-    if (!restored) return storage_failure(std::move(restored.error()), log);
+    OSTREL_TRY_MAP_VOID(
+        from_storage(log),
+        storage::apply_skill_setup_changes(
+            *take_lock(storage), id, undo.before.previous_skill, runs::kButtonAppearancesKey,
+            previous_text ? std::optional<std::string_view>(*previous_text) : std::nullopt, std::nullopt,
+            undo.inserted_binding_id ? std::optional<std::string_view>(*undo.inserted_binding_id)
+                                     : std::nullopt));
     return {};
 }
 
@@ -75,15 +78,12 @@ std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Sk
                                                   const std::optional<storage::AppBindingRecord>& pending_app,
                                                   std::int64_t now_s, LogSink& log) {
     auto db = take_lock(*app.state.storage);
-    auto binding = runs::check_pending_app(app.state, *db, skill, pending_app, log);
-    if (!binding) return std::unexpected(std::move(binding.error()));
-    auto appearances = runs::load_button_appearances(*db, log);
-    if (!appearances) return std::unexpected(std::move(appearances.error()));
-    appearances->insert_or_assign(core::to_string(skill.id), appearance);
-    auto saved =
-        storage::save_skill_setup_records(*db, skill, runs::kButtonAppearancesKey,
-                                          write_button_appearances_json(*appearances), *binding, now_s);
-    if (!saved) return storage_failure(std::move(saved.error()), log);
+    OSTREL_TRY(binding, runs::check_pending_app(app.state, *db, skill, pending_app, log));
+    OSTREL_TRY(appearances, runs::load_button_appearances(*db, log));
+    appearances.insert_or_assign(core::to_string(skill.id), appearance);
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::save_skill_setup_records(
+                                               *db, skill, runs::kButtonAppearancesKey,
+                                               write_button_appearances_json(appearances), binding, now_s));
     return {};
 }
 
@@ -97,13 +97,12 @@ std::expected<void, UiError> save_schedule(const App& app, const core::Skill& sk
     if (has_shortcut) return refuse(texts::kScheduleWithShortcut);
 
     const std::string key = core::to_string(skill.id);
-    auto starts = runs::load_start_methods(app.state, log);
-    if (!starts) return std::unexpected(std::move(starts.error()));
-    const auto previous = starts->find(key);
+    OSTREL_TRY(starts, runs::load_start_methods(app.state, log));
+    const auto previous = starts.find(key);
     if (auto removed = runs::remove_skill_starts(app, log, key); !removed) return removed;
 
     if (auto saved = save_scheduled_setup(app, skill, appearance, pending_app, now_s, log); !saved) {
-        if (previous != starts->end())
+        if (previous != starts.end())
             if (auto restored = runs::save_skill_starts(app, log, key, previous->second); !restored)
                 return restored;
         return saved;
@@ -119,19 +118,16 @@ std::expected<void, UiError> save_button(const App& app, const core::Skill& skil
                                          const std::optional<storage::AppBindingRecord>& pending_app,
                                          LogSink& log) {
     const std::string key = core::to_string(skill.id);
-    auto starts = runs::load_start_methods(app.state, log);
-    if (!starts) return std::unexpected(std::move(starts.error()));
-    const Starts previous_starts = runs::starts_of(*starts, key);
+    OSTREL_TRY(starts, runs::load_start_methods(app.state, log));
+    const Starts previous_starts = runs::starts_of(starts, key);
 
     SetupUndo undo;
     {
         auto db = take_lock(*app.state.storage);
-        auto binding = runs::check_pending_app(app.state, *db, skill, pending_app, log);
-        if (!binding) return std::unexpected(std::move(binding.error()));
-        auto stored = runs::store_skill_with_appearance(*db, log, skill, appearance, *binding);
-        if (!stored) return std::unexpected(std::move(stored.error()));
-        undo.before = std::move(*stored);
-        if (*binding) undo.inserted_binding_id = (*binding)->binding_id;
+        OSTREL_TRY(binding, runs::check_pending_app(app.state, *db, skill, pending_app, log));
+        OSTREL_TRY(stored, runs::store_skill_with_appearance(*db, log, skill, appearance, binding));
+        undo.before = std::move(stored);
+        if (binding) undo.inserted_binding_id = binding->binding_id;
     }
 
     if (auto saved = runs::save_skill_starts(app, log, key, starts_from_shortcut(shortcut)); !saved) {
@@ -158,17 +154,13 @@ std::expected<void, UiError> save_button(const App& app, const core::Skill& skil
 
 std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill, LogSink& log) {
     if (auto checked = check_skill_to_save(skill); !checked) return checked;
-    auto guard = begin_exclusive_action(app.state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
     {
         auto db = take_lock(*app.state.storage);
-        if (auto calls = runs::check_skill_call_graph(*db, skill, log); !calls)
-            return std::unexpected(std::move(calls.error()));
-        auto previous = storage::load_skill(*db, skill.id);
-        if (!previous) return storage_failure(std::move(previous.error()), log);
-        if (auto stored = storage::store_skill(*db, skill); !stored)
-            return storage_failure(std::move(stored.error()), log);
-        if (auto recorded = storage::record_execution_event(*db, save_event(previous->has_value()), skill.id,
+        OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, log));
+        OSTREL_TRY_MAP(previous, from_storage(log), storage::load_skill(*db, skill.id));
+        OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(*db, skill));
+        if (auto recorded = storage::record_execution_event(*db, save_event(previous.has_value()), skill.id,
                                                             std::nullopt);
             !recorded)
             return storage_failure(std::move(recorded.error()), log);
@@ -188,8 +180,7 @@ std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill&
     if (shortcut)
         if (const std::string_view trimmed = core::trim_white_space(*shortcut); !trimmed.empty())
             keys = std::string(trimmed);
-    auto guard = begin_exclusive_action(app.state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
 
     if (runs::is_program_schedule(skill))
         return save_schedule(app, skill, std::get<core::action::ProgramSchedule>(skill.actions[0]),

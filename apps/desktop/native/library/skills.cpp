@@ -44,35 +44,30 @@ std::expected<void, UiError> remove_appearance_entry(shell::Shell& shell, storag
 
 std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<storage::Database>& storage,
                                                              std::string_view id, LogSink& log) {
-    auto skill_id = read_id(id);
-    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
-    return resolve_skill(*take_lock(storage), *skill_id, log);
+    OSTREL_TRY(skill_id, read_id(id));
+    return resolve_skill(*take_lock(storage), skill_id, log);
 }
 
 std::expected<std::uint64_t, UiError> count_hidden_buttons(core::NamedLock<storage::Database>& storage,
                                                            LogSink& log) {
-    auto hidden = collect_hidden_skill_ids(*take_lock(storage), log);
-    if (!hidden) return std::unexpected(std::move(hidden.error()));
-    return hidden->size();
+    OSTREL_TRY(hidden, collect_hidden_skill_ids(*take_lock(storage), log));
+    return hidden.size();
 }
 
 std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Database>& storage,
                                                     std::string_view id, core::UuidSource& ids,
                                                     LogSink& log) {
-    auto skill_id = read_id(id);
-    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
+    OSTREL_TRY(skill_id, read_id(id));
     auto db = take_lock(storage);
-    auto stored = storage::load_skill(*db, *skill_id);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
-    if (!*stored) return refuse(runs::texts::kSkillMissing);
+    OSTREL_TRY_MAP(stored, from_storage(log), storage::load_skill(*db, skill_id));
+    if (!stored) return refuse(runs::texts::kSkillMissing);
 
-    core::Skill copy = std::move(**stored);
+    core::Skill copy = std::move(*stored);
     copy.id = ids.new_v4();
     copy.name += " " + std::string(runs::texts::kCopySuffix);
     if (auto valid = core::validate_skill(copy); !valid)
         return std::unexpected(validation_error_message(valid.error()));
-    if (auto saved = storage::store_skill(*db, copy); !saved)
-        return storage_failure(std::move(saved.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(*db, copy));
     if (auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillCreated,
                                                         copy.id, std::nullopt);
         !recorded)
@@ -82,19 +77,17 @@ std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Dat
 
 std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, std::string_view id,
                                           std::string_view name, LogSink& log) {
-    auto skill_id = read_id(id);
-    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
-    if (auto guarded = runs::refuse_builtin_id(*skill_id); !guarded) return guarded;
-    auto guard = begin_exclusive_action(state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(skill_id, read_id(id));
+    if (auto guarded = runs::refuse_builtin_id(skill_id); !guarded) return guarded;
+    OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
 
     const std::string_view trimmed = core::trim_white_space(name);
     {
-        auto renamed = storage::rename_skill_row(*take_lock(*state.storage), *skill_id, trimmed);
-        if (!renamed) return storage_failure(std::move(renamed.error()), log);
-        if (!*renamed) return refuse(texts::kRenameTargetMissing);
+        OSTREL_TRY_MAP(renamed, from_storage(log),
+                       storage::rename_skill_row(*take_lock(*state.storage), skill_id, trimmed));
+        if (!renamed) return refuse(texts::kRenameTargetMissing);
     }
-    runs::rename_active_mode(*state.modes, *skill_id, trimmed);
+    runs::rename_active_mode(*state.modes, skill_id, trimmed);
     (void)shell.emit_all(kLibraryChangedEvent, "null");
     (void)shell.emit_all(kModeStateChangedEvent,
                          core::json::write_json_document_as(runs::current_active_mode(*state.modes)));
@@ -102,27 +95,23 @@ std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, 
 }
 
 std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, LogSink& log) {
-    auto skill_id = read_id(id);
-    if (!skill_id) return std::unexpected(std::move(skill_id.error()));
-    if (auto guarded = runs::refuse_builtin_id(*skill_id); !guarded)
-        return std::unexpected(std::move(guarded.error()));
-    auto guard = begin_exclusive_action(app.state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(skill_id, read_id(id));
+    OSTREL_TRY_VOID(runs::refuse_builtin_id(skill_id));
+    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
 
     bool deleted = false;
     {
         auto db = take_lock(*app.state.storage);
-        auto removed = storage::delete_skill_rows(*db, *skill_id);
-        if (!removed) return storage_failure(std::move(removed.error()), log);
-        deleted = *removed;
+        OSTREL_TRY_MAP(removed, from_storage(log), storage::delete_skill_rows(*db, skill_id));
+        deleted = removed;
         if (deleted)
             if (auto recorded = storage::record_execution_event(
-                    *db, storage::ExecutionEventType::SkillDeleted, *skill_id, std::nullopt);
+                    *db, storage::ExecutionEventType::SkillDeleted, skill_id, std::nullopt);
                 !recorded)
                 return storage_failure(std::move(recorded.error()), log);
     }
 
-    const std::string key = core::to_string(*skill_id);
+    const std::string key = core::to_string(skill_id);
     if (!deleted) {
         // Nothing was stored under the id: the answer is false whatever the settings hold. A delete
         // that failed after its transaction leaves the skill's starts and look behind, and its retry

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/bindings.hpp"
 
@@ -30,12 +31,11 @@ TargetToCheck path_target(std::string_view text, MissingTarget kind) {
 std::expected<TargetToCheck, UiError> app_binding_target(storage::Database& db, const std::string& binding_id,
                                                          LogSink& log) {
     if (core::trim_white_space(binding_id).empty()) return target::None{};
-    auto binding = storage::load_app_binding(db, binding_id);
-    if (!binding) return storage_failure(std::move(binding.error()), log);
-    if (!*binding) return target::AlreadyMissing{MissingTarget::Program};
-    if ((*binding)->kind == storage::AppBindingKind::Path)
-        return path_target((*binding)->target, MissingTarget::Program);
-    return target::AppId{(*binding)->target};
+    OSTREL_TRY_MAP(binding, from_storage(log), storage::load_app_binding(db, binding_id));
+    if (!binding) return target::AlreadyMissing{MissingTarget::Program};
+    if (binding->kind == storage::AppBindingKind::Path)
+        return path_target(binding->target, MissingTarget::Program);
+    return target::AppId{binding->target};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::library {
 namespace {
@@ -19,9 +20,8 @@ struct StoredLibrary {
 std::expected<StoredLibrary, UiError> read_stored_library(storage::Database& db, LogSink& log) {
     std::optional<storage::Transaction> read;
     if (!db.in_transaction()) {
-        auto begun = db.begin();
-        if (!begun) return storage_failure(std::move(begun.error()), log);
-        read.emplace(std::move(*begun));
+        OSTREL_TRY_MAP(begun, from_storage(log), db.begin());
+        read.emplace(std::move(begun));
     }
     // The summaries come from the same rows; only a library with a row that does not read back asks the
     // summary query, whose error (reported before the skills' own, as the list always did) names it.
@@ -29,14 +29,11 @@ std::expected<StoredLibrary, UiError> read_stored_library(storage::Database& db,
     std::optional<std::vector<storage::SkillSummary>> summaries;
     if (skills) summaries = skills->take_summaries();
     if (!summaries) {
-        auto loaded = storage::load_skill_summaries(db);
-        if (!loaded) return storage_failure(std::move(loaded.error()), log);
-        summaries = std::move(*loaded);
+        OSTREL_TRY_MAP(loaded, from_storage(log), storage::load_skill_summaries(db));
+        summaries = std::move(loaded);
     }
     if (!skills) return storage_failure(std::move(skills.error()), log);
-    if (read)
-        if (auto committed = read->commit(); !committed)
-            return storage_failure(std::move(committed.error()), log);
+    if (read) OSTREL_TRY_MAP_VOID(from_storage(log), read->commit());
     return StoredLibrary{std::move(*summaries), std::move(*skills)};
 }
 
@@ -63,9 +60,8 @@ std::expected<const core::Skill*, UiError> resolve_in(const Templates& templates
                                                       const storage::StoredSkills& stored,
                                                       const core::Uuid& id, LogSink& log) {
     if (const core::Skill* builtin = templates.find(id)) return builtin;
-    auto found = stored.find(id);
-    if (!found) return storage_failure(std::move(found.error()), log);
-    return *found;
+    OSTREL_TRY_MAP(found, from_storage(log), stored.find(id));
+    return found;
 }
 
 // Walks the library list in order and hands each listed entry with its skill to `keep`; the first entry
@@ -73,16 +69,14 @@ std::expected<const core::Skill*, UiError> resolve_in(const Templates& templates
 std::expected<void, UiError> walk_visible_skills(
     storage::Database& db, LogSink& log,
     const std::function<void(storage::SkillSummary&&, const core::Skill&)>& keep) {
-    auto library = read_stored_library(db, log);
-    if (!library) return std::unexpected(std::move(library.error()));
+    OSTREL_TRY(library, read_stored_library(db, log));
     const Templates templates;
-    std::vector<storage::SkillSummary> walk = std::move(library->summaries);
+    std::vector<storage::SkillSummary> walk = std::move(library.summaries);
     for (const core::Skill* skill : templates.all()) walk.push_back(builtin_skill_summary(*skill));
 
     for (storage::SkillSummary& summary : walk) {
-        auto skill = resolve_in(templates, library->skills, summary.id, log);
-        if (!skill) return std::unexpected(std::move(skill.error()));
-        if (*skill && core::is_offered_skill(**skill)) keep(std::move(summary), **skill);
+        OSTREL_TRY(skill, resolve_in(templates, library.skills, summary.id, log));
+        if (skill && core::is_offered_skill(*skill)) keep(std::move(summary), *skill);
     }
     return {};
 }
@@ -92,9 +86,8 @@ std::expected<void, UiError> walk_visible_skills(
 std::expected<std::optional<core::Skill>, UiError> resolve_skill(storage::Database& db, const core::Uuid& id,
                                                                  LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return builtin;
-    auto stored = storage::load_skill(db, id);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
-    return std::move(*stored);
+    OSTREL_TRY_MAP(stored, from_storage(log), storage::load_skill(db, id));
+    return std::move(stored);
 }
 
 storage::SkillSummary builtin_skill_summary(const core::Skill& skill) {
@@ -110,10 +103,9 @@ storage::SkillSummary builtin_skill_summary(const core::Skill& skill) {
 std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(storage::Database& db,
                                                                                LogSink& log) {
     std::vector<storage::SkillSummary> kept;
-    auto walked = walk_visible_skills(db, log, [&](storage::SkillSummary&& summary, const core::Skill&) {
+    OSTREL_TRY_VOID(walk_visible_skills(db, log, [&](storage::SkillSummary&& summary, const core::Skill&) {
         kept.push_back(std::move(summary));
-    });
-    if (!walked) return std::unexpected(std::move(walked.error()));
+    }));
     return kept;
 }
 
@@ -129,14 +121,12 @@ std::expected<std::vector<VisibleSkill>, UiError> list_visible_skills_whole(stor
 }
 
 std::expected<std::set<core::Uuid>, UiError> collect_hidden_skill_ids(storage::Database& db, LogSink& log) {
-    auto library = read_stored_library(db, log);
-    if (!library) return std::unexpected(std::move(library.error()));
+    OSTREL_TRY(library, read_stored_library(db, log));
     const Templates templates;
     std::set<core::Uuid> hidden;
-    for (const storage::SkillSummary& summary : library->summaries) {
-        auto skill = resolve_in(templates, library->skills, summary.id, log);
-        if (!skill) return std::unexpected(std::move(skill.error()));
-        if (!*skill || !core::is_offered_skill(**skill)) hidden.insert(summary.id);
+    for (const storage::SkillSummary& summary : library.summaries) {
+        OSTREL_TRY(skill, resolve_in(templates, library.skills, summary.id, log));
+        if (!skill || !core::is_offered_skill(*skill)) hidden.insert(summary.id);
     }
     return hidden;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "pad/layout_store.hpp"
 #include "pad/library.hpp"
@@ -30,11 +31,9 @@ struct PadKeys {
 };
 
 PadResult<PadKeys> load_pad_keys(storage::Database& db, LogSink& log) {
-    auto layout = load_pad_layout(db, log);
-    if (!layout) return std::unexpected(std::move(layout.error()));
-    auto ids = pad_item_ids(db, log, *layout);
-    if (!ids) return std::unexpected(std::move(ids.error()));
-    return PadKeys{std::move(*layout), std::move(*ids)};
+    OSTREL_TRY(layout, load_pad_layout(db, log));
+    OSTREL_TRY(ids, pad_item_ids(db, log, layout));
+    return PadKeys{std::move(layout), std::move(ids)};
 }
 
 std::uint8_t widest(std::span<const PadFrameItem> items) {
@@ -44,8 +43,8 @@ std::uint8_t widest(std::span<const PadFrameItem> items) {
 }
 
 PadResult<PadFrame> store_frame(storage::Database& db, LogSink& log, const PadFrame& frame) {
-    if (auto written = storage::write_setting(db, kPadFrameKey, write_pad_frame_json(frame)); !written)
-        return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::write_setting(db, kPadFrameKey, write_pad_frame_json(frame)));
     return frame;
 }
 
@@ -55,12 +54,11 @@ bool is_frame_columns(std::uint8_t columns) { return columns >= 1 && columns <= 
 
 PadResult<std::vector<std::string>> pad_item_ids(storage::Database& db, LogSink& log,
                                                  const PadLayout& layout) {
-    auto offered = offered_saved_skills(db, log);
-    if (!offered) return std::unexpected(std::move(offered.error()));
+    OSTREL_TRY(offered, offered_saved_skills(db, log));
     std::vector<std::string> base;
-    base.reserve(layout.controls.size() + offered->size());
+    base.reserve(layout.controls.size() + offered.size());
     for (const std::string& ref : layout.controls) base.push_back(shown_control_item_id(ref));
-    for (const storage::SkillSummary& summary : *offered)
+    for (const storage::SkillSummary& summary : offered)
         base.push_back(std::string(kSkillPrefix) + core::to_string(summary.id));
 
     const IdSet in_base(base.begin(), base.end());
@@ -87,28 +85,25 @@ std::uint32_t flow_pad_rows(std::span<const std::string> ids, std::uint8_t colum
 }
 
 PadResult<PadFrame> load_pad_frame(storage::Database& db, LogSink& log) {
-    auto text = storage::read_setting(db, kPadFrameKey);
-    if (!text) return storage_failure(std::move(text.error()), log);
-    if (!*text) {
-        auto keys = load_pad_keys(db, log);
-        if (!keys) return std::unexpected(std::move(keys.error()));
+    OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kPadFrameKey));
+    if (!text) {
+        OSTREL_TRY(keys, load_pad_keys(db, log));
         return PadFrame{kDefaultPadColumns,
-                        std::max(kDefaultFrameRows, flow_pad_rows(keys->ids, kDefaultPadColumns)), false};
+                        std::max(kDefaultFrameRows, flow_pad_rows(keys.ids, kDefaultPadColumns)), false};
     }
-    auto parsed = parse_pad_frame_json(**text);
+    auto parsed = parse_pad_frame_json(*text);
     if (!parsed) return fail<PadFrame>(texts::kFrameUnreadable);
     const PadFrame stored = *parsed;
     if (!is_frame_columns(stored.columns)) return fail<PadFrame>(texts::kFrameColumns);
     if (stored.rows < 1 || stored.rows > kMaxLayoutRows) return fail<PadFrame>(texts::kFrameRows);
 
-    auto keys = load_pad_keys(db, log);
-    if (!keys) return std::unexpected(std::move(keys.error()));
+    OSTREL_TRY(keys, load_pad_keys(db, log));
     if (!stored.reserved) {
-        const std::uint32_t rows = std::max(stored.rows, flow_pad_rows(keys->ids, stored.columns));
+        const std::uint32_t rows = std::max(stored.rows, flow_pad_rows(keys.ids, stored.columns));
         if (rows == stored.rows) return stored;
         return store_frame(db, log, PadFrame{stored.columns, rows, false});
     }
-    const auto items = frame_item_spans(keys->layout, keys->ids);
+    const auto items = frame_item_spans(keys.layout, keys.ids);
     const std::uint8_t width = widest(items);
     const std::uint8_t columns = std::max(stored.columns, width);
     const std::uint32_t rows = std::max(stored.rows, reserved_rows(items, columns));
@@ -124,25 +119,23 @@ PadResult<PadFrame> save_pad_frame(storage::Database& db, LogSink& log, const Pa
     if (*current != expected) return std::unexpected(pad_frame_conflict_error());
     if (!is_frame_columns(frame.columns)) return fail<PadFrame>(texts::kFrameColumns);
 
-    auto keys = load_pad_keys(db, log);
-    if (!keys) return std::unexpected(std::move(keys.error()));
+    OSTREL_TRY(keys, load_pad_keys(db, log));
     std::uint32_t needed = 0;
     if (frame.reserved) {
-        const auto items = frame_item_spans(keys->layout, keys->ids);
+        const auto items = frame_item_spans(keys.layout, keys.ids);
         if (widest(items) > frame.columns) return fail<PadFrame>(texts::kFrameTooNarrow);
         needed = reserved_rows(items, frame.columns);
     } else {
-        needed = flow_pad_rows(keys->ids, frame.columns);
+        needed = flow_pad_rows(keys.ids, frame.columns);
     }
     if (frame.rows > kMaxLayoutRows || frame.rows < needed) return fail<PadFrame>(texts::kFrameTooShort);
     return store_frame(db, log, frame);
 }
 
 PadResult<std::uint8_t> load_pad_columns(storage::Database& db, LogSink& log) {
-    auto text = storage::read_setting(db, kPadColumnsKey);
-    if (!text) return storage_failure(std::move(text.error()), log);
-    if (!*text) return kDefaultPadColumns;
-    auto columns = parse_pad_columns_json(**text);
+    OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kPadColumnsKey));
+    if (!text) return kDefaultPadColumns;
+    auto columns = parse_pad_columns_json(*text);
     if (!columns) return fail<std::uint8_t>(texts::kColumnsUnreadable);
     if (*columns < kMinPadColumns || *columns > kMaxPadColumns)
         return fail<std::uint8_t>(texts::kColumnsRange);
@@ -151,8 +144,8 @@ PadResult<std::uint8_t> load_pad_columns(storage::Database& db, LogSink& log) {
 
 PadResult<std::uint8_t> save_pad_columns(storage::Database& db, LogSink& log, std::uint8_t columns) {
     if (columns < kMinPadColumns || columns > kMaxPadColumns) return fail<std::uint8_t>(texts::kColumnsRange);
-    if (auto written = storage::write_setting(db, kPadColumnsKey, std::to_string(columns)); !written)
-        return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::write_setting(db, kPadColumnsKey, std::to_string(columns)));
     return columns;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "pad/texts.hpp"
@@ -211,7 +212,7 @@ PadResult<PadLayout> migrate_v1_pad_layout(LegacyPadLayout legacy) {
             is_level_kind(parse_pad_control_ref(ref)) ? PadTileSize::Size4x1 : PadTileSize::Size1x1;
         layout.sizes.try_emplace(std::move(id), size);
     }
-    if (auto valid = validate_pad_layout(layout); !valid) return std::unexpected(std::move(valid.error()));
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/quick_deck.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -17,16 +18,14 @@ PadResult<T> fail(std::string_view message) {
 }
 
 PadResult<std::optional<std::string>> read(storage::Database& db, LogSink& log, std::string_view key) {
-    auto value = storage::read_setting(db, key);
-    if (!value) return storage_failure(std::move(value.error()), log);
-    return std::move(*value);
+    OSTREL_TRY_MAP(value, from_storage(log), storage::read_setting(db, key));
+    return std::move(value);
 }
 
 PadResult<std::vector<storage::SkillSummary>> saved_skills_by_creation(storage::Database& db, LogSink& log) {
-    auto summaries = storage::load_skill_summaries(db);
-    if (!summaries) return storage_failure(std::move(summaries.error()), log);
-    sort_skill_summaries_by_created(*summaries);
-    return std::move(*summaries);
+    OSTREL_TRY_MAP(summaries, from_storage(log), storage::load_skill_summaries(db));
+    sort_skill_summaries_by_created(summaries);
+    return std::move(summaries);
 }
 
 std::string skill_item_id(const core::Uuid& id) { return std::string(kSkillPrefix) + core::to_string(id); }
@@ -48,19 +47,17 @@ private:
 // Every control as stored, then the quick deck's saved skills in deck order, then every saved skill,
 // earliest created first: whichever the order does not hold yet.
 PadResult<void> complete_order(storage::Database& db, LogSink& log, PadLayout& layout) {
-    auto saved = saved_skills_by_creation(db, log);
-    if (!saved) return std::unexpected(std::move(saved.error()));
-    auto deck = storage::load_quick_deck(db);
-    if (!deck) return storage_failure(std::move(deck.error()), log);
+    OSTREL_TRY(saved, saved_skills_by_creation(db, log));
+    OSTREL_TRY_MAP(deck, from_storage(log), storage::load_quick_deck(db));
 
     OrderAppender order(layout.order);
     for (const std::string& ref : layout.controls) order.append(control_item_id(ref));
-    for (const storage::QuickDeckBinding& binding : *deck) {
+    for (const storage::QuickDeckBinding& binding : deck) {
         const bool is_saved = std::ranges::any_of(
-            *saved, [&](const storage::SkillSummary& summary) { return summary.id == binding.skill_id; });
+            saved, [&](const storage::SkillSummary& summary) { return summary.id == binding.skill_id; });
         if (is_saved) order.append(skill_item_id(binding.skill_id));
     }
-    for (const storage::SkillSummary& summary : *saved) order.append(skill_item_id(summary.id));
+    for (const storage::SkillSummary& summary : saved) order.append(skill_item_id(summary.id));
     return {};
 }
 
@@ -71,33 +68,30 @@ PadResult<PadLayout> load_current_layout(storage::Database& db, LogSink& log, st
     PadLayout layout = std::move(*parsed);
     // Positions come from their own key only, guarded by the fingerprint.
     layout.positions.clear();
-    if (auto valid = validate_pad_layout(layout); !valid) return std::unexpected(std::move(valid.error()));
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
 
-    auto positions_text = read(db, log, kPadPositionsKey);
-    if (!positions_text) return std::unexpected(std::move(positions_text.error()));
-    if (!*positions_text) return layout;
-    auto stored = parse_pad_positions_json(**positions_text);
+    OSTREL_TRY(positions_text, read(db, log, kPadPositionsKey));
+    if (!positions_text) return layout;
+    auto stored = parse_pad_positions_json(*positions_text);
     if (!stored) return fail<PadLayout>(texts::kPositionsUnreadable);
     // Positions saved for another placement would put keys on cells they were never given.
     if (stored->fingerprint != placement_fingerprint(layout)) return layout;
     layout.positions = std::move(stored->positions);
-    if (auto valid = validate_pad_layout(layout); !valid) return std::unexpected(std::move(valid.error()));
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
     return layout;
 }
 
 // The layout of an older key or the default one, not yet completed.
 PadResult<PadLayout> load_older_layout(storage::Database& db, LogSink& log) {
-    auto v2 = read(db, log, kPadLayoutV2Key);
-    if (!v2) return std::unexpected(std::move(v2.error()));
-    if (*v2) {
-        auto parsed = parse_pad_layout_json(**v2);
+    OSTREL_TRY(v2, read(db, log, kPadLayoutV2Key));
+    if (v2) {
+        auto parsed = parse_pad_layout_json(*v2);
         if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
         return upgrade_v2_pad_layout(std::move(*parsed));
     }
-    auto v1 = read(db, log, kPadLayoutV1Key);
-    if (!v1) return std::unexpected(std::move(v1.error()));
-    if (*v1) {
-        auto parsed = parse_legacy_pad_layout_json(**v1);
+    OSTREL_TRY(v1, read(db, log, kPadLayoutV1Key));
+    if (v1) {
+        auto parsed = parse_legacy_pad_layout_json(*v1);
         if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
         return migrate_v1_pad_layout(std::move(*parsed));
     }
@@ -107,16 +101,14 @@ PadResult<PadLayout> load_older_layout(storage::Database& db, LogSink& log) {
 }  // namespace
 
 PadResult<PadLayout> load_pad_layout(storage::Database& db, LogSink& log) {
-    auto current = read(db, log, kPadLayoutKey);
-    if (!current) return std::unexpected(std::move(current.error()));
-    if (*current) return load_current_layout(db, log, **current);
+    OSTREL_TRY(current, read(db, log, kPadLayoutKey));
+    if (current) return load_current_layout(db, log, *current);
 
     auto layout = load_older_layout(db, log);
     if (!layout) return layout;
-    if (auto valid = validate_pad_layout(*layout); !valid) return std::unexpected(std::move(valid.error()));
-    if (auto completed = complete_order(db, log, *layout); !completed)
-        return std::unexpected(std::move(completed.error()));
-    if (auto valid = validate_pad_layout(*layout); !valid) return std::unexpected(std::move(valid.error()));
+    OSTREL_TRY_VOID(validate_pad_layout(*layout));
+    OSTREL_TRY_VOID(complete_order(db, log, *layout));
+    OSTREL_TRY_VOID(validate_pad_layout(*layout));
     return layout;
 }
 
@@ -133,10 +125,9 @@ PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, Pad
     add_pad_control_ids(current.controls, next.controls, removed);
     std::optional<std::vector<std::string>> bar_ids;
     if (!removed.empty()) {
-        auto selection = load_quickbar_layout(db, log);
-        if (!selection) return std::unexpected(std::move(selection.error()));
-        if (*selection) {
-            bar_ids = std::move((*selection)->ids);
+        OSTREL_TRY(selection, load_quickbar_layout(db, log));
+        if (selection) {
+            bar_ids = std::move(selection->ids);
             std::erase_if(*bar_ids, [&](const std::string& id) { return removed.contains(id); });
         }
     }
@@ -149,10 +140,9 @@ PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, Pad
             if (std::ranges::find(layout.controls, ref) == layout.controls.end())
                 layout.look->controls.erase(ref);
 
-    auto hidden_ids = hidden_saved_skill_ids(db, log);
-    if (!hidden_ids) return std::unexpected(std::move(hidden_ids.error()));
+    OSTREL_TRY(hidden_ids, hidden_saved_skill_ids(db, log));
     IdSet hidden;
-    for (const std::string& id : *hidden_ids) hidden.insert(std::string(kSkillPrefix) + id);
+    for (const std::string& id : hidden_ids) hidden.insert(std::string(kSkillPrefix) + id);
 
     // Hidden skills back at their index in the order, or at the end when the order is shorter now.
     IdSet in_order(layout.order.begin(), layout.order.end());
@@ -177,8 +167,7 @@ PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, Pad
         layout.positions.emplace(id, at);
     }
 
-    if (auto stored = store_pad_layout(db, log, layout, bar_ids); !stored)
-        return std::unexpected(std::move(stored.error()));
+    OSTREL_TRY_VOID(store_pad_layout(db, log, layout, bar_ids));
     return layout;
 }
 
@@ -193,10 +182,9 @@ PadResult<PadLayout> set_pad_control_decoration(storage::Database& db, LogSink& 
         if (std::ranges::find(layout->controls, control) != layout->controls.end())
             return fail<PadLayout>(texts::kControlAlreadyAdded);
         // The saved skills first, so the new control comes after every key the pad shows.
-        auto saved = saved_skills_by_creation(db, log);
-        if (!saved) return std::unexpected(std::move(saved.error()));
+        OSTREL_TRY(saved, saved_skills_by_creation(db, log));
         OrderAppender order(layout->order);
-        for (const storage::SkillSummary& summary : *saved) order.append(skill_item_id(summary.id));
+        for (const storage::SkillSummary& summary : saved) order.append(skill_item_id(summary.id));
         layout->controls.emplace_back(control);
         // An id the order already holds stays where it is: a second one would make the layout
         // unsavable.
@@ -205,16 +193,14 @@ PadResult<PadLayout> set_pad_control_decoration(storage::Database& db, LogSink& 
     if (!layout->look) layout->look.emplace();
     layout->look->controls.insert_or_assign(std::string(control), std::move(decoration));
 
-    if (auto stored = store_pad_layout(db, log, *layout, std::nullopt); !stored)
-        return std::unexpected(std::move(stored.error()));
+    OSTREL_TRY_VOID(store_pad_layout(db, log, *layout, std::nullopt));
     return layout;
 }
 
 PadResult<std::optional<QuickbarLayout>> load_quickbar_layout(storage::Database& db, LogSink& log) {
-    auto text = read(db, log, kQuickbarLayoutKey);
-    if (!text) return std::unexpected(std::move(text.error()));
-    if (!*text) return std::optional<QuickbarLayout>();
-    auto selection = parse_quickbar_layout_json(**text);
+    OSTREL_TRY(text, read(db, log, kQuickbarLayoutKey));
+    if (!text) return std::optional<QuickbarLayout>();
+    auto selection = parse_quickbar_layout_json(*text);
     if (!selection) return fail<std::optional<QuickbarLayout>>(texts::kQuickbarUnreadable);
     if (*selection && !quickbar_selection_is_valid(**selection))
         return fail<std::optional<QuickbarLayout>>(texts::kQuickbarSelectionInvalid);
@@ -223,8 +209,7 @@ PadResult<std::optional<QuickbarLayout>> load_quickbar_layout(storage::Database&
 
 PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database& db, LogSink& log,
                                                               std::optional<QuickbarLayout> selection) {
-    auto hidden = hidden_saved_skill_ids(db, log);
-    if (!hidden) return std::unexpected(std::move(hidden.error()));
+    OSTREL_TRY(hidden, hidden_saved_skill_ids(db, log));
     auto stored = load_quickbar_layout(db, log);
     if (!stored) return stored;
 
@@ -232,26 +217,24 @@ PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database&
         std::vector<std::string>& ids = selection->ids;
         const std::vector<std::string>& before = (*stored)->ids;
         for (std::size_t i = 0; i < before.size(); ++i) {
-            if (!hidden->contains(before[i]) || std::ranges::find(ids, before[i]) != ids.end()) continue;
+            if (!hidden.contains(before[i]) || std::ranges::find(ids, before[i]) != ids.end()) continue;
             ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(std::min(i, ids.size())), before[i]);
         }
     }
     if (selection) {
-        auto offered = offered_saved_skills(db, log);
-        if (!offered) return std::unexpected(std::move(offered.error()));
+        OSTREL_TRY(offered, offered_saved_skills(db, log));
         IdSet eligible;
-        collect_skill_id_texts(std::move(*offered), eligible);
+        collect_skill_id_texts(std::move(offered), eligible);
         IdSet seen;
         for (const std::string& id : selection->ids) {
-            const bool allowed = eligible.contains(id) || is_quickbar_control_id(id) || hidden->contains(id);
+            const bool allowed = eligible.contains(id) || is_quickbar_control_id(id) || hidden.contains(id);
             if (!seen.insert(id).second || !allowed)
                 return fail<std::optional<QuickbarLayout>>(texts::kQuickbarIdsInvalid);
         }
     }
 
-    if (auto written = storage::write_setting(db, kQuickbarLayoutKey, write_quickbar_layout_json(selection));
-        !written)
-        return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::write_setting(db, kQuickbarLayoutKey,
+                                                                  write_quickbar_layout_json(selection)));
     return selection;
 }
 
@@ -267,8 +250,7 @@ PadResult<void> store_pad_layout(storage::Database& db, LogSink& log, const PadL
     if (bar_ids)
         pairs.push_back(
             {std::string(kQuickbarLayoutKey), write_quickbar_layout_json(QuickbarLayout{*bar_ids})});
-    if (auto written = storage::write_settings(db, pairs); !written)
-        return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::write_settings(db, pairs));
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -78,36 +79,30 @@ bool is_valid_button_appearance(const ButtonAppearance& a) {
 }
 
 std::expected<ButtonAppearances, UiError> load_button_appearances(storage::Database& db, LogSink& log) {
-    auto text = storage::read_setting(db, kButtonAppearancesKey);
-    if (!text) return storage_failure(std::move(text.error()), log);
-    return appearances_from(*text);
+    OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kButtonAppearancesKey));
+    return appearances_from(text);
 }
 
 std::expected<StoredAppearance, UiError> store_skill_with_appearance(
     storage::Database& db, LogSink& log, const core::Skill& skill, const ButtonAppearance& appearance,
     const std::optional<storage::AppBindingRecord>& new_binding) {
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
-    if (auto guard = refuse_builtin_id(skill.id); !guard) return std::unexpected(std::move(guard.error()));
-    if (auto calls = check_skill_call_graph(db, skill, log); !calls)
-        return std::unexpected(std::move(calls.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
+    OSTREL_TRY_VOID(refuse_builtin_id(skill.id));
+    OSTREL_TRY_VOID(check_skill_call_graph(db, skill, log));
 
     StoredAppearance before;
-    auto previous = storage::load_skill(db, skill.id);
-    if (!previous) return storage_failure(std::move(previous.error()), log);
-    before.previous_skill = std::move(*previous);
-    auto previous_text = storage::read_setting(db, kButtonAppearancesKey);
-    if (!previous_text) return storage_failure(std::move(previous_text.error()), log);
-    before.previous_appearances = std::move(*previous_text);
+    OSTREL_TRY_MAP(previous, from_storage(log), storage::load_skill(db, skill.id));
+    before.previous_skill = std::move(previous);
+    OSTREL_TRY_MAP(previous_text, from_storage(log), storage::read_setting(db, kButtonAppearancesKey));
+    before.previous_appearances = std::move(previous_text);
 
-    auto map = appearances_from(before.previous_appearances);
-    if (!map) return std::unexpected(std::move(map.error()));
-    map->insert_or_assign(core::to_string(skill.id), appearance);
-    const std::string text = write_button_appearances_json(*map);
+    OSTREL_TRY(map, appearances_from(before.previous_appearances));
+    map.insert_or_assign(core::to_string(skill.id), appearance);
+    const std::string text = write_button_appearances_json(map);
 
-    auto applied = storage::apply_skill_setup_changes(db, skill.id, skill, kButtonAppearancesKey, text,
-                                                      new_binding, std::nullopt);
-    if (!applied) return storage_failure(std::move(applied.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::apply_skill_setup_changes(db, skill.id, skill, kButtonAppearancesKey, text,
+                                                           new_binding, std::nullopt));
     return before;
 }
 

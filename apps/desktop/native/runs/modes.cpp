@@ -1,5 +1,6 @@
 #include "runs/modes.hpp"
 
+#include "ostrel-core/support/try.hpp"
 #include "runs/texts.hpp"
 
 namespace ostrel::desktop::runs {
@@ -30,14 +31,13 @@ std::optional<engine::ExecutionSummary> restore_active_mode(const App&, ModeSlot
 
 std::expected<std::optional<engine::ExecutionSummary>, UiError> stop_active_mode(
     const App& app, const std::optional<std::string>& expected_id) {
-    auto guard = begin_exclusive_action(app.state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
     if (expected_id) {
         auto id = core::parse_uuid(*expected_id);
         if (!id) return std::unexpected(skill_not_found_error());
         if (!is_active_mode(*app.state.modes, *id)) return refuse(texts::kActiveModeChanged);
     }
-    return restore_active_mode(app, *app.state.modes, guard->token());
+    return restore_active_mode(app, *app.state.modes, guard.token());
 }
 
 }  // namespace ostrel::desktop::runs

@@ -10,6 +10,7 @@
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "runs/call_graph.hpp"
@@ -136,18 +137,16 @@ std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_a
         app_ref->display_name != pending->display_name || core::is_blank(pending->target))
         return refuse(texts::kPendingAppMismatch);
 
-    auto stored = storage::load_app_binding(db, pending->binding_id);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
-    if (*stored) {
-        if ((*stored)->kind == pending->kind && (*stored)->target == pending->target) return std::nullopt;
+    OSTREL_TRY_MAP(stored, from_storage(log), storage::load_app_binding(db, pending->binding_id));
+    if (stored) {
+        if (stored->kind == pending->kind && stored->target == pending->target) return std::nullopt;
         return refuse(texts::kStoredAppChanged);
     }
     if (!core::parse_uuid(pending->binding_id)) return std::unexpected(skill_not_found_error());
     if (pending->kind == storage::AppBindingKind::Path) {
         // Only the refusal matters here; the program's description is not kept.
         if (!state.platform) return refuse(devices::text::kProgramMissing);
-        if (auto program = devices::inspect_program_file(*state.platform, pending->target); !program)
-            return std::unexpected(std::move(program.error()));
+        OSTREL_TRY_VOID(devices::inspect_program_file(*state.platform, pending->target));
     }
     return pending;
 }
@@ -223,9 +222,8 @@ RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
     for (const auto& [key, value] : targets)
         if (!has_target_slot(skill, key)) return refuse(texts::kTargetNotTaken);
 
-    auto prepared = prepare_run_side(skill, input, *state.storage, *platform, log);
-    if (!prepared) return std::unexpected(std::move(prepared.error()));
-    return run_prepared(shell, state, std::move(platform), cancel, *prepared);
+    OSTREL_TRY(prepared, prepare_run_side(skill, input, *state.storage, *platform, log));
+    return run_prepared(shell, state, std::move(platform), cancel, prepared);
 }
 
 }  // namespace ostrel::desktop::runs

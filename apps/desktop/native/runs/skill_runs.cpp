@@ -3,6 +3,7 @@
 #include "codecs/run_records.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -26,10 +27,9 @@ std::expected<std::shared_ptr<const engine::PlatformOps>, UiError> program_platf
 std::expected<core::Skill, UiError> look_up_skill(core::NamedLock<storage::Database>& storage,
                                                   const core::Uuid& id, LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
-    auto stored = storage::load_skill(*take_lock(storage), id);
-    if (!stored) return storage_failure(std::move(stored.error()), log);
-    if (!*stored) return refuse(texts::kSkillMissing);
-    return std::move(**stored);
+    OSTREL_TRY_MAP(stored, from_storage(log), storage::load_skill(*take_lock(storage), id));
+    if (!stored) return refuse(texts::kSkillMissing);
+    return std::move(*stored);
 }
 
 void record_run(core::NamedLock<storage::Database>& storage, const engine::ExecutionSummary& summary,
@@ -56,18 +56,14 @@ void mark_first_success(storage::Database& db, const engine::ExecutionSummary& s
 RunAnswer start_skill_run(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
                           std::optional<engine::RunInput> input, std::optional<std::string> document,
                           const engine::RunTargets& targets) {
-    auto merged = merge_run_input(std::move(input), std::move(document));
-    if (!merged) return std::unexpected(std::move(merged.error()));
+    OSTREL_TRY(merged, merge_run_input(std::move(input), std::move(document)));
     auto skill_id = core::parse_uuid(id);
     if (!skill_id) return std::unexpected(skill_not_found_error());
-    auto guard = begin_exclusive_action(state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
 
-    auto platform = program_platform(state, log);
-    if (!platform) return std::unexpected(std::move(platform.error()));
-    auto skill = look_up_skill(*state.storage, *skill_id, log);
-    if (!skill) return std::unexpected(std::move(skill.error()));
-    auto summary = run_skill_body(shell, state, *platform, guard->token(), *skill, *merged, targets, log);
+    OSTREL_TRY(platform, program_platform(state, log));
+    OSTREL_TRY(skill, look_up_skill(*state.storage, *skill_id, log));
+    auto summary = run_skill_body(shell, state, platform, guard.token(), skill, merged, targets, log);
     if (summary) record_run(*state.storage, *summary, *skill_id, log);
     return summary;  // the guard goes last, after the recording
 }
@@ -76,26 +72,22 @@ RunAnswer try_skill_run(shell::Shell& shell, AppState& state, LogSink& log, cons
                         std::optional<engine::RunInput> input, std::optional<std::string> document,
                         const engine::RunTargets& targets,
                         const std::optional<storage::AppBindingRecord>& pending_app) {
-    auto merged = merge_run_input(std::move(input), std::move(document));
-    if (!merged) return std::unexpected(std::move(merged.error()));
+    OSTREL_TRY(merged, merge_run_input(std::move(input), std::move(document)));
     if (auto valid = core::validate_skill(skill); !valid)
         return std::unexpected(validation_error_message(valid.error()));
-    auto guard = begin_exclusive_action(state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
 
-    auto platform = program_platform(state, log);
-    if (!platform) return std::unexpected(std::move(platform.error()));
+    OSTREL_TRY(platform, program_platform(state, log));
     std::optional<storage::AppBindingRecord> pending;
     {
         auto db = take_lock(*state.storage);
-        auto checked = check_pending_app(state, *db, skill, pending_app, log);
-        if (!checked) return std::unexpected(std::move(checked.error()));
-        pending = std::move(*checked);
+        OSTREL_TRY(checked, check_pending_app(state, *db, skill, pending_app, log));
+        pending = std::move(checked);
     }
     if (pending && state.make_platform)
-        *platform = state.make_platform(lookup_binding_with_pending(*pending, state.storage));
+        platform = state.make_platform(lookup_binding_with_pending(*pending, state.storage));
 
-    auto summary = run_skill_body(shell, state, *platform, guard->token(), skill, *merged, targets, log);
+    auto summary = run_skill_body(shell, state, platform, guard.token(), skill, merged, targets, log);
     if (summary) mark_first_success(*take_lock(*state.storage), *summary, log);
     return summary;
 }

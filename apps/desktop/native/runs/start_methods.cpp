@@ -6,6 +6,7 @@
 #include "app_keys/app_keys.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -145,10 +146,9 @@ std::string start_key(std::string_view id) {
 }
 
 std::expected<StartMethodsMap, UiError> read_start_methods(storage::Database& db, LogSink& log) {
-    auto text = storage::read_setting(db, kStartMethodsKey);
-    if (!text) return storage_failure(std::move(text.error()), log);
-    if (!*text) return StartMethodsMap{};
-    auto map = parse_skill_starts_json(**text);
+    OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kStartMethodsKey));
+    if (!text) return StartMethodsMap{};
+    auto map = parse_skill_starts_json(*text);
     if (!map) return refuse(t::kStartsUnreadable);
     // Keys the program wrote are canonical already; one in another form joins them, in id order.
     StartMethodsMap canonical;
@@ -171,9 +171,8 @@ std::expected<std::vector<std::pair<std::string, Chord>>, UiError> collect_short
     for (const auto& method : methods) {
         const auto* shortcut = std::get_if<start_method::Shortcut>(&method);
         if (!shortcut) continue;
-        auto chord = parse_shortcut_keys(shortcut->keys);
-        if (!chord) return std::unexpected(std::move(chord.error()));
-        chords.emplace_back(shortcut->keys, std::move(*chord));
+        OSTREL_TRY(chord, parse_shortcut_keys(shortcut->keys));
+        chords.emplace_back(shortcut->keys, std::move(chord));
     }
     return chords;
 }
@@ -194,15 +193,13 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
     if (registered.contains(key) || !starts.enabled) return std::vector<std::string>{};
     const auto id = core::parse_uuid(key);
     if (!id) return std::vector<std::string>{};
-    auto skill = find_start_skill(*app.state.storage, *id);
-    if (!skill) return storage_failure(std::move(skill.error()), log);
-    if (!*skill || !core::is_offered_skill(**skill) || is_program_schedule(**skill))
+    OSTREL_TRY_MAP(skill, from_storage(log), find_start_skill(*app.state.storage, *id));
+    if (!skill || !core::is_offered_skill(*skill) || is_program_schedule(*skill))
         return std::vector<std::string>{};
 
-    auto chords = collect_shortcut_chords(starts.methods);
-    if (!chords) return std::unexpected(std::move(chords.error()));
+    OSTREL_TRY(chords, collect_shortcut_chords(starts.methods));
     std::vector<std::string> done;
-    for (const auto& [keys, chord] : *chords) {
+    for (const auto& [keys, chord] : chords) {
         if (app.shell.is_shortcut_registered(chord.accelerator) ||
             !app.shell.register_shortcut(chord.accelerator, start_shortcut_handler(app, keys, key))) {
             unregister_all(app.shell, done);
@@ -227,30 +224,26 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
     core::Skill skill;
     {
         auto db = take_lock(*app.state.storage);
-        auto loaded = storage::load_skill(*db, *uuid);
-        if (!loaded) return storage_failure(std::move(loaded.error()), log);
-        if (!*loaded) return refuse(t::kSaveSkillFirst);
-        skill = std::move(**loaded);
+        OSTREL_TRY_MAP(loaded, from_storage(log), storage::load_skill(*db, *uuid));
+        if (!loaded) return refuse(t::kSaveSkillFirst);
+        skill = std::move(*loaded);
     }
     if (starts.enabled) {
         auto db = take_lock(*app.state.storage);
-        auto called = check_skill_call_graph(*db, skill, log);
-        if (!called) return std::unexpected(std::move(called.error()));
-        if (skill_needs_run_input(skill) || has_unset_run_input(*called))
+        OSTREL_TRY(called, check_skill_call_graph(*db, skill, log));
+        if (skill_needs_run_input(skill) || has_unset_run_input(called))
             return refuse(t::kShortcutNeedsPresetTarget);
     }
 
-    auto map = load_start_methods(app.state, log);
-    if (!map) return std::unexpected(std::move(map.error()));
+    OSTREL_TRY(map, load_start_methods(app.state, log));
     if (starts.enabled) {
-        auto chords = collect_shortcut_chords(starts.methods);
-        if (!chords) return std::unexpected(std::move(chords.error()));
-        for (const auto& [keys, chord] : *chords)
-            if (find_shortcut_owner_id(*map, chord, key) || find_app_key_by_hotkey(app.key_states, chord))
+        OSTREL_TRY(chords, collect_shortcut_chords(starts.methods));
+        for (const auto& [keys, chord] : chords)
+            if (find_shortcut_owner_id(map, chord, key) || find_app_key_by_hotkey(app.key_states, chord))
                 return refuse(shortcut_conflict_message(app.state, app.key_states, log, key, chord));
     }
 
-    const Starts old = starts_of(*map, key);
+    const Starts old = starts_of(map, key);
     if (registered->erase(key) > 0) unregister_starts(app.shell, old);
     auto now_registered = register_skill_shortcut(app, log, key, starts, *registered);
     if (!now_registered) {
@@ -258,8 +251,8 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
         return std::unexpected(std::move(now_registered.error()));
     }
 
-    (*map)[key] = starts;
-    const std::string text = write_skill_starts_json(*map);
+    map[key] = starts;
+    const std::string text = write_skill_starts_json(map);
     auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey, text);
     if (!written) {
         registered->erase(key);
@@ -273,18 +266,17 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
 
 std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, std::string_view id) {
     auto registered = take_lock(app.state.start_shortcuts);
-    auto map = load_start_methods(app.state, log);
-    if (!map) return std::unexpected(std::move(map.error()));
+    OSTREL_TRY(map, load_start_methods(app.state, log));
     const std::string key = start_key(id);
-    const auto entry = map->find(key);
-    if (entry == map->end()) return {};
+    const auto entry = map.find(key);
+    if (entry == map.end()) return {};
     const Starts removed = std::move(entry->second);
-    map->erase(entry);
+    map.erase(entry);
     if (registered->erase(key) > 0) unregister_starts(app.shell, removed);
 
-    auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
-                                          write_skill_starts_json(*map));
-    if (!written) return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
+                                               write_skill_starts_json(map)));
     set_shortcut_status(app.shell, app.state, log, key, std::nullopt);
     return {};
 }
@@ -307,9 +299,8 @@ std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, st
 std::expected<std::optional<std::string>, UiError> shortcut_owner(AppState& state, AppKeyStates& key_states,
                                                                   LogSink& log, std::string_view keys,
                                                                   std::string_view except) {
-    auto chord = parse_shortcut_keys(keys);
-    if (!chord) return std::unexpected(std::move(chord.error()));
-    if (auto app_key = find_app_key_by_hotkey(key_states, *chord);
+    OSTREL_TRY(chord, parse_shortcut_keys(keys));
+    if (auto app_key = find_app_key_by_hotkey(key_states, chord);
         app_key && app_key_row(*app_key).id != except)
         return std::optional<std::string>(app_key_label(*state.storage, *app_key));
     return find_shortcut_owner(state, log, keys, except);
@@ -363,22 +354,20 @@ void register_start_shortcuts(const App& app, std::stop_token) {
 }
 
 std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const App& app, LogSink& log) {
-    auto guard = begin_exclusive_action(app.state.active_run);
-    if (!guard) return std::unexpected(std::move(guard.error()));
+    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
     auto registered = take_lock(app.state.start_shortcuts);
-    auto map = load_start_methods(app.state, log);
-    if (!map) return std::unexpected(std::move(map.error()));
+    OSTREL_TRY(map, load_start_methods(app.state, log));
 
     std::set<std::string> ids;
     for (const auto& entry : shortcut_status_snapshot(app.state)) ids.insert(entry.id);
-    for (const auto& [id, starts] : *map) ids.insert(id);
+    for (const auto& [id, starts] : map) ids.insert(id);
     const Registered before = *registered;
 
     std::vector<std::pair<std::string, std::optional<std::string>>> outcomes;
     for (const auto& id : ids) {
         std::optional<std::string> outcome;
-        const auto entry = map->find(id);
-        if (entry != map->end() && entry->second.enabled && !before.contains(id)) {
+        const auto entry = map.find(id);
+        if (entry != map.end() && entry->second.enabled && !before.contains(id)) {
             auto done = register_skill_shortcut(app, log, id, entry->second, *registered);
             if (!done) outcome = std::move(done.error().message);
         }

@@ -1,6 +1,7 @@
 #include "runs/templates.hpp"
 
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/skills.hpp"
@@ -21,14 +22,11 @@ std::expected<core::Skill, UiError> copy_builtin_template(storage::Database& db,
     core::Skill copy = found->skill;
     copy.id = ids.new_v4();
     copy.name = found->skill.name + " " + std::string(texts::kCopySuffix);
-    if (auto valid = core::validate_skill(copy); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
-    if (auto stored = storage::store_skill(db, copy); !stored)
-        return storage_failure(std::move(stored.error()), log);
-    if (auto recorded = storage::record_execution_event(db, storage::ExecutionEventType::SkillCreated,
-                                                        copy.id, std::nullopt);
-        !recorded)
-        return storage_failure(std::move(recorded.error()), log);
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(copy));
+    OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(db, copy));
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::record_execution_event(db, storage::ExecutionEventType::SkillCreated,
+                                                        copy.id, std::nullopt));
     return copy;
 }
 
