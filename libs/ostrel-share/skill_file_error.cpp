@@ -2,49 +2,52 @@
 
 #include <array>
 #include <ostream>
+#include <string_view>
 
+#include "ostrel-core/support/unreachable.hpp"
 #include "ostrel-share/texts.hpp"
 
 namespace ostrel::share {
 namespace {
 
-constexpr std::array<std::string_view, 8> kKindNames{"NotASkillFile",  "FileTooLarge", "Damaged",
-                                                     "ForeignContent", "NoSkill",      "NewerVersion",
-                                                     "UnknownAction",  "Validation"};
+constexpr std::size_t kKinds = std::variant_size_v<SkillFileError::Variant>;
 
-std::string_view sentence(SkillFileErrorKind kind) {
-    switch (kind) {
-        case SkillFileErrorKind::NotASkillFile:
-            return texts::kNotASkillFile.korean;
-        case SkillFileErrorKind::FileTooLarge:
-            return texts::kFileTooLarge.korean;
-        case SkillFileErrorKind::Damaged:
-            return texts::kDamaged.korean;
-        case SkillFileErrorKind::ForeignContent:
-            return texts::kForeignContent.korean;
-        case SkillFileErrorKind::NoSkill:
-            return texts::kNoSkill.korean;
-        case SkillFileErrorKind::NewerVersion:
-            return texts::kNewerVersion.korean;
-        case SkillFileErrorKind::UnknownAction:
-            return texts::kUnknownAction.korean;
-        case SkillFileErrorKind::Validation:
-            break;
-    }
-    return {};
-}
+constexpr std::array<std::string_view, kKinds> kKindNames{"NotASkillFile",  "FileTooLarge", "Damaged",
+                                                          "ForeignContent", "NoSkill",      "NewerVersion",
+                                                          "UnknownAction",  "Validation"};
+
+// Each kind's sentence by variant index; a validation refusal shows its own text instead.
+constexpr std::array<const texts::Sentence*, kKinds> kSentences{
+    &texts::kNotASkillFile, &texts::kFileTooLarge, &texts::kDamaged,       &texts::kForeignContent,
+    &texts::kNoSkill,       &texts::kNewerVersion, &texts::kUnknownAction, nullptr};
 
 }  // namespace
 
-std::string format_skill_file_error(const SkillFileError& error) {
-    if (const core::ValidationError* refused = error.validation_error())
-        return core::validation_error_text(*refused);
-    return std::string(sentence(error.kind()));
+SkillFileError::SkillFileError(SkillFileErrorKind kind)
+    : value(core::with_index<kKinds>(static_cast<std::size_t>(kind), [](auto index) -> Variant {
+          using Alternative = std::variant_alternative_t<decltype(index)::value, Variant>;
+          if constexpr (std::is_empty_v<Alternative>)
+              return Alternative{};
+          else
+              OSTREL_UNREACHABLE("a validation refusal is made with the error it reports");
+      })) {}
+
+const core::ValidationError* SkillFileError::validation_error() const {
+    const auto* refused = std::get_if<skill_file_error::Validation>(&value);
+    return refused ? &refused->error : nullptr;
 }
 
+std::string SkillFileError::display() const {
+    if (const core::ValidationError* refused = validation_error())
+        return core::validation_error_text(*refused);
+    return std::string(kSentences[value.index()]->korean);
+}
+
+std::string format_skill_file_error(const SkillFileError& error) { return error.display(); }
+
 void PrintTo(const SkillFileError& error, std::ostream* os) {
-    *os << kKindNames[static_cast<std::size_t>(error.kind())];
-    if (error.validation_error()) *os << "(" << format_skill_file_error(error) << ")";
+    *os << kKindNames[error.value.index()];
+    if (error.validation_error()) *os << "(" << error.display() << ")";
 }
 
 }  // namespace ostrel::share

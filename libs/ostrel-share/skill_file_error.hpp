@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <expected>
 #include <iosfwd>
-#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "ostrel-core/validation/validation_error.hpp"
 
@@ -23,29 +25,69 @@ enum class SkillFileErrorKind : std::uint8_t {
     Validation,      // the skill breaks a rule of the skill model
 };
 
-class SkillFileError {
-public:
-    explicit SkillFileError(SkillFileErrorKind kind) : kind_(kind) {}
+namespace skill_file_error {
+struct NotASkillFile {
+    bool operator==(const NotASkillFile&) const = default;
+};
+struct FileTooLarge {
+    bool operator==(const FileTooLarge&) const = default;
+};
+struct Damaged {
+    bool operator==(const Damaged&) const = default;
+};
+struct ForeignContent {
+    bool operator==(const ForeignContent&) const = default;
+};
+struct NoSkill {
+    bool operator==(const NoSkill&) const = default;
+};
+struct NewerVersion {
+    bool operator==(const NewerVersion&) const = default;
+};
+struct UnknownAction {
+    bool operator==(const UnknownAction&) const = default;
+};
+struct Validation {
+    core::ValidationError error;
+    bool operator==(const Validation&) const = default;
+};
+}  // namespace skill_file_error
+
+struct SkillFileError {
+    using Variant = std::variant<skill_file_error::NotASkillFile, skill_file_error::FileTooLarge,
+                                 skill_file_error::Damaged, skill_file_error::ForeignContent,
+                                 skill_file_error::NoSkill, skill_file_error::NewerVersion,
+                                 skill_file_error::UnknownAction, skill_file_error::Validation>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, SkillFileError> && std::is_constructible_v<Variant, T&&>)
+        SkillFileError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+    // A kind that carries nothing: every kind but `Validation`, which needs the refusal it reports.
+    explicit SkillFileError(SkillFileErrorKind kind);
     static SkillFileError validation(core::ValidationError error) {
-        SkillFileError e{SkillFileErrorKind::Validation};
-        e.validation_ = std::move(error);
-        return e;
+        return skill_file_error::Validation{std::move(error)};
     }
 
-    SkillFileErrorKind kind() const { return kind_; }
-    const core::ValidationError* validation_error() const { return validation_ ? &*validation_ : nullptr; }
+    SkillFileErrorKind kind() const { return static_cast<SkillFileErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+    // The refusal of a `Validation` error; none for the other kinds.
+    const core::ValidationError* validation_error() const;
 
-    friend bool operator==(const SkillFileError&, const SkillFileError&) = default;
+    // The variant's Korean sentence, or the validation error's own text.
+    std::string display() const;
 
-private:
-    SkillFileErrorKind kind_;
-    std::optional<core::ValidationError> validation_;
+    bool operator==(const SkillFileError&) const = default;
 };
 
 template <class T>
 using SkillFileResult = std::expected<T, SkillFileError>;
 
-// The display text: the variant's Korean sentence, or the validation error's own text.
+// The display text, as `SkillFileError::display` gives it.
 std::string format_skill_file_error(const SkillFileError& error);
 
 // "FileTooLarge", "Validation(…)": for test output.
