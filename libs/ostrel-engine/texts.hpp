@@ -2,10 +2,13 @@
 // Every sentence the engine gives a person, in one place: the texts of the platform and execution
 // errors by kind, Korean beside the English wording the pages show, the operation names those errors
 // carry, and the flow runner's own texts. A `{name}` in a sentence is filled from the error's member
-// of that name; each text is spelled once, here.
+// of that name; each text is spelled once, here. The build writes the keyed rows out for the pages,
+// which show a sentence's English by its key.
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include "ostrel-core/text/text_row.hpp"
 
 namespace ostrel::engine {
 
@@ -67,6 +70,8 @@ inline constexpr std::string_view kOpenWebsite = "웹사이트 열기";
 inline constexpr std::string_view kCopyText = "글자 복사하기";
 inline constexpr std::string_view kShowNotification = "알림 띄우기";
 inline constexpr std::string_view kStartAtSignIn = "로그인할 때 자동으로 시작하기";
+// Not an operation: the name of the window text is typed into, where that window cannot be found.
+inline constexpr std::string_view kInputTarget = "입력할 대상";
 }  // namespace operation_text
 
 struct OperationText {
@@ -75,7 +80,7 @@ struct OperationText {
 };
 
 // Every operation text with its English twin, in the order the pages list them.
-inline constexpr std::array<OperationText, 49> kOperationTexts = {{
+inline constexpr std::array<OperationText, 50> kOperationTexts = {{
     {operation_text::kCheckMonitors, "check monitors"},
     {operation_text::kReadOpenWindows, "read open windows"},
     {operation_text::kReadOpenApps, "read open apps"},
@@ -125,6 +130,7 @@ inline constexpr std::array<OperationText, 49> kOperationTexts = {{
     {operation_text::kCopyText, "copy text"},
     {operation_text::kShowNotification, "show notification"},
     {operation_text::kStartAtSignIn, "start at sign-in"},
+    {operation_text::kInputTarget, "input target"},
 }};
 
 // ---- Errors, by kind in declaration order ----
@@ -164,37 +170,36 @@ inline constexpr std::array<Sentence, 14> kPlatformErrorTexts = {{
     /* Unexpected */ {"{operation}를 끝내지 못했습니다", "Could not finish: {operation}."},
 }};
 
-// ExecutionError. `Platform` shows the platform error's own text; `{input}` is the input kind's name.
-inline constexpr std::array<Sentence, 12> kExecutionErrorTexts = {{
-    /* NotStarted */
-    {"앞선 준비를 끝내지 못해 공부 모드를 켜지 않았습니다",
+// ExecutionError, keyed. `Platform` shows the platform error's own text; `{input}` is the input kind's
+// name.
+inline constexpr std::array<core::TextRow, 12> kExecutionErrorTexts = {{
+    {"execution.not_started", "앞선 준비를 끝내지 못해 공부 모드를 켜지 않았습니다",
      "Study mode was not started because preparation did not finish."},
-    /* NotRunnable */ {"실행할 PDF와 연결된 앱을 확인하세요", "Check the PDF and its associated app."},
-    /* DocumentRequired */
-    {"이 버튼은 PDF를 넣어야 실행됩니다. 내 버튼 관리에서 넣으세요",
+    {"execution.not_runnable", "실행할 PDF와 연결된 앱을 확인하세요",
+     "Check the PDF and its associated app."},
+    {"execution.document_required", "이 버튼은 PDF를 넣어야 실행됩니다. 내 버튼 관리에서 넣으세요",
      "This button requires a PDF. Add one in the button editor."},
-    /* InputRequired */
-    {"이 버튼은 브라우저에서 보낸 {input}이(가) 있어야 실행됩니다",
+    {"execution.input_required", "이 버튼은 브라우저에서 보낸 {input}이(가) 있어야 실행됩니다",
      "This button needs {input} sent from the browser."},
-    /* InputNotAccepted */ {"이 버튼이 받는 재료가 아닙니다", "This input is not supported by the button."},
-    /* Platform */ {"", ""},
-    /* WindowsPartlyArranged */
-    {"'{name}' 창 {missing}개를 찾지 못해 {moved}개만 옮겼습니다",
+    {"execution.input_not_accepted", "이 버튼이 받는 재료가 아닙니다",
+     "This input is not supported by the button."},
+    /* Platform */ {"", "", ""},
+    {"execution.windows_partly_arranged", "'{name}' 창 {missing}개를 찾지 못해 {moved}개만 옮겼습니다",
      "Moved {moved} windows for ‘{name}’; {missing} could not be found."},
-    /* TabSetMissing */
-    {"'{name}' 탭 모음이 이 PC에 더 이상 없습니다", "The tab set ‘{name}’ is no longer on this PC."},
-    /* InvalidWebAddress */ {"이 웹 주소는 열 수 없습니다", "This web address cannot be opened."},
-    /* BrowserNotConnected */ {"브라우저 연결을 확인하세요", "Check the browser connection."},
-    /* BrowserNoResponse */
-    {"브라우저에서 응답하지 않았습니다. 다시 실행하세요", "The browser did not respond. Try again."},
-    /* TabStashFailed */
-    {"탭을 보관하지 못했습니다. 탭은 닫지 않았습니다", "Could not save the tabs. They were left open."},
+    {"execution.tab_set_missing", "'{name}' 탭 모음이 이 PC에 더 이상 없습니다",
+     "The tab set ‘{name}’ is no longer on this PC."},
+    {"execution.invalid_web_address", "이 웹 주소는 열 수 없습니다", "This web address cannot be opened."},
+    {"execution.browser_not_connected", "브라우저 연결을 확인하세요", "Check the browser connection."},
+    {"execution.browser_no_response", "브라우저에서 응답하지 않았습니다. 다시 실행하세요",
+     "The browser did not respond. Try again."},
+    {"execution.tab_stash_failed", "탭을 보관하지 못했습니다. 탭은 닫지 않았습니다",
+     "Could not save the tabs. They were left open."},
 }};
 
 // The kinds of run input, by InputKind.
 inline constexpr std::array<Sentence, 2> kInputKindTexts = {{{"글자", "text"}, {"주소", "an address"}}};
 
-// ---- The run's own texts (Korean only: they become the reasons of outcomes) ----
+// ---- The run's own texts (sent in Korean: they become the reasons of outcomes) ----
 
 // An action the extension carried out with errors on some tabs.
 inline constexpr std::string_view kSomeTabsFailed = "일부 탭을 처리하지 못했습니다. 결과를 확인하세요";
@@ -232,5 +237,48 @@ inline constexpr std::string_view kSharedSkillMissing = "공유할 Skill을 찾�
 inline constexpr std::string_view kEnvironmentRemembers = "작업 환경 적용은 복원을 저장하지 않습니다";
 inline constexpr std::string_view kEnvironmentRestores = "작업 환경 적용은 이전 상태를 복원하지 않습니다";
 }  // namespace flow_text
+
+// Both languages of the run's own texts, by key.
+inline constexpr core::TextRow kFlowTextRows[] = {
+    {"flow.some_tabs_failed", kSomeTabsFailed, "Some tabs could not be processed. Check the result."},
+    {"flow.cancelled", flow_text::kCancelled, "Stopped. Actions already completed are kept."},
+    {"flow.time_limit", flow_text::kTimeLimit,
+     "Stopped because the action count or time limit was exceeded."},
+    {"flow.count_limit", flow_text::kCountLimit, "Stopped because the action count exceeded 500."},
+    {"flow.too_many_actions", flow_text::kTooManyActions, "There are more than 500 actions."},
+    {"flow.unknown_target", flow_text::kUnknownTarget, "This target is not supported by the button."},
+    {"flow.choose_target", flow_text::kChooseTarget, "Choose a target for ‘{name}’."},
+    {"flow.device_not_connected", flow_text::kDeviceNotConnected, "The device ‘{name}’ is not connected."},
+    {"flow.choose_device", flow_text::kChooseDevice, "Choose a target device."},
+    {"flow.choose_file", flow_text::kChooseFile, "Choose a file."},
+    {"flow.choose_app", flow_text::kChooseApp, "Choose a target app."},
+    {"flow.called_skill_missing", flow_text::kCalledSkillMissing, "The called button could not be found."},
+    {"flow.state_unreadable", flow_text::kStateUnreadable,
+     "This item was left unchanged because its current state could not be read."},
+    {"flow.already_running", flow_text::kAlreadyRunning, "The program is already running."},
+    {"flow.already_set", flow_text::kAlreadySet, "The value already matches the saved setting."},
+    {"flow.device_unchanged", flow_text::kDeviceUnchanged, "Device settings were left unchanged."},
+    {"flow.action_unfinished", flow_text::kActionUnfinished,
+     "The action did not finish, so subsequent steps were stopped."},
+    {"flow.duplicate_unknown", flow_text::kDuplicateUnknown,
+     "Could not check whether the current tab is a duplicate."},
+    {"flow.bad_new_file_name", flow_text::kBadNewFileName, "Check the name of the new file."},
+    {"flow.wait_cancelled", flow_text::kWaitCancelled, "Stopped waiting."},
+    {"flow.remember_failed", flow_text::kRememberFailed,
+     "Could not save the current settings for restoration."},
+    {"flow.restore_failed", flow_text::kRestoreFailed, "Some settings could not be restored."},
+    {"flow.branch_abnormal", flow_text::kBranchAbnormal, "The parallel run did not finish."},
+    {"flow.parallel_failed", flow_text::kParallelFailed, "The actions run in parallel did not finish."},
+    {"flow.call_cycle", flow_text::kCallCycle, "Button calls form a cycle or are nested too deeply."},
+    {"flow.expanded_too_many", flow_text::kExpandedTooMany,
+     "The expanded button calls contain more than 500 actions."},
+    {"flow.mode_callee", flow_text::kModeCallee, "Modes can only include buttons with one function."},
+    {"flow.callee_mismatch", flow_text::kCalleeMismatch, "Check the called button."},
+    {"flow.shared_skill_missing", flow_text::kSharedSkillMissing, "Could not find the button to share."},
+    {"flow.environment_remembers", flow_text::kEnvironmentRemembers,
+     "Applying a workspace does not save restoration data."},
+    {"flow.environment_restores", flow_text::kEnvironmentRestores,
+     "Applying a workspace does not restore the previous state."},
+};
 
 }  // namespace ostrel::engine

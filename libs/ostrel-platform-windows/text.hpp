@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-engine/texts.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
 namespace ostrel::platform {
@@ -17,7 +18,7 @@ namespace ostrel::platform {
 inline constexpr std::chrono::milliseconds kReturnTimeout{400};
 inline constexpr std::chrono::milliseconds kReturnPollInterval{10};
 // The display name of the window typed into, when it cannot be found.
-inline constexpr std::string_view kInputTargetName = "입력할 대상";
+inline constexpr std::string_view kInputTargetName = engine::operation_text::kInputTarget;
 
 // Brings the window found by `find_target_window` to the foreground and waits until it is there.
 engine::PlatformResult<void> return_to_target_window(const Systems& systems);

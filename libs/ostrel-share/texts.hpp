@@ -1,7 +1,9 @@
 #pragma once
 // The sentences of a refused skill file, Korean beside English, each spelled once. The native side
-// always sends the Korean one; only the size sentence has an English twin on the pages.
+// always sends the Korean one; the table at the end gives the pages each one's key and English.
 #include <string_view>
+
+#include "ostrel-core/text/text_row.hpp"
 
 namespace ostrel::share::texts {
 
@@ -21,5 +23,16 @@ inline constexpr Sentence kNewerVersion{"이 Skill은 이 버전의 KESTOVAN으�
                                         "This version of KESTOVAN cannot open this skill."};
 inline constexpr Sentence kUnknownAction{"이 Skill에는 KESTOVAN이 모르는 동작이 들어 있습니다",
                                          "This skill holds an action KESTOVAN does not know."};
+
+// Both languages of every sentence above, by key.
+inline constexpr core::TextRow kTextRows[] = {
+    {"share.not_a_skill_file", kNotASkillFile.korean, kNotASkillFile.english},
+    {"share.file_too_large", kFileTooLarge.korean, kFileTooLarge.english},
+    {"share.damaged", kDamaged.korean, kDamaged.english},
+    {"share.foreign_content", kForeignContent.korean, kForeignContent.english},
+    {"share.no_skill", kNoSkill.korean, kNoSkill.english},
+    {"share.newer_version", kNewerVersion.korean, kNewerVersion.english},
+    {"share.unknown_action", kUnknownAction.korean, kUnknownAction.english},
+};
 
 }  // namespace ostrel::share::texts

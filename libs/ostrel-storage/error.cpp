@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "ostrel-core/text/escape.hpp"
+#include "ostrel-storage/texts.hpp"
 
 namespace ostrel::storage {
 namespace {
@@ -89,16 +90,16 @@ void StorageError::format(std::string& sink) const {
             if (const auto* validation = validation_error()) core::format_validation_error(*validation, sink);
             break;
         case StorageErrorKind::BrowserUnavailable:
-            sink += "브라우저 연결을 확인해 주세요";
+            sink += texts::kBrowserUnavailable;
             break;
         case StorageErrorKind::BrowserQueueFull:
-            sink += "브라우저 작업이 많습니다. 잠시 후 다시 실행하세요";
+            sink += texts::kBrowserQueueFull;
             break;
         case StorageErrorKind::InvalidBrowserData:
-            sink += "브라우저 데이터를 안전하게 처리할 수 없습니다";
+            sink += texts::kInvalidBrowserData;
             break;
         case StorageErrorKind::InvalidQuickDeck:
-            sink += "바로 실행 목록을 저장할 수 없습니다";
+            sink += texts::kInvalidQuickDeck;
             break;
         case StorageErrorKind::Sqlite:
             sink += "the local database could not be used";

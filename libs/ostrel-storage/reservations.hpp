@@ -14,6 +14,7 @@
 #include "ostrel-core/model/utility_params.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-storage/database.hpp"
+#include "ostrel-storage/texts.hpp"
 
 namespace ostrel::storage {
 
@@ -22,7 +23,7 @@ namespace ostrel::storage {
 inline constexpr std::int64_t kReservationLatenessLimitS = 5;
 
 // Left on a row still claimed at start-up: the program ended before it recorded the outcome.
-inline constexpr std::string_view kReservationCheckMessage = "실행 결과를 확인하세요.";
+inline constexpr std::string_view kReservationCheckMessage = texts::kReservationCheck;
 
 namespace reservation_state {
 inline constexpr std::string_view kPending = "pending";

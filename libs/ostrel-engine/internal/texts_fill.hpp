@@ -14,6 +14,9 @@ enum class Language { Korean, English };
 constexpr std::string_view in_language(const Sentence& sentence, Language language) {
     return language == Language::Korean ? sentence.korean : sentence.english;
 }
+constexpr std::string_view in_language(const core::TextRow& row, Language language) {
+    return language == Language::Korean ? row.korean : row.english;
+}
 
 // The sentence with its fields filled from fmt::arg("field", value) arguments; arguments the sentence
 // does not name are ignored. Every sentence of the tables is checked by the tests of its error.

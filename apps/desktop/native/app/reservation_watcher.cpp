@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include <fmt/format.h>
+
+#include "app/texts.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/reservations.hpp"
 #include "process/background.hpp"
@@ -79,7 +82,7 @@ void ReservationWatcher::carry_out(const storage::ClaimedReservation& claimed) {
         state = storage::reservation_state::kNeedsAttention;
         message = outcome.error().display();
         if (claimed.reservation.operation != storage::kReservationStart)
-            message = std::string(kCloseCheckPrefix) + *message;
+            message = fmt::format(fmt::runtime(app_texts::kCloseCheck), fmt::arg("cause", *message));
     }
     {
         auto db = take_lock(*state_.storage);

@@ -26,8 +26,6 @@
 namespace ostrel::desktop {
 
 inline constexpr std::string_view kReservationsChangedEvent = "ostrel://reservations-changed";
-// Put before the platform's sentence when a close failed.
-inline constexpr std::string_view kCloseCheckPrefix = "닫기 결과를 확인하세요. ";
 
 class ReservationWatcher {
 public:

@@ -1,5 +1,8 @@
 #include "app_keys/app_keys.hpp"
 
+#include <fmt/format.h>
+
+#include "app/texts.hpp"
 #include "bar/bar.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -20,8 +23,8 @@ constexpr AppKeyRow kBarKey{
     .setting_key = "bar_hotkey",
     .label = "빠른 실행바",
     .label_english = "Quick access bar shortcut",
-    .conflict = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.",
-    .conflict_english = "The quick access bar already uses this key. Press another one.",
+    .conflict = app_texts::kHeldByBar,
+    .conflict_english = app_texts::kHeldByBarEnglish,
     .changed_event = kBarHotkeyChangedEvent,
     .log_target = "bar-hotkey",
     .default_keys = "Alt+Space",
@@ -33,16 +36,12 @@ constexpr AppKeyRow kPadKey{
     .setting_key = "pad_hotkey",
     .label = "패드 호출 키",
     .label_english = "Pad shortcut",
-    .conflict = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.",
-    .conflict_english = "The pad shortcut already uses this key. Press another one.",
+    .conflict = app_texts::kHeldByPad,
+    .conflict_english = app_texts::kHeldByPadEnglish,
     .changed_event = kPadHotkeyChangedEvent,
     .log_target = "pad-hotkey",
     .default_keys = "Alt+Shift+Space",
 };
-
-// A skill's start shortcut holds the keys: the name goes between the quotes.
-constexpr std::string_view kSkillHoldsKeysBeforeEnglish = "‘";
-constexpr std::string_view kSkillHoldsKeysAfterEnglish = "’ already uses this shortcut. Press another one.";
 
 bool english(core::NamedLock<storage::Database>& storage) { return read_ui_locale(storage) == "en"; }
 
@@ -175,10 +174,11 @@ std::expected<HotkeyState, UiError> set_app_hotkey(const AppKeys& app_keys, AppK
         if (auto holder = find_app_key_by_hotkey(app_keys.states, chord); holder && *holder != key)
             return refuse(app_key_conflict(app_keys.surfaces.storage, *holder));
         if (auto skill = skill_owner(*keys, row.id)) {
-            if (english(app_keys.surfaces.storage))
-                return refuse(std::string(kSkillHoldsKeysBeforeEnglish) + *skill +
-                              std::string(kSkillHoldsKeysAfterEnglish));
-            return refuse(std::string(kSkillHoldsKeysBefore) + *skill + std::string(kSkillHoldsKeysAfter));
+            // The skill's name goes between the quotes.
+            return refuse(fmt::format(
+                fmt::runtime(english(app_keys.surfaces.storage) ? app_texts::kHeldBySkillForAppKeyEnglish
+                                                                : app_texts::kHeldBySkill),
+                fmt::arg("name", *skill)));
         }
     }
 

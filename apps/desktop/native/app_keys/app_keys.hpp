@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts.hpp"
 #include "codecs/bar_records.hpp"
 #include "codecs/log_sink.hpp"
 #include "ostrel-core/support/named_lock.hpp"
@@ -31,10 +32,8 @@ namespace ostrel::desktop {
 inline constexpr std::string_view kBarHotkeyChangedEvent = "ostrel://bar-hotkey-changed";
 inline constexpr std::string_view kPadHotkeyChangedEvent = "ostrel://pad-hotkey-changed";
 
-inline constexpr std::string_view kKeysHeldElsewhere =
-    "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
-inline constexpr std::string_view kKeysHeldElsewhereEnglish =
-    "Another program already uses this shortcut. Choose a different one.";
+inline constexpr std::string_view kKeysHeldElsewhere = app_texts::kHeldElsewhere;
+inline constexpr std::string_view kKeysHeldElsewhereEnglish = app_texts::kHeldElsewhereEnglish;
 
 // The two app keys: the quick-access bar's and the pad's.
 enum class AppKey : std::uint8_t { Bar, Pad };

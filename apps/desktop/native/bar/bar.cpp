@@ -1,5 +1,7 @@
 #include "bar/bar.hpp"
 
+#include "app/texts.hpp"
+
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -13,8 +15,8 @@
 namespace ostrel::desktop {
 namespace {
 
-constexpr std::string_view kCheckSize = "빠른 실행바 크기를 확인하세요.";
-constexpr std::string_view kCouldNotLoad = "빠른 실행바 설정을 불러오지 못했습니다.";
+constexpr std::string_view kCheckSize = app_texts::kBarSizeInvalid;
+constexpr std::string_view kCouldNotLoad = app_texts::kBarOptionsUnreadable;
 
 bool visible(const Surfaces& surfaces, std::string_view label) {
     return surfaces.shell.is_visible(label).value_or(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The sentences of the browser features, each spelled once. Native code sends the Korean sentence
-// only; the table at the end gives each its key and English twin.
+// only; the table at the end gives each its key and English twin (a row whose English is its Korean
+// shows as it is in both languages).
 #include <string_view>
 
 #include "codecs/text_row.hpp"
@@ -13,8 +14,8 @@ inline constexpr std::string_view kLinkCopyFailed = "링크를 복사하지 못�
 // ---- Link stashing ----
 inline constexpr std::string_view kOnlyWebAddresses = "웹 주소만 담을 수 있습니다.";
 inline constexpr std::string_view kLinkBundleNotFound = "링크 묶음을 찾지 못했습니다.";
-// "{}" is the most links a set holds; the pages show this sentence in both languages.
-inline constexpr std::string_view kLinkBundleFull = "한 묶음에는 링크를 {}개까지 담을 수 있습니다.";
+// "{limit}" is the most links a set holds; the pages show this sentence as it is in both languages.
+inline constexpr std::string_view kLinkBundleFull = "한 묶음에는 링크를 {limit}개까지 담을 수 있습니다.";
 
 // ---- Tab stashes ----
 inline constexpr std::string_view kStashNotFound = "보관한 묶음을 찾지 못했습니다";
@@ -44,6 +45,7 @@ inline constexpr TextRow kTextRows[] = {
     {"browser.link_copy_failed", kLinkCopyFailed, "Could not copy the links. Try again."},
     {"browser.only_web_addresses", kOnlyWebAddresses, "Only web addresses can be added."},
     {"browser.link_bundle_not_found", kLinkBundleNotFound, "Could not find the link bundle."},
+    {"browser.link_bundle_full", kLinkBundleFull, kLinkBundleFull},
     {"browser.stash_not_found", kStashNotFound, "The saved collection could not be found."},
     {"browser.devtools_connect_failed", kDevToolsConnectFailed,
      "Could not connect to the browser. Check the connection setting and the approval prompt in the "

@@ -1,15 +1,9 @@
 #pragma once
-// One sentence of the program in both languages, by the key that names it for good. Native code sends
-// the Korean; the build writes every library's rows out for the pages, which show the English by key.
-// A slot ("{position}", "{limit}") stands in both languages for the same value.
-#include <string_view>
+// The desktop libraries' text tables are rows of the one shape every library uses.
+#include "ostrel-core/text/text_row.hpp"
 
 namespace ostrel::desktop {
 
-struct TextRow {
-    std::string_view key;  // "library.sentence", never reused for another sentence
-    std::string_view korean;
-    std::string_view english;
-};
+using core::TextRow;
 
 }  // namespace ostrel::desktop

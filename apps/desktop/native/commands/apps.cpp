@@ -5,6 +5,7 @@
 #include "codecs/device_records.hpp"
 #include "commands/page_paths.hpp"
 #include "commands/platform_answer.hpp"
+#include "commands/texts.hpp"
 #include "devices/program_file.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/ascii.hpp"
@@ -19,9 +20,9 @@ namespace {
 
 namespace operation = engine::operation_text;
 
-constexpr std::string_view kUnknownAppKind = "알 수 없는 앱 종류입니다";
-constexpr std::string_view kAddressEmptyOrLong = "웹 주소가 비어 있거나 너무 깁니다.";
-constexpr std::string_view kAddressNotWeb = "http:// 또는 https://로 시작하는 주소를 입력하세요.";
+using texts::kAddressEmptyOrLong;
+using texts::kAddressNotWeb;
+using texts::kUnknownAppKind;
 constexpr std::size_t kMaxAddressBytes = 2048;
 constexpr std::uint32_t kSmallIcon = 64;
 constexpr std::uint32_t kLargeIcon = 256;

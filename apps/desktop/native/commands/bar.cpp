@@ -4,16 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "app/texts.hpp"
 #include "bar/bar.hpp"
 #include "codecs/texts.hpp"
+#include "commands/texts.hpp"
 #include "surfaces/spots.hpp"
 #include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop::commands {
 namespace {
 
-constexpr std::string_view kCheckBarSize = "빠른 실행바 크기를 확인하세요.";
-constexpr std::string_view kNoControlWindow = "조절 화면을 찾지 못했습니다";
+constexpr std::string_view kCheckBarSize = app_texts::kBarSizeInvalid;
+using texts::kNoControlWindow;
 
 bool is_surface(std::string_view label) { return label == "bar" || label == "panel" || label == "popup"; }
 

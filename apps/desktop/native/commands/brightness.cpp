@@ -5,6 +5,7 @@
 #include "codecs/device_records.hpp"
 #include "commands/devices.hpp"
 #include "commands/platform_answer.hpp"
+#include "commands/texts.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-engine/texts.hpp"
@@ -16,11 +17,11 @@ namespace {
 constexpr std::string_view kSyncKey = "brightness_sync_v1";
 constexpr std::string_view kMonitorKey = "brightness_monitor_v1";
 
-constexpr std::string_view kCheckBrightness = "밝기 값을 다시 확인하세요";
-constexpr std::string_view kNoMonitor = "조절할 수 있는 모니터가 없습니다";
-constexpr std::string_view kAdjustmentCancelled = "조절을 취소했습니다";
-constexpr std::string_view kBrightnessUnread = "밝기를 확인하지 못했습니다";
-constexpr std::string_view kCheckMonitor = "밝기를 조절할 모니터를 확인하세요.";
+using texts::kAdjustmentCancelled;
+using texts::kBrightnessUnread;
+using texts::kCheckBrightness;
+using texts::kCheckMonitor;
+using texts::kNoMonitor;
 constexpr std::size_t kMaxMonitorIdBytes = 1024;
 
 // ---- adjust_brightness ----

@@ -6,6 +6,7 @@
 #include "commands/apps.hpp"
 #include "commands/device_arguments.hpp"
 #include "commands/platform_answer.hpp"
+#include "commands/texts.hpp"
 #include "devices/device_memory.hpp"
 #include "ostrel-core/model_json/utility_params.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -19,10 +20,10 @@ namespace {
 namespace operation = engine::operation_text;
 namespace ds = core::device_setting;
 
-constexpr std::string_view kCheckDeviceValues = "음량·음소거·출력 장치·밝기 값을 다시 확인하세요";
-constexpr std::string_view kAdjustmentCancelled = "조절을 취소했습니다";
-constexpr std::string_view kStudyNotChanged = "공부 모드를 바꾸지 못했습니다";
-constexpr std::string_view kStudyStatusUnread = "공부 모드 상태를 읽지 못했습니다";
+using texts::kAdjustmentCancelled;
+using texts::kCheckDeviceValues;
+using texts::kStudyNotChanged;
+using texts::kStudyStatusUnread;
 
 // The setting as the "device" log line names it: `Volume { device_id: "…" }`, `OutputDevice`.
 std::string setting_for_log(const core::DeviceSetting& setting) {

@@ -17,6 +17,26 @@ inline constexpr std::string_view kUnknownPage = "알 수 없는 페이지입니
 inline constexpr std::string_view kNoDataFolder = "저장 위치를 찾지 못했습니다";
 inline constexpr std::string_view kProgramNotFound = "KESTOVAN이 어디에 있는지 확인하지 못했습니다";
 
+// ---- Devices, brightness and study mode ----
+inline constexpr std::string_view kCheckDeviceValues = "음량·음소거·출력 장치·밝기 값을 다시 확인하세요";
+// Known to the pages for a device kind they sent wrong; the device arguments are read as one record now.
+inline constexpr std::string_view kCheckDeviceKind = "기기 종류를 다시 확인하세요.";
+inline constexpr std::string_view kAdjustmentCancelled = "조절을 취소했습니다";
+inline constexpr std::string_view kStudyNotChanged = "공부 모드를 바꾸지 못했습니다";
+inline constexpr std::string_view kStudyStatusUnread = "공부 모드 상태를 읽지 못했습니다";
+inline constexpr std::string_view kCheckBrightness = "밝기 값을 다시 확인하세요";
+inline constexpr std::string_view kNoMonitor = "조절할 수 있는 모니터가 없습니다";
+inline constexpr std::string_view kBrightnessUnread = "밝기를 확인하지 못했습니다";
+inline constexpr std::string_view kCheckMonitor = "밝기를 조절할 모니터를 확인하세요.";
+
+// ---- The quick-access bar's window ----
+inline constexpr std::string_view kNoControlWindow = "조절 화면을 찾지 못했습니다";
+
+// ---- Apps and web addresses ----
+inline constexpr std::string_view kUnknownAppKind = "알 수 없는 앱 종류입니다";
+inline constexpr std::string_view kAddressEmptyOrLong = "웹 주소가 비어 있거나 너무 깁니다.";
+inline constexpr std::string_view kAddressNotWeb = "http:// 또는 https://로 시작하는 주소를 입력하세요.";
+
 // ---- Skill files and the activity log ----
 inline constexpr std::string_view kFileNotSaved = "파일을 저장하지 못했습니다";
 inline constexpr std::string_view kFileNotOpened = "파일을 열지 못했습니다";
@@ -45,6 +65,20 @@ inline constexpr TextRow kCommandTextRows[] = {
     {"commands.program_not_found", kProgramNotFound, "Could not locate KESTOVAN."},
     {"commands.file_not_saved", kFileNotSaved, "Could not save the file."},
     {"commands.file_not_opened", kFileNotOpened, "Could not open the file."},
+    {"commands.check_device_values", kCheckDeviceValues,
+     "Check the volume, mute, output device, and brightness settings."},
+    {"commands.check_device_kind", kCheckDeviceKind, "Check the device type."},
+    {"commands.adjustment_cancelled", kAdjustmentCancelled, "Adjustment canceled."},
+    {"commands.study_not_changed", kStudyNotChanged, "Could not change study mode."},
+    {"commands.study_status_unread", kStudyStatusUnread, "Could not read the study mode status."},
+    {"commands.check_brightness", kCheckBrightness, "Check the brightness value."},
+    {"commands.no_monitor", kNoMonitor, "No monitor can be adjusted."},
+    {"commands.brightness_unread", kBrightnessUnread, "Could not read the brightness back."},
+    {"commands.check_monitor", kCheckMonitor, "Check the monitor to adjust."},
+    {"commands.no_control_window", kNoControlWindow, "The controls window could not be found."},
+    {"commands.unknown_app_kind", kUnknownAppKind, "Unknown app type."},
+    {"commands.address_empty_or_long", kAddressEmptyOrLong, "The web address is empty or too long."},
+    {"commands.address_not_web", kAddressNotWeb, "Enter an address starting with http:// or https://."},
 };
 
 }  // namespace ostrel::desktop::texts

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "codecs/device_records.hpp"
+#include "devices/texts.hpp"
 #include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 #include "ostrel-engine/run_context.hpp"
@@ -31,20 +32,6 @@ using engine::MemoryResult;
 
 inline constexpr std::string_view kDeviceMemoryKey = "device_memory_v1";
 inline constexpr std::size_t kMaxBundles = 20;
-
-namespace text {
-inline constexpr std::string_view kUnreadableStore = "보관함을 읽지 못했습니다";
-inline constexpr std::string_view kUnreadableMemory = "보관한 설정을 읽지 못했습니다";
-inline constexpr std::string_view kNotStored = "설정을 보관하지 못했습니다";
-inline constexpr std::string_view kNameTaken =
-    "같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요";
-inline constexpr std::string_view kTooManyBundles = "기억한 설정이 너무 많습니다. 먼저 복원하세요";
-inline constexpr std::string_view kHeldElsewhere = "다른 묶음이 이 설정을 기억하고 있습니다";
-inline constexpr std::string_view kNoSuchBundle = "기억한 설정을 찾지 못했습니다";
-inline constexpr std::string_view kLeftAsChanged = "다른 곳에서 바꾼 설정은 그대로 두었습니다";
-inline constexpr std::string_view kChangedSinceRemembered =
-    "기억한 뒤 다른 곳에서 바꾼 설정입니다. 기록을 먼저 확인하세요";
-}  // namespace text
 
 // The stored map; a missing row is an empty map.
 std::expected<DeviceMemory, std::string> load_device_memory(StorageLock& storage);

@@ -6,14 +6,10 @@
 
 #include "codecs/device_records.hpp"
 #include "codecs/ui_error.hpp"
+#include "devices/texts.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 
 namespace ostrel::desktop::devices {
-
-namespace text {
-inline constexpr std::string_view kChooseProgramFile = "프로그램 파일(.exe)을 선택하세요.";
-inline constexpr std::string_view kProgramMissing = "프로그램을 찾지 못했습니다. 파일을 다시 선택하세요.";
-}  // namespace text
 
 // Absolute as Windows reads a path: a drive letter, a colon and a separator ("C:tool.exe" is
 // relative to a drive's current folder), or a UNC, device or verbatim prefix (two backslashes and

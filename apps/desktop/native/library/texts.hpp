@@ -14,6 +14,8 @@ inline constexpr std::string_view kAppearanceNotRemoved = "버튼 모양을 정�
 // ---- Saving a button with its setup ----
 inline constexpr std::string_view kScheduleInThePast = "예약할 시각은 지금보다 나중으로 지정하세요.";
 inline constexpr std::string_view kScheduleWithShortcut = "예약은 단축키로 시작하지 않습니다.";
+// Known to the pages for a schedule that could not be written; ours is written with its button.
+inline constexpr std::string_view kScheduleNotSaved = "예약을 저장하지 못했습니다.";
 
 // Both languages of every sentence above that goes to the pages, by key.
 inline constexpr TextRow kTextRows[] = {
@@ -22,6 +24,7 @@ inline constexpr TextRow kTextRows[] = {
     {"library.appearance_not_removed", kAppearanceNotRemoved, "Could not remove the button appearance."},
     {"library.schedule_in_the_past", kScheduleInThePast, "Choose a schedule time in the future."},
     {"library.schedule_with_shortcut", kScheduleWithShortcut, "Schedules cannot be started with a shortcut."},
+    {"library.schedule_not_saved", kScheduleNotSaved, "Could not save the schedule."},
 };
 
 }  // namespace ostrel::desktop::library::texts

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "pad/texts.hpp"
 
 namespace ostrel::desktop::pad {
@@ -21,14 +23,10 @@ std::string_view first_shortfall(const engine::ExecutionSummary& summary) {
 }  // namespace
 
 std::string partial_failure_message(const engine::ExecutionSummary& summary, std::string_view verb) {
-    if (summary.cancelled) {
-        std::string stopped(verb);
-        stopped += texts::kModeChangeStopped;
-        return stopped;
-    }
-    std::string message(verb == texts::kTurnOff ? texts::kModeNotRestored : texts::kModeNotApplied);
-    message += first_shortfall(summary);
-    return message;
+    const bool off = verb == texts::kTurnOff;
+    if (summary.cancelled) return std::string(off ? texts::kTurnOffStopped : texts::kTurnOnStopped);
+    return fmt::format(fmt::runtime(off ? texts::kModeNotRestored : texts::kModeNotApplied),
+                       fmt::arg("cause", first_shortfall(summary)));
 }
 
 }  // namespace ostrel::desktop::pad

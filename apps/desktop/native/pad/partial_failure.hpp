@@ -1,7 +1,7 @@
 #pragma once
 // The one sentence a mode's change reports when its run did not complete every action: that the
 // change was stopped, or which item could not be applied (turning on) or restored (turning off).
-// Korean only.
+// In Korean, each a row of the pad's text table.
 #include <string>
 #include <string_view>
 

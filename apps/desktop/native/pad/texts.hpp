@@ -15,6 +15,13 @@ inline constexpr std::string_view kLayoutVersion = "패드 배치 버전을 확�
 inline constexpr std::string_view kPositionsUnreadable = "패드 위치를 불러오지 못했습니다.";
 inline constexpr std::string_view kAppearanceInvalid = "버튼 모양을 다시 확인하세요.";
 inline constexpr std::string_view kControlAlreadyAdded = "이미 추가된 조절기입니다.";
+// For a layout, its positions or the bar's selection that cannot be written as JSON; ours always can,
+// so nothing sends these, but the pages know them.
+inline constexpr std::string_view kLayoutNotSaved = "패드 배치를 저장하지 못했습니다";
+inline constexpr std::string_view kLegacyLayoutNotSaved = "패드 배치를 저장하지 못했습니다.";
+inline constexpr std::string_view kPositionsNotSaved = "패드 위치를 저장하지 못했습니다.";
+inline constexpr std::string_view kQuickbarNotSaved = "빠른 실행바를 저장하지 못했습니다.";
+inline constexpr std::string_view kFrameNotSaved = "패드 크기를 저장하지 못했습니다.";
 
 // ---- The quick-access bar's selection ----
 inline constexpr std::string_view kQuickbarUnreadable = "빠른 실행바를 불러오지 못했습니다.";
@@ -30,13 +37,16 @@ inline constexpr std::string_view kFrameTooShort = "모든 버튼이 들어갈 �
 inline constexpr std::string_view kColumnsUnreadable = "패드 열 수를 불러오지 못했습니다.";
 inline constexpr std::string_view kColumnsRange = "패드 열 수는 2~6개로 설정하세요.";
 
-// ---- A mode's change that fell short (Korean only) ----
-inline constexpr std::string_view kModeChangeStopped = "를 중단했습니다. 이미 실행한 동작은 유지됩니다.";
-inline constexpr std::string_view kModeNotApplied = "일부 항목은 적용하지 못했습니다. ";
-inline constexpr std::string_view kModeNotRestored = "일부 항목은 복원하지 못했습니다. ";
-inline constexpr std::string_view kModeDefaultReason = "일부 동작을 끝내지 못했습니다";
+// ---- A mode's change that fell short ----
 inline constexpr std::string_view kTurnOn = "켜기";
 inline constexpr std::string_view kTurnOff = "끄기";
+// The verb, then the sentence without a space between.
+inline constexpr std::string_view kTurnOnStopped = "켜기를 중단했습니다. 이미 실행한 동작은 유지됩니다.";
+inline constexpr std::string_view kTurnOffStopped = "끄기를 중단했습니다. 이미 실행한 동작은 유지됩니다.";
+// The first shortfall's reason follows as the cause.
+inline constexpr std::string_view kModeNotApplied = "일부 항목은 적용하지 못했습니다. {cause}";
+inline constexpr std::string_view kModeNotRestored = "일부 항목은 복원하지 못했습니다. {cause}";
+inline constexpr std::string_view kModeDefaultReason = "일부 동작을 끝내지 못했습니다";
 
 // Both languages of every sentence above that goes to the pages, by key.
 inline constexpr TextRow kTextRows[] = {
@@ -47,6 +57,11 @@ inline constexpr TextRow kTextRows[] = {
     {"pad.positions_unreadable", kPositionsUnreadable, "Could not load the key positions on the pad."},
     {"pad.appearance_invalid", kAppearanceInvalid, "Check the button appearance."},
     {"pad.control_already_added", kControlAlreadyAdded, "This control has already been added."},
+    {"pad.layout_not_saved", kLayoutNotSaved, "Could not save the pad layout."},
+    {"pad.legacy_layout_not_saved", kLegacyLayoutNotSaved, "Could not save the pad layout."},
+    {"pad.positions_not_saved", kPositionsNotSaved, "Could not save the key positions on the pad."},
+    {"pad.quickbar_not_saved", kQuickbarNotSaved, "Could not save the quick access bar."},
+    {"pad.frame_not_saved", kFrameNotSaved, "Could not save the pad size."},
     {"pad.quickbar_unreadable", kQuickbarUnreadable, "Could not load the quick access bar."},
     {"pad.quickbar_selection_invalid", kQuickbarSelectionInvalid, "Check the quick access bar selection."},
     {"pad.quickbar_ids_invalid", kQuickbarIdsInvalid, "Check the buttons for the quick access bar."},
@@ -57,6 +72,11 @@ inline constexpr TextRow kTextRows[] = {
     {"pad.frame_too_short", kFrameTooShort, "Add pad rows so every button fits."},
     {"pad.columns_unreadable", kColumnsUnreadable, "Could not load the pad column count."},
     {"pad.columns_range", kColumnsRange, "Choose between 2 and 6 pad columns."},
+    {"pad.turn_on_stopped", kTurnOnStopped, "Turning on was stopped. Actions already completed are kept."},
+    {"pad.turn_off_stopped", kTurnOffStopped, "Turning off was stopped. Actions already completed are kept."},
+    {"pad.mode_not_applied", kModeNotApplied, "Some items could not be applied. {cause}"},
+    {"pad.mode_not_restored", kModeNotRestored, "Some items could not be restored. {cause}"},
+    {"pad.mode_default_reason", kModeDefaultReason, "Some actions could not be finished."},
 };
 
 }  // namespace ostrel::desktop::pad::texts

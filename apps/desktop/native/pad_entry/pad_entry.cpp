@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/texts.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -24,10 +25,10 @@ constexpr std::string_view kGallerySeenKey = "pad_gallery_seen";
 constexpr std::string_view kReturnTipSeenKey = "pad_return_tip_seen";
 constexpr std::string_view kBarTipSeenKey = "bar_tip_seen";
 
-constexpr std::string_view kStageUnreadable = "처음 안내 상태를 불러오지 못했습니다.";
-constexpr std::string_view kCheckStage = "처음 안내 단계를 확인하세요.";
-constexpr std::string_view kNoSuchPart = "안내 항목을 찾지 못했습니다";
-constexpr std::string_view kNoDrawer = "패드를 찾지 못했습니다";
+using app_texts::kCheckStage;
+using app_texts::kNoDrawer;
+using app_texts::kNoSuchPart;
+using app_texts::kStageUnreadable;
 
 constexpr std::string_view kEmptyPadLayout = R"({"version":3,"controls":[],"order":[],"sizes":{}})";
 constexpr std::string_view kOneCellFrame = R"({"columns":1,"rows":1})";

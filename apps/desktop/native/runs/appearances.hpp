@@ -13,14 +13,15 @@
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-storage/bindings.hpp"
 #include "ostrel-storage/database.hpp"
+#include "runs/texts.hpp"
 
 namespace ostrel::desktop::runs {
 
 inline constexpr std::string_view kButtonAppearancesKey = "button_appearances_v1";
 inline constexpr std::string_view kButtonAppearancesChangedEvent = "ostrel://button-appearances-changed";
-inline constexpr std::string_view kAppearanceUnreadable = "버튼 모양을 읽지 못했습니다";
-inline constexpr std::string_view kAppearanceNotSaved = "버튼 모양을 저장하지 못했습니다";
-inline constexpr std::string_view kCheckAppearance = "버튼 색상, 모서리 또는 이미지를 확인하세요";
+using texts::kAppearanceNotSaved;
+using texts::kAppearanceUnreadable;
+using texts::kCheckAppearance;
 
 // Empty, or "#" and six hex digits in either case.
 bool is_theme_or_hex_colour(std::string_view text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "app_keys/app_keys.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
@@ -312,10 +314,8 @@ std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states,
     if (auto app_key = find_app_key_by_hotkey(key_states, chord))
         return std::string(app_key_conflict(*state.storage, *app_key));
     if (auto name = find_shortcut_owner(state, log, chord.accelerator, id)) {
-        if (in_english)
-            return std::string(t::kHeldBySkillBeforeEnglish) + *name +
-                   std::string(t::kHeldBySkillAfterEnglish);
-        return std::string(t::kHeldBySkillBefore) + *name + std::string(t::kHeldBySkillAfter);
+        return fmt::format(fmt::runtime(in_english ? t::kHeldBySkillEnglish : t::kHeldBySkill),
+                           fmt::arg("name", *name));
     }
     return std::string(in_english ? t::kHeldElsewhereEnglish : t::kHeldElsewhere);
 }

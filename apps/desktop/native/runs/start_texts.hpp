@@ -1,6 +1,6 @@
 #pragma once
 // The sentences of start methods and their shortcuts, each spelled once (the app keys' own live in
-// app/app_keys). The conflict texts are built in the interface language; every other sentence is
+// app/texts). The conflict texts are built in the interface language; every other sentence is
 // Korean, and the table at the end gives its key and English twin.
 #include <string_view>
 
@@ -21,11 +21,8 @@ inline constexpr std::string_view kStartsNotSaved = "시작 방법을 저장하�
 inline constexpr std::string_view kStartsNotRemoved = "시작 방법을 정리하지 못했습니다";
 
 // A chord another skill holds: the name goes between the quotes (U+2018, U+2019).
-inline constexpr std::string_view kHeldBySkillBefore = kSkillHoldsKeysBefore;
-inline constexpr std::string_view kHeldBySkillAfter = kSkillHoldsKeysAfter;
-inline constexpr std::string_view kHeldBySkillBeforeEnglish = "‘";
-inline constexpr std::string_view kHeldBySkillAfterEnglish =
-    "’ already uses this shortcut. Choose a different one.";
+inline constexpr std::string_view kHeldBySkill = app_texts::kHeldBySkill;
+inline constexpr std::string_view kHeldBySkillEnglish = app_texts::kHeldBySkillForStartEnglish;
 inline constexpr std::string_view kHeldElsewhere =
     "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.";
 inline constexpr std::string_view kHeldElsewhereEnglish =

@@ -29,6 +29,25 @@ inline constexpr std::string_view kCalledSkillUnreadable = "호출할 Skill을 �
 // ---- Modes ----
 inline constexpr std::string_view kActiveModeChanged =
     "켜진 Mode가 바뀌었습니다. 현재 Mode를 확인한 뒤 다시 끄세요";
+// Known to the pages from modes as they were first built; nothing here sends them now.
+inline constexpr std::string_view kNoActiveMode = "켜진 Mode가 없습니다";
+inline constexpr std::string_view kTurnOffActiveModeFirst =
+    "켜진 Mode를 먼저 끄세요. 끄기 동작은 유지해야 합니다";
+inline constexpr std::string_view kDevicesUnreadBeforeMode =
+    "적용 전 기기 값을 읽지 못해 모드를 적용하지 않았습니다. 기기를 연결하거나 모드에서 해당 항목을 "
+    "제외하세요.";
+inline constexpr std::string_view kLayoutUnreadBeforeMode =
+    "현재 창 배치를 읽지 못해 모드를 적용하지 않았습니다. 다시 시도하세요.";
+
+// ---- Button appearances ----
+inline constexpr std::string_view kAppearanceUnreadable = "버튼 모양을 읽지 못했습니다";
+inline constexpr std::string_view kAppearanceNotSaved = "버튼 모양을 저장하지 못했습니다";
+inline constexpr std::string_view kCheckAppearance = "버튼 색상, 모서리 또는 이미지를 확인하세요";
+
+// ---- Known to the pages from earlier versions; nothing here sends them now ----
+inline constexpr std::string_view kSkillUnreadable = "이 Skill을 읽을 수 없습니다";
+inline constexpr std::string_view kInputScreenMissing =
+    "이 Skill의 자료 전달 화면은 아직 준비되지 않았습니다";
 
 // ---- Built-in packs ----
 inline constexpr std::string_view kTemplateMissing = "이 기본팩 기능을 찾을 수 없습니다";
@@ -54,6 +73,20 @@ inline constexpr TextRow kTextRows[] = {
     {"runs.called_skill_unreadable", kCalledSkillUnreadable, "Could not read the called button."},
     {"runs.active_mode_changed", kActiveModeChanged,
      "The active mode has changed. Check the current mode before turning it off."},
+    {"runs.no_active_mode", kNoActiveMode, "No mode is on."},
+    {"runs.turn_off_active_mode_first", kTurnOffActiveModeFirst,
+     "Turn off the active mode first. Its turn-off actions must stay."},
+    {"runs.devices_unread_before_mode", kDevicesUnreadBeforeMode,
+     "The mode was not applied because the device settings could not be read first. Connect the device or "
+     "remove that item from the mode."},
+    {"runs.layout_unread_before_mode", kLayoutUnreadBeforeMode,
+     "The mode was not applied because the current window layout could not be read. Try again."},
+    {"runs.appearance_unreadable", kAppearanceUnreadable, "Could not read the button appearance."},
+    {"runs.appearance_not_saved", kAppearanceNotSaved, "Could not save the button appearance."},
+    {"runs.check_appearance", kCheckAppearance, "Check the button color, corners, or image."},
+    {"runs.skill_unreadable", kSkillUnreadable, "This button could not be read."},
+    {"runs.input_screen_missing", kInputScreenMissing,
+     "The input screen for this button is not available yet."},
     {"runs.template_missing", kTemplateMissing, "This built-in function could not be found."},
     {"runs.builtin_guard", kBuiltinGuard, "Make a copy of a built-in button before editing it."},
 };

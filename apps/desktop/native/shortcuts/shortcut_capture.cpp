@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/texts.hpp"
+#include "codecs/texts.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "process/locks.hpp"
 
@@ -9,10 +11,10 @@ namespace ostrel::desktop {
 namespace {
 
 constexpr std::string_view kCaptureWindows[] = {"main", "panel", "popup"};
-constexpr std::string_view kNotASettingsWindow = "단축키는 설정 화면에서 지정하세요";
-constexpr std::string_view kSessionMalformed = "단축키 입력을 다시 시작하세요";
-constexpr std::string_view kNotFinished = "작업을 끝내지 못했습니다";
-constexpr std::string_view kFocusTheEditor = "설정 화면을 선택한 뒤 단축키를 지정하세요";
+using app_texts::kFocusTheEditor;
+using app_texts::kNotASettingsWindow;
+using app_texts::kSessionMalformed;
+constexpr std::string_view kNotFinished = texts::kTaskFailed;
 constexpr std::size_t kMaxSessionLength = 128;
 
 bool is_session(std::string_view session) {

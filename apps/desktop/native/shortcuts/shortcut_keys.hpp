@@ -5,15 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts.hpp"
 #include "codecs/ui_error.hpp"
 
 namespace ostrel::desktop {
 
-inline constexpr std::string_view kShortcutKeyRefused =
-    "이 키는 단축키로 지정할 수 없습니다. 다른 키를 선택하세요.";
-// Keys a skill's start shortcut holds: the skill's name goes between the quotes (U+2018, U+2019).
-inline constexpr std::string_view kSkillHoldsKeysBefore = "이미 ‘";
-inline constexpr std::string_view kSkillHoldsKeysAfter = "’에서 사용 중입니다. 다른 키를 누르세요.";
+inline constexpr std::string_view kShortcutKeyRefused = app_texts::kShortcutKeyRefused;
 
 // A chord in the shell's canonical form ("Ctrl+Super+K"); two texts are one shortcut when their chords
 // are equal. The text parses back to the same chord.

@@ -9,7 +9,8 @@
 // OUT/lib/builtin-texts.ts  the built-in packs' names and their buttons' names and descriptions, in
 //                         Korean (the stored packs) and English (their English table)
 // OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages;
-//                         the engine's platform error texts by kind and its operation names
+//                         the engine's platform error texts by kind, its operation names and the
+//                         names of the run inputs its sentences carry
 //
 // The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -26,16 +27,20 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texts.hpp"
 #include "browser/texts.hpp"
 #include "codecs/texts.hpp"
 #include "commands/command_index.hpp"
 #include "commands/events.hpp"
 #include "commands/texts.hpp"
+#include "devices/texts.hpp"
 #include "library/texts.hpp"
 #include "ostrel-core/packs/pack_english.hpp"
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-engine/texts.hpp"
+#include "ostrel-share/texts.hpp"
+#include "ostrel-storage/texts.hpp"
 #include "pad/texts.hpp"
 #include "runs/start_texts.hpp"
 #include "runs/texts.hpp"
@@ -294,11 +299,14 @@ std::optional<std::string> builtin_texts_ts() {
     return out;
 }
 
-// The libraries' text tables, in a fixed order.
+// The libraries' text tables, in a fixed order. The execution errors' row of the `Platform` kind is
+// empty: that kind shows the platform error's own text.
 constexpr std::span<const TextRow> kTextTables[] = {
     ostrel::desktop::texts::kTextRows, browser::texts::kTextRows, ostrel::desktop::texts::kCommandTextRows,
     library::texts::kTextRows,         pad::texts::kTextRows,     runs::texts::kTextRows,
-    runs::start_texts::kTextRows,
+    runs::start_texts::kTextRows,      app_texts::kTextRows,      devices::text::kTextRows,
+    engine::kExecutionErrorTexts,      engine::kFlowTextRows,     ostrel::storage::texts::kTextRows,
+    ostrel::share::texts::kTextRows,
 };
 
 // The "{name}" slots of a text, sorted.
@@ -328,6 +336,7 @@ std::optional<std::string> texts_ts() {
     };
     for (std::span<const TextRow> table : kTextTables)
         for (const TextRow& row : table) {
+            if (row.key.empty() && row.korean.empty()) continue;
             if (!keys.insert(row.key).second) fail(row.key, "is listed twice");
             if (!korean.insert(row.korean).second) fail(row.key, "has the Korean of another row");
             if (row.english.empty()) fail(row.key, "has no English");
@@ -349,6 +358,9 @@ std::optional<std::string> texts_ts() {
     std::string operations;
     for (const engine::OperationText& operation : engine::kOperationTexts)
         if (operation.english) operations += "  " + bilingual(operation.text, *operation.english) + ",\n";
+    std::string inputs;
+    for (const engine::Sentence& input : engine::kInputKindTexts)
+        inputs += "  " + bilingual(input.korean, input.english) + ",\n";
     if (!sound) return std::nullopt;
     std::string out(kBanner);
     out +=
@@ -366,7 +378,9 @@ std::optional<std::string> texts_ts() {
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
     out += "export type PlatformTextKey = keyof typeof PLATFORM_TEXTS;\n\n";
     out += "// The operation names the engine puts into its sentences, with their English twins.\n";
-    out += "export const OPERATION_NAMES: readonly BilingualText[] = [\n" + operations + "];\n";
+    out += "export const OPERATION_NAMES: readonly BilingualText[] = [\n" + operations + "];\n\n";
+    out += "// The names of the inputs a button may wait for, as \"{input}\" carries them.\n";
+    out += "export const INPUT_NAMES: readonly BilingualText[] = [\n" + inputs + "];\n";
     return out;
 }
 

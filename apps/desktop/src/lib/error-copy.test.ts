@@ -8,20 +8,9 @@ beforeEach(() => setLocale('en'));
 
 // One sentence per pattern, in the patterns' order, with the values each one carries over.
 const PATTERN_CASES: [string, string][] = [
+  ['일부 항목은 적용하지 못했습니다. 작업을 끝내지 못했습니다', 'Some items could not be applied. Could not finish the operation.'],
+  ['일부 항목은 복원하지 못했습니다. 취소했습니다', 'Some items could not be restored. Canceled.'],
   ['닫기 결과를 확인하세요. 작업을 끝내지 못했습니다', 'Check whether it closed. Could not finish the operation.'],
-  ['이미 ‘회의 메모’에서 사용 중입니다. 다른 키를 누르세요.', 'Already used by ‘회의 메모’. Choose another key.'],
-  ["'보고서.pdf'이(가) 이미 있어서 덮어쓰지 않았습니다", '‘보고서.pdf’ already exists and was not overwritten.'],
-  ["'메모 열기' 대상을 선택하세요", 'Choose a target for ‘메모 열기’.'],
-  ["'계산기' 앱을 이 PC에서 찾지 못했습니다", 'The app ‘계산기’ could not be found on this PC.'],
-  ["'메모장' 창을 찾지 못했습니다", 'The window ‘메모장’ could not be found.'],
-  [
-    "'Chrome'인 창이 여러 개라 어느 것인지 확실하지 않아 옮기지 않았습니다",
-    'Several windows match ‘Chrome’, so none were moved.',
-  ],
-  ["'작업 창' 창 2개를 찾지 못해 3개만 옮겼습니다", 'Moved 3 windows for ‘작업 창’; 2 could not be found.'],
-  ["'아침 뉴스' 탭 모음이 이 PC에 더 이상 없습니다", 'The tab set ‘아침 뉴스’ is no longer on this PC.'],
-  ['‘헤드셋’ 기기가 연결되어 있지 않습니다', 'The device ‘헤드셋’ is not connected.'],
-  ['이 버튼은 브라우저에서 보낸 주소이(가) 있어야 실행됩니다', 'This button needs an address sent from the browser.'],
   ['이름은 40자까지 쓸 수 있습니다', 'Names can contain up to 40 characters.'],
   ['동작은 20개까지 추가할 수 있습니다', 'You can add up to 20 actions.'],
   ['2번째 동작의 웹 주소를 확인해 주세요', 'Check the web address in action 2.'],
@@ -31,6 +20,21 @@ const PATTERN_CASES: [string, string][] = [
   ['12번째 동작을 아직 채우지 않았습니다', 'Action 12 is not configured yet.'],
   ['5번째 동작의 저장 폴더를 다시 선택하세요', 'Choose the save folder for action 5 again.'],
   ['6번째 동작의 파일 이름을 다시 정하세요', 'Choose a different file name for action 6.'],
+  // Shown as it is in both languages.
+  ['한 묶음에는 링크를 200개까지 담을 수 있습니다.', '한 묶음에는 링크를 200개까지 담을 수 있습니다.'],
+  ['이미 ‘회의 메모’에서 사용 중입니다. 다른 키를 누르세요.', 'Already used by ‘회의 메모’. Choose another key.'],
+  ['이 버튼은 브라우저에서 보낸 주소이(가) 있어야 실행됩니다', 'This button needs an address sent from the browser.'],
+  ["'작업 창' 창 2개를 찾지 못해 3개만 옮겼습니다", 'Moved 3 windows for ‘작업 창’; 2 could not be found.'],
+  ["'아침 뉴스' 탭 모음이 이 PC에 더 이상 없습니다", 'The tab set ‘아침 뉴스’ is no longer on this PC.'],
+  ["'메모 열기' 대상을 선택하세요", 'Choose a target for ‘메모 열기’.'],
+  ['‘헤드셋’ 기기가 연결되어 있지 않습니다', 'The device ‘헤드셋’ is not connected.'],
+  ["'보고서.pdf'이(가) 이미 있어서 덮어쓰지 않았습니다", '‘보고서.pdf’ already exists and was not overwritten.'],
+  ["'계산기' 앱을 이 PC에서 찾지 못했습니다", 'The app ‘계산기’ could not be found on this PC.'],
+  ["'메모장' 창을 찾지 못했습니다", 'The window ‘메모장’ could not be found.'],
+  [
+    "'Chrome'인 창이 여러 개라 어느 것인지 확실하지 않아 옮기지 않았습니다",
+    'Several windows match ‘Chrome’, so none were moved.',
+  ],
   ['화면 캡처에 시간이 너무 걸려 멈췄습니다', 'Stopped because this took too long: capture screen.'],
   [
     'Windows가 로그인할 때 자동으로 시작하기를 허용하지 않았습니다',
@@ -42,8 +46,8 @@ const PATTERN_CASES: [string, string][] = [
 
 describe('errorText', () => {
   it('has its tables whole', () => {
-    expect(messages.size).toBe(168);
-    expect(patterns.length).toBe(24);
+    expect(messages.size).toBe(190);
+    expect(patterns.length).toBe(27);
     expect(operations.size).toBe(48);
     expect(PATTERN_CASES.map(([sentence]) => patterns.findIndex((p) => p.match.test(sentence)))).toStrictEqual(
       patterns.map((_, i) => i),
@@ -180,8 +184,9 @@ describe('errorText', () => {
     });
     // The engine's English, which the pages had drifted from.
     expect(errorText('그 파일이나 폴더를 이 PC에서 찾지 못했습니다')).toBe('The file or folder could not be found on this PC.');
-    // A sentence of a table the pages do not have yet, one character off, or a number that is not ASCII.
-    expect(errorKey('파일이 너무 큽니다')).toBeUndefined();
+    // A skill file's refusal, whose table the pages now have; one character off, or a number that is
+    // not ASCII.
+    expect(errorKey('파일이 너무 큽니다')).toStrictEqual({ key: 'share.file_too_large', args: {} });
     expect(errorKey('다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세오')).toBeUndefined();
     expect(errorKey('３번째 동작의 글자가 너무 깁니다')).toBeUndefined();
     // Sentences that had no English before the tables gave them one.
