@@ -1,79 +1,13 @@
 #include "ostrel-core/model_json/utility_params.hpp"
 
-#include "ostrel-core/json/record.hpp"
-#include "ostrel-core/json/tagged.hpp"
-#include "ostrel-core/model_json/open_params.hpp"
-#include "ostrel-core/model_json/plain_names.hpp"
+#include "ostrel-core/model_json/utility_params_tables.hpp"
 
 namespace ostrel::core::json {
-namespace {
+using namespace utility_params_tables;
 
-namespace wu = windows_utility;
-constexpr auto kNotepad = record<wu::Notepad>("struct variant WindowsUtility::Notepad");
-constexpr auto kCalculator = record<wu::Calculator>("struct variant WindowsUtility::Calculator");
-constexpr auto kTaskManager = record<wu::TaskManager>("struct variant WindowsUtility::TaskManager");
-constexpr auto kToggleTheme = record<wu::ToggleTheme>("struct variant WindowsUtility::ToggleTheme");
-constexpr auto kSleep = record<wu::Sleep>("struct variant WindowsUtility::Sleep");
-constexpr auto kColorPicker = record<wu::ColorPicker>("struct variant WindowsUtility::ColorPicker");
-constexpr auto kCurrentWindow = record<wu::CurrentWindow>("struct variant WindowsUtility::CurrentWindow",
-                                                          field<&wu::CurrentWindow::preset>("preset"));
-constexpr auto kWallpaper =
-    record<wu::Wallpaper>("struct variant WindowsUtility::Wallpaper", field<&wu::Wallpaper::path>("path"));
-constexpr auto kLockScreen = record<wu::LockScreen>("struct variant WindowsUtility::LockScreen");
-constexpr auto kShutdownTimer = record<wu::ShutdownTimer>("struct variant WindowsUtility::ShutdownTimer",
-                                                          field<&wu::ShutdownTimer::minutes>("minutes"));
-constexpr auto kCancelShutdown = record<wu::CancelShutdown>("struct variant WindowsUtility::CancelShutdown");
-constexpr auto kWindowsUtility = internally_tagged<WindowsUtility>(
-    NameTable<WindowsUtility>::tag_key, "internally tagged enum WindowsUtility",
-    variant_body<RecordCodec<kNotepad>>(kWindowsUtilityNames[0]),
-    variant_body<RecordCodec<kCalculator>>(kWindowsUtilityNames[1]),
-    variant_body<RecordCodec<kTaskManager>>(kWindowsUtilityNames[2]),
-    variant_body<RecordCodec<kToggleTheme>>(kWindowsUtilityNames[3]),
-    variant_body<RecordCodec<kSleep>>(kWindowsUtilityNames[4]),
-    variant_body<RecordCodec<kColorPicker>>(kWindowsUtilityNames[5]),
-    variant_body<RecordCodec<kCurrentWindow>>(kWindowsUtilityNames[6]),
-    variant_body<RecordCodec<kWallpaper>>(kWindowsUtilityNames[7]),
-    variant_body<RecordCodec<kLockScreen>>(kWindowsUtilityNames[8]),
-    variant_body<RecordCodec<kShutdownTimer>>(kWindowsUtilityNames[9]),
-    variant_body<RecordCodec<kCancelShutdown>>(kWindowsUtilityNames[10]));
-
-// The times may be absent or null in the object form; the array form holds all three.
-constexpr auto kProgramSchedule = record<ProgramSchedule>(
-    "struct ProgramSchedule",  //
-    field<&ProgramSchedule::app>("app"), optional_field<&ProgramSchedule::start_at>("start_at"),
-    optional_field<&ProgramSchedule::close_at>("close_at"));
-
-constexpr auto kStudyStart =
-    record<study_command::Start>("struct variant StudyCommand::Start",  //
-                                 field<&study_command::Start::minutes>("minutes"),
-                                 field<&study_command::Start::keep_screen_on>("keep_screen_on"));
-constexpr auto kStudyStop = record<study_command::Stop>("struct variant StudyCommand::Stop");
-constexpr auto kStudyCommand =
-    internally_tagged<StudyCommand>(NameTable<StudyCommand>::tag_key, "internally tagged enum StudyCommand",
-                                    variant_body<RecordCodec<kStudyStart>>(kStudyCommandNames[0]),
-                                    variant_body<RecordCodec<kStudyStop>>(kStudyCommandNames[1]));
-
-namespace fo = file_operation;
-constexpr auto kFileCopy =
-    record<fo::Copy>("struct variant FileOperation::Copy",  //
-                     field<&fo::Copy::source>("source"), field<&fo::Copy::into_folder>("into_folder"));
-constexpr auto kFileMove =
-    record<fo::Move>("struct variant FileOperation::Move",  //
-                     field<&fo::Move::source>("source"), field<&fo::Move::into_folder>("into_folder"));
-constexpr auto kFileRename =
-    record<fo::Rename>("struct variant FileOperation::Rename",  //
-                       field<&fo::Rename::source>("source"), field<&fo::Rename::new_name>("new_name"));
-constexpr auto kFileOperation = internally_tagged<FileOperation>(
-    NameTable<FileOperation>::tag_key, "internally tagged enum FileOperation",
-    variant_body<RecordCodec<kFileCopy>>(kFileOperationNames[0]),
-    variant_body<RecordCodec<kFileMove>>(kFileOperationNames[1]),
-    variant_body<RecordCodec<kFileRename>>(kFileOperationNames[2]));
-
-}  // namespace
-
-OSTREL_DEFINE_JSON_CODEC(WindowsUtility, InternallyTaggedCodec<kWindowsUtility>)
-OSTREL_DEFINE_JSON_CODEC(ProgramSchedule, RecordCodec<kProgramSchedule>)
-OSTREL_DEFINE_JSON_CODEC(StudyCommand, InternallyTaggedCodec<kStudyCommand>)
-OSTREL_DEFINE_JSON_CODEC(FileOperation, InternallyTaggedCodec<kFileOperation>)
+OSTREL_DEFINE_JSON_CODEC(WindowsUtility, ModelForm<WindowsUtility>::codec)
+OSTREL_DEFINE_JSON_CODEC(ProgramSchedule, ModelForm<ProgramSchedule>::codec)
+OSTREL_DEFINE_JSON_CODEC(StudyCommand, ModelForm<StudyCommand>::codec)
+OSTREL_DEFINE_JSON_CODEC(FileOperation, ModelForm<FileOperation>::codec)
 
 }  // namespace ostrel::core::json

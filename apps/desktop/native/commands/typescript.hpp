@@ -4,7 +4,8 @@
 // a record's field table gives an interface (a row the writer may leave out is optional), a plain-name
 // table a union of its names, a tagged union one object type per variant with its tag. A codec whose
 // table is out of sight (the model's records, declared in a header and defined from tables in their
-// own source files) is named, not described: the pages keep that type by hand under the same name.
+// own source files) is described from the tables its *_tables.hpp header gives, under the type's own
+// name; a type with no such table is named only, and the pages keep it by hand under that name.
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -21,6 +22,15 @@
 #include "ostrel-core/model/device_params.hpp"
 #include "ostrel-core/model/flow_parts.hpp"
 #include "ostrel-core/model/utility_params.hpp"
+#include "ostrel-core/model_json/action_tables.hpp"
+#include "ostrel-core/model_json/browser_capture_tables.hpp"
+#include "ostrel-core/model_json/device_params_tables.hpp"
+#include "ostrel-core/model_json/flow_tables.hpp"
+#include "ostrel-core/model_json/open_params_tables.hpp"
+#include "ostrel-core/model_json/pack_tables.hpp"
+#include "ostrel-core/model_json/skill_tables.hpp"
+#include "ostrel-core/model_json/utility_params_tables.hpp"
+#include "ostrel-core/model_json/window_text_params_tables.hpp"
 
 namespace ostrel::desktop::contract {
 
@@ -69,9 +79,14 @@ inline std::string as_element(const std::string& type) {
     return type.find(" | ") == std::string::npos ? type : "(" + type + ")";
 }
 
+// An empty declaration holds the name of a type being described, so a type that holds itself ends.
 inline void declare(TypeScriptTypes& types, std::string_view name, std::string declaration) {
     auto [at, added] = types.declarations.try_emplace(std::string(name), declaration);
-    if (!added && at->second != declaration) types.clashes.emplace(name);
+    if (added) return;
+    if (at->second.empty())
+        at->second = std::move(declaration);
+    else if (at->second != declaration)
+        types.clashes.emplace(name);
 }
 
 template <class C>
@@ -207,6 +222,11 @@ constexpr const auto& record_table_of(const core::json::RecordCodec<Table>*) {
     return Table;
 }
 
+template <class Inner, auto Convert>
+const Inner* converted_inner(const core::json::ConvertedCodec<Inner, Convert>*) {
+    return nullptr;
+}
+
 // A variant of an internally tagged union: its tag beside the members of its body's record.
 template <class Body>
 std::string variant_form(TypeScriptTypes& types, const std::string& tag) {
@@ -220,10 +240,10 @@ std::string variant_form(TypeScriptTypes& types, const std::string& tag) {
     }
 }
 
+// The variants of a tagged union, one "\n  | {…}" each.
 template <const auto& Table>
-std::string describe(const core::json::InternallyTaggedCodec<Table>*, TypeScriptTypes& types) {
+std::string union_forms(const core::json::InternallyTaggedCodec<Table>*, TypeScriptTypes& types) {
     using TableType = std::remove_cvref_t<decltype(Table)>;
-    const std::string_view name = expected_name(Table.expected);
     std::string forms;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((forms += "\n  | " + variant_form<std::tuple_element_t<I, typename TableType::body_types>>(
@@ -231,14 +251,21 @@ std::string describe(const core::json::InternallyTaggedCodec<Table>*, TypeScript
          ...);
     }
     (std::make_index_sequence<TableType::size>{});
-    declare(types, name, "export type " + std::string(name) + " =" + forms);
+    return forms;
+}
+
+template <const auto& Table>
+std::string describe(const core::json::InternallyTaggedCodec<Table>*, TypeScriptTypes& types) {
+    const std::string_view name = expected_name(Table.expected);
+    declare(types, name,
+            "export type " + std::string(name) + " =" +
+                union_forms(static_cast<const core::json::InternallyTaggedCodec<Table>*>(nullptr), types));
     return std::string(name);
 }
 
 template <const auto& Table>
-std::string describe(const core::json::AdjacentlyTaggedCodec<Table>*, TypeScriptTypes& types) {
+std::string union_forms(const core::json::AdjacentlyTaggedCodec<Table>*, TypeScriptTypes& types) {
     using TableType = std::remove_cvref_t<decltype(Table)>;
-    const std::string_view name = expected_name(Table.expected);
     std::string forms;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (
@@ -252,8 +279,41 @@ std::string describe(const core::json::AdjacentlyTaggedCodec<Table>*, TypeScript
             ...);
     }
     (std::make_index_sequence<TableType::size>{});
-    declare(types, name, "export type " + std::string(name) + " =" + forms);
+    return forms;
+}
+
+template <const auto& Table>
+std::string describe(const core::json::AdjacentlyTaggedCodec<Table>*, TypeScriptTypes& types) {
+    const std::string_view name = expected_name(Table.expected);
+    declare(types, name,
+            "export type " + std::string(name) + " =" +
+                union_forms(static_cast<const core::json::AdjacentlyTaggedCodec<Table>*>(nullptr), types));
     return std::string(name);
+}
+
+template <class C>
+std::string typescript_of(TypeScriptTypes& types);
+
+// A model type's form from its codec, declared under `name`: a record as an interface, a tagged union
+// as its variants, a converted codec as what it converts from, any other form as an alias of it.
+template <class C>
+void declare_named(TypeScriptTypes& types, std::string_view name) {
+    if constexpr (requires { typename C::json_form; }) {
+        declare_named<typename C::json_form>(types, name);
+    } else if constexpr (requires { record_table_of(static_cast<const C*>(nullptr)); }) {
+        static constexpr const auto& table = record_table_of(static_cast<const C*>(nullptr));
+        declare(types, name,
+                "export interface " + std::string(name) + " " + record_members<table>(types, {}, "\n"));
+    } else if constexpr (requires { union_forms(static_cast<const C*>(nullptr), types); }) {
+        declare(
+            types, name,
+            "export type " + std::string(name) + " =" + union_forms(static_cast<const C*>(nullptr), types));
+    } else if constexpr (requires { converted_inner(static_cast<const C*>(nullptr)); }) {
+        declare_named<std::remove_pointer_t<decltype(converted_inner(static_cast<const C*>(nullptr)))>>(types,
+                                                                                                        name);
+    } else {
+        declare(types, name, "export type " + std::string(name) + " = " + typescript_of<C>(types));
+    }
 }
 
 // A type whose codec's table is out of sight: its name, kept by the pages (a list or an optional
@@ -270,7 +330,13 @@ std::string page_side_type(TypeScriptTypes& types) {
     } else {
         std::string_view name = type_name<T>();
         if constexpr (requires { PageTypeName<T>::name; }) name = PageTypeName<T>::name;
-        types.page_side.emplace(name);
+        if constexpr (requires { typename core::json::ModelForm<T>::codec; }) {
+            name = core::json::ModelForm<T>::name;
+            if (types.declarations.try_emplace(std::string(name)).second)
+                declare_named<typename core::json::ModelForm<T>::codec>(types, name);
+        } else {
+            types.page_side.emplace(name);
+        }
         return std::string(name);
     }
 }

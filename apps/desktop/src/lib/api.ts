@@ -15,6 +15,8 @@ import type { PadDecoration, PadFrame, PadLayout, PadPlacement, QuickbarLayout }
 import type { QuickbarOptions } from './quickbar';
 import type { ShelfInput } from './tab-shelf';
 import { call, type CommandArguments } from './generated/contract';
+
+export type { HotkeyState, PadOnboarding, ShortcutStatus, TabStash } from './generated/contract';
 import type {
   AppBindingRecord,
   BrowserKind,
@@ -27,42 +29,12 @@ import type {
   UiError,
 } from './types';
 
-// A stashed browser window, the element of the `list_tab_stashes` reply.
-export interface TabStash {
-  id: string;
-  name: string;
-  browser: BrowserKind;
-  tabs: { url: string; title?: string | null }[];
-  created_at: number;
-  last_restored_at: number | null;
-}
-
-export interface HotkeyState {
-  keys: string | null;
-  error: string | null;
-}
-
-export interface ShortcutStatus {
-  id: string;
-  message: string;
-}
-
 export interface Reservation {
   skill_id: string;
   operation: 'start' | 'close';
   due_at: number;
   state: string;
   message: string | null;
-}
-
-export interface PadOnboarding {
-  gallery: boolean;
-  return_tip: boolean;
-  bar_tip?: boolean;
-  quickbar_guide?: boolean;
-  first_success: boolean;
-  after_success_tip: boolean;
-  tip_stage: number;
 }
 
 export type SurfaceLabel = 'bar' | 'panel' | 'popup';

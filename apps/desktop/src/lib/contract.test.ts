@@ -67,3 +67,26 @@ describe('the pages and the native event table', () => {
     expect(named.filter(({ name }) => !events.has(name) && !NOT_SENT.includes(name))).toEqual([]);
   });
 });
+
+// Records the pages hold in a form of their own under a name the generated contract also declares:
+// a pad layout, whose look the pages build member by member and the program reads as optional, and
+// its placement part. Listed so that each is seen, and so that a new hand-written twin of a native
+// record fails here.
+const PAGE_FORMS = ['PadDecoration', 'PadLayout', 'PadLook', 'PadPlacement'];
+
+describe('the pages and the native records', () => {
+  const generated = readFileSync(join(source, 'lib', 'generated', 'contract.ts'), 'utf8');
+  const declared = new Set([...generated.matchAll(/^export (?:interface|type) (\w+)/gm)].map((m) => m[1]));
+
+  it('list as their own forms only records the program declares', () => {
+    expect(PAGE_FORMS.filter((name) => !declared.has(name))).toEqual([]);
+  });
+
+  it('declare no record of their own under a name of the generated contract', () => {
+    const twins = found(/^export (?:interface|type) (\w+)\b(?! = Sent<)/gm).filter(
+      ({ name }) => declared.has(name) && !PAGE_FORMS.includes(name),
+    );
+    expect(declared.size).toBeGreaterThan(0);
+    expect(twins).toEqual([]);
+  });
+});

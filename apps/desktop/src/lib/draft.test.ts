@@ -20,8 +20,8 @@ beforeEach(() => setLocale('ko'));
 const web = (url: string): Action => ({ type: 'open_web', params: { url } });
 const app = (binding_id: string): Action => ({ type: 'open_app', params: { app: { binding_id, display_name: 'Editor' } } });
 const copy = (text: string): Action => ({ type: 'copy_text', params: { text } });
-const flow = (...steps: FlowStep[]): Action => ({ type: 'compose', params: { steps } });
-const step = (action: Action): FlowStep => ({ kind: 'action', action });
+const flow = (...steps: FlowStep[]): Action => ({ type: 'compose', params: { targets: [], steps } });
+const step = (action: Action): FlowStep => ({ kind: 'action', action, on_error: 'stop' });
 const skill = (actions: Action[], extra: Partial<Skill> = {}): Skill => ({
   schema_version: 7,
   id: '6f1c1c6e-8f38-4a39-9a51-0f3f1c8d2b11',
@@ -38,9 +38,9 @@ describe('incomplete actions', () => {
     ['a whole flow', flow(step(web('https://a.example'))), false],
     ['a wallpaper without a path', { type: 'windows_utility', params: { command: 'wallpaper', path: '  ' } }, true],
     ['another utility', { type: 'windows_utility', params: { command: 'notepad' } }, false],
-    ['a schedule without a program', { type: 'program_schedule', params: { app: { binding_id: '', display_name: '' }, start_at: 10 } }, true],
-    ['a schedule without times', { type: 'program_schedule', params: { app: { binding_id: 'b', display_name: 'B' }, start_at: null } }, true],
-    ['a schedule that only closes', { type: 'program_schedule', params: { app: { binding_id: 'b', display_name: 'B' }, close_at: 10 } }, false],
+    ['a schedule without a program', { type: 'program_schedule', params: { app: { binding_id: '', display_name: '' }, start_at: 10, close_at: null } }, true],
+    ['a schedule without times', { type: 'program_schedule', params: { app: { binding_id: 'b', display_name: 'B' }, start_at: null, close_at: null } }, true],
+    ['a schedule that only closes', { type: 'program_schedule', params: { app: { binding_id: 'b', display_name: 'B' }, start_at: null, close_at: 10 } }, false],
     ['a program without a binding', app(''), true],
     ['a blank address', web('\t'), true],
     ['a chosen document', { type: 'open_document', params: { source: { mode: 'fixed', path: '' } } }, true],
@@ -68,11 +68,11 @@ describe('incomplete actions', () => {
     ['two sites at once', { kind: 'parallel', actions: [web('https://a.example'), app('b')] }, false],
     ['a call without a skill', { kind: 'call', skill_id: '' }, true],
     ['an action taking the run input', step({ type: 'open_link', params: { source: { mode: 'input' } } }), true],
-    ['a condition on an unbound program', { kind: 'if', condition: { kind: 'app_running', app: { binding_id: '', display_name: '' } }, then_steps: [step(web('https://a.example'))] }, true],
-    ['a condition without a device', { kind: 'if', condition: { kind: 'device_connected', id: '' }, then_steps: [step(web('https://a.example'))] }, true],
-    ['a condition with nothing to do', { kind: 'if', condition: { kind: 'current_tab_duplicate' }, then_steps: [] }, true],
+    ['a condition on an unbound program', { kind: 'if', condition: { kind: 'app_running', app: { binding_id: '', display_name: '' } }, then_steps: [step(web('https://a.example'))], else_steps: [] }, true],
+    ['a condition without a device', { kind: 'if', condition: { kind: 'device_connected', id: '' }, then_steps: [step(web('https://a.example'))], else_steps: [] }, true],
+    ['a condition with nothing to do', { kind: 'if', condition: { kind: 'current_tab_duplicate' }, then_steps: [], else_steps: [] }, true],
     ['an incomplete else step', { kind: 'if', condition: { kind: 'current_tab_duplicate' }, then_steps: [step(web('https://a.example'))], else_steps: [{ kind: 'call', skill_id: '' }] }, true],
-    ['a whole condition', { kind: 'if', condition: { kind: 'current_tab_duplicate' }, then_steps: [step(web('https://a.example'))] }, false],
+    ['a whole condition', { kind: 'if', condition: { kind: 'current_tab_duplicate' }, then_steps: [step(web('https://a.example'))], else_steps: [] }, false],
     ['a restore step', { kind: 'restore', name: '' }, false],
   ])('%s', (_name, flowStep, incomplete) => {
     expect(incompleteStep(flowStep)).toBe(incomplete);
@@ -123,8 +123,8 @@ describe('the declared schema version', () => {
 
   it('declares 7 below 8 for a skill with a kind or off actions, and leaves a right one untouched', () => {
     expect(withSchemaVersion(skill([copy('x')], { kind: 'skill', schema_version: 1 })).schema_version).toBe(7);
-    expect(withSchemaVersion(skill([copy('x')], { kind: null, off_actions: [], schema_version: 1 })).schema_version).toBe(7);
-    expect(withSchemaVersion(skill([copy('x')], { kind: null, schema_version: 7 })).schema_version).toBe(1);
+    expect(withSchemaVersion(skill([copy('x')], { kind: undefined, off_actions: [], schema_version: 1 })).schema_version).toBe(7);
+    expect(withSchemaVersion(skill([copy('x')], { kind: undefined, schema_version: 7 })).schema_version).toBe(1);
     expect(withSchemaVersion(skill([{ type: 'windows_utility', params: { command: 'notepad' } }], { kind: 'skill' })).schema_version).toBe(8);
     const right = skill([copy('x')], { kind: 'skill' });
     expect(withSchemaVersion(right)).toBe(right);
@@ -147,7 +147,7 @@ describe('what keeps a draft from being stored', () => {
   it('reads a kindless record with several actions or a flow as a mode', () => {
     expect(draftKind({ actions: [copy('x'), copy('y')] })).toBe('mode');
     expect(draftKind({ actions: [flow()] })).toBe('mode');
-    expect(draftKind({ actions: [copy('x')], kind: null })).toBe('skill');
+    expect(draftKind({ actions: [copy('x')], kind: undefined })).toBe('skill');
     expect(draftKind({ actions: [copy('x'), copy('y')], kind: 'skill' })).toBe('skill');
   });
 });

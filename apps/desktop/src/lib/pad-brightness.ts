@@ -3,16 +3,10 @@ import type { DeviceInfo } from './flow';
 import { t } from './i18n';
 import { listen, type Unlisten } from './transport';
 import { byId, DeviceQueue, DeviceTrouble, SKIPPED, troubleText, type PendingWrite } from './pad-device-queue';
+import type { BrightnessResult } from './generated/contract';
 
-// The outcome of a brightness change for one monitor.
-
-export interface BrightnessResult {
-  id: string;
-  name: string;
-  // The percent read back after the change; null when the monitor failed.
-  value: number | null;
-  error: string | null;
-}
+// One monitor's answer to a change: the percent read back, or null and its error.
+export type { BrightnessResult } from './generated/contract';
 
 // ---- The brightness state behind a pad's brightness control ----
 //

@@ -1,16 +1,13 @@
 // The pad's records as the pages hold them, and the grid arithmetic of every page that draws the pad or
 // the quick-access bar: deriving the keys from a stored layout, placing them on the grid, and the layout
 // an edit saves.
+import type { PadFrame, PadPosition, PadTileSize, QuickbarLayout } from './generated/contract';
 import type { SkillSummary } from './types';
 
-export type PadTileSize = '1x1' | '2x1' | '3x1' | '2x2' | '4x1';
+export type { PadFrame, PadPosition, PadTileSize, QuickbarLayout } from './generated/contract';
 
-export interface PadPosition {
-  column: number;
-  row: number;
-}
-
-// Every field may be absent.
+// A layout as the pages hold and send it. The program writes every member of a decoration, but reads
+// each as optional, and the pages build looks member by member, so here every member may be absent.
 export interface PadDecoration {
   name?: string | null;
   background?: string | null;
@@ -39,16 +36,6 @@ export interface PadLayout {
 
 // The arrangement part of a layout: everything but its decorations.
 export type PadPlacement = Omit<PadLayout, 'look'>;
-
-export interface PadFrame {
-  columns: number;
-  rows: number;
-  reserved?: boolean;
-}
-
-export interface QuickbarLayout {
-  ids: string[];
-}
 
 // ---- The grid the pages draw ----
 //

@@ -1,10 +1,5 @@
-// The quick-access bar's options as the pages hold them.
-
-export interface QuickbarOptions {
-  // 32 small, 40 normal, 48 large.
-  size: number;
-  position_locked: boolean;
-}
+// The quick-access bar's options, as the program writes them, and the bar's order.
+export type { QuickbarOptions } from './generated/contract';
 
 // The bar's id list with `id` standing at the insertion gap `gap` (clamped to the list), never twice:
 // the ids before the gap without it, then it, then the ids from the gap on without it.

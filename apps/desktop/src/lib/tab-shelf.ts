@@ -1,30 +1,7 @@
-// The tab shelf's records as the pages hold them.
-import type { BrowserKind } from './types';
+// The tab shelf's records, as the program writes them, and the reading of pasted links.
+import type { ShelfEntry, ShelfTab } from './generated/contract';
 
-export interface ShelfTab {
-  url: string;
-  title: string;
-}
-
-export interface ShelfEntry {
-  id: string;
-  name: string;
-  note: string;
-  tabs: ShelfTab[];
-  source: BrowserKind | null;
-  created_at: number;
-  last_opened_at: number | null;
-}
-
-export interface ShelfCapture {
-  token: string;
-  browser: BrowserKind;
-  tabs: ShelfTab[];
-}
-
-export type ShelfInput =
-  | { kind: 'links'; tabs: ShelfTab[] }
-  | { kind: 'capture'; token: string; indices: number[] };
+export type { ShelfCapture, ShelfEntry, ShelfInput, ShelfTab } from './generated/contract';
 
 // Limits the program keeps too.
 export const MAX_SAVED_TABS = 200;

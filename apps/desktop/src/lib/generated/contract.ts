@@ -2,25 +2,37 @@
 // tables. Do not edit: change the native table, rebuild, and copy the build's output here
 // (make contract).
 // The records, unions and names that the commands and events carry, from their codecs' tables.
-// The model's own records are kept by hand in ../types under these names.
-import type {
-  Action,
-  AppRef,
-  DeviceSetting,
-  DeviceValue,
-  IconRef,
-  Pack,
-  SetDevice,
-  Skill,
-  StudyCommand,
-  TargetValue,
-} from '../types';
 import { invoke } from '../transport';
 
 export interface About {
   version: string;
   library_path: string;
 }
+
+export type Action =
+  | { type: 'apply_environment'; params: Flow }
+  | { type: 'windows_utility'; params: WindowsUtility }
+  | { type: 'program_schedule'; params: ProgramSchedule }
+  | { type: 'set_device'; params: SetDevice }
+  | { type: 'toggle_audio_device'; params: ToggleAudioDevice }
+  | { type: 'compose'; params: Flow }
+  | { type: 'study_mode'; params: StudyCommand }
+  | { type: 'open_document'; params: OpenDocumentParams }
+  | { type: 'open_app'; params: OpenAppParams }
+  | { type: 'open_web'; params: OpenWebParams }
+  | { type: 'open_file_or_folder'; params: OpenFileOrFolderParams }
+  | { type: 'open_tab_set'; params: OpenTabSetParams }
+  | { type: 'send_hotkey'; params: SendHotkeyParams }
+  | { type: 'arrange_window'; params: ArrangeWindowParams }
+  | { type: 'arrange_windows'; params: ArrangeWindowsParams }
+  | { type: 'copy_text'; params: CopyTextParams }
+  | { type: 'notify'; params: NotifyParams }
+  | { type: 'browser_utility'; params: BrowserCommand }
+  | { type: 'device_control'; params: DeviceCommand }
+  | { type: 'capture'; params: CaptureCommand }
+  | { type: 'type_text'; params: TypeTextParams }
+  | { type: 'file_work'; params: FileOperation }
+  | { type: 'open_link'; params: OpenLinkParams };
 
 export type ActionKind = 'apply_environment' | 'windows_utility' | 'program_schedule' | 'set_device' | 'toggle_audio_device' | 'compose' | 'study_mode' | 'open_document' | 'open_app' | 'open_web' | 'open_file_or_folder' | 'open_tab_set' | 'send_hotkey' | 'arrange_window' | 'arrange_windows' | 'copy_text' | 'notify' | 'browser_utility' | 'device_control' | 'capture' | 'type_text' | 'file_work' | 'open_link';
 
@@ -70,12 +82,49 @@ export interface AppChoice {
   kind: AppBindingKind;
 }
 
+export interface AppRef {
+  binding_id: string;
+  display_name: string;
+}
+
+export interface ArrangeWindowParams {
+  target: AppRef;
+  preset: WindowPreset;
+  monitor?: number;
+}
+
+export interface ArrangeWindowsParams {
+  windows: WindowPlacement[];
+}
+
+export type AudioDirection = 'output' | 'input';
+
+export type BatchFileOperation =
+  | { kind: 'copy'; folder: string; }
+  | { kind: 'move'; folder: string; }
+  | { kind: 'rename'; prefix: string; suffix: string; start: number; };
+
 export interface BrightnessResult {
   id: string;
   name: string;
   value: number | null;
   error: string | null;
 }
+
+export type BrowserCommand =
+  | { command: 'each_tab'; operation: TabOperation; duplicates_only: boolean; }
+  | { command: 'current_tab_has_duplicate'; }
+  | { command: 'stash_current_window'; }
+  | { command: 'restore_last_stash'; }
+  | { command: 'restore_stash'; id: string; indices: number[]; }
+  | { command: 'restore_recently_closed'; }
+  | { command: 'close_duplicates'; }
+  | { command: 'close_others'; }
+  | { command: 'close_right'; }
+  | { command: 'toggle_pin'; }
+  | { command: 'toggle_mute'; }
+  | { command: 'snapshot_current_tabs'; }
+  | { command: 'copy_links'; scope: CopyLinkScope; format: CopyLinkFormat; };
 
 export interface BrowserCommandResult {
   changed_count: number;
@@ -104,6 +153,13 @@ export type BrowserTabSnapshot =
   | { state: 'timeout'; browser: BrowserKind | null; }
   | { state: 'failed'; browser: BrowserKind; message: string; };
 
+export interface BuiltinSkillTemplate {
+  template_id: string;
+  description: string;
+  recommended_pin: boolean;
+  skill: Skill;
+}
+
 export interface ButtonAppearance {
   background: string;
   radius: number;
@@ -127,12 +183,61 @@ export interface ButtonDetail {
   missing?: MissingTarget;
 }
 
+export type CaptureCommand =
+  | { area: 'region'; }
+  | { area: 'active_window'; output: CaptureOutput; }
+  | { area: 'full_screen'; output: CaptureOutput; };
+
+export type CaptureOutput =
+  | { to: 'clipboard'; }
+  | { to: 'folder'; path: string; };
+
+export type Condition =
+  | { kind: 'app_available'; app: AppRef; }
+  | { kind: 'app_running'; app: AppRef; }
+  | { kind: 'device_connected'; id: string; }
+  | { kind: 'input_provided'; slot: string; }
+  | { kind: 'current_tab_duplicate'; };
+
+export type CopyLinkFormat = 'url' | 'title_url' | 'markdown';
+
+export type CopyLinkScope = 'current_tab' | 'current_window';
+
+export interface CopyTextParams {
+  text: string;
+}
+
+export type DeviceCommand =
+  | { command: 'play_pause'; }
+  | { command: 'next_track'; }
+  | { command: 'previous_track'; }
+  | { command: 'toggle_mute'; }
+  | { command: 'volume_up'; }
+  | { command: 'volume_down'; }
+  | { command: 'open_settings'; destination: SettingsDestination; };
+
 export interface DeviceInfo {
   id: string;
   name: string;
   kind: string;
   supported?: boolean;
 }
+
+export type DeviceSetting =
+  | { kind: 'volume'; device_id: string; }
+  | { kind: 'output_mute'; device_id: string; }
+  | { kind: 'microphone_mute'; device_id: string; }
+  | { kind: 'brightness'; device_id: string; }
+  | { kind: 'output_device'; };
+
+export type DeviceValue =
+  | { kind: 'percent'; value: number }
+  | { kind: 'toggle'; value: boolean }
+  | { kind: 'output_roles'; value: string[] };
+
+export type DocumentSource =
+  | { mode: 'input' }
+  | { mode: 'fixed'; path: string; };
 
 export interface ExecutionSummary {
   skill_id: string;
@@ -146,9 +251,41 @@ export interface ExecutionSummary {
   results: ActionOutcome[];
 }
 
+export type FailurePolicy = 'stop' | 'continue';
+
+export type FileOperation =
+  | { operation: 'copy'; source: string; into_folder: string; }
+  | { operation: 'move'; source: string; into_folder: string; }
+  | { operation: 'rename'; source: string; new_name: string; };
+
+export interface Flow {
+  targets: TargetSlot[];
+  steps: FlowStep[];
+}
+
+export type FlowStep =
+  | { kind: 'each_tab'; operation: TabOperation; duplicates_only: boolean; }
+  | { kind: 'action'; action: Action; on_error: FailurePolicy; }
+  | { kind: 'parallel'; actions: Action[]; }
+  | { kind: 'if'; condition: Condition; then_steps: FlowStep[]; else_steps: FlowStep[]; }
+  | { kind: 'target_app'; slot: string; preset: WindowPreset | null; }
+  | { kind: 'target_device'; slot: string; operation: TargetDeviceOperation; on_error: FailurePolicy; }
+  | { kind: 'each_file'; slot: string; operation: BatchFileOperation; on_error: FailurePolicy; }
+  | { kind: 'call'; skill_id: string; }
+  | { kind: 'wait'; milliseconds: number; }
+  | { kind: 'remember'; name: string; settings: DeviceSetting[]; }
+  | { kind: 'restore'; name: string; };
+
 export interface HotkeyState {
   keys: string | null;
   error: string | null;
+}
+
+export type IconKind = 'builtin' | 'embedded';
+
+export interface IconRef {
+  kind: IconKind;
+  value: string;
 }
 
 export interface ImportPreview {
@@ -159,6 +296,26 @@ export interface ImportPreview {
 }
 
 export type InputKind = 'document' | 'web' | 'text';
+
+export interface KeyChord {
+  modifiers: Modifier[];
+  key: string;
+}
+
+export interface LegacyText {
+  text: string;
+}
+
+export type LinkSource =
+  | { mode: 'input' }
+  | { mode: 'fixed'; url: string; };
+
+export interface LocalPath {
+  path: string;
+  kind: LocalPathKind;
+}
+
+export type LocalPathKind = 'file' | 'folder';
 
 export type MainIntent =
   | { kind: 'home' }
@@ -180,6 +337,8 @@ export interface ModeTransition {
 
 export type ModeTransitionPhase = 'applying' | 'restoring';
 
+export type Modifier = 'ctrl' | 'alt' | 'shift' | 'win';
+
 export interface MonitorRect {
   index: number;
   primary: boolean;
@@ -187,6 +346,43 @@ export interface MonitorRect {
   y: number;
   width: number;
   height: number;
+}
+
+export interface NotifyParams {
+  title: string;
+  message: string;
+}
+
+export interface OpenAppParams {
+  app: AppRef;
+}
+
+export interface OpenDocumentParams {
+  source: DocumentSource;
+}
+
+export interface OpenFileOrFolderParams {
+  target: LocalPath;
+}
+
+export interface OpenLinkParams {
+  source: LinkSource;
+}
+
+export interface OpenTabSetParams {
+  tab_set_id: string;
+  display_name: string;
+}
+
+export interface OpenWebParams {
+  url: string;
+}
+
+export interface Pack {
+  pack_id: string;
+  pack_version: number;
+  name: string;
+  skills: BuiltinSkillTemplate[];
 }
 
 export interface PadDecoration {
@@ -253,6 +449,12 @@ export interface PopupOpened {
   corner: boolean;
 }
 
+export interface ProgramSchedule {
+  app: AppRef;
+  start_at: number | null;
+  close_at: number | null;
+}
+
 export interface QuickDeckBinding {
   skill_id: string;
   name?: string;
@@ -289,6 +491,17 @@ export type RunInput =
   | { kind: 'document'; path: string; }
   | { kind: 'web'; url: string; }
   | { kind: 'text'; text: string; };
+
+export interface SendHotkeyParams {
+  chord: KeyChord;
+}
+
+export interface SetDevice {
+  setting: DeviceSetting;
+  value: DeviceValue;
+}
+
+export type SettingsDestination = 'sound' | 'bluetooth' | 'display' | 'network' | 'clipboard' | 'default_apps';
 
 export interface ShelfCapture {
   token: string;
@@ -331,6 +544,16 @@ export interface ShortcutStatus {
   message: string;
 }
 
+export interface Skill {
+  schema_version: number;
+  id: string;
+  name: string;
+  icon: IconRef;
+  actions: Action[];
+  kind?: SkillKind;
+  off_actions?: Action[];
+}
+
 export type SkillKind = 'skill' | 'mode';
 
 export interface SkillSummary {
@@ -344,6 +567,10 @@ export interface SkillSummary {
   wants_input?: InputKind;
   wants_document: boolean;
   is_schedule: boolean;
+}
+
+export interface SourcedText {
+  source: TextSource;
 }
 
 export type StartMethod =
@@ -369,12 +596,18 @@ export interface StashedLink {
   added: boolean;
 }
 
+export type StudyCommand =
+  | { operation: 'start'; minutes: number; keep_screen_on: boolean; }
+  | { operation: 'stop'; };
+
 export interface StudyStatus {
   active: boolean;
   started_at: number | null;
   ends_at: number | null;
   keep_screen_on: boolean;
 }
+
+export type TabOperation = 'close' | 'pin' | 'unpin' | 'mute' | 'unmute' | 'collect_links';
 
 export interface TabSetSummary {
   id: string;
@@ -392,6 +625,39 @@ export interface TabStash {
   created_at: number;
   last_restored_at: number | null;
 }
+
+export type TargetDeviceOperation =
+  | { kind: 'volume'; percent: number; }
+  | { kind: 'output_mute'; muted: boolean; }
+  | { kind: 'microphone_mute'; muted: boolean; }
+  | { kind: 'brightness'; percent: number; }
+  | { kind: 'select_output' };
+
+export type TargetKind = 'app' | 'files' | 'device';
+
+export interface TargetSlot {
+  id: string;
+  name: string;
+  kind: TargetKind;
+  fixed: TargetValue | null;
+}
+
+export type TargetValue =
+  | { kind: 'app'; app: AppRef; }
+  | { kind: 'files'; paths: string[]; }
+  | { kind: 'device'; id: string; };
+
+export type TextSource =
+  | { mode: 'fixed'; text: string; }
+  | { mode: 'input'; };
+
+export interface ToggleAudioDevice {
+  direction: AudioDirection;
+  a: string;
+  b: string;
+}
+
+export type TypeTextParams = LegacyText | SourcedText;
 
 export interface UiError {
   message: string;
@@ -411,11 +677,36 @@ export interface WindowChoice {
   maximized: boolean;
 }
 
+export interface WindowPlacement {
+  app: AppRef;
+  monitor: number;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  maximized: boolean;
+}
+
+export type WindowPreset = 'full' | 'left_half' | 'right_half' | 'top_left' | 'top_right' | 'bottom_left' | 'bottom_right';
+
 export interface WindowsNow {
   monitors: number;
   layout: MonitorRect[];
   windows: WindowChoice[];
 }
+
+export type WindowsUtility =
+  | { command: 'notepad'; }
+  | { command: 'calculator'; }
+  | { command: 'task_manager'; }
+  | { command: 'toggle_theme'; }
+  | { command: 'sleep'; }
+  | { command: 'color_picker'; }
+  | { command: 'current_window'; preset: WindowPreset; }
+  | { command: 'wallpaper'; path: string; }
+  | { command: 'lock_screen'; }
+  | { command: 'shutdown_timer'; minutes: number; }
+  | { command: 'cancel_shutdown'; };
 
 // ---- Commands ----
 
