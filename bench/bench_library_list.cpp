@@ -1,8 +1,9 @@
 // The library list on 1,000 and on 10,000 saved skills of one offered action each: `list_skills` through
-// the dispatcher (the call read, the work on the blocking pool, the reply written, on a FakeShell),
-// beside the visibility rule alone (the summaries and every stored skill read and judged) and the
-// storage's summary query alone, in the same run on the same file. `per_skill_us` is the time per
-// listed skill. Each of the first two also runs the summary query after every round and reports
+// the dispatcher (the call read, the work on the blocking pool, the reply written, on a FakeShell) after
+// a write to the library, so the program reads the list afresh, and again on an unchanged library,
+// where it hands out the list it kept; beside the visibility rule alone (the summaries and every stored skill
+// read and judged) and the storage's summary query alone, in the same run on the same file. `per_skill_us` is
+// the time per listed skill. Each of the first two also runs the summary query after every round and reports
 // `summary_ratio`, its time over the query's in those interleaved rounds, which a machine busy with
 // other work skews far less than two figures taken at different moments; the entry's own time is
 // its rounds alone.
@@ -20,6 +21,7 @@
 #include "commands/dispatcher.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model/model_testing.hpp"
+#include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
 
 namespace {
@@ -100,18 +102,29 @@ struct Interleaved {
     }
 };
 
+// A write the list does not show, which still tells the program that the library changed.
+void touch_library(Library& lib, std::int64_t round) {
+    auto db = desktop::take_lock(*lib.app.state->storage);
+    if (!storage::write_setting(*db, "bench_round", std::to_string(round)))
+        throw std::runtime_error("could not write a setting");
+}
+
+std::size_t list_skills(Library& lib) {
+    auto reply = lib.app.shell.call("main", "list_skills", "{}");
+    lib.app.shell.drain();
+    if (!reply->settled || !reply->ok) throw std::runtime_error("list_skills failed: " + reply->json);
+    benchmark::DoNotOptimize(reply->json.data());
+    return reply->json.size();
+}
+
 void BM_ListSkillsThroughTheDispatcher(benchmark::State& state) {
     Library& lib = library(state);
     std::size_t bytes = 0;
     Interleaved timed;
+    std::int64_t rounds = 0;
     for (auto _ : state) {
-        timed.round(state, lib, [&] {
-            auto reply = lib.app.shell.call("main", "list_skills", "{}");
-            lib.app.shell.drain();
-            if (!reply->settled || !reply->ok) throw std::runtime_error("list_skills failed: " + reply->json);
-            bytes = reply->json.size();
-            benchmark::DoNotOptimize(reply->json.data());
-        });
+        touch_library(lib, ++rounds);
+        timed.round(state, lib, [&] { bytes = list_skills(lib); });
     }
     state.counters["reply_bytes"] = static_cast<double>(bytes);
     timed.report(state);
@@ -122,6 +135,15 @@ BENCHMARK(BM_ListSkillsThroughTheDispatcher)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_ListSkillsKept(benchmark::State& state) {
+    Library& lib = library(state);
+    Interleaved timed;
+    for (auto _ : state) timed.round(state, lib, [&] { list_skills(lib); });
+    timed.report(state);
+    count_skills(state);
+}
+BENCHMARK(BM_ListSkillsKept)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_VisibleSkillsAlone(benchmark::State& state) {
     Library& lib = library(state);

@@ -9,7 +9,9 @@
 #include "codecs/file_records.hpp"
 #include "commands/page_paths.hpp"
 #include "commands/texts.hpp"
+#include "library/kept.hpp"
 #include "ostrel-core/model_json/skill.hpp"
+#include "ostrel-core/support/memory.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/skill_validation.hpp"
 #include "ostrel-engine/flow.hpp"
@@ -195,8 +197,15 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         return out.good();
     };
-    auto written = storage::stream_execution_events(*take_lock(*state.storage), format, sink);
+    // On the reading connection: the short calls go on while a long log is written.
+    auto written = [&]() -> storage::StorageResult<std::optional<std::uint64_t>> {
+        library::Reader reader(state);
+        OSTREL_TRY(db, reader.db());
+        return storage::stream_execution_events(*db, format, sink);
+    }();
     out.close();
+    // The rows and pieces passed through the heap; what the allocator kept of them goes back.
+    core::release_free_memory();
     std::error_code error;
     if (written && *written && !out.fail()) {
         fs::rename(partial, file, error);

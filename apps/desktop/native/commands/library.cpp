@@ -8,6 +8,7 @@
 #include "codecs/library_records.hpp"
 #include "codecs/reservation_records.hpp"
 #include "library/button_details.hpp"
+#include "library/kept.hpp"
 #include "library/saves.hpp"
 #include "library/skills.hpp"
 #include "library/visible.hpp"
@@ -31,7 +32,9 @@ constexpr auto kRenameSkillArgs = arguments<RenameSkillArgs>(argument<&RenameSki
                                                              argument<&RenameSkillArgs::name>("name"));
 
 Answer<std::vector<storage::SkillSummary>> list_skills(const NoArguments&, CommandContext& context) {
-    return library::list_visible_skills(*take_lock(*context.state().storage), context.log());
+    auto listed = library::read_library_list(context.state(), context.log());
+    if (!listed) return std::unexpected(std::move(listed.error()));
+    return library::listed_summaries(**listed);
 }
 
 Answer<std::optional<core::Skill>> get_skill(const IdArgs& args, CommandContext& context) {
@@ -39,7 +42,7 @@ Answer<std::optional<core::Skill>> get_skill(const IdArgs& args, CommandContext&
 }
 
 Answer<std::uint64_t> count_hidden_buttons(const NoArguments&, CommandContext& context) {
-    return library::count_hidden_buttons(*context.app().state.storage, context.log());
+    return library::count_hidden_buttons(context.app().state, context.log());
 }
 
 Answer<core::Skill> duplicate_skill(const IdArgs& args, CommandContext& context) {
@@ -90,8 +93,8 @@ Answer<void> save_skill_setup(const SaveSkillSetupArgs& args, CommandContext& co
 // Whether the installed-app list is read is noted first; the listing does not wait for it.
 Answer<Startup> startup(const NoArguments&, CommandContext& context) {
     const bool apps_ready = context.state().installed_apps->get() != nullptr;
-    OSTREL_TRY(skills, library::list_visible_skills(*take_lock(*context.state().storage), context.log()));
-    return Startup{std::move(skills), apps_ready};
+    OSTREL_TRY(listed, library::read_library_list(context.state(), context.log()));
+    return Startup{library::listed_summaries(*listed), apps_ready};
 }
 
 // ---- Program reservations ----

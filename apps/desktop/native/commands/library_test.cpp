@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "commands/command_testing.hpp"
+#include "library/kept.hpp"
 #include "ostrel-core/json/value.hpp"
 #include "ostrel-core/json/writer.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/model_json/skill.hpp"
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/events.hpp"
 #include "ostrel-storage/skills.hpp"
 
@@ -132,6 +136,54 @@ TEST(ListSkills, OneUnreadableStoredSkillFailsTheListAndTheCount) {
     EXPECT_EQ(h.call("main", "list_skills"), refused(unreadable));
     EXPECT_EQ(h.call("main", "count_hidden_buttons"), refused(unreadable));
     EXPECT_EQ(h.call("main", "startup"), refused(unreadable));
+}
+
+TEST(ListSkills, TheKeptListFollowsEveryChangeOfTheFileWhoeverMadeIt) {
+    CommandHarness h;
+    store(h, 1, {core::testing::copy_text()});
+    ASSERT_EQ(listed_ids(h).front(), id_text(1));
+    auto first = library::read_library_list(*h.app.state, h.log);
+    auto again = library::read_library_list(*h.app.state, h.log);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->get(), again->get()) << "an unchanged file is not read again";
+
+    // A commit by another connection, as the bridge makes them.
+    {
+        auto other = storage::open_database(storage::database_path(h.app.data_folder));
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(storage::store_skill(*other, testing::numbered_skill(2, {core::testing::copy_text()})));
+    }
+    EXPECT_EQ(listed_ids(h).front(), id_text(2));
+
+    // A change on the program's own connection.
+    ASSERT_TRUE(take_lock(*h.app.state->storage)
+                    ->execute("UPDATE skills SET name = '새 이름' WHERE id = '" + id_text(1) + "'"));
+    const auto listed = h.call("main", "list_skills");
+    EXPECT_NE(listed.json.find("새 이름"), std::string::npos) << listed.json;
+
+    // A list read inside a transaction that is then rolled back is not kept.
+    {
+        auto db = take_lock(*h.app.state->storage);
+        auto tx = db->begin();
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(
+            storage::upsert_skill_rows(*tx, testing::numbered_skill(3, {core::testing::copy_text()})));
+        auto inside = library::kept_visible_skills(*h.app.state, *db, h.log);
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(core::to_string((*inside)->entries.front().summary.id), id_text(3));
+    }
+    const auto after = listed_ids(h);
+    EXPECT_EQ(std::count(after.begin(), after.end(), id_text(3)), 0);
+    EXPECT_EQ(after.front(), id_text(2));
+}
+
+TEST(ListSkills, TheLongReadsLeaveTheLibraryConnectionToTheShortCalls) {
+    CommandHarness h;
+    store(h, 1, {core::testing::copy_text()});
+    // While a list or an export holds the reading connection, a short call still answers.
+    library::Reader reading(*h.app.state);
+    EXPECT_EQ(h.call("main", "get_theme"), answered("null"));
+    EXPECT_EQ(h.call("main", "get_ui_locale"), answered(R"("ko")"));
 }
 
 TEST(Startup, AnswersTheLibraryListAndWhetherTheInstalledAppsWereRead) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "library/kept.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -35,18 +36,17 @@ std::optional<std::set<std::string>> installed_app_ids(const AppState& state) {
 
 }  // namespace
 
-std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(storage::Database& db,
-                                                                            const StartMethodsMap& starts,
-                                                                            LogSink& log) {
-    OSTREL_TRY(listed, list_visible_skills_whole(db, log));
+std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(
+    storage::Database& db, const std::vector<VisibleSkill>& listed, const StartMethodsMap& starts,
+    LogSink& log) {
     std::vector<ButtonDetailRow> rows;
     rows.reserve(listed.size());
-    for (VisibleSkill& entry : listed) {
+    for (const VisibleSkill& entry : listed) {
         OSTREL_TRY(target, target_of_skill(db, entry.skill, log));
         const core::Uuid& id = entry.summary.id;
         ButtonDetail detail{id, std::nullopt, shortcut_of(starts, id), std::nullopt};
         if (entry.skill.actions.size() == 1 && !core::skill_is_mode(entry.skill))
-            detail.action = std::move(entry.skill.actions.front());
+            detail.action = entry.skill.actions.front();
         rows.push_back({std::move(detail), std::move(target)});
     }
     return rows;
@@ -55,9 +55,13 @@ std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(stor
 std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log) {
     std::vector<ButtonDetailRow> rows;
     {
-        auto db = take_lock(*state.storage);
-        OSTREL_TRY(starts, runs::read_start_methods(*db, log));
-        OSTREL_TRY(collected, collect_button_details(*db, starts, log));
+        // All of it reads: on the reading connection, so the short calls do not wait for it.
+        Reader reader(state);
+        auto db = reader.db();
+        if (!db) return storage_failure(std::move(db.error()), log);
+        OSTREL_TRY(starts, runs::read_start_methods(**db, log));
+        OSTREL_TRY(listed, kept_visible_skills(state, **db, log));
+        OSTREL_TRY(collected, collect_button_details(**db, listed->entries, starts, log));
         rows = std::move(collected);
     }
 

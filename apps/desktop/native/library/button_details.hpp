@@ -13,6 +13,7 @@
 #include "codecs/start_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "library/target_check.hpp"
+#include "library/visible.hpp"
 #include "ostrel-storage/database.hpp"
 
 namespace ostrel::desktop::library {
@@ -22,10 +23,10 @@ struct ButtonDetailRow {
     TargetToCheck target;
 };
 
-// One row per listed button, in list order; the caller holds "storage lock".
-std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(storage::Database& db,
-                                                                            const StartMethodsMap& starts,
-                                                                            LogSink& log);
+// One row per listed button, in list order; the caller holds the lock of `db`.
+std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(
+    storage::Database& db, const std::vector<VisibleSkill>& listed, const StartMethodsMap& starts,
+    LogSink& log);
 
 // The details of every listed button, in list order.
 std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log);

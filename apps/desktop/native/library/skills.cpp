@@ -2,6 +2,7 @@
 
 #include "codecs/mode_records.hpp"
 #include "library/events.hpp"
+#include "library/kept.hpp"
 #include "library/texts.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/json/document.hpp"
@@ -48,9 +49,11 @@ std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<sto
     return resolve_skill(*take_lock(storage), skill_id, log);
 }
 
-std::expected<std::uint64_t, UiError> count_hidden_buttons(core::NamedLock<storage::Database>& storage,
-                                                           LogSink& log) {
-    OSTREL_TRY(hidden, collect_hidden_skill_ids(*take_lock(storage), log));
+std::expected<std::uint64_t, UiError> count_hidden_buttons(AppState& state, LogSink& log) {
+    Reader reader(state);
+    auto db = reader.db();
+    if (!db) return storage_failure(std::move(db.error()), log);
+    OSTREL_TRY(hidden, collect_hidden_skill_ids(**db, log));
     return hidden.size();
 }
 

@@ -22,9 +22,8 @@ namespace ostrel::desktop::library {
 std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<storage::Database>& storage,
                                                              std::string_view id, LogSink& log);
 
-// How many stored skills the library keeps but does not list.
-std::expected<std::uint64_t, UiError> count_hidden_buttons(core::NamedLock<storage::Database>& storage,
-                                                           LogSink& log);
+// How many stored skills the library keeps but does not list, read on the state's reading connection.
+std::expected<std::uint64_t, UiError> count_hidden_buttons(AppState& state, LogSink& log);
 
 // Stores a copy of the stored skill (templates are not copied here) under a new id, named with " 사본"
 // after the name, and records "skill_created"; after a failed record the copy stays stored. Nothing
