@@ -1,9 +1,10 @@
 // The desktop program from its start to its ready line ("ready …" on standard output, after the
 // setup routine), on an empty library and on one of 500 skills, and its resident memory once idle;
 // beside the sqlite3 tool doing the least of the same work: starting, opening that library and reading
-// its skills' names. `sqlite3_ratio` is the program's start over the tool's run (how many tool runs one
-// start costs); `rss_kib` is the program's resident memory once a page's call has gone through its
-// main thread, `sqlite3_rss_kib` the tool's, idle with the same library open.
+// its skills' names, one tool run before each start. `sqlite3_ratio` is the median start over the
+// median tool run (how many tool runs one start costs); `rss_kib` is the program's resident memory once a
+// page's call has gone through its main thread, `sqlite3_rss_kib` the tool's, idle with the same library
+// open.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -190,20 +192,26 @@ long tool_idle_kib(const Library& lib) {
     return kib;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void BM_StartToReady(benchmark::State& state) {
     const Library& lib = library(static_cast<int>(state.range(0)));
     // The first start makes the library's first-run choices; the measured ones open a library in use.
     start_program(lib).child.end(SIGTERM);
-    double tool = 0;
-    constexpr int kToolRuns = 10;
-    for (int i = 0; i < kToolRuns; ++i) tool += tool_read_seconds(lib) / kToolRuns;
 
+    // Each round runs the tool, then starts the program, so both meet the machine in the same state; the
+    // ratio is of the medians, which a round disturbed by other work moves little.
+    std::vector<double> tool;
+    std::vector<double> ours;
     double rss = 0;
-    double ours = 0;
     for (auto _ : state) {
+        tool.push_back(tool_read_seconds(lib));
         Start start = start_program(lib);
         state.SetIterationTime(start.seconds);
-        ours += start.seconds;
+        ours.push_back(start.seconds);
         {
             // Idle: a page's call has gone through the main thread after setup.
             ostrel::desktop::shell::PageChannel page(start.port, "bar", start.token);
@@ -213,10 +221,12 @@ void BM_StartToReady(benchmark::State& state) {
         if (start.child.end(SIGTERM) != 0) state.SkipWithError("the program did not end cleanly");
     }
     const double iterations = static_cast<double>(state.iterations());
+    const double tool_median = median(tool);
     state.counters["rss_kib"] = rss / iterations;
     state.counters["sqlite3_rss_kib"] = static_cast<double>(tool_idle_kib(lib));
-    state.counters["sqlite3_ms"] = tool * 1e3;
-    state.counters["sqlite3_ratio"] = tool > 0 ? ours / iterations / tool : 0;
+    state.counters["ms_median"] = median(ours) * 1e3;
+    state.counters["sqlite3_ms"] = tool_median * 1e3;
+    state.counters["sqlite3_ratio"] = tool_median > 0 ? median(ours) / tool_median : 0;
 }
 
 }  // namespace

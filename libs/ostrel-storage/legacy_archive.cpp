@@ -32,27 +32,59 @@ std::optional<core::Skill> converted_legacy_setup(const core::Skill& skill) {
     return converted;
 }
 
-StorageResult<void> migrate_legacy_compose_skills(Database& db) {
-    OSTREL_TRY(summaries, load_skill_summaries(db));
-    // Everything is read before the transaction begins, so a skill that does not load writes nothing.
-    std::vector<core::Skill> candidates;
-    for (const SkillSummary& summary : summaries) {
-        if (summary.kind != core::SkillKind::Mode) continue;
-        OSTREL_TRY(skill, load_skill(db, summary.id));
-        if (skill) candidates.push_back(std::move(*skill));
+namespace {
+
+struct Conversion {
+    core::Skill legacy;
+    core::Skill converted;
+};
+
+// The skills to convert, read from one state of the file at once: the library's rows are read in
+// one pass, and each mode is judged as load_skill gives it. The summary query runs only where a row
+// did not read back, and its error, when it has one, is the one reported, as when it ran first.
+StorageResult<std::vector<Conversion>> read_conversions(Database& db) {
+    std::optional<Transaction> read;
+    if (!db.in_transaction()) {
+        OSTREL_TRY(begun, db.begin());
+        read.emplace(std::move(begun));
     }
+    auto stored = StoredSkills::read(db);
+    std::optional<std::vector<SkillSummary>> summaries;
+    if (stored) summaries = stored->take_summaries();
+    if (!summaries) {
+        OSTREL_TRY(loaded, load_skill_summaries(db));
+        summaries = std::move(loaded);
+    }
+    if (!stored) return std::unexpected(std::move(stored.error()));
+    std::vector<Conversion> conversions;
+    for (const SkillSummary& summary : *summaries) {
+        if (summary.kind != core::SkillKind::Mode) continue;
+        OSTREL_TRY(skill, stored->find(summary.id));
+        if (!skill) continue;
+        if (auto converted = converted_legacy_setup(*skill))
+            conversions.push_back({*skill, std::move(*converted)});
+    }
+    if (read) OSTREL_TRY_VOID(read->commit());
+    return conversions;
+}
+
+}  // namespace
+
+StorageResult<void> migrate_legacy_compose_skills(Database& db) {
+    // Everything is read before the transaction begins, so a skill that does not load writes nothing.
+    OSTREL_TRY(conversions, read_conversions(db));
+    // A library with nothing of the older shape, as at nearly every start, writes nothing at all.
+    if (conversions.empty()) return {};
 
     OSTREL_TRY(tx, db.begin());
     OSTREL_TRY(archive, db.prepare("INSERT OR IGNORE INTO legacy_skill_archive VALUES (?1, ?2, ?3)"));
-    for (const core::Skill& skill : candidates) {
-        auto converted = converted_legacy_setup(skill);
-        if (!converted) continue;
+    for (const Conversion& conversion : conversions) {
         archive.reset();
-        archive.bind(1, core::to_string(skill.id))
-            .bind(2, write_skill_compact_json(skill))
+        archive.bind(1, core::to_string(conversion.legacy.id))
+            .bind(2, write_skill_compact_json(conversion.legacy))
             .bind(3, db.now_unix_ms());
         OSTREL_TRY_VOID(archive.run());
-        OSTREL_TRY_VOID(upsert_skill_rows(tx, *converted));
+        OSTREL_TRY_VOID(upsert_skill_rows(tx, conversion.converted));
     }
     return tx.commit();
 }

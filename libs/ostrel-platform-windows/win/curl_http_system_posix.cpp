@@ -1,10 +1,12 @@
 #include "ostrel-platform-windows/win/curl_http_system.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ostrel-core/support/try.hpp"
@@ -12,6 +14,70 @@
 
 namespace ostrel::platform::win {
 namespace {
+
+// Each function libcurl is asked for, named without its "curl_" prefix.
+#define OSTREL_CURL_FUNCTIONS(X) \
+    X(global_init)               \
+    X(easy_init)                 \
+    X(easy_cleanup)              \
+    X(easy_setopt)               \
+    X(easy_getinfo)              \
+    X(easy_pause)                \
+    X(easy_strerror)             \
+    X(multi_init)                \
+    X(multi_cleanup)             \
+    X(multi_add_handle)          \
+    X(multi_remove_handle)       \
+    X(multi_perform)             \
+    X(multi_info_read)           \
+    X(multi_poll)                \
+    X(multi_strerror)
+
+// libcurl's functions, loaded at the first request rather than linked: libcurl and the TLS, Kerberos
+// and LDAP libraries behind it are most of what the dynamic loader would do at every start, and only a
+// site icon's download needs them.
+struct CurlApi {
+#define OSTREL_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    OSTREL_CURL_FUNCTIONS(OSTREL_CURL_MEMBER)
+#undef OSTREL_CURL_MEMBER
+};
+
+struct LoadedCurl {
+    CurlApi api;
+    std::string error;  // why it could not be loaded; empty once loaded
+};
+
+const LoadedCurl& loaded_curl() {
+    static const LoadedCurl loaded = [] {
+        LoadedCurl result;
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            result.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown error");
+            return result;
+        }
+        // Kept loaded for the rest of the program.
+        CurlApi& api = result.api;
+        bool complete = true;
+        const auto load = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            complete = complete && function != nullptr;
+        };
+#define OSTREL_CURL_LOAD(name) load(api.name, "curl_" #name);
+        OSTREL_CURL_FUNCTIONS(OSTREL_CURL_LOAD)
+#undef OSTREL_CURL_LOAD
+        if (!complete) {
+            result.error = "libcurl could not be loaded: a function is missing";
+            return result;
+        }
+        api.global_init(CURL_GLOBAL_DEFAULT);
+        return result;
+    }();
+    return loaded;
+}
+
+// Called only once open() has found the library loaded.
+const CurlApi& curl() { return loaded_curl().api; }
 
 // WinHTTP's default policy: at most 10 redirects in a row, none from https to http.
 constexpr int kMostRedirects = 10;
@@ -39,7 +105,7 @@ std::string message_of(CURLcode code, const char* detail) {
         default:
             break;
     }
-    std::string text = curl_easy_strerror(code);
+    std::string text = curl().easy_strerror(code);
     if (detail && *detail) text += std::string(": ") + detail;
     return text;
 }
@@ -57,14 +123,14 @@ public:
         : url_(std::move(url)), user_agent_(std::move(user_agent)), timeouts_(timeouts) {}
 
     ~CurlRequest() override {
-        if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_ && easy_ && added_) curl().multi_remove_handle(multi_, easy_);
+        if (easy_) curl().easy_cleanup(easy_);
+        if (multi_) curl().multi_cleanup(multi_);
     }
 
     std::expected<void, HttpError> send() override {
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
+        multi_ = curl().multi_init();
+        easy_ = curl().easy_init();
         if (!multi_ || !easy_) return std::unexpected(std::string("Not enough memory"));
         return start(url_);
     }
@@ -79,8 +145,8 @@ public:
                     std::string("The server returned an invalid or unrecognized response"));
             const long status = status_now();
             char* next = nullptr;
-            if (!is_redirect(status) || curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
-                !next)
+            if (!is_redirect(status) ||
+                curl().easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
                 return {};
             const std::string target = next;
             const bool http = target.starts_with("http://");
@@ -100,7 +166,7 @@ public:
         while (pending_.size() == taken_ && !done_) {
             if (paused_) {
                 paused_ = false;
-                curl_easy_pause(easy_, CURLPAUSE_CONT);
+                curl().easy_pause(easy_, CURLPAUSE_CONT);
                 continue;
             }
             OSTREL_TRY_VOID(drive([this] { return body_waiting(); }));
@@ -124,7 +190,7 @@ public:
 private:
     std::expected<void, HttpError> start(const std::string& url) {
         if (added_) {
-            curl_multi_remove_handle(multi_, easy_);
+            curl().multi_remove_handle(multi_, easy_);
             added_ = false;
         }
         url_ = url;
@@ -140,21 +206,21 @@ private:
         const auto ms = [](std::chrono::milliseconds d) { return static_cast<long>(d.count()); };
         const long stall_seconds = std::max<long>(
             1, static_cast<long>((std::max(timeouts_.send, timeouts_.receive).count() + 999) / 1000));
-        curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy_, CURLOPT_USERAGENT, user_agent_.c_str());
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, ms(timeouts_.resolve) + ms(timeouts_.connect));
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stall_seconds);
-        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
-        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlRequest::on_header);
-        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::on_body);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+        curl().easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+        curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy_, CURLOPT_USERAGENT, user_agent_.c_str());
+        curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, ms(timeouts_.resolve) + ms(timeouts_.connect));
+        curl().easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl().easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stall_seconds);
+        curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
+        curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlRequest::on_header);
+        curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::on_body);
+        curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        if (curl().multi_add_handle(multi_, easy_) != CURLM_OK)
             return std::unexpected(std::string("Not enough memory"));
         added_ = true;
         return {};
@@ -162,7 +228,7 @@ private:
 
     long status_now() const {
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         return status;
     }
 
@@ -171,15 +237,15 @@ private:
     template <class Ready>
     std::expected<void, HttpError> drive(Ready ready) {
         int running = 0;
-        if (CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK)
-            return std::unexpected(std::string(curl_multi_strerror(code)));
+        if (CURLMcode code = curl().multi_perform(multi_, &running); code != CURLM_OK)
+            return std::unexpected(std::string(curl().multi_strerror(code)));
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left))
+        while (CURLMsg* message = curl().multi_info_read(multi_, &left))
             if (message->msg == CURLMSG_DONE) {
                 done_ = true;
                 result_ = message->data.result;
             }
-        if (!done_ && !ready()) curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+        if (!done_ && !ready()) curl().multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
         return {};
     }
     bool body_waiting() const { return pending_.size() > taken_; }
@@ -195,7 +261,7 @@ private:
                 char* next = nullptr;
                 self->discarding_ =
                     is_redirect(status) &&
-                    curl_easy_getinfo(self->easy_, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next;
+                    curl().easy_getinfo(self->easy_, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next;
             }
         }
         return n;
@@ -282,13 +348,11 @@ private:
 
 }  // namespace
 
-CurlHttpSystem::CurlHttpSystem() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpSystem::CurlHttpSystem() = default;
 
 std::expected<std::unique_ptr<HttpSession>, HttpError> CurlHttpSystem::open(std::u16string_view user_agent,
                                                                             HttpProxy) const {
+    if (const LoadedCurl& loaded = loaded_curl(); !loaded.error.empty()) return std::unexpected(loaded.error);
     // libcurl takes the proxy the environment names, as WinHTTP takes the system's.
     return std::make_unique<CurlSession>(from_utf16(user_agent));
 }

@@ -15,6 +15,7 @@
 #include "app/whats_new.hpp"
 #include "app/window_events.hpp"
 #include "config/app_context.hpp"
+#include "ostrel-core/support/memory.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-storage/data_folder.hpp"
@@ -143,6 +144,7 @@ int run_app(const RunOptions& options) {
     const std::vector<std::string>& args = options.args;
     // A page or script that goes away must not end the program through a write to it.
     ignore_broken_pipes();
+    core::use_few_heap_arenas();
 
     if (!webview2_present(platform, args)) return kExitNormal;
 

@@ -18,8 +18,9 @@ std::optional<std::filesystem::path> own_executable_file();
 // ANSI code page, so there they are read again from the wide command line; elsewhere they are `argv`.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
-// Runs `job` on a thread of its own with a stack of `stack_bytes`, named `name` where the system names
-// threads, and waits for it; false when no such thread could be started (and `job` never ran).
+// Runs `job` on a stack of at least `stack_bytes` and waits for it: the calling thread's where the system
+// tells it is that large, else a thread of its own named `name` where the system names threads; false
+// when no such thread could be started (and `job` never ran).
 bool run_on_large_stack(std::size_t stack_bytes, std::string_view name, const std::function<void()>& job);
 
 // A write to a pipe or socket whose reader went away fails with an error rather than ending the

@@ -37,7 +37,23 @@ std::optional<std::filesystem::path> own_executable_file() {
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
+// The stack of the calling thread (the main thread's grows to the stack limit), when it is known.
+std::optional<std::size_t> own_stack_bytes() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return std::nullopt;
+    std::size_t bytes = 0;
+    const bool known = pthread_attr_getstacksize(&attributes, &bytes) == 0;
+    pthread_attr_destroy(&attributes);
+    return known ? std::optional(bytes) : std::nullopt;
+}
+
 bool run_on_large_stack(std::size_t stack_bytes, std::string_view name, const std::function<void()>& job) {
+    // A thread only where this one's stack could be too small: starting one and waiting for it is a
+    // good part of a start on a busy machine.
+    if (own_stack_bytes().value_or(0) >= stack_bytes) {
+        job();
+        return true;
+    }
     ThreadJob thread_job{&job, std::string(name)};
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;
