@@ -60,10 +60,12 @@ format-check: deps
 contract: build
 	@scripts/contract update build/$(PRESET)/contract
 
-# Only the program and its pages: a first run need not wait for every test program.
+# Only the program and its pages: a first run need not wait for every test program. The moment make
+# began goes along, so the run can say how long a first run took to its home window.
+run: RUN_BEGAN := $(shell date +%s.%N)
 run: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target ostrel-desktop ostrel-desktop-test
-	@scripts/run-desktop build/$(PRESET)
+	@OSTREL_RUN_BEGAN=$(RUN_BEGAN) scripts/run-desktop build/$(PRESET)
 
 bench:
 	@scripts/install-deps bench
