@@ -39,9 +39,9 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     // The font is served as its own file, never inlined as a data URL.
     assetsInlineLimit: 0,
-    // The pages load from the program's embedded table over loopback, not over a network, so the one
-    // main chunk (about 630 kB) costs no download; `make bench` watches the first render instead. The
-    // limit sits above today's chunk, so real growth past it still warns.
+    // The pages load from the program's embedded table over loopback, not over a network, so a window's
+    // chunk costs no download; `make bench` watches the first render instead. The limit sits above
+    // today's largest chunk, so real growth past it still warns.
     chunkSizeWarningLimit: 800,
   },
   server: { port: 1420, strictPort: true },

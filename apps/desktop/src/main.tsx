@@ -1,6 +1,7 @@
 // The shared entry of every window. It prepares the document once, then mounts the root that the
 // window's label asks for: the quick-access bar for `bar`, the pad for `panel` and `popup`, and the
-// home for every other label.
+// home for every other label. Each root is a chunk of its own, loaded while the display language is
+// asked for, so a window loads the code of its own page only.
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/classes.css';
@@ -18,10 +19,8 @@ import './styles/functions.css';
 import './styles/browser.css';
 import './lib/transport/web-socket';
 
+import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
-import { Pad } from './Pad';
-import { Pill } from './Pill';
 import { reportFailure } from './lib/failure';
 import { initializeLocale, t } from './lib/i18n';
 import { installMotionTokens } from './lib/motion';
@@ -35,9 +34,16 @@ function isEditable(target: EventTarget | null): boolean {
   return target instanceof HTMLElement && target.isContentEditable;
 }
 
-function rootFor(label: string) {
-  if (label === 'bar') return <Pill />;
-  if (label === 'panel' || label === 'popup') return <Pad />;
+async function rootFor(label: string): Promise<ReactElement> {
+  if (label === 'bar') {
+    const { Pill } = await import('./Pill');
+    return <Pill />;
+  }
+  if (label === 'panel' || label === 'popup') {
+    const { Pad } = await import('./Pad');
+    return <Pad />;
+  }
+  const { App } = await import('./App');
   return <App />;
 }
 
@@ -69,6 +75,10 @@ async function start(): Promise<void> {
     if (!isEditable(event.target)) event.preventDefault();
   });
 
+  const label = currentLabel();
+  const rootElement = rootFor(label);
+  // A failed load is reported once, where it is awaited below.
+  rootElement.catch(() => undefined);
   const stopLocale = await initializeLocale();
   window.addEventListener('pagehide', (event) => {
     if (!event.persisted) stopLocale();
@@ -80,10 +90,10 @@ async function start(): Promise<void> {
     reportFailure(preparing, new Error('mount target #app is missing from index.html'));
     return;
   }
-  const label = currentLabel();
   root.dataset.window = label;
   try {
-    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(rootFor(label));
+    const element = await rootElement;
+    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(element);
   } catch (error) {
     reportFailure(preparing, error);
   }
