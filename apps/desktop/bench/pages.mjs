@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// The page benchmark: the size of the page build (raw, gzip and Brotli, source maps left out) and the
-// time to first render of the home window in headless Chromium, each beside a bare React page built
-// the same way. Run by scripts/run-benchmarks; never a test.
+// The page benchmark: the size of the page build (raw, gzip and Brotli, source maps left out), the code
+// the home window fetches as it opens, and the time to first render of the home window in headless
+// Chromium, each beside a bare React page built the same way. Run by scripts/run-benchmarks; never a test.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative, resolve } from 'node:path';
@@ -39,13 +39,37 @@ function sizes(dir) {
 const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// The code files (html, js, css) a window fetched, by their paths under the build's root.
+function fetchedCode(page) {
+  const paths = new Set();
+  page.on('request', (request) => {
+    const path = new URL(request.url()).pathname;
+    if (/\.(js|css|html)$/.test(path) || path === '/') paths.add(path === '/' ? '/index.html' : path);
+  });
+  return paths;
+}
+
+// The Brotli bytes of the files a window fetched.
+function brotliOf(dir, paths) {
+  let bytes = 0;
+  for (const path of paths) {
+    const file = join(dir, path);
+    if (!statSync(file, { throwIfNoEntry: false })?.isFile()) continue;
+    bytes += brotliCompressSync(readFileSync(file), { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  }
+  return bytes;
+}
+
 // Milliseconds from the start of navigation to the first contentful paint and to the moment the
-// home page's element is in the document, on a fresh page with the HTTP cache off.
+// home page's element is in the document, on a fresh page with the HTTP cache off; and the code the
+// first load fetched.
 async function firstRender(context, url) {
   const fcp = [];
   const mounted = [];
+  let fetched = new Set();
   for (let i = 0; i < RUNS; i++) {
     const page = await context.newPage();
+    if (i === 0) fetched = fetchedCode(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     await page.addInitScript(() => {
@@ -67,7 +91,7 @@ async function firstRender(context, url) {
     mounted.push(mark);
     await page.close();
   }
-  return { fcp: median(fcp), mounted: median(mounted) };
+  return { fcp: median(fcp), mounted: median(mounted), fetched };
 }
 
 const bareOut = mkdtempSync(join(tmpdir(), 'ostrel-bare-'));
@@ -90,27 +114,56 @@ line('pages, code (html, js, css)', ours.code);
 line('bare React page, all files', bare.total);
 console.log(`pages code / bare page, Brotli: ${(ours.code[2] / bare.code[2]).toFixed(2)}x`);
 
+// A library of 500 saved skills, as the program lists it.
+const skills = Array.from({ length: 500 }, (_, n) => ({
+  id: `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`,
+  name: `Start of the day ${n}`,
+  icon: { kind: 'builtin', value: 'play' },
+  action_count: 1,
+  kind: 'skill',
+  created_at: 1_700_000_000_000 + n,
+  updated_at: 1_700_000_000_000 + n,
+  wants_document: false,
+  is_schedule: false,
+}));
+const libraryCommands = {
+  startup: () => ({ skills, apps_ready: true }),
+  list_skills: () => skills,
+  list_button_details: () => [],
+};
+
 const browser = await launchBrowser();
 const pagesHost = await startStandInHost({ root: DIST });
+const fullHost = await startStandInHost({ root: DIST, commands: libraryCommands });
 const bareHost = await startStandInHost({ root: bareOut });
 try {
   const pages = await firstRender(browser.context, pagesHost.url('main'));
+  const full = await firstRender(browser.context, fullHost.url('main'));
   const reference = await firstRender(browser.context, bareHost.url('main'));
   console.log(`== time to first render of the home window, median of ${RUNS} loads (loopback, cache off)`);
   console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
   console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
+  console.log(`home window with 500 skills: first contentful paint ${full.fcp.toFixed(1)} ms, home mounted ${full.mounted.toFixed(1)} ms`);
   console.log(`home window / bare page, first contentful paint: ${(pages.fcp / reference.fcp).toFixed(2)}x`);
+  console.log(`with 500 skills / bare page, first contentful paint: ${(full.fcp / reference.fcp).toFixed(2)}x`);
+  const homeCode = brotliOf(DIST, pages.fetched);
+  const bareCode = brotliOf(bareOut, reference.fetched);
+  console.log(`code the home window loads, Brotli: ${kb(homeCode)} (${[...pages.fetched].join(', ')})`);
+  console.log(`home window's code / bare page's, Brotli: ${(homeCode / bareCode).toFixed(2)}x`);
   // For the closing table of scripts/run-benchmarks, in the shape of a benchmark program's results.
   if (process.env.OSTREL_BENCH_OUT) {
     const entry = (run_name, fields) => ({ run_name, run_type: 'iteration', ...fields });
     const benchmarks = [
       entry('code_brotli', { kib: ours.code[2] / 1024, bare_kib: bare.code[2] / 1024 }),
+      entry('home_code_brotli', { kib: homeCode / 1024, bare_kib: bareCode / 1024 }),
       entry('first_contentful_paint', { ms: pages.fcp, bare_ms: reference.fcp }),
+      entry('first_contentful_paint_500_skills', { ms: full.fcp, bare_ms: reference.fcp }),
     ];
     writeFileSync(process.env.OSTREL_BENCH_OUT, JSON.stringify({ benchmarks }));
   }
 } finally {
   await pagesHost.close();
+  await fullHost.close();
   await bareHost.close();
   await browser.close();
   rmSync(bareOut, { recursive: true, force: true });
