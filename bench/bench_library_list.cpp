@@ -4,9 +4,9 @@
 // where it hands out the list it kept; beside the visibility rule alone (the summaries and every stored skill
 // read and judged) and the storage's summary query alone, in the same run on the same file. `per_skill_us` is
 // the time per listed skill. Each of the first two also runs the summary query after every round and reports
-// `summary_ratio`, its time over the query's in those interleaved rounds, which a machine busy with
-// other work skews far less than two figures taken at different moments; the entry's own time is
-// its rounds alone.
+// `summary_ratio`, its processor time (every thread's: the command runs on the pool) over the query's
+// in those interleaved rounds, which a machine busy with other work skews far less than two figures
+// taken at different moments; the entry's own time is its rounds alone, in wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +23,7 @@
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "thread_time.hpp"
 
 namespace {
 
@@ -87,13 +88,16 @@ struct Interleaved {
 
     template <class Round>
     void round(benchmark::State& state, Library& lib, Round&& ours_round) {
-        const auto start = std::chrono::steady_clock::now();
+        using ostrel::bench::process_time;
+        const auto wall = std::chrono::steady_clock::now();
+        const auto start = process_time();
         ours_round();
-        const auto middle = std::chrono::steady_clock::now();
+        const auto middle = process_time();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
         load_summaries(lib, skill_count(state));
         ours += middle - start;
-        query += std::chrono::steady_clock::now() - middle;
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        query += process_time() - middle;
     }
     void report(benchmark::State& state) const {
         if (query.count() > 0)

@@ -14,4 +14,12 @@ inline std::chrono::nanoseconds thread_time() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+// The processor time of every thread of this program, for work one thread hands to others (a command
+// the dispatcher runs on its pool) while the others stand idle.
+inline std::chrono::nanoseconds process_time() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 }  // namespace ostrel::bench
