@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Writes src/lib/icon-paths.ts: the drawings the pages take from the Lucide icon set (ISC licence),
+// Writes src/shared/ui/icon-paths.ts: the drawings the pages take from the Lucide icon set (ISC licence),
 // each as a list of SVG path strings on the 24 x 24 view box. Lucide draws some shapes as circles,
 // rects, lines and polylines; they are turned into paths here so that every icon is drawn one way.
 // Run it after changing the table below; its output is committed.
@@ -143,4 +143,4 @@ for (const [ours, theirs] of Object.entries(table)) {
   lines.push(`  ${/^[a-zA-Z]+$/.test(ours) ? ours : JSON.stringify(ours)}: [`, ...paths, '  ],');
 }
 lines.push('} as const satisfies Record<string, readonly string[]>;', '');
-writeFileSync(new URL('../src/lib/icon-paths.ts', import.meta.url), lines.join('\n'));
+writeFileSync(new URL('../src/shared/ui/icon-paths.ts', import.meta.url), lines.join('\n'));

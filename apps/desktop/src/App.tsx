@@ -3,12 +3,12 @@
 // of page goes through one step, `navigate`, which lets an open shelf or the home page finish first.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { Home, type HomeHandle } from './components/Home';
-import { Settings } from './components/Settings';
-import { TabShelf, type TabShelfHandle } from './components/TabShelf';
-import { api } from './lib/api';
-import { startThemeStore } from './lib/theme';
-import { listen, type Unlisten } from './lib/transport';
+import { Home, type HomeHandle } from './home/Home';
+import { Settings } from './settings/Settings';
+import { TabShelf, type TabShelfHandle } from './shelf/TabShelf';
+import { api } from './shared/api';
+import { startThemeStore } from './shared/theme';
+import { listen, type Unlisten } from './shared/transport';
 import {
   EVENT_OPEN_CREATE,
   EVENT_OPEN_EDITOR,
@@ -16,7 +16,7 @@ import {
   EVENT_OPEN_PAD_EDITOR,
   EVENT_OPEN_SETTINGS,
   type MainIntent,
-} from './lib/types';
+} from './shared/types';
 
 export const EVENT_OPEN_QUICKBAR = 'ostrel://open-quickbar';
 export const EVENT_MAIN_CLOSE_REQUESTED = 'ostrel://main-close-requested';

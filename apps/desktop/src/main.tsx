@@ -17,14 +17,14 @@ import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';
 import './styles/browser.css';
-import './lib/transport/web-socket';
+import './shared/transport/web-socket';
 
 import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { reportFailure } from './lib/failure';
-import { initializeLocale, t } from './lib/i18n';
-import { installMotionTokens } from './lib/motion';
-import { currentLabel } from './lib/transport';
+import { reportFailure } from './shared/failure';
+import { initializeLocale, t } from './shared/text/i18n';
+import { installMotionTokens } from './shared/ui/motion';
+import { currentLabel } from './shared/transport';
 
 const MODIFIER_KEYS = new Set(['Control', 'Shift', 'Alt', 'Meta']);
 
@@ -36,11 +36,11 @@ function isEditable(target: EventTarget | null): boolean {
 
 async function rootFor(label: string): Promise<ReactElement> {
   if (label === 'bar') {
-    const { Pill } = await import('./Pill');
+    const { Pill } = await import('./bar/Pill');
     return <Pill />;
   }
   if (label === 'panel' || label === 'popup') {
-    const { Pad } = await import('./Pad');
+    const { Pad } = await import('./pad/Pad');
     return <Pad />;
   }
   const { App } = await import('./App');

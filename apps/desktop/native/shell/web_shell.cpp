@@ -1,6 +1,6 @@
 // The loopback shell's transport: HTTP and WebSocket on 127.0.0.1 (Boost.Beast over Asio).
 //
-// The wire contract between this server and the pages' transport (apps/desktop/src/lib/transport):
+// The wire contract between this server and the pages' transport (apps/desktop/src/shared/transport):
 //
 // Addresses and the token
 // - The server binds 127.0.0.1 on a free port (PORT) unless one is given, and makes a random token

@@ -12,7 +12,7 @@
 //                         the engine's platform error texts by kind, its operation names and the
 //                         names of the run inputs its sentences carry
 //
-// The pages' copies (apps/desktop/src/lib/generated, testdata/desktop/commands.txt) are committed; the
+// The pages' copies (apps/desktop/src/shared/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
 // Everything is written in a fixed order, so the same tables always give the same bytes.
 #include <algorithm>

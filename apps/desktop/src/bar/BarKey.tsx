@@ -1,16 +1,16 @@
 // One key of the bar's strip: a button of the person's (its face and a glance at its status), a
 // volume, mute or brightness key, or one of the home and settings tools.
 import type { WheelEvent as ReactWheelEvent } from 'react';
-import { ButtonFace } from '../components/ButtonFace';
-import { Icon } from '../components/Icon';
-import { StatusBadge } from '../components/StatusBadge';
-import type { ButtonStatus } from '../lib/button-status';
-import { t } from '../lib/i18n';
-import { skillIconPaths, UI_ICONS } from '../lib/icons';
-import type { PadAudio } from '../lib/pad-audio';
-import type { PadBrightness } from '../lib/pad-brightness';
-import type { PadItem } from '../lib/pad-layout';
-import type { ButtonAppearance, SkillSummary } from '../lib/types';
+import { ButtonFace } from '../shared/ui/ButtonFace';
+import { Icon } from '../shared/ui/Icon';
+import { StatusBadge } from '../shared/ui/StatusBadge';
+import type { ButtonStatus } from '../shared/run/button-status';
+import { t } from '../shared/text/i18n';
+import { skillIconPaths, UI_ICONS } from '../shared/ui/icons';
+import type { PadAudio } from '../pad/devices/audio';
+import type { PadBrightness } from '../pad/devices/brightness';
+import type { PadItem } from '../pad/layout';
+import type { ButtonAppearance, SkillSummary } from '../shared/types';
 
 // What every key of the strip shares: its place in the keyboard's roving order and its press.
 export interface KeyCommon {

@@ -2,11 +2,11 @@
 // and the list of outputs or monitors its device button opens.
 import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
-import { PadControl } from '../components/PadControl';
-import { PadMenus } from '../components/PadMenus';
-import { t } from '../lib/i18n';
-import type { PadAudio } from '../lib/pad-audio';
-import type { PadBrightness } from '../lib/pad-brightness';
+import { PadControl } from '../pad/PadControl';
+import { PadMenus } from '../pad/PadMenus';
+import { t } from '../shared/text/i18n';
+import type { PadAudio } from '../pad/devices/audio';
+import type { PadBrightness } from '../pad/devices/brightness';
 import type { BarPopupState } from './use-bar-popup';
 
 export const POPUP_WIDTH = 249;

@@ -2,8 +2,8 @@
 // that fell short or a tool that failed (with "Fix", "Try again" and "Retry restore" where they
 // apply), a finished run, or the step a run is at. Nothing when there is nothing to say.
 import type { ReactNode } from 'react';
-import { t } from '../lib/i18n';
-import { modeStore } from '../lib/store';
+import { t } from '../shared/text/i18n';
+import { modeStore } from '../shared/store';
 import type { BarWindow } from './use-bar-window';
 
 export function barNote(bar: BarWindow): ReactNode {

@@ -1,11 +1,11 @@
 // The bar window's geometry: the report bubble placed beside the island, and after every render, once
 // the fonts are in, the island's body and the box that takes the mouse told to the native side.
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
-import { api } from '../lib/api';
-import type { FloatingSurface } from '../lib/floating';
-import { boxOf, unionBox, type Box, type Point } from '../lib/menu-position';
-import { quickbarPopover } from '../lib/quickbar-position';
-import type { Edge } from '../lib/types';
+import { api } from '../shared/api';
+import type { FloatingSurface } from '../shared/floating';
+import { boxOf, unionBox, type Box, type Point } from '../shared/ui/menu-position';
+import { quickbarPopover } from './position';
+import type { Edge } from '../shared/types';
 
 export const BAR_WINDOW_WIDTH = 1200;
 export const BAR_WINDOW_HEIGHT = 900;

@@ -1,11 +1,11 @@
 // The popup of a volume or brightness key on the bar: which key holds it, where it is drawn beside
 // that key, its device list, and the device switch that list starts.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import type { DeviceInfo } from '../lib/flow';
-import type { PadAudio } from '../lib/pad-audio';
-import type { PadBrightness } from '../lib/pad-brightness';
-import { quickbarPopover } from '../lib/quickbar-position';
-import type { Edge } from '../lib/types';
+import type { DeviceInfo } from '../shared/flow';
+import type { PadAudio } from '../pad/devices/audio';
+import type { PadBrightness } from '../pad/devices/brightness';
+import { quickbarPopover } from './position';
+import type { Edge } from '../shared/types';
 
 export type Popup = { id: string; kind: 'volume' | 'brightness' } | null;
 

@@ -1,20 +1,20 @@
 // The bar window's long-lived models and what follows the program for it: made once for the window's
 // life, their callbacks reading the latest state through refs.
 import { useEffect, useMemo, useReducer, useRef, useState } from 'react';
-import type { QuickbarStripHandle } from '../components/QuickbarStrip';
-import { api, errorMessage } from '../lib/api';
-import { BarPresence } from '../lib/bar';
-import { buttonDisplayName } from '../lib/display-name';
-import { FloatingSurface } from '../lib/floating';
-import type { Box } from '../lib/menu-position';
-import { useModel } from '../lib/observable';
-import { PadSession } from '../lib/pad-session';
-import { QuickbarPreferences } from '../lib/quickbar-options';
-import { PadRun } from '../lib/run';
-import { runState } from '../lib/run-state';
-import { appearanceStore, deckStore, modeStore, skillStore, useStore } from '../lib/store';
-import { startThemeStore } from '../lib/theme';
-import { listen, type Unlisten } from '../lib/transport';
+import type { QuickbarStripHandle } from './QuickbarStrip';
+import { api, errorMessage } from '../shared/api';
+import { BarPresence } from './presence';
+import { buttonDisplayName } from '../shared/text/display-name';
+import { FloatingSurface } from '../shared/floating';
+import type { Box } from '../shared/ui/menu-position';
+import { useModel } from '../shared/observable';
+import { PadSession } from '../pad/session';
+import { QuickbarPreferences } from './options';
+import { PadRun } from '../shared/run/run';
+import { runState } from '../shared/run/state';
+import { appearanceStore, deckStore, modeStore, skillStore, useStore } from '../shared/store';
+import { startThemeStore } from '../shared/theme';
+import { listen, type Unlisten } from '../shared/transport';
 import {
   EVENT_ACTION_FINISHED,
   EVENT_ACTION_STARTED,
@@ -26,7 +26,7 @@ import {
   EVENT_START_ERROR,
   EVENT_SURFACE_DISMISS,
   type SkillSummary,
-} from '../lib/types';
+} from '../shared/types';
 
 export const EVENT_SHORTCUT_RUN_FAILED = 'ostrel://shortcut-run-failed';
 

@@ -1,12 +1,12 @@
 // The bar's volume and brightness keys read their devices at mount, when the keys change, and once
 // the device writes have settled.
 import { useEffect } from 'react';
-import type { PadAudio } from '../lib/pad-audio';
-import type { PadBrightness } from '../lib/pad-brightness';
-import { DEVICE_SETTLE_MS } from '../lib/pad-device-write';
-import type { PadItem } from '../lib/pad-layout';
-import { EVENT_DEVICE_CHANGED } from '../lib/pad-session';
-import { listen } from '../lib/transport';
+import type { PadAudio } from '../pad/devices/audio';
+import type { PadBrightness } from '../pad/devices/brightness';
+import { DEVICE_SETTLE_MS } from '../pad/devices/write';
+import type { PadItem } from '../pad/layout';
+import { EVENT_DEVICE_CHANGED } from '../pad/session';
+import { listen } from '../shared/transport';
 
 export function useDeviceRefresh(items: readonly PadItem[], audio: PadAudio, brightness: PadBrightness): void {
   const hasAudio = items.some((item) => item.control === 'volume' || item.control === 'mute');

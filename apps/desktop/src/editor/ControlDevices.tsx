@@ -1,9 +1,9 @@
 // The device a pad control follows (an output or a monitor, or whichever is the default), and for
 // brightness whether the monitors are adjusted together.
-import { Switch } from '../components/ds/Switch';
-import { shortDeviceName } from '../lib/display-name';
-import { t } from '../lib/i18n';
-import type { PadBrightness } from '../lib/pad-brightness';
+import { Switch } from '../shared/ui/ds/Switch';
+import { shortDeviceName } from '../shared/text/display-name';
+import { t } from '../shared/text/i18n';
+import type { PadBrightness } from '../pad/devices/brightness';
 
 export function DeviceChoice(props: {
   label: string;

@@ -1,12 +1,12 @@
 // The editor's footer: delete, the feedback line, trying the button (or stopping the try), and the
 // save button or, for a button that saves itself, how its saving stands.
 import type { ReactNode } from 'react';
-import { Icon } from '../components/Icon';
-import type { ButtonEditorModel } from '../lib/button-editor';
-import { skillFlow } from '../lib/copy';
-import { t } from '../lib/i18n';
-import { UI_ICONS } from '../lib/icons';
-import { runState } from '../lib/run-state';
+import { Icon } from '../shared/ui/Icon';
+import type { ButtonEditorModel } from './model';
+import { skillFlow } from '../shared/text/copy';
+import { t } from '../shared/text/i18n';
+import { UI_ICONS } from '../shared/ui/icons';
+import { runState } from '../shared/run/state';
 
 export function EditorFooter({ model }: { model: ButtonEditorModel }) {
   const saver = model.saver;

@@ -1,10 +1,10 @@
 // The editor's header: the page's title with "Close editor" where the editor sits in another page,
 // else the way back and the path to it.
-import { Icon } from '../components/Icon';
-import type { ButtonEditorModel } from '../lib/button-editor';
-import { skillFlow } from '../lib/copy';
-import { t } from '../lib/i18n';
-import { UI_ICONS } from '../lib/icons';
+import { Icon } from '../shared/ui/Icon';
+import type { ButtonEditorModel } from './model';
+import { skillFlow } from '../shared/text/copy';
+import { t } from '../shared/text/i18n';
+import { UI_ICONS } from '../shared/ui/icons';
 
 export function EditorHeader({ model, embedded }: { model: ButtonEditorModel; embedded: boolean }) {
   return (

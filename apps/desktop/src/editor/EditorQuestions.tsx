@@ -1,9 +1,9 @@
 // The editor's questions: before another function replaces the one set up, before leaving with
 // changes unsaved, and before deleting the button.
-import { Modal } from '../components/Modal';
-import type { ButtonEditorModel } from '../lib/button-editor';
-import { objectParticle, skillFlow } from '../lib/copy';
-import { t } from '../lib/i18n';
+import { Modal } from '../shared/ui/Modal';
+import type { ButtonEditorModel } from './model';
+import { objectParticle, skillFlow } from '../shared/text/copy';
+import { t } from '../shared/text/i18n';
 
 export function EditorQuestions({ model }: { model: ButtonEditorModel }) {
   const leave = model.leave ? model.leaveQuestion : null;

@@ -1,14 +1,14 @@
 // The home's side column: the bar's settings, or the edit panel with the function gallery, a
 // button's editor or a control's editor; a sheet over the stage where the window is narrow.
-import { ButtonEditor } from '../components/ButtonEditor';
-import { ControlEditor } from '../components/ControlEditor';
-import { ControlGallery } from '../components/ControlGallery';
-import { QuickbarOptions } from '../components/QuickbarOptions';
-import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../lib/gallery';
-import type { HomeStage } from '../lib/home-edit';
-import { GUIDE_DONE } from '../lib/home-guide';
-import { t } from '../lib/i18n';
-import type { PadItem } from '../lib/pad-layout';
+import { ButtonEditor } from '../editor/ButtonEditor';
+import { ControlEditor } from '../editor/ControlEditor';
+import { ControlGallery } from '../library/ControlGallery';
+import { QuickbarOptions } from '../bar/QuickbarOptions';
+import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../library/gallery';
+import type { HomeStage } from './edit';
+import { GUIDE_DONE } from './guide';
+import { t } from '../shared/text/i18n';
+import type { PadItem } from '../pad/layout';
 import type { HomeModels } from './use-home-models';
 
 const galleryCategory = (value: string | null): GalleryCategory | null =>

@@ -2,20 +2,20 @@
 // item and device menus, the first-run demonstration, the notice, and the library below it. Pressing
 // a key selects it for editing; nothing runs here.
 import type { KeyboardEvent, MouseEvent as ReactMouseEvent } from 'react';
-import { DragDropDemo } from '../components/DragDropDemo';
-import { BoardCell, itemName, type CellResize } from '../components/HomeBoardCells';
-import { Icon } from '../components/Icon';
-import { Library } from '../components/Library';
-import { cellStyle, PadGrid } from '../components/PadGrid';
-import { PadMenus, type PadMenu } from '../components/PadMenus';
-import type { DeviceInfo } from '../lib/flow';
-import { GUIDE_DONE } from '../lib/home-guide';
-import { t } from '../lib/i18n';
-import { skillIconPaths } from '../lib/icons';
-import { entryName } from '../lib/pad-arrange';
-import { controlIcon, stepPadCell, type PadItem } from '../lib/pad-layout';
-import { DEVICES_PREFIX } from '../lib/pad-menu';
-import type { AppearanceState, SkillState } from '../lib/store';
+import { DragDropDemo } from './DragDropDemo';
+import { BoardCell, itemName, type CellResize } from './HomeBoardCells';
+import { Icon } from '../shared/ui/Icon';
+import { Library } from '../library/Library';
+import { cellStyle, PadGrid } from '../pad/PadGrid';
+import { PadMenus, type PadMenu } from '../pad/PadMenus';
+import type { DeviceInfo } from '../shared/flow';
+import { GUIDE_DONE } from './guide';
+import { t } from '../shared/text/i18n';
+import { skillIconPaths } from '../shared/ui/icons';
+import { entryName } from './arrange';
+import { controlIcon, stepPadCell, type PadItem } from '../pad/layout';
+import { DEVICES_PREFIX } from '../pad/menu';
+import type { AppearanceState, SkillState } from '../shared/store';
 import type { BoardView } from './board-view';
 import { HomeNotice } from './HomeNotice';
 import type { HomeModels } from './use-home-models';

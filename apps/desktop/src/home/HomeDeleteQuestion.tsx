@@ -1,9 +1,9 @@
 // The question before a key leaves the pad, with what goes with it (its schedules or shortcuts).
-import { itemName } from '../components/HomeBoardCells';
-import { Modal } from '../components/Modal';
-import { t } from '../lib/i18n';
-import type { PadLook } from '../lib/pad-layout';
-import { padStore } from '../lib/pad-store';
+import { itemName } from './HomeBoardCells';
+import { Modal } from '../shared/ui/Modal';
+import { t } from '../shared/text/i18n';
+import type { PadLook } from '../pad/layout';
+import { padStore } from '../pad/store';
 import type { HomeModels } from './use-home-models';
 
 export function HomeDeleteQuestion({ home, look }: { home: HomeModels; look: PadLook | null | undefined }) {

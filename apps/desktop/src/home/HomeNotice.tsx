@@ -1,7 +1,7 @@
 // The notice under the board (or under the bar's preview): a failure, a refusal, or loading, with
 // "Fix", "Try again" and "Close" where they apply.
-import { t } from '../lib/i18n';
-import { padStore } from '../lib/pad-store';
+import { t } from '../shared/text/i18n';
+import { padStore } from '../pad/store';
 import type { HomeModels } from './use-home-models';
 
 export function HomeNotice({ home }: { home: HomeModels }) {

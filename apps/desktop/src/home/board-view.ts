@@ -1,9 +1,9 @@
 // What the home's board draws now: the saved keys, with a size preview, a drag's drop place or the
 // place held for a key whose editor is still open seated among them, packed into rows with the open
 // slots after them; and the look, with a control's draft over the saved one.
-import { NEW_KEY, PLACEHOLDER, placementSize } from '../lib/pad-arrange';
-import { addPadKey, openPadSlots, packPadItems, placePadKey, requiredPadRows, resizePadKey, seatPadItems, type PadCell } from '../lib/pad-layout';
-import { padStore } from '../lib/pad-store';
+import { NEW_KEY, PLACEHOLDER, placementSize } from './arrange';
+import { addPadKey, openPadSlots, packPadItems, placePadKey, requiredPadRows, resizePadKey, seatPadItems, type PadCell } from '../pad/layout';
+import { padStore } from '../pad/store';
 import type { HomeModels } from './use-home-models';
 
 export type BoardView = ReturnType<typeof boardView>;

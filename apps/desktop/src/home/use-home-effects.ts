@@ -2,10 +2,10 @@
 // window (Escape closes what is open, innermost first), the open dialogs, the saved keys' looks,
 // another window's change of the layout, and the page's width.
 import { useEffect, useLayoutEffect, useState } from 'react';
-import { focusSettingField } from '../lib/board-focus';
-import { padStore } from '../lib/pad-store';
-import { runState } from '../lib/run-state';
-import { appearanceStore, modeStore, skillStore, useStore } from '../lib/store';
+import { focusSettingField } from '../pad/board-focus';
+import { padStore } from '../pad/store';
+import { runState } from '../shared/run/state';
+import { appearanceStore, modeStore, skillStore, useStore } from '../shared/store';
 import type { HomeModels } from './use-home-models';
 
 // Where a new button's setting is drawn in the side panel.

@@ -3,28 +3,28 @@
 // preferences and its editing, and dragging. Their callbacks reach one another through the page's
 // refs and the models made beside them.
 import { useCallback, useMemo, useRef, useState } from 'react';
-import type { ButtonEditorHandle } from '../components/ButtonEditor';
-import type { ControlEditorHandle } from '../components/ControlEditor';
-import type { FunctionLibraryHandle } from '../components/FunctionLibrary';
-import type { QuickbarLibraryHandle } from '../components/QuickbarLibrary';
-import { api } from '../lib/api';
-import { focusBoardEntry, focusBoardItem, remindBusyKey } from '../lib/board-focus';
-import type { DeviceInfo } from '../lib/flow';
-import type { GalleryCategory } from '../lib/gallery';
-import { HomeEdit, type HomeStage, type PreviewTarget } from '../lib/home-edit';
-import { FirstRunGuide, GUIDE_DONE } from '../lib/home-guide';
-import { useModel } from '../lib/observable';
-import { PadArrange, placementSize } from '../lib/pad-arrange';
-import { PadDrag } from '../lib/pad-drag';
-import { PAD_GRID_COLUMNS } from '../lib/pad-layout';
-import { PadMenuState } from '../lib/pad-menu';
-import { PadSession } from '../lib/pad-session';
-import { padStore } from '../lib/pad-store';
-import { QuickbarEdit } from '../lib/quickbar-edit';
-import { QuickbarPreferences } from '../lib/quickbar-options';
-import { PadRun } from '../lib/run';
-import { runState } from '../lib/run-state';
-import { modeStore, useStore } from '../lib/store';
+import type { ButtonEditorHandle } from '../editor/ButtonEditor';
+import type { ControlEditorHandle } from '../editor/ControlEditor';
+import type { FunctionLibraryHandle } from '../library/FunctionLibrary';
+import type { QuickbarLibraryHandle } from '../bar/QuickbarLibrary';
+import { api } from '../shared/api';
+import { focusBoardEntry, focusBoardItem, remindBusyKey } from '../pad/board-focus';
+import type { DeviceInfo } from '../shared/flow';
+import type { GalleryCategory } from '../library/gallery';
+import { HomeEdit, type HomeStage, type PreviewTarget } from './edit';
+import { FirstRunGuide, GUIDE_DONE } from './guide';
+import { useModel } from '../shared/observable';
+import { PadArrange, placementSize } from './arrange';
+import { PadDrag } from './drag';
+import { PAD_GRID_COLUMNS } from '../pad/layout';
+import { PadMenuState } from '../pad/menu';
+import { PadSession } from '../pad/session';
+import { padStore } from '../pad/store';
+import { QuickbarEdit } from '../bar/edit';
+import { QuickbarPreferences } from '../bar/options';
+import { PadRun } from '../shared/run/run';
+import { runState } from '../shared/run/state';
+import { modeStore, useStore } from '../shared/store';
 
 // Environment setups are switched off in this version, so the setup introduction never shows.
 const ENVIRONMENT_SETUPS = false;

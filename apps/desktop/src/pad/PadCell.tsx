@@ -1,14 +1,14 @@
 // One cell of the pad's grid, placed at its column and row: a control (volume, mute, brightness,
 // capture, the "open" key) or a button of the person's.
 import type { CSSProperties } from 'react';
-import { PadControl } from '../components/PadControl';
-import { PadKey } from '../components/PadKey';
-import { api } from '../lib/api';
-import { controlDisplayName } from '../lib/display-name';
-import { flip } from '../lib/motion';
-import { padSpan, type PadItem } from '../lib/pad-layout';
-import { DEVICES_PREFIX } from '../lib/pad-menu';
-import { padStore } from '../lib/pad-store';
+import { PadControl } from './PadControl';
+import { PadKey } from './PadKey';
+import { api } from '../shared/api';
+import { controlDisplayName } from '../shared/text/display-name';
+import { flip } from '../shared/ui/motion';
+import { padSpan, type PadItem } from './layout';
+import { DEVICES_PREFIX } from './menu';
+import { padStore } from './store';
 import type { PadWindow } from './use-pad-window';
 
 export interface PadCellProps {

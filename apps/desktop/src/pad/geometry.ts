@@ -1,7 +1,7 @@
 // The pad window's measures: the window sized once, the drawer's slide, margin and place along its
 // edge, the box a part comes to rest at while the drawer slides, the work area menus stay in, and
 // the key the keyboard goes back to.
-import { boxOf, type Box } from '../lib/menu-position';
+import { boxOf, type Box } from '../shared/ui/menu-position';
 
 export const WINDOW_WIDTH = 640;
 export const WINDOW_HEIGHT = 10000;

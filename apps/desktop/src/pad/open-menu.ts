@@ -1,7 +1,7 @@
 // The pad's open menu as its menus draw it: the pad's own, a device list, or a key's.
-import type { PadMenu } from '../components/PadMenus';
-import type { PadItem } from '../lib/pad-layout';
-import { DEVICES_PREFIX, FRAME_MENU } from '../lib/pad-menu';
+import type { PadMenu } from './PadMenus';
+import type { PadItem } from './layout';
+import { DEVICES_PREFIX, FRAME_MENU } from './menu';
 import type { PadWindow } from './use-pad-window';
 
 export function openPadMenu({ menus, session, run, skills, displayName }: PadWindow, items: readonly PadItem[]): PadMenu | null {

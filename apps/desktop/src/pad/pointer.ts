@@ -1,7 +1,7 @@
 // The pointer on the pad: a press on the frame (not on a control) drags the panel, and the context
 // menu opens a key's menu or the pad's own.
 import type { MouseEvent as ReactMouseEvent, PointerEvent as ReactPointerEvent } from 'react';
-import { FRAME_MENU } from '../lib/pad-menu';
+import { FRAME_MENU } from './menu';
 import type { PadWindow } from './use-pad-window';
 
 // Presses on these are clicks, never the start of a drag.

@@ -2,12 +2,12 @@
 // or hidden, a close asked for, a dismissal), the open dialogs, the keyboard it asks for, presses
 // outside the open menu, and the keys on the window (Escape, the context-menu key).
 import { useEffect } from 'react';
-import { api } from '../lib/api';
-import { FRAME_MENU } from '../lib/pad-menu';
-import { runState } from '../lib/run-state';
-import { appearanceStore, deckStore, modeStore, skillStore } from '../lib/store';
-import { listen, type Unlisten } from '../lib/transport';
-import { EVENT_PANEL_VISIBILITY, EVENT_POPUP_OPENED, EVENT_SURFACE_CLOSE_REQUESTED, EVENT_SURFACE_DISMISS } from '../lib/types';
+import { api } from '../shared/api';
+import { FRAME_MENU } from './menu';
+import { runState } from '../shared/run/state';
+import { appearanceStore, deckStore, modeStore, skillStore } from '../shared/store';
+import { listen, type Unlisten } from '../shared/transport';
+import { EVENT_PANEL_VISIBILITY, EVENT_POPUP_OPENED, EVENT_SURFACE_CLOSE_REQUESTED, EVENT_SURFACE_DISMISS } from '../shared/types';
 import { isDrawerEdge, WINDOW_HEIGHT, WINDOW_WIDTH } from './geometry';
 import type { PadWindow } from './use-pad-window';
 

@@ -2,8 +2,8 @@
 // keyboard once it opens), and after every render the box that takes the mouse told to the native
 // side, again whenever the pad changes size.
 import { useEffect, useLayoutEffect } from 'react';
-import { unionBox } from '../lib/menu-position';
-import type { PadItem } from '../lib/pad-layout';
+import { unionBox } from '../shared/ui/menu-position';
+import type { PadItem } from './layout';
 import { drawerOffset, restingBox } from './geometry';
 import type { PadWindow } from './use-pad-window';
 

@@ -2,23 +2,23 @@
 // read the latest state through refs: whether the pad shows or is closing, where the drawer slides
 // out, the keyboard requests sent one at a time, hiding, and handing over to the home window.
 import { useEffect, useMemo, useReducer, useRef, useState } from 'react';
-import { api, errorMessage, type SurfaceLabel } from '../lib/api';
-import { remindBusyKey } from '../lib/board-focus';
-import { buttonDisplayName } from '../lib/display-name';
-import type { DeviceInfo } from '../lib/flow';
-import { FloatingSurface } from '../lib/floating';
-import { useLocale } from '../lib/i18n';
-import { motionDuration } from '../lib/motion';
-import { useModel } from '../lib/observable';
-import { PadMenuState } from '../lib/pad-menu';
-import { PadSession } from '../lib/pad-session';
-import { padStore } from '../lib/pad-store';
-import { PadRun } from '../lib/run';
-import { runState } from '../lib/run-state';
-import { appearanceStore, modeStore, skillStore, useStore } from '../lib/store';
-import { startThemeStore } from '../lib/theme';
-import { currentLabel } from '../lib/transport';
-import type { SkillSummary } from '../lib/types';
+import { api, errorMessage, type SurfaceLabel } from '../shared/api';
+import { remindBusyKey } from './board-focus';
+import { buttonDisplayName } from '../shared/text/display-name';
+import type { DeviceInfo } from '../shared/flow';
+import { FloatingSurface } from '../shared/floating';
+import { useLocale } from '../shared/text/i18n';
+import { motionDuration } from '../shared/ui/motion';
+import { useModel } from '../shared/observable';
+import { PadMenuState } from './menu';
+import { PadSession } from './session';
+import { padStore } from './store';
+import { PadRun } from '../shared/run/run';
+import { runState } from '../shared/run/state';
+import { appearanceStore, modeStore, skillStore, useStore } from '../shared/store';
+import { startThemeStore } from '../shared/theme';
+import { currentLabel } from '../shared/transport';
+import type { SkillSummary } from '../shared/types';
 import { DRAWER_MARGIN, DRAWER_SLIDE_MS, returnKeyboard, workAreaInWindow, type DrawerEdge } from './geometry';
 
 export type PadWindow = ReturnType<typeof usePadWindow>;

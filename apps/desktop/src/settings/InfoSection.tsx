@@ -1,12 +1,12 @@
 // The settings' section about the program: its version and the way to updates, the website and
 // contact, and the privacy policy and the third-party licences opened under their rows.
 import { useId, useRef, useState } from 'react';
-import type { SitePage } from '../lib/api';
-import { settings } from '../lib/copy';
-import { t, type UiLocale } from '../lib/i18n';
-import { SKILL_ICONS, UI_ICONS } from '../lib/icons';
-import { privacyPolicy, SITE_HOST } from '../lib/privacy-policy';
-import type { About } from '../lib/types';
+import type { SitePage } from '../shared/api';
+import { settings } from '../shared/text/copy';
+import { t, type UiLocale } from '../shared/text/i18n';
+import { SKILL_ICONS, UI_ICONS } from '../shared/ui/icons';
+import { privacyPolicy, SITE_HOST } from './privacy-policy';
+import type { About } from '../shared/types';
 import { ExternalButton, LongTextToggle, Row, Section } from './rows';
 
 type LongText = 'privacy' | 'licenses' | null;
@@ -26,7 +26,7 @@ interface ThirdParty {
 const FONT_LICENSE = '/fonts/OFL.txt';
 
 const loadThirdParty = (): Promise<ThirdParty> =>
-  import('../lib/third-party.json').then((module) => module.default as ThirdParty);
+  import('./third-party.json').then((module) => module.default as ThirdParty);
 
 // The font's licence text; any answer that is not a success leaves it out.
 async function loadFontLicense(): Promise<string> {

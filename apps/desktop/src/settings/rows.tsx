@@ -1,10 +1,10 @@
 // The settings page's pieces: a section, a row with its icon, label and note, a button that opens a
 // page on the web, a summoning key's row, and the toggle of a long text under a row.
 import { useId, type ReactNode } from 'react';
-import { Icon } from '../components/Icon';
-import { ShortcutField } from '../components/ShortcutField';
-import { settings } from '../lib/copy';
-import { UI_ICONS, type IconPaths } from '../lib/icons';
+import { Icon } from '../shared/ui/Icon';
+import { ShortcutField } from './ShortcutField';
+import { settings } from '../shared/text/copy';
+import { UI_ICONS, type IconPaths } from '../shared/ui/icons';
 
 export function Row({
   name,

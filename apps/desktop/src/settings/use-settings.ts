@@ -2,10 +2,10 @@
 // applied at once with the failure line under the page, Escape closing the page, and the room the
 // failure line keeps free under the page body.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { api, errorMessage, type HotkeyState, type SitePage } from '../lib/api';
-import { localeStore, type UiLocale } from '../lib/i18n';
-import { themeStore, type ThemeChoice } from '../lib/theme';
-import type { About } from '../lib/types';
+import { api, errorMessage, type HotkeyState, type SitePage } from '../shared/api';
+import { localeStore, type UiLocale } from '../shared/text/i18n';
+import { themeStore, type ThemeChoice } from '../shared/theme';
+import type { About } from '../shared/types';
 
 type Updating = 'bar' | 'pad' | 'autostart' | 'theme' | 'language' | null;
 

@@ -1,8 +1,8 @@
 // The shelf's connection to a browser: which browser to bring open tabs from, and how to allow it
 // without an extension.
-import { t } from '../lib/i18n';
-import type { TabShelf as ShelfState } from '../lib/tab-shelf-page';
-import type { BrowserKind } from '../lib/types';
+import { t } from '../shared/text/i18n';
+import type { TabShelf as ShelfState } from './page';
+import type { BrowserKind } from '../shared/types';
 
 export const browserName = (browser: BrowserKind) => (browser === 'chrome' ? 'Chrome' : 'Edge');
 

@@ -1,10 +1,10 @@
 // The shelf's form: links to keep (pasted, dropped or brought from the browser) with their name and
 // note, or a chosen collection to reopen, copy, rename or delete.
 import type { DragEvent, RefObject } from 'react';
-import { shortDateTime } from '../lib/date-format';
-import { t } from '../lib/i18n';
-import { carriesLink } from '../lib/link-drop';
-import type { TabShelf as ShelfState } from '../lib/tab-shelf-page';
+import { shortDateTime } from '../shared/text/date-format';
+import { t } from '../shared/text/i18n';
+import { carriesLink } from './link-drop';
+import type { TabShelf as ShelfState } from './page';
 import { browserName } from './ShelfConnect';
 
 const INVALID_SHOWN = 5;

@@ -1,7 +1,7 @@
 // The shelf's saved collections: the search over titles, notes and links, and the list to choose from.
-import { shortDateTime } from '../lib/date-format';
-import { t } from '../lib/i18n';
-import type { TabShelf as ShelfState } from '../lib/tab-shelf-page';
+import { shortDateTime } from '../shared/text/date-format';
+import { t } from '../shared/text/i18n';
+import type { TabShelf as ShelfState } from './page';
 
 export function ShelfList({ shelf }: { shelf: ShelfState }) {
   const { selected, filtered } = shelf;

@@ -1,7 +1,7 @@
 // The shelf's questions before it discards changes, deletes a saved copy, or keeps and closes tabs.
-import { Modal } from '../components/Modal';
-import { t } from '../lib/i18n';
-import type { TabShelf as ShelfState } from '../lib/tab-shelf-page';
+import { Modal } from '../shared/ui/Modal';
+import { t } from '../shared/text/i18n';
+import type { TabShelf as ShelfState } from './page';
 
 export function ShelfQuestion({ shelf }: { shelf: ShelfState }) {
   const dialogs = {

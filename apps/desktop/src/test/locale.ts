@@ -1,7 +1,7 @@
 // The interface language for tests of modules that read it: a mock transport answers the start-up
 // read with "ko", and `setLocale` switches it as the program's event would.
 import { beforeAll } from 'vitest';
-import { initializeLocale, UI_LOCALE_EVENT, type UiLocale } from '../lib/i18n';
+import { initializeLocale, UI_LOCALE_EVENT, type UiLocale } from '../shared/text/i18n';
 import { installMockTransport, type MockTransport } from './mock-transport';
 
 export function useTestLocale(): (locale: UiLocale) => void {

@@ -1,6 +1,6 @@
 // A transport for tests: records every call, answers from a handler the test sets, and delivers
 // events to the listeners in place.
-import { setTransport, type EventHandler, type Transport } from '../lib/transport';
+import { setTransport, type EventHandler, type Transport } from '../shared/transport';
 
 export interface Call {
   cmd: string;

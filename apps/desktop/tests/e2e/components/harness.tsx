@@ -8,8 +8,8 @@ import '../../../src/styles/components.css';
 
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Modal } from '../../../src/components/Modal';
-import { installMotionTokens } from '../../../src/lib/motion';
+import { Modal } from '../../../src/shared/ui/Modal';
+import { installMotionTokens } from '../../../src/shared/ui/motion';
 
 type Variant = 'plain' | 'busy' | 'static' | 'empty';
 

@@ -1,0 +1,226 @@
+// The home page of the main window: a workbench with the function list on the left, the pad's own
+// board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
+// for editing, dragging moves it, and every change is one save of the layout through the pad store.
+import { forwardRef, useImperativeHandle } from 'react';
+import { HomeAside } from './HomeAside';
+import { HomeBoard } from './HomeBoard';
+import { boardView } from './board-view';
+import { HomeDeleteQuestion } from './HomeDeleteQuestion';
+import { HomeNotice } from './HomeNotice';
+import { useHomeEffects } from './use-home-effects';
+import { useHomeModels } from './use-home-models';
+import type { GalleryEntry } from '../library/gallery';
+import { homeStage, stageColumns } from './edit';
+import { t, useLocale } from '../shared/text/i18n';
+import { entryId, type PadEntry } from './arrange';
+import { barItems, PAD_GRID_COLUMNS, quickbarChoices, quickbarId } from '../pad/layout';
+import { padStore } from '../pad/store';
+import { moveWithin } from '../shared/reorder';
+import { IconButton } from '../shared/ui/ds/IconButton';
+import { FunctionLibrary } from '../library/FunctionLibrary';
+import { QuickbarLibrary } from '../bar/QuickbarLibrary';
+import { QuickbarPreview } from '../bar/QuickbarPreview';
+import { focusShelf } from '../library/SetupEntries';
+import { SurfaceVisibility } from './SurfaceVisibility';
+import { UpdateNotice } from './UpdateNotice';
+
+export interface HomeHandle {
+  openHome(): void;
+  openQuickbar(): void;
+  beginEditing(): void;
+  openGallery(category: string | null): void;
+  openEditor(id: string): void;
+  // Whether a navigation may go ahead now. A page with a question to ask first keeps the action and
+  // runs it itself later (or drops it), answering false.
+  prepareNavigation(action: () => void): boolean;
+  requestWindowClose(): void;
+  focusSettings(): void;
+  focusShelf(): void;
+}
+
+export interface HomeProps {
+  onSettings: () => void;
+  onShelf: () => void;
+}
+
+// What the board makes of a function from the list or the gallery.
+const padEntry = (entry: GalleryEntry): PadEntry =>
+  entry.control ? { kind: 'control', control: entry.control, name: entry.name } : { kind: 'template', template: entry.template! };
+
+const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
+
+export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings, onShelf }, ref) {
+  useLocale();
+  const home = useHomeModels();
+  const { settingsButton, pageRef, target, setTarget, width, quickEditing, setQuickEditing, optionsOpen, setOptionsOpen } = home;
+  const { setTrouble, quickLibrary, stageRef, announcement, functions, folded, landed } = home;
+  const { session, arrange, edit, preferences, quickEdit, currentBar, drag } = home;
+  const { dialogOpen, appearances, skills, external } = useHomeEffects(home);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      openHome: () => edit.openHome(),
+      openQuickbar() {
+        setTarget('quickbar');
+        setQuickEditing(false);
+      },
+      beginEditing: () => edit.openHome(),
+      openGallery: (category: string | null) => edit.openGallery(category),
+      openEditor: (id: string) => edit.openEditor(id),
+      prepareNavigation: (action: () => void) => edit.prepareNavigation(action),
+      requestWindowClose: () => edit.requestWindowClose(),
+      focusSettings() {
+        settingsButton.current?.querySelector('button')?.focus();
+      },
+      focusShelf() {
+        setTarget('pad');
+        requestAnimationFrame(focusShelf);
+      },
+    }),
+    [edit],
+  );
+
+  const view = boardView(home);
+  const { saved, look } = view;
+
+  // The quick-access bar's keys and what can go on it.
+  const layout = padStore.layout;
+  const barKeys = layout ? barItems(layout, session.slots, PAD_GRID_COLUMNS, padStore.quickbar) : [];
+  const choices = layout ? quickbarChoices(layout, session.slots) : [];
+  currentBar.current = barKeys.map(quickbarId);
+  const saveBar = (ids: string[]) => void padStore.saveQuickbar({ ids });
+
+  // What the side column shows, and the stage around it; the stage holds still while a drag runs.
+  const panelOpen = edit.panelOpen;
+  const dragging = drag.dragging !== null || quickEdit.dragging !== null;
+  const wide = dragging && stageRef.current ? stageRef.current.wide : homeStage(width, target, false).wide;
+  const optionsShown = target === 'quickbar' && (!quickEditing || !panelOpen) && (wide || optionsOpen);
+  const aside = optionsShown || (panelOpen && (target === 'pad' || quickEditing));
+  const stage = dragging && stageRef.current ? stageRef.current : homeStage(width, target, aside);
+  stageRef.current = stage;
+  const panelHidden = target === 'quickbar' && !quickEditing;
+  const busy = padStore.saving || arrange.busy;
+  const marked = edit.editor?.template ? entryId(edit.editor.template) : arrange.pendingPlacement ? entryId(arrange.pendingPlacement.entry) : null;
+
+  // A choice in the gallery: the home places it, and the gallery stays open (busy, then with the
+  // failure) until it is on the pad.
+  const choose = async (entry: GalleryEntry) => {
+    landed.current = false;
+    await arrange.placeNew(padEntry(entry), null);
+    if (landed.current) edit.closeGallery();
+  };
+
+  return (
+    <div className="ds-page home-page" data-page="home" ref={pageRef}>
+      <header className="home-bar">
+        <h1 className="sr-only">{t('홈', 'Home')}</h1>
+        <div className="home-tabs" role="tablist" aria-label={t('편집할 화면', 'Surface to edit')}>
+          {(['pad', 'quickbar'] as const).map((value) => (
+            <button
+              key={value}
+              type="button"
+              role="tab"
+              aria-selected={target === value}
+              tabIndex={target === value ? 0 : -1}
+              onClick={() => setTarget(value)}
+              onKeyDown={(event) => {
+                if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
+                const next = target === 'pad' ? 'quickbar' : 'pad';
+                setTarget(next);
+                requestAnimationFrame(() => focusIn('.home-tabs [aria-selected="true"]'));
+              }}
+            >
+              {value === 'pad' ? t('패드', 'Pad') : t('빠른 실행바', 'Quick access bar')}
+            </button>
+          ))}
+        </div>
+        <SurfaceVisibility surface={target} onTrouble={setTrouble} />
+        <div className="home-bar-end" ref={settingsButton}>
+          <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
+        </div>
+      </header>
+      <UpdateNotice />
+      <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, aside && stage.wide) }}>
+        {stage.library &&
+          (target === 'pad' ? (
+            <FunctionLibrary
+              ref={functions}
+              busy={busy || !padStore.layout}
+              folded={folded}
+              marked={marked}
+              onPick={(entry) => void arrange.placeNew(padEntry(entry), null)}
+              onDrag={(entry, event, tile) => drag.beginExternal(padEntry(entry), event, tile)}
+              onShelf={onShelf}
+            />
+          ) : (
+            <QuickbarLibrary
+              ref={quickLibrary}
+              items={choices}
+              selected={barKeys}
+              look={look}
+              busy={busy || !padStore.layout}
+              edit={quickEdit}
+              onToggle={(id, add) => saveBar(add ? [...currentBar.current, id] : currentBar.current.filter((x) => x !== id))}
+            />
+          ))}
+        <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
+          {target === 'pad' ? (
+            <HomeBoard
+              home={home}
+              view={view}
+              library={stage.library}
+              busy={busy}
+              dialogOpen={dialogOpen}
+              appearances={appearances}
+              skills={skills}
+              external={external}
+            />
+          ) : (
+            <div className="home-tiles">
+              <QuickbarPreview
+                items={barKeys}
+                look={look}
+                size={preferences.value.size}
+                busy={busy || !padStore.layout}
+                edit={quickEdit}
+                onSelect={(item) => {
+                  setQuickEditing(true);
+                  setOptionsOpen(false);
+                  edit.select(item);
+                }}
+                onOptions={() => {
+                  setQuickEditing(false);
+                  setOptionsOpen((open) => !open);
+                }}
+                onMove={(item, offset) => {
+                  const ids = currentBar.current;
+                  const from = ids.indexOf(quickbarId(item));
+                  if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
+                }}
+              />
+              <HomeNotice home={home} />
+            </div>
+          )}
+        </section>
+        {(aside || panelOpen) && (
+          <HomeAside
+            home={home}
+            stage={stage}
+            aside={aside}
+            optionsShown={optionsShown}
+            panelOpen={panelOpen}
+            panelHidden={panelHidden}
+            busy={busy}
+            saved={saved}
+            choose={choose}
+          />
+        )}
+      </div>
+      <div className="sr-only" aria-live="polite">
+        {announcement}
+      </div>
+      <HomeDeleteQuestion home={home} look={look} />
+    </div>
+  );
+});

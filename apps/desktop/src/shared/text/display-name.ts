@@ -1,0 +1,93 @@
+// The names the pages show for buttons, devices and pad controls. A name that is still one of the
+// program's own defaults follows the language switch; a name the person chose stays as written.
+import { BUILTIN_SKILL_TEXTS, type BilingualText } from '../generated/builtin-texts';
+import { t } from './i18n';
+import { builtInNames, templateFor } from '../templates';
+import type { Action } from '../types';
+
+function shown(text: BilingualText): string {
+  return t(text.ko, text.en);
+}
+
+function builtInTexts(id: string | undefined) {
+  return id !== undefined && Object.hasOwn(BUILTIN_SKILL_TEXTS, id) ? BUILTIN_SKILL_TEXTS[id] : undefined;
+}
+
+// A built-in button's name in the current language while it is still one of its two names (a pack's
+// button carries its Korean name), else the name as it came: the name a run reports for a button.
+export function builtInSkillName(id: string | null | undefined, name: string): string {
+  const texts = builtInTexts(id ?? undefined);
+  return texts && (name === texts.name.ko || name === texts.name.en) ? shown(texts.name) : name;
+}
+
+// A button's name. A built-in button (given by its id) shows its own name in the current language;
+// another shows the template's name in the current language while the saved name is still one of that
+// template's built-in names, else the saved name.
+export function buttonDisplayName(name: string, action: Action | null | undefined, id?: string): string {
+  const texts = builtInTexts(id);
+  if (texts && (name === texts.name.ko || name === texts.name.en)) return shown(texts.name);
+  const template = templateFor(action);
+  if (template && builtInNames.get(template.id)?.includes(name)) return template.name;
+  return name;
+}
+
+// A built-in button's description: the pack's own text in the current language; for a button that is
+// not one of the packs', the description of the template the button still is, where it is one.
+export function builtInDescription(
+  description: string,
+  name: string,
+  action: Action | null | undefined,
+  id?: string,
+): string {
+  const texts = builtInTexts(id);
+  if (texts && description === texts.description.ko) return shown(texts.description);
+  const template = templateFor(action);
+  if (!template || !builtInNames.get(template.id)?.includes(name)) return description;
+  return t(description, template.description);
+}
+
+const MONITOR = /^모니터 (\d+)$/u;
+const DEVICE_NAMES: Readonly<Record<string, string>> = {
+  '내장 디스플레이': 'Built-in display',
+  스피커: 'Speakers',
+  마이크: 'Microphone',
+};
+
+// The names the program makes up for unnamed devices, in the current language.
+export function deviceDisplayName(name: string): string {
+  const monitor = MONITOR.exec(name);
+  if (monitor) return t(name, `Monitor ${monitor[1]}`);
+  return Object.hasOwn(DEVICE_NAMES, name) ? t(name, DEVICE_NAMES[name]) : name;
+}
+
+const BRACKETED = /\s*(?:\([^()]*\)|\[[^[\]]*\])/gu;
+
+// A device name without its bracketed parts (innermost first, until none is left), unless nothing
+// else would remain.
+export function shortDeviceName(name: string): string {
+  let short = name;
+  for (;;) {
+    const next = short.replace(BRACKETED, '');
+    if (next === short) break;
+    short = next;
+  }
+  short = short.trim();
+  return deviceDisplayName(short === '' ? name : short);
+}
+
+export type ControlKind = 'volume' | 'brightness' | 'mute' | 'capture' | 'open' | 'output';
+
+const CONTROL_NAMES: Record<ControlKind, [string, string]> = {
+  volume: ['음량', 'Volume'],
+  brightness: ['밝기', 'Brightness'],
+  mute: ['음소거', 'Mute'],
+  capture: ['캡처', 'Capture'],
+  open: ['열기', 'Open'],
+  output: ['출력 장치', 'Audio output'],
+};
+
+export function controlDisplayName(kind: ControlKind, name?: string | null): string {
+  const [korean, english] = CONTROL_NAMES[kind];
+  if (!name || name === korean || name === english) return t(korean, english);
+  return name;
+}

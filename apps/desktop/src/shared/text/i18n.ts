@@ -1,0 +1,128 @@
+// The interface language of a page: "ko" or "en". Every window holds it in memory, reads every text
+// through it, and follows `ostrel://ui-locale-changed` so a choice made in one window switches all of
+// them at once, without a reload.
+import { useSyncExternalStore } from 'react';
+import { englishCopyFunctions, englishCopyText } from './i18n-en';
+import { invoke, listen } from '../transport';
+
+export type UiLocale = 'ko' | 'en';
+
+export const UI_LOCALE_EVENT = 'ostrel://ui-locale-changed';
+
+export function isUiLocale(value: unknown): value is UiLocale {
+  return value === 'ko' || value === 'en';
+}
+
+let current: UiLocale = 'ko';
+// Tells a late answer from a newer choice: every event and every request of a change moves it, and
+// an answer is applied only if it has not moved since the request was made.
+let revision = 0;
+const watchers = new Set<() => void>();
+
+function apply(locale: UiLocale): void {
+  const changed = locale !== current;
+  current = locale;
+  document.documentElement.lang = locale;
+  if (changed) for (const watcher of [...watchers]) watcher();
+}
+
+export const localeStore = {
+  get current(): UiLocale {
+    return current;
+  },
+  subscribe(watcher: () => void): () => void {
+    watchers.add(watcher);
+    return () => watchers.delete(watcher);
+  },
+  // Asks the program for a change. The program tells every window, this one included, through the
+  // event before it answers, so the answer itself is applied only when nothing newer came meanwhile;
+  // of two quick changes the later one wins. A refusal reaches the caller and changes nothing.
+  async set(value: unknown): Promise<void> {
+    if (!isUiLocale(value)) return;
+    const asked = ++revision;
+    const answer = await invoke('set_ui_locale', { locale: value });
+    if (revision === asked && isUiLocale(answer)) apply(answer);
+  },
+};
+
+// Called once by each window's entry before it mounts its root. Listening starts before the read, so
+// a choice made in another window while the read is under way is not overwritten by the read's older
+// answer. Returns the function that stops listening.
+export async function initializeLocale(): Promise<() => void> {
+  let stop: () => void = () => {};
+  try {
+    stop = await listen(UI_LOCALE_EVENT, (payload) => {
+      if (!isUiLocale(payload)) return;
+      revision += 1;
+      apply(payload);
+    });
+    const asked = revision;
+    const answer = await invoke('get_ui_locale');
+    if (revision === asked && isUiLocale(answer)) apply(answer);
+  } catch (error) {
+    console.error('Unable to load the display language', error);
+  }
+  apply(current);
+  return stop;
+}
+
+// Re-renders a component when the locale changes; returns the locale.
+export function useLocale(): UiLocale {
+  return useSyncExternalStore(localeStore.subscribe, () => current);
+}
+
+export function t(korean: string, english: string): string {
+  return current === 'ko' ? korean : english;
+}
+
+export function copyText(korean: string): string {
+  if (current === 'ko') return korean;
+  // Own rows only: a text that happens to name an object property ("constructor") has no twin.
+  return Object.hasOwn(englishCopyText, korean) ? englishCopyText[korean] : korean;
+}
+
+type AnyFunction = (...args: never[]) => unknown;
+
+function isPlainRecord(value: unknown): value is Record<string, unknown> {
+  if (typeof value !== 'object' || value === null) return false;
+  const proto = Object.getPrototypeOf(value);
+  return proto === Object.prototype || proto === null;
+}
+
+// A view over a Korean copy table that translates at the moment of each read, so a table is built
+// once and follows every later change of the locale. Functions and nested tables are wrapped once per
+// key and kept, so a component sees the same function from one read to the next.
+export function localizedCopy<T extends object>(name: string, table: T): T {
+  const made = new Map<PropertyKey, unknown>();
+  return new Proxy(table, {
+    get(target, key, receiver) {
+      const value: unknown = Reflect.get(target, key, receiver);
+      if (typeof key === 'symbol') return value;
+      if (typeof value === 'string') return copyText(value);
+      const path = `${name}.${key}`;
+      if (typeof value === 'function') {
+        let wrapper = made.get(key);
+        if (!wrapper) {
+          const korean = value as AnyFunction;
+          wrapper = (...args: never[]) => {
+            const english = Object.hasOwn(englishCopyFunctions, path)
+              ? (englishCopyFunctions[path] as AnyFunction)
+              : undefined;
+            return current === 'en' && english ? english(...args) : korean(...args);
+          };
+          made.set(key, wrapper);
+        }
+        return wrapper;
+      }
+      if (isPlainRecord(value)) {
+        let view = made.get(key);
+        if (!view) {
+          view = localizedCopy(path, value);
+          made.set(key, view);
+        }
+        return view;
+      }
+      return value;
+    },
+  });
+}
