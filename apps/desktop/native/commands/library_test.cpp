@@ -153,7 +153,10 @@ TEST(ListSkills, TheKeptListFollowsEveryChangeOfTheFileWhoeverMadeIt) {
         ASSERT_TRUE(other);
         ASSERT_TRUE(storage::store_skill(*other, testing::numbered_skill(2, {core::testing::copy_text()})));
     }
-    EXPECT_EQ(listed_ids(h).front(), id_text(2));
+    // Skills stored within one tick of the clock tie on their time, so the tests look for an id and
+    // not for its place.
+    const auto committed = listed_ids(h);
+    EXPECT_EQ(std::count(committed.begin(), committed.end(), id_text(2)), 1);
 
     // A change on the program's own connection.
     ASSERT_TRUE(take_lock(*h.app.state->storage)
@@ -170,11 +173,13 @@ TEST(ListSkills, TheKeptListFollowsEveryChangeOfTheFileWhoeverMadeIt) {
             storage::upsert_skill_rows(*tx, testing::numbered_skill(3, {core::testing::copy_text()})));
         auto inside = library::kept_visible_skills(*h.app.state, *db, h.log);
         ASSERT_TRUE(inside);
-        EXPECT_EQ(core::to_string((*inside)->entries.front().summary.id), id_text(3));
+        EXPECT_TRUE(std::ranges::any_of((*inside)->entries, [](const library::VisibleSkill& entry) {
+            return core::to_string(entry.summary.id) == id_text(3);
+        }));
     }
     const auto after = listed_ids(h);
     EXPECT_EQ(std::count(after.begin(), after.end(), id_text(3)), 0);
-    EXPECT_EQ(after.front(), id_text(2));
+    EXPECT_EQ(std::count(after.begin(), after.end(), id_text(2)), 1);
 }
 
 TEST(ListSkills, TheLongReadsLeaveTheLibraryConnectionToTheShortCalls) {
