@@ -29,10 +29,9 @@ public:
     virtual platform::Systems systems() const = 0;
     // Where a file dialog starts, a bare name going inside it; empty: names pass as given.
     virtual std::filesystem::path dialog_folder() const = 0;
-    // The system's own tray, shortcuts and dialogs; none: the simulated desktop's.
-    virtual std::function<shell::SystemParts(boost::asio::io_context& main)> shell_parts() const {
-        return {};
-    }
+    // The system's own parts of the shell (window registry, tray, shortcuts, dialogs); none: the
+    // simulated desktop's.
+    virtual shell::SystemPartsFactory shell_parts() const { return {}; }
     // Opens the page of a window shown while no page holds it, for the person. Here whoever started
     // the program opens the pages from its printed lines, so this does nothing.
     virtual void open_page(const std::string& /*url*/) {}

@@ -39,9 +39,7 @@ public:
         return system_.systems(files_, core::system_clock(), core::thread_sleeper());
     }
     fs::path dialog_folder() const override { return {}; }
-    std::function<shell::SystemParts(boost::asio::io_context& main)> shell_parts() const override {
-        return shell::win32::system_parts;
-    }
+    shell::SystemPartsFactory shell_parts() const override { return shell::win32::system_parts; }
 
     void open_page(const std::string& url) override {
         std::lock_guard lock(mutex_);

@@ -29,7 +29,7 @@ ShellCore::ShellCore(const config::AppContext& context, Options options, sim::Si
       shortcuts_(main_),
       dialogs_(main_, options_.dialog_folder),
       router_(*this, main_),
-      system_(options_.system_parts ? options_.system_parts(main_) : SystemParts{}) {
+      system_(options_.system_parts ? options_.system_parts(main_, *this) : SystemParts{}) {
     if (!options_.pools_on_main_thread) {
         tasks_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.task_threads));
         blocking_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.blocking_threads));
@@ -94,7 +94,7 @@ asio::any_io_executor ShellCore::blocking_executor() {
 
 void ShellCore::start() {
     for (const auto& definition : context_.windows)
-        if (definition.create_at_start) (void)windows_.create_window(definition);
+        if (definition.create_at_start) (void)windows().create_window(definition);
     asio::post(main_, [this] {
         SetupRoutine setup;
         {
@@ -143,7 +143,7 @@ void ShellCore::close_requested(const std::string& label) {
         }
         auto event = WindowEvent::close_requested();
         if (handler) (*handler)(label, event);
-        if (!event.close_prevented()) (void)windows_.destroy(label);
+        if (!event.close_prevented()) (void)windows().destroy(label);
     });
 }
 
@@ -164,7 +164,7 @@ ShellResult<void> ShellCore::emit_to(std::string_view label, std::string_view ev
 // ---- The command channel ----
 
 void ShellCore::page_focused(std::string label) {
-    asio::post(main_, [this, label = std::move(label)] { (void)windows_.set_focus(label); });
+    asio::post(main_, [this, label = std::move(label)] { (void)windows().set_focus(label); });
 }
 
 }  // namespace ostrel::desktop::shell

@@ -4,7 +4,8 @@
 // on the simulated desktop of the platform layer, the tray, the shortcut registry and the dialog
 // answers. With the driver calls that tests and the test-only control channel use in place of a
 // person (press a shortcut, click the tray, answer a dialog, press a close button), each the call of
-// the part it drives.
+// the part it drives. A part the system gives (SystemParts) takes the simulated one's place behind
+// the Shell interface; the drivers still reach the simulated part.
 //
 // A transport only says how an event reaches the pages of a window, and learns when a window's page
 // comes and goes.
@@ -29,13 +30,19 @@
 
 namespace ostrel::desktop::shell {
 
-// The system's own forms of the tray, the shortcuts and the dialogs, for a shell on a real desktop
-// (win32/ on Windows); a part left empty is the simulated desktop's.
+// The system's own forms of the shell's parts, for a shell on a real desktop (win32/ on Windows); a
+// part left empty is the simulated desktop's.
 struct SystemParts {
+    std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<Tray> tray;
     std::unique_ptr<Shortcuts> shortcuts;
     std::unique_ptr<Dialogs> dialogs;
 };
+
+// Makes the system's parts. Their handlers run on `main`; a window registry of the system's tells
+// `listener` what happens to the program's windows, as the simulated desktop's tells it.
+using SystemPartsFactory =
+    std::function<SystemParts(boost::asio::io_context& main, WindowRegistry::Listener& listener)>;
 
 class ShellCore : public Shell, private WindowRegistry::Listener {
 public:
@@ -48,8 +55,8 @@ public:
         // the default or answered is taken inside it, as a Windows dialog places a typed name in the
         // folder it shows. Empty: names pass as given.
         std::filesystem::path dialog_folder{};
-        // Makes the system's parts, whose handlers run on `main`; none: the simulated desktop's.
-        std::function<SystemParts(boost::asio::io_context& main)> system_parts{};
+        // Makes the system's parts; none: the simulated desktop's.
+        SystemPartsFactory system_parts{};
     };
 
     // The program's windows live on `desktop`, the one simulated desktop of the platform layer; without
@@ -70,8 +77,12 @@ public:
     boost::asio::any_io_executor task_executor() override;
     boost::asio::any_io_executor blocking_executor() override;
 
-    WindowRegistry& windows() override { return windows_; }
-    const WindowRegistry& windows() const override { return windows_; }
+    WindowRegistry& windows() override {
+        return system_.windows ? *system_.windows : static_cast<WindowRegistry&>(windows_);
+    }
+    const WindowRegistry& windows() const override {
+        return system_.windows ? static_cast<const WindowRegistry&>(*system_.windows) : windows_;
+    }
     Tray& tray() override { return system_.tray ? *system_.tray : static_cast<Tray&>(tray_); }
     const Tray& tray() const override {
         return system_.tray ? static_cast<const Tray&>(*system_.tray) : tray_;
@@ -166,13 +177,15 @@ private:
     std::shared_ptr<SecondInstanceHandler> second_instance_handler_;
     std::optional<int> exit_code_;
 
-    // The parts. The window registry, made after what its news reaches, stops listening before that goes.
+    // The simulated desktop's parts. The window registry, made after what its news reaches, stops
+    // listening before that goes.
     SimWindows windows_;
     SimTray tray_;
     SimShortcuts shortcuts_;
     SimDialogs dialogs_;
     CommandRouter router_;
-    // The system's parts, where there are any; they go first, their handlers' work still queued.
+    // The system's parts, where there are any; they go first, their handlers' work still queued, and a
+    // window registry among them stops listening before the shell goes.
     SystemParts system_;
 };
 

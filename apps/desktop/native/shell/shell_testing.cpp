@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/post.hpp>
 #include <map>
@@ -50,6 +51,75 @@ std::string_view kind_name(WindowEventKind kind) {
     return "";
 }
 
+// A window operation answers null, or the text of its failure.
+void settle_window_operation(CommandReply& reply, const ShellResult<void>& done) {
+    if (done)
+        reply.resolve_null();
+    else
+        reply.reject_text(done.error().message);
+}
+
+// The test program's commands: each is given the call, its arguments and the number of calls that
+// reached the handler before it.
+void echo(ShellCore&, CommandCall& call, json::Value& args, int) {
+    if (const auto* bytes = std::get_if<BytesArguments>(&call.arguments))
+        call.reply.resolve_json("{\"bytes\":" + std::to_string(bytes->bytes.size()) + "}");
+    else
+        call.reply.resolve(args);
+}
+
+void fail(ShellCore&, CommandCall& call, json::Value&, int) {
+    call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy");
+}
+
+void later(ShellCore& shell, CommandCall& call, json::Value& args, int) {
+    boost::asio::post(
+        shell.blocking_executor(),
+        [reply = std::move(call.reply), value = std::move(args)]() mutable { reply.resolve(value); });
+}
+
+void count_calls(ShellCore&, CommandCall& call, json::Value&, int before) {
+    call.reply.resolve_json(std::to_string(before));
+}
+
+void emit_to(ShellCore& shell, CommandCall& call, json::Value& args, int) {
+    (void)shell.emit_to(text_of(args, "label"), text_of(args, "event"), payload_of(args));
+    call.reply.resolve_null();
+}
+
+void emit_all(ShellCore& shell, CommandCall& call, json::Value& args, int) {
+    (void)shell.emit_all(text_of(args, "event"), payload_of(args));
+    call.reply.resolve_null();
+}
+
+void open_main(ShellCore& shell, CommandCall& call, json::Value&, int) {
+    settle_window_operation(call.reply, shell.create_window(*config::find_window_definition("main")));
+}
+
+void show(ShellCore& shell, CommandCall& call, json::Value& args, int) {
+    settle_window_operation(call.reply, shell.show(text_of(args, "label")));
+}
+
+void destroy(ShellCore& shell, CommandCall& call, json::Value& args, int) {
+    settle_window_operation(call.reply, shell.destroy(text_of(args, "label")));
+}
+
+void quit(ShellCore& shell, CommandCall& call, json::Value&, int) {
+    call.reply.resolve_null();
+    shell.exit(3);
+}
+
+struct TestCommand {
+    std::string_view name;
+    void (*run)(ShellCore& shell, CommandCall& call, json::Value& args, int before);
+};
+
+constexpr TestCommand kTestCommands[] = {
+    {"echo", echo},       {"fail", fail},         {"later", later},         {"calls", count_calls},
+    {"emit_to", emit_to}, {"emit_all", emit_all}, {"open_main", open_main}, {"show", show},
+    {"destroy", destroy}, {"quit", quit},
+};
+
 }  // namespace
 
 void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> ready) {
@@ -61,52 +131,12 @@ void install_test_program(ShellCore& shell, std::shared_ptr<std::promise<void>> 
             call.reply.reject_text(args.error().display());
             return true;
         }
-        const auto& name = call.name;
-        if (name == "echo") {
-            if (const auto* bytes = std::get_if<BytesArguments>(&call.arguments))
-                call.reply.resolve_json("{\"bytes\":" + std::to_string(bytes->bytes.size()) + "}");
-            else
-                call.reply.resolve(*args);
-        } else if (name == "fail") {
-            call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy");
-        } else if (name == "later") {
-            boost::asio::post(shell.blocking_executor(),
-                              [reply = std::move(call.reply), value = std::move(*args)]() mutable {
-                                  reply.resolve(value);
-                              });
-        } else if (name == "calls") {
-            call.reply.resolve_json(std::to_string(before));
-        } else if (name == "emit_to") {
-            (void)shell.emit_to(text_of(*args, "label"), text_of(*args, "event"), payload_of(*args));
-            call.reply.resolve_null();
-        } else if (name == "emit_all") {
-            (void)shell.emit_all(text_of(*args, "event"), payload_of(*args));
-            call.reply.resolve_null();
-        } else if (name == "open_main") {
-            auto made = shell.create_window(*config::find_window_definition("main"));
-            if (made)
-                call.reply.resolve_null();
-            else
-                call.reply.reject_text(made.error().message);
-        } else if (name == "show") {
-            auto shown = shell.show(text_of(*args, "label"));
-            if (shown)
-                call.reply.resolve_null();
-            else
-                call.reply.reject_text(shown.error().message);
-        } else if (name == "destroy") {
-            auto gone = shell.destroy(text_of(*args, "label"));
-            if (gone)
-                call.reply.resolve_null();
-            else
-                call.reply.reject_text(gone.error().message);
-        } else if (name == "quit") {
-            call.reply.resolve_null();
-            shell.exit(3);
-        } else {
+        const auto command = std::ranges::find(kTestCommands, call.name, &TestCommand::name);
+        if (command == std::end(kTestCommands)) {
             --*calls;
             return false;
         }
+        command->run(shell, call, *args, before);
         return true;
     });
     shell.set_window_event_handler([&shell](std::string_view label, WindowEvent& event) {

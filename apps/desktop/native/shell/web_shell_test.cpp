@@ -388,6 +388,53 @@ TEST_F(WebShellServer, QuitEndsTheLoopWithItsCode) {
     EXPECT_EQ(running_.join(), 3);
 }
 
+// The window whose close button the page next hears was pressed; the other events on the way are passed
+// over.
+std::string next_close_request(PageChannel& page) {
+    while (true) {
+        const auto event = page.next_event();
+        if (event.event == "window-event" &&
+            event.payload.find(R"("kind":"close-requested")") != std::string::npos)
+            return event.payload;
+    }
+}
+
+TEST(WebShellParts, AWindowRegistryTheSystemGivesKeepsTheProgramsWindows) {
+    platform::sim::SimDesktop system_desktop(core::system_clock());
+    system_desktop.add_monitor({.bounds = {0, 0, 2560, 1440}, .primary = true});
+    SimWindows* system_windows = nullptr;
+    WebShellOptions options;
+    options.pools.system_parts = [&](boost::asio::io_context&, WindowRegistry::Listener& listener) {
+        SystemParts parts;
+        auto windows = std::make_unique<SimWindows>(system_desktop, listener);
+        system_windows = windows.get();
+        parts.windows = std::move(windows);
+        return parts;
+    };
+    RunningWebShell running(options);
+    WebShell& shell = running.shell();
+    ASSERT_NE(system_windows, nullptr);
+
+    // The start windows are made on the system's registry, and the shell's window calls go there.
+    EXPECT_EQ(system_windows->window_labels(), (std::vector<std::string>{"bar", "panel", "popup"}));
+    EXPECT_EQ(shell.window_labels(), system_windows->window_labels());
+    EXPECT_EQ(shell.primary_monitor()->bounds.width, 2560u);
+    PageChannel bar(running.port(), "bar", running.token());
+    PageChannel popup(running.port(), "popup", running.token());
+    EXPECT_EQ(bar.call("show", R"({"label":"bar"})").json, "null");
+    EXPECT_TRUE(system_windows->is_visible("bar").value_or(false));
+
+    // Its close buttons reach the program's handler: the panel's close is prevented, the bar's is not.
+    ASSERT_TRUE(system_windows->request_close("panel"));
+    EXPECT_EQ(next_close_request(popup), R"({"label":"panel","kind":"close-requested"})");
+    ASSERT_TRUE(system_windows->request_close("bar"));
+    EXPECT_EQ(next_close_request(popup), R"({"label":"bar","kind":"close-requested"})");
+    EXPECT_TRUE(popup.call("calls").ok);  // after the close request's work on the main thread
+    EXPECT_TRUE(system_windows->has_window("panel"));
+    EXPECT_FALSE(system_windows->has_window("bar"));
+    EXPECT_FALSE(shell.has_window("bar"));
+}
+
 int spawn_and_wait(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

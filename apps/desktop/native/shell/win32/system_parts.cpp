@@ -7,7 +7,7 @@
 
 namespace ostrel::desktop::shell::win32 {
 
-SystemParts system_parts(boost::asio::io_context& main) {
+SystemParts system_parts(boost::asio::io_context& main, WindowRegistry::Listener&) {
     auto thread = std::make_shared<MessageThread>();
     SystemParts parts;
     parts.tray = std::make_unique<Win32Tray>(main, thread);
