@@ -1,9 +1,11 @@
 #pragma once
-// The application handle: what the setup routine, the window and tray handlers, the commands and the
-// background threads are given. It reaches the shell (windows, events, the main thread), the state,
-// the floating surfaces, the app keys, the shortcut capture, the home window's intent, the program's threads,
-// what the program asks of the system and the command line. Everything it names lives until the
-// program's threads have ended; a copy is what a thread takes with it.
+// The application handle: the frame's whole reach, which start-up builds once the features' states
+// exist. It names the shell (windows, events, the main thread), the state, the floating surfaces, the
+// app keys, the shortcut capture, the home window's intent, the program's threads, what the program
+// asks of the system and the command line. Two take it whole: the setup routine, which starts every
+// part, and the program's command handler, which hands each command the part it uses (the commands'
+// context). Every other operation takes the states and services it uses. Everything it names lives
+// until the program's threads have ended.
 #include <string>
 #include <string_view>
 #include <vector>

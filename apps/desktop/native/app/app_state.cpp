@@ -21,12 +21,9 @@ engine::ResolvedApp resolved_app_binding(storage::AppBindingRecord binding) {
 
 AppState::AppState(storage::Database database, const PlatformFactory& make_platform, const core::Clock& clock,
                    core::Sleeper& sleeper)
-    : tab_capture(std::make_shared<core::NamedLock<std::shared_ptr<TabCaptureConnection>>>("capture lock")),
-      storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
+    : storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
       installed_apps(std::make_shared<OnceCell<std::vector<engine::InstalledApp>>>()),
-      icon_cache(std::make_shared<core::NamedLock<IconCache>>("icon lock")),
       active_run(std::make_shared<ExclusiveActionGuard::Slot>("cancel lock")),
-      modes(std::make_shared<ModeSlots>()),
       clock(clock),
       make_platform(make_platform),
       sleeper(sleeper) {

@@ -1,14 +1,18 @@
 #pragma once
-// The desktop program's one shared state. Start-up makes it once from the opened library; every
-// command, the setup routine, the window handlers and the background threads reach it through the
-// application handle (app.hpp) for the rest of the process.
+// The desktop program's one shared state: what every feature reaches. Start-up makes it once from the
+// opened library; every command, the setup routine, the window handlers and the background threads
+// reach it for the rest of the process. It holds the library behind "storage lock", the platform
+// object, the installed apps once listed, the exclusive-action slot behind "cancel lock", and the
+// clock and the pauses. Each feature keeps what only it uses in a state object of its own with its own
+// named locks, made by the program (program/feature_states.hpp).
 //
-// Each lock guards one field and carries that field's name; every operation here takes one lock for
-// its own short section and calls nothing while holding it. Where two locks nest, the outer one is
-// always the same:
-//   "shortcut registration lock" before "storage lock", "app key lock" and "shortcut status lock";
-//   "app key lock" before "storage lock";
-//   "capture lock" before "storage lock".
+// Each lock guards one field and carries that field's name; every operation takes one lock for its own
+// short section and calls nothing while holding it. Where two locks nest, the outer one is always the
+// same:
+//   "shortcut registration lock" (the start shortcuts', runs/start_methods.hpp) before "storage lock",
+//   "app key lock" and "shortcut status lock";
+//   "app key lock" (app_keys/app_keys.hpp) before "storage lock";
+//   "capture lock" (the tab shelf's, browser/tab_shelf.hpp) before "storage lock".
 //
 // A holder that ends abnormally breaks its lock; the next `take_lock` of it ends the program with the
 // lock's name (`find_app_binding` alone treats a broken storage lock as "no binding"):
@@ -17,25 +21,19 @@
 //     auto value = storage::read_setting(*db, "theme");
 //
 // A shared field is a reference-counted handle that a command may clone into a task or thread that
-// outlives the command; the fields after `modes` live in the state itself. The floating surfaces, the
-// shortcut capture and the app keys keep their state in objects of their own
-// (surfaces/surface_state.hpp, shortcuts/shortcut_capture.hpp, app_keys/app_keys.hpp).
+// outlives the command.
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <expected>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-core/support/named_lock.hpp"
@@ -49,18 +47,6 @@
 namespace ostrel::desktop {
 
 // ---- Records the state holds ----
-
-// The tab shelf's DevTools-protocol connection; defined where the tab shelf connects.
-struct TabCaptureConnection;
-// The target check's probes in flight; defined where the library checks targets.
-namespace library {
-class TargetProber;
-}
-
-struct ModeSlots {
-    core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
-    core::NamedLock<std::optional<ModeTransition>> mode_transition{"mode transition lock"};
-};
 
 // A value set at most once, read without a lock: the first value stored wins, later ones are dropped.
 template <class T>
@@ -85,10 +71,6 @@ private:
     std::optional<T> value_;
 };
 
-// The icon cache: a PNG data URL, or none for a program or site without a picture, by the key the icon
-// commands make.
-using IconCache = std::unordered_map<std::string, std::optional<std::string>>;
-
 // ---- The state ----
 
 // Builds the platform object around the lookup that resolves app bindings from storage.
@@ -96,27 +78,12 @@ using PlatformFactory = std::function<std::shared_ptr<const engine::PlatformOps>
 
 class AppState {
 public:
-    // Fields 1 to 10, in their order.
-    std::shared_ptr<core::NamedLock<std::shared_ptr<TabCaptureConnection>>> tab_capture;
     std::shared_ptr<core::NamedLock<storage::Database>> storage;
     std::shared_ptr<const engine::PlatformOps> platform;
+    // The installed apps, listed once per run.
     std::shared_ptr<OnceCell<std::vector<engine::InstalledApp>>> installed_apps;
-    std::shared_ptr<core::NamedLock<IconCache>> icon_cache;
     // The exclusive-action slot: the cancel token of the action under way, if any.
     std::shared_ptr<core::NamedLock<std::optional<engine::CancelToken>>> active_run;
-    std::shared_ptr<ModeSlots> modes;
-    // The skills whose start shortcut failed to register, by skill id, with the reason.
-    core::NamedLock<std::map<std::string, std::string>> shortcut_status{"shortcut status lock"};
-    // The shell accelerators registered for each skill's start shortcuts, by skill id.
-    core::NamedLock<std::map<std::string, std::vector<std::string>>> start_shortcuts{
-        "shortcut registration lock"};
-    // One prober for the program, so a path that hangs has one probe in flight however often the
-    // pages ask; made by the first check, or by a test beforehand.
-    core::NamedLock<std::shared_ptr<library::TargetProber>> target_prober{"target prober lock"};
-
-    // The port the tab shelf asks for the browser's endpoint when the browser wrote no port file; a
-    // test points it at a port of its own.
-    std::uint16_t devtools_fallback_port = 9222;
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;

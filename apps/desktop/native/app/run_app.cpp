@@ -118,7 +118,7 @@ bool webview2_present(const PlatformServices& platform, const std::vector<std::s
     return false;
 }
 
-void run_startup_steps(storage::Database& db, const PlatformServices& platform, const SetupParts& parts) {
+void run_startup_steps(storage::Database& db, const PlatformServices& platform, const StartupParts& parts) {
     struct Step {
         std::string_view target;
         std::function<storage::StorageResult<void>()> run;
@@ -140,7 +140,6 @@ void run_startup_steps(storage::Database& db, const PlatformServices& platform, 
 
 int run_app(const RunOptions& options) {
     const PlatformServices& platform = *options.platform_services;
-    const SetupParts& parts = *options.setup_parts;
     const std::vector<std::string>& args = options.args;
     // A page or script that goes away must not end the program through a write to it.
     ignore_broken_pipes();
@@ -174,7 +173,7 @@ int run_app(const RunOptions& options) {
         write_log_line("startup", "cannot open the library: " + cause);
         fatal_error("KESTOVAN could not open its library: " + cause);
     }
-    run_startup_steps(*library, platform, parts);
+    run_startup_steps(*library, platform, *options.startup_parts);
 
     std::unique_ptr<Machine> owned_machine =
         options.machine ? options.machine(*data_folder)
@@ -195,15 +194,17 @@ int run_app(const RunOptions& options) {
     WindowAnnouncer announcer(*web_shell, machine);
     web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
 
-    const std::unique_ptr<FeatureStates> features =
-        options.make_feature_states(FeatureWiring{*web_shell, *state, machine.systems(), platform});
+    const platform::Systems systems = machine.systems();
+    const std::unique_ptr<RunFeatures> features =
+        options.make_features(FeatureWiring{*web_shell, *state, systems, platform});
+    const SetupParts& parts = features->setup_parts();
     HomeWindow home_window;
     BackgroundThreads threads;
     const App app{*web_shell,
                   *state,
-                  Surfaces{*web_shell, *state->storage, features->surfaces, *features->surface_host},
-                  features->key_states,
-                  features->captures,
+                  features->surfaces(),
+                  features->key_states(),
+                  features->captures(),
                   home_window,
                   threads,
                   platform,
@@ -224,10 +225,11 @@ int run_app(const RunOptions& options) {
         return done;
     });
     web_shell->set_window_event_handler(
-        [app](std::string_view label, shell::WindowEvent& event) { on_window_event(app, label, event); });
-    web_shell->set_command_handler(options.command_handler
-                                       ? options.command_handler(app)
-                                       : shell::CommandHandler([](shell::CommandCall&) { return false; }));
+        [home = app.home(), surfaces = app.surfaces, &captures = app.captures](std::string_view label,
+                                                                               shell::WindowEvent& event) {
+            on_window_event(home, surfaces, captures, label, event);
+        });
+    web_shell->set_command_handler(features->command_handler(app));
 
     int code = kExitNormal;
     {

@@ -17,8 +17,7 @@ namespace {
 // it relies on.
 template <class Body>
 void start_thread(const App& app, const SetupParts& parts, Body body) {
-    if (!app.threads.start(
-            [app, &parts, body](std::stop_token stop) { (parts.*body)(app, std::move(stop)); })) {
+    if (!app.threads.start([&parts, body](std::stop_token stop) { (parts.*body)(std::move(stop)); })) {
         write_log_line("startup", "failed to spawn thread");
         fatal_error("failed to spawn thread");
     }
@@ -48,7 +47,7 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
                                    const core::EnvironmentLookup& env) {
     const bool qa = app.identifier() == config::kQaIdentifier;
 
-    if (auto tray = build_tray(app); !tray) return tray;
+    if (auto tray = build_tray(app.home(), app.surfaces); !tray) return tray;
 
     const auto to_shell_error = [](const storage::StorageError& error) {
         return shell::ShellError{error.display()};
@@ -63,8 +62,8 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
     write_log_line("startup", kReadyLine);
 
     if (shortcuts_enabled(app.identifier(), env)) {
-        parts.register_app_hotkey(app.app_keys(), AppKey::Bar);
-        parts.register_app_hotkey(app.app_keys(), AppKey::Pad);
+        parts.register_app_hotkey(AppKey::Bar);
+        parts.register_app_hotkey(AppKey::Pad);
         start_thread(app, parts, &SetupParts::register_start_shortcuts);
     }
 
@@ -74,8 +73,8 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
 
     start_thread(app, parts, &SetupParts::run_installed_apps_prefetch);
 
-    parts.apply_panel_visibility(app.surfaces);
-    parts.update_edge_handle(app.surfaces);
+    parts.apply_panel_visibility();
+    parts.update_edge_handle();
     register_surface_windows(app.surfaces);
 
     // After the registry is filled.

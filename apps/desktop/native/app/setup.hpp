@@ -21,7 +21,7 @@ bool shortcuts_enabled(std::string_view identifier,
                        const core::EnvironmentLookup& env = core::process_environment);
 
 // Success, or the error that ends the program: the tray could not be built, or the conversion failed.
-// `parts` outlives the program's threads.
+// `parts` outlives the program's threads. It takes the whole handle: it starts every part of it.
 shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
                                    const core::EnvironmentLookup& env = core::process_environment);
 

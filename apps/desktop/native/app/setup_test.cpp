@@ -74,32 +74,23 @@ protected:
 
     struct Parts final : SetupParts {
         explicit Parts(SetupTest& test) : test(test) {}
-        storage::StorageResult<void> init_pad_entry_defaults(storage::Database&) const override { return {}; }
-        void register_app_hotkey(const AppKeys&, AppKey key) const override {
+        void register_app_hotkey(AppKey key) const override {
             // The ready line is written before the hotkeys.
             test.note(std::string(key == AppKey::Bar ? "bar" : "pad") + " hotkey after " +
                       test.h.log().back());
         }
-        void apply_panel_visibility(const Surfaces& surfaces) const override {
-            test.note(std::string("panel, main ") + (surfaces.shell.has_window("main") ? "open" : "closed"));
+        void apply_panel_visibility() const override {
+            test.note(std::string("panel, main ") + (test.h.shell.has_window("main") ? "open" : "closed"));
         }
-        void update_edge_handle(const Surfaces&) const override { test.note("edge handle"); }
-        void watch_reservations(const App&, std::stop_token) const override {
-            test.note("thread reservations");
-        }
-        void register_start_shortcuts(const App&, std::stop_token) const override {
-            test.note("thread start shortcuts");
-        }
-        void run_installed_apps_prefetch(const App&, std::stop_token) const override {
-            test.note("thread prefetch");
-        }
-        void watch_surfaces(const App&, std::stop_token) const override {
+        void update_edge_handle() const override { test.note("edge handle"); }
+        void watch_reservations(std::stop_token) const override { test.note("thread reservations"); }
+        void register_start_shortcuts(std::stop_token) const override { test.note("thread start shortcuts"); }
+        void run_installed_apps_prefetch(std::stop_token) const override { test.note("thread prefetch"); }
+        void watch_surfaces(std::stop_token) const override {
             test.note("thread surfaces over " +
                       std::to_string(take_lock(test.h.surface_state.surfaces)->size()) + " entries");
         }
-        void watch_fullscreen_front(const App&, std::stop_token) const override {
-            test.note("thread full-screen");
-        }
+        void watch_fullscreen_front(std::stop_token) const override { test.note("thread full-screen"); }
 
         SetupTest& test;
     };

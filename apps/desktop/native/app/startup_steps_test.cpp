@@ -143,20 +143,12 @@ TEST(StartupSteps, AFailedStepIsLoggedUnderItsNameAndTheNextOnesRun) {
         }
         std::vector<std::string>& order;
     } system{order};
-    struct Steps final : SetupParts {
+    struct Steps final : StartupParts {
         explicit Steps(std::vector<std::string>& order) : order(order) {}
         storage::StorageResult<void> init_pad_entry_defaults(storage::Database& d) const override {
             order.push_back("pad entry");
             return storage::write_setting(d, kPadEntryInitializedKey, "1");
         }
-        void register_app_hotkey(const AppKeys&, AppKey) const override {}
-        void apply_panel_visibility(const Surfaces&) const override {}
-        void update_edge_handle(const Surfaces&) const override {}
-        void watch_reservations(const App&, std::stop_token) const override {}
-        void register_start_shortcuts(const App&, std::stop_token) const override {}
-        void run_installed_apps_prefetch(const App&, std::stop_token) const override {}
-        void watch_surfaces(const App&, std::stop_token) const override {}
-        void watch_fullscreen_front(const App&, std::stop_token) const override {}
         std::vector<std::string>& order;
     } steps{order};
     run_startup_steps(db, system, steps);

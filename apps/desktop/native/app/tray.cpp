@@ -6,6 +6,7 @@
 #include "app/platform_services.hpp"
 #include "app/window_events.hpp"
 #include "pad_entry/pad_entry.hpp"
+#include "process/fatal.hpp"
 #include "process/ui_locale.hpp"
 
 namespace ostrel::desktop {
@@ -47,22 +48,22 @@ std::vector<shell::TrayMenuItem> build_tray_menu(core::NamedLock<storage::Databa
     return menu;
 }
 
-shell::ShellResult<void> build_tray(const App& app) {
+shell::ShellResult<void> build_tray(const Home& home, const Surfaces& surfaces) {
     shell::TrayDefinition tray;
     tray.id = kTrayId;
     tray.tooltip = kTrayTooltip;
-    auto icon = app.platform_services.load_program_icon_rgba(tray_icon_size(app.shell.primary_monitor()));
+    auto icon = home.platform.load_program_icon_rgba(tray_icon_size(home.shell.primary_monitor()));
     if (icon) {
         tray.icon = std::move(*icon);
     } else {
-        const config::RgbaImage* fallback = app.shell.context().default_window_icon;
+        const config::RgbaImage* fallback = home.shell.context().default_window_icon;
         tray.icon = fallback ? *fallback : config::default_window_icon();
     }
-    tray.menu = build_tray_menu(*app.state.storage);
+    tray.menu = build_tray_menu(home.storage);
     tray.show_menu_on_left_click = false;
-    tray.on_menu_item = [app](std::string_view id) { on_tray_menu_event(app, id); };
-    tray.on_icon_event = [app](const shell::TrayIconEvent& event) { on_tray_icon_event(app, event); };
-    return app.shell.create_tray(std::move(tray));
+    tray.on_menu_item = [home, surfaces](std::string_view id) { on_tray_menu_event(home, surfaces, id); };
+    tray.on_icon_event = [home](const shell::TrayIconEvent& event) { on_tray_icon_event(home, event); };
+    return home.shell.create_tray(std::move(tray));
 }
 
 shell::ShellResult<void> relabel_tray(shell::Shell& shell, core::NamedLock<storage::Database>& storage) {
@@ -76,22 +77,22 @@ bool cursor_on_tray_icon(shell::Shell& shell) {
     return rect && rect->contains(shell.cursor_position());
 }
 
-void on_tray_menu_event(const App& app, std::string_view item_id) {
+void on_tray_menu_event(const Home& home, const Surfaces& surfaces, std::string_view item_id) {
     if (item_id == "open") {
-        open_home(app.home());
+        open_home(home);
     } else if (item_id == "settings") {
-        open_main_window_with_intent(app.home(), intent::Settings{});
+        open_main_window_with_intent(home, intent::Settings{});
     } else if (item_id == "pad") {
-        (void)open_popup_pad(app.surfaces, false);
+        (void)open_popup_pad(surfaces, false);
     } else if (item_id == "quit") {
-        app.shell.exit(kExitNormal);
+        home.shell.exit(kExitNormal);
     }
 }
 
-void on_tray_icon_event(const App& app, const shell::TrayIconEvent& event) {
+void on_tray_icon_event(const Home& home, const shell::TrayIconEvent& event) {
     if (event.kind == shell::TrayEventKind::Click && event.button == shell::MouseButton::Left &&
         event.state == shell::ButtonState::Up)
-        open_home(app.home());
+        open_home(home);
 }
 
 }  // namespace ostrel::desktop

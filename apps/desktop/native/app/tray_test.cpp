@@ -47,7 +47,7 @@ TEST(TrayMenu, LabelledInEnglishOnlyForExactlyEn) {
     for (const auto& c : cases) {
         AppHarness h;
         h.set_setting(kUiLocaleKey, c.stored);
-        ASSERT_TRUE(build_tray(h.app()));
+        ASSERT_TRUE(build_tray(h.app().home(), h.surfaces()));
         const auto tray = h.shell.tray_state(kTrayId);
         ASSERT_TRUE(tray);
         EXPECT_EQ(labels(*tray), c.labels) << c.stored.value_or("absent");
@@ -60,7 +60,7 @@ TEST(TrayMenu, LabelledInEnglishOnlyForExactlyEn) {
 TEST(TrayMenu, RelabelledInPlaceWhenTheLanguageChanges) {
     AppHarness h;
     EXPECT_TRUE(relabel_tray(h.shell, *h.state->storage));  // no icon yet: nothing to do
-    ASSERT_TRUE(build_tray(h.app()));
+    ASSERT_TRUE(build_tray(h.app().home(), h.surfaces()));
     h.set_setting(kUiLocaleKey, "en");
     ASSERT_TRUE(relabel_tray(h.shell, *h.state->storage));
     EXPECT_EQ(labels(*h.shell.tray_state(kTrayId)), kEnglish);
@@ -72,7 +72,7 @@ TEST(TrayMenu, RelabelledInPlaceWhenTheLanguageChanges) {
 
 TEST(TrayHandlers, ClicksAndItems) {
     AppHarness h;
-    ASSERT_TRUE(build_tray(h.app()));
+    ASSERT_TRUE(build_tray(h.app().home(), h.surfaces()));
     auto click = [&](shell::MouseButton button, shell::ButtonState state,
                      shell::TrayEventKind kind = shell::TrayEventKind::Click) {
         h.shell.clear_events();
@@ -104,7 +104,7 @@ TEST(TrayHandlers, ClicksAndItems) {
     EXPECT_TRUE(h.shell.is_visible("popup").value_or(false));
     EXPECT_TRUE(h.shell.is_focused("popup").value_or(false));
 
-    on_tray_menu_event(h.app(), "nothing");
+    on_tray_menu_event(h.app().home(), h.surfaces(), "nothing");
     h.shell.drain();
     EXPECT_EQ(h.shell.exit_code(), std::nullopt);
     ASSERT_TRUE(h.shell.choose_tray_item(kTrayId, "quit"));

@@ -24,39 +24,41 @@ bool visible(shell::Shell& shell, std::string_view label) { return shell.is_visi
 
 }  // namespace
 
-void on_window_event(const App& app, std::string_view label, shell::WindowEvent& event) {
+void on_window_event(const Home& home, const Surfaces& surfaces, ShortcutCaptureSlot& captures,
+                     std::string_view label, shell::WindowEvent& event) {
+    shell::Shell& shell = home.shell;
     if (label == "main" && event.kind() == WindowEventKind::ScaleFactorChanged) {
-        if (app.shell.has_window("main")) apply_window_icons(app.home(), "main");
+        if (shell.has_window("main")) apply_window_icons(home, "main");
         return;
     }
-    const bool lost = lost_attention(app.shell, label, event);
+    const bool lost = lost_attention(shell, label, event);
 
-    if (label == "bar" && lost && visible(app.shell, "bar") && !load_quickbar_pinned(app.surfaces))
-        (void)app.shell.emit_to("bar", kSurfaceDismissEvent, "null");
+    if (label == "bar" && lost && visible(shell, "bar") && !load_quickbar_pinned(surfaces))
+        (void)shell.emit_to("bar", kSurfaceDismissEvent, "null");
 
-    if (label == "popup" && lost && visible(app.shell, "popup")) {
-        remember_outside_foreground(app.surfaces, "popup");
+    if (label == "popup" && lost && visible(shell, "popup")) {
+        remember_outside_foreground(surfaces, "popup");
         // The click on the tray icon that took the focus away closes the drawer itself.
-        if (cursor_on_tray_icon(app.shell)) return;
-        if (pointer_outside_surface(app.surfaces, "popup"))
-            (void)app.shell.emit_to("popup", kSurfaceDismissEvent, "null");
+        if (cursor_on_tray_icon(shell)) return;
+        if (pointer_outside_surface(surfaces, "popup"))
+            (void)shell.emit_to("popup", kSurfaceDismissEvent, "null");
     }
 
-    if (label == "panel" && lost && visible(app.shell, "panel"))
-        (void)app.shell.emit_to("panel", kSurfaceDismissEvent, "null");
+    if (label == "panel" && lost && visible(shell, "panel"))
+        (void)shell.emit_to("panel", kSurfaceDismissEvent, "null");
 
     const bool close = event.kind() == WindowEventKind::CloseRequested;
     if ((label == "main" || label == "panel" || label == "popup") &&
         (lost || close || event.kind() == WindowEventKind::Destroyed))
-        cancel_shortcut_capture(app.shell, app.captures, label);
+        cancel_shortcut_capture(shell, captures, label);
 
     if (!close) return;
     if (label == "popup" || label == "panel") {
         event.prevent_close();
-        (void)app.shell.emit_to(label, kSurfaceCloseRequestedEvent, "null");
+        (void)shell.emit_to(label, kSurfaceCloseRequestedEvent, "null");
     } else if (label == "main") {
         event.prevent_close();
-        (void)app.shell.emit_to("main", kMainCloseRequestedEvent, "null");
+        (void)shell.emit_to("main", kMainCloseRequestedEvent, "null");
     }
     // Any other window, the bar among them, closes.
 }

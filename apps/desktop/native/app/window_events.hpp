@@ -5,13 +5,17 @@
 // its scale changes. It runs on the main thread and never fails: every error on its way is dropped.
 #include <string_view>
 
-#include "app/app.hpp"
+#include "app/home_window.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "surfaces/surfaces.hpp"
 
 namespace ostrel::desktop {
 
 inline constexpr std::string_view kMainCloseRequestedEvent = "ostrel://main-close-requested";
 
-void on_window_event(const App& app, std::string_view label, shell::WindowEvent& event);
+// It reaches the home window (through whose shell it reaches every window), the floating surfaces and
+// the shortcut capture.
+void on_window_event(const Home& home, const Surfaces& surfaces, ShortcutCaptureSlot& captures,
+                     std::string_view label, shell::WindowEvent& event);
 
 }  // namespace ostrel::desktop

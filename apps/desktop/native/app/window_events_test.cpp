@@ -17,8 +17,9 @@ using testing::AppHarness;
 class WindowEventsTest : public ::testing::Test {
 protected:
     WindowEventsTest() {
-        h.shell.set_window_event_handler(
-            [this](std::string_view label, shell::WindowEvent& e) { on_window_event(h.app(), label, e); });
+        h.shell.set_window_event_handler([this](std::string_view label, shell::WindowEvent& e) {
+            on_window_event(h.app().home(), h.surfaces(), h.captures, label, e);
+        });
         open_main_window_with_intent(h.app().home());
         h.shell.drain();
         h.shell.clear_events();
@@ -81,7 +82,7 @@ TEST_F(WindowEventsTest, TheBarIsDismissedOnlyWhenNotPinned) {
     h.shell.drain();
     h.shell.clear_events();
     shell::WindowEvent lost = shell::WindowEvent::focused(false);
-    on_window_event(h.app(), "bar", lost);
+    on_window_event(h.app().home(), h.surfaces(), h.captures, "bar", lost);
     EXPECT_TRUE(told().empty());
 }
 
@@ -118,7 +119,7 @@ TEST_F(WindowEventsTest, ACaptureEndsWithItsWindowsAttention) {
     (void)h.captures.begin_shortcut_capture("main", "s1");
     h.shell.clear_events();
     shell::WindowEvent still_in_front = shell::WindowEvent::focused(false);
-    on_window_event(h.app(), "main", still_in_front);
+    on_window_event(h.app().home(), h.surfaces(), h.captures, "main", still_in_front);
     EXPECT_EQ(h.captures.current_shortcut_capture(), (ShortcutCapture{"main", "s1"}));
     EXPECT_TRUE(told().empty());
 
@@ -137,12 +138,12 @@ TEST_F(WindowEventsTest, TheHomeWindowTakesItsIconsAgainOnANewScale) {
     const config::RgbaImage other = *config::program_icon(24);
     ASSERT_TRUE(h.shell.set_icons("main", other, other));
     shell::WindowEvent scaled = shell::WindowEvent::scale_factor_changed(2.0);
-    on_window_event(h.app(), "main", scaled);
+    on_window_event(h.app().home(), h.surfaces(), h.captures, "main", scaled);
     EXPECT_EQ(h.shell.window_state("main")->settings.small_icon, 16u);  // for the window's own scale, 1
     EXPECT_EQ(h.shell.window_state("main")->settings.big_icon, 32u);
     // Another window's scale change sets nothing.
     ASSERT_TRUE(h.shell.set_icons("bar", other, other));
-    on_window_event(h.app(), "bar", scaled);
+    on_window_event(h.app().home(), h.surfaces(), h.captures, "bar", scaled);
     EXPECT_EQ(h.shell.window_state("bar")->settings.small_icon, 24u);
 }
 

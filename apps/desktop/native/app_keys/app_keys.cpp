@@ -173,7 +173,7 @@ std::expected<HotkeyState, UiError> set_app_hotkey(const AppKeys& app_keys, AppK
         OSTREL_TRY(chord, parse_shortcut_keys(*keys));
         if (auto holder = find_app_key_by_hotkey(app_keys.states, chord); holder && *holder != key)
             return refuse(app_key_conflict(app_keys.surfaces.storage, *holder));
-        if (auto skill = skill_owner(*keys, row.id)) {
+        if (auto skill = skill_owner.owner_of(*keys, row.id)) {
             // The skill's name goes between the quotes.
             return refuse(fmt::format(
                 fmt::runtime(english(app_keys.surfaces.storage) ? app_texts::kHeldBySkillForAppKeyEnglish

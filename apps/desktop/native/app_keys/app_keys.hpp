@@ -12,7 +12,6 @@
 // A refused or failed change leaves the old keys registered and working; only a failed registration of
 // the old keys again after that loses them, until the next change or start.
 #include <expected>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,9 +95,14 @@ HotkeyState read_app_hotkey(AppKeyStates& states, AppKey key);
 // nothing.
 std::optional<AppKey> find_app_key_by_hotkey(AppKeyStates& states, const Chord& chord);
 
-// The name of the skill, other than the one excepted, whose start shortcut uses the keys.
-using SkillShortcutOwner =
-    std::function<std::optional<std::string>(std::string_view keys, std::string_view except)>;
+// Who among the skills' start shortcuts holds a chord: the app keys ask before they take keys, and
+// the runs answer from the library (runs/start_methods.hpp).
+class SkillShortcutOwner {
+public:
+    virtual ~SkillShortcutOwner() = default;
+    // The name of the skill, other than the one excepted, whose start shortcut uses the keys.
+    virtual std::optional<std::string> owner_of(std::string_view keys, std::string_view except) const = 0;
+};
 
 // The body of set_bar_hotkey and set_pad_hotkey. The keys are trimmed; none or blank switches the key
 // off. New keys must parse, and neither the other app key nor a skill may hold them. Keys equal to the

@@ -1,8 +1,8 @@
 #pragma once
 // The tab shelf's one connection to the browser and the checks that tie a page's tab list to it. The
-// connection lives in the state's `tab_capture` slot under the capture lock; a command that also
-// needs the storage lock takes the capture lock first. Its token proves that a tab list or a choice
-// among it belongs to the connection that is open now: a new connection always makes a new token.
+// connection lives in the tab shelf's own state under "capture lock"; a command that also needs the
+// storage lock takes the capture lock first. Its token proves that a tab list or a choice among it
+// belongs to the connection that is open now: a new connection always makes a new token.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,13 @@ struct TabCaptureConnection {
 namespace browser {
 
 using CaptureSlot = core::NamedLock<std::shared_ptr<TabCaptureConnection>>;
+
+// What the tab shelf keeps for the life of the process: its connection, and the port it asks for the
+// browser's endpoint when the browser wrote no port file (a test points it at a port of its own).
+struct TabShelfState {
+    CaptureSlot capture{"capture lock"};
+    std::uint16_t devtools_fallback_port = 9222;
+};
 
 // How long a capture's tabs may be saved after connecting (the instant itself still counts).
 inline constexpr std::chrono::seconds kCaptureSaveWindow{1800};

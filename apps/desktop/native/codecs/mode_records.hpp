@@ -1,6 +1,6 @@
 #pragma once
-// The mode that is on and the mode being switched, as the application state keeps them in its two
-// mode slots and as the pages read them (the replies of get_active_mode and get_mode_transition, the
+// The mode that is on and the mode being switched, as the modes keep them in their two slots
+// (runs/modes.hpp) and as the pages read them (the replies of get_active_mode and get_mode_transition, the
 // events mode-state-changed and mode-transition; an empty slot is null).
 //
 // ActiveMode {"id","name","state"[,"error"]}: `error` is left out when the mode has none.

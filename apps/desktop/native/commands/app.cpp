@@ -41,11 +41,10 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
         OSTREL_TRY_MAP_VOID(from_storage(context.log()),
                             storage::write_setting(*db, kUiLocaleKey, args.locale));
     }
-    const App& app = context.app();
-    app.platform_services.set_platform_english_texts(args.locale == "en");
-    if (auto relabelled = relabel_tray(app.shell, *app.state.storage); !relabelled)
+    context.platform_services().set_platform_english_texts(args.locale == "en");
+    if (auto relabelled = relabel_tray(context.shell(), *context.state().storage); !relabelled)
         context.log().write_log_line("locale-tray", relabelled.error().message);
-    (void)app.shell.emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));
+    (void)context.shell().emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));
     return args.locale;
 }
 
@@ -64,7 +63,7 @@ Answer<std::optional<std::string>> take_whats_new(const NoArguments&, CommandCon
 // ---- take_main_intent ----
 
 std::optional<MainIntent> take_main_intent(const NoArguments&, CommandContext& context) {
-    return take_pending_main_intent(context.app().home_window);
+    return take_pending_main_intent(context.home().window);
 }
 
 constexpr CommandRow kRows[] = {

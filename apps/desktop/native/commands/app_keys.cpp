@@ -13,19 +13,14 @@ constexpr auto kSetHotkeyArgs = arguments<SetHotkeyArgs>(optional_argument<&SetH
 
 template <AppKey Key>
 HotkeyState get_hotkey(const NoArguments&, CommandContext& context) {
-    return read_app_hotkey(context.app().key_states, Key);
+    return read_app_hotkey(context.key_states(), Key);
 }
 
 template <AppKey Key>
 Answer<HotkeyState> set_hotkey(const SetHotkeyArgs& args, CommandContext& context) {
-    const App& app = context.app();
     LogSink& log = context.log();
-    return set_app_hotkey(
-        app.app_keys(), Key, args.keys,
-        [&](std::string_view keys, std::string_view except) {
-            return runs::find_shortcut_owner(app.state, log, keys, except);
-        },
-        log);
+    return set_app_hotkey(context.app_keys(), Key, args.keys, runs::StoredShortcutOwner(context.state(), log),
+                          log);
 }
 
 constexpr CommandRow kRows[] = {

@@ -48,7 +48,7 @@ class SetUiLocale : public ::testing::Test {
 protected:
     SetUiLocale() {
         h.app.platform_services.serve(system);
-        EXPECT_TRUE(build_tray(h.handle()));
+        EXPECT_TRUE(build_tray(h.handle().home(), h.handle().surfaces));
         h.app.shell.clear_events();
     }
     std::vector<std::string> tray_labels() {

@@ -131,7 +131,7 @@ std::string icon_key(std::string_view first, std::string_view second, std::uint3
 }
 
 std::optional<std::optional<std::string>> cached_icon(CommandContext& context, const std::string& key) {
-    auto cache = take_lock(*context.state().icon_cache);
+    auto cache = take_lock(context.library().icon_cache);
     const auto found = cache->find(key);
     if (found == cache->end()) return std::nullopt;
     return found->second;
@@ -145,7 +145,7 @@ std::optional<std::string> store_icon(CommandContext& context, std::string key,
         url->append(
             shell::encode_base64(std::string_view(reinterpret_cast<const char*>(png->data()), png->size())));
     }
-    take_lock(*context.state().icon_cache)->insert_or_assign(std::move(key), url);
+    take_lock(context.library().icon_cache)->insert_or_assign(std::move(key), url);
     return url;
 }
 

@@ -10,7 +10,7 @@
 //   app_icon {kind, target, large?}
 //                               a program's icon, 64 or 256 pixels, as a PNG data URL or null
 //   site_icon {url}             a web site's icon at 256 pixels, as a PNG data URL or null
-// The two icon commands share the state's icon cache for the rest of the run; its lock is held for one
+// The two icon commands share the library's icon cache for the rest of the run; its lock is held for one
 // lookup or one insert, never while an icon is drawn or fetched.
 #include <expected>
 #include <span>

@@ -209,7 +209,7 @@ TEST(AppIcon, DrawsOncePerKeyAndAnswersACachedKeyBeforeTheKind) {
               small);
 
     {
-        auto cache = take_lock(*h.app.state->icon_cache);
+        auto cache = take_lock(h.states.library.icon_cache);
         EXPECT_EQ(cache->size(), 2u);
         EXPECT_TRUE(
             cache->contains(std::string("apps_folder\0Mail!App\0"
@@ -226,12 +226,12 @@ TEST(AppIcon, DrawsOncePerKeyAndAnswersACachedKeyBeforeTheKind) {
     // A program without a picture is an answer too, kept like any other.
     EXPECT_EQ(h.call("main", "app_icon", R"({"kind":"path","target":"C:\\Nowhere\\x.exe"})"),
               answered("null"));
-    EXPECT_EQ(take_lock(*h.app.state->icon_cache)->size(), 3u);
+    EXPECT_EQ(take_lock(h.states.library.icon_cache)->size(), 3u);
 
     // The kind is looked at on a miss only: a site's key answers an app request of kind "site".
     EXPECT_EQ(h.call("main", "app_icon", R"({"kind":"site","target":"https://a.example","large":true})"),
               refused(std::string(kUnknownKind)));
-    take_lock(*h.app.state->icon_cache)
+    take_lock(h.states.library.icon_cache)
         ->insert_or_assign(std::string("site") + '\0' + "https://a.example" + '\0' + "256",
                            "data:image/png;base64,AA==");
     EXPECT_EQ(h.call("main", "app_icon", R"({"kind":"site","target":"https://a.example","large":true})"),
@@ -258,7 +258,7 @@ TEST(SiteIcon, FetchesTheTrimmedAddressOnceAndKeepsItsAnswer) {
     EXPECT_EQ(fetched, (std::vector<std::string>{"/", "/apple-touch-icon.png", "/i.png"}));
     EXPECT_EQ(h.call("main", "site_icon", R"({"url":)" + padded + "}"), first);
     EXPECT_EQ(server.requested(), fetched);  // from the cache
-    EXPECT_TRUE(take_lock(*h.app.state->icon_cache)
+    EXPECT_TRUE(take_lock(h.states.library.icon_cache)
                     ->contains("site" + std::string(1, '\0') + address + '\0' + "256"));
 
     // The same address in other letters is another key, and is fetched again.
@@ -282,7 +282,7 @@ TEST(SiteIcon, ASiteWithoutAnIconIsKeptAndAFailedFetchIsLoggedAndTriedAgain) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].target, "site-icon");
     EXPECT_FALSE(lines[0].message.empty());
-    EXPECT_EQ(take_lock(*h.app.state->icon_cache)->size(), 1u);
+    EXPECT_EQ(take_lock(h.states.library.icon_cache)->size(), 1u);
 
     const std::string not_web =
         R"({"message":"http:// 또는 https://로 시작하는 주소를 입력하세요.","repairable":false})";

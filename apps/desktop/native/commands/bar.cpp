@@ -61,7 +61,7 @@ Answer<void> update_bar_body(const BoxArgs& args, CommandContext& context) {
     const auto extent = [](double v) { return std::isfinite(v) && v > 0 && v <= 16000; };
     if (!coordinate(args.x) || !coordinate(args.y) || !extent(args.width) || !extent(args.height))
         return refuse(kCheckBarSize);
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (!surfaces.shell.has_window("bar")) return {};
     const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(surfaces, "bar"));
     bool changed = false;
@@ -87,7 +87,7 @@ constexpr auto kLabelledBoxArgs =
                                argument<&LabelledBoxArgs::height>("height"));
 
 void set_hit_rect(const LabelledBoxArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (!surface_window(surfaces, args.label)) return;
     const HitRect rect = window_rect(args.x, args.y, args.width, args.height, scale_of(surfaces, args.label));
     if (surfaces.state.record_surface_hit_rect(args.label, rect)) place_surface(surfaces, args.label);
@@ -105,7 +105,7 @@ bool drag_refused(const Surfaces& surfaces, std::string_view label) {
 }
 
 void grab_bar(const LabelArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (drag_refused(surfaces, args.label)) return;
     const auto cursor = read_cursor(surfaces);
     const auto position = surfaces.shell.outer_position(args.label);
@@ -129,7 +129,7 @@ constexpr auto kMoveArgs =
                         optional_argument<&MoveArgs::y>("y"));
 
 void move_bar(const MoveArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (drag_refused(surfaces, args.label)) return;
     const auto size = surfaces.shell.outer_size(args.label);
     if (!size) return;
@@ -162,7 +162,7 @@ constexpr auto kDropArgs = arguments<DropArgs>(
     optional_argument<&DropArgs::middle_y>("middleY"));
 
 std::string drop_bar(const DropArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (args.label == "bar" && load_quickbar_position_locked(surfaces))
         return std::string(edge_name(load_spot(surfaces, "bar").edge));
     if (!surface_window(surfaces, args.label)) return std::string(edge_name(Edge::None));
@@ -187,15 +187,15 @@ std::string drop_bar(const DropArgs& args, CommandContext& context) {
 }
 
 void dock_bar(const LabelArgs& args, CommandContext& context) {
-    if (surface_window(context.app().surfaces, args.label)) place_surface(context.app().surfaces, args.label);
+    if (surface_window(context.surfaces(), args.label)) place_surface(context.surfaces(), args.label);
 }
 
 std::string get_edge(const LabelArgs& args, CommandContext& context) {
-    return std::string(edge_name(load_spot(context.app().surfaces, args.label).edge));
+    return std::string(edge_name(load_spot(context.surfaces(), args.label).edge));
 }
 
 void reset_spots(const NoArguments&, CommandContext& context) {
-    reset_surface_spots(context.app().surfaces);
+    reset_surface_spots(context.surfaces());
     (void)context.shell().emit_all(kSpotResetEvent, "null");
 }
 
@@ -209,7 +209,7 @@ constexpr auto kResizeArgs =
                           argument<&ResizeArgs::height>("height"));
 
 Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     if (!surface_window(surfaces, args.label)) return {};
     double scale = 1.0;
     double width = std::clamp<double>(args.width, 48, 1600);
@@ -256,7 +256,7 @@ constexpr auto kFocusArgs = arguments<FocusArgs>(optional_argument<&FocusArgs::l
                                                  optional_argument<&FocusArgs::active>("active"));
 
 Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
-    const Surfaces& surfaces = context.app().surfaces;
+    const Surfaces& surfaces = context.surfaces();
     const std::string label = args.label.value_or("bar");
     if (!surface_window(surfaces, label)) return refuse(kNoControlWindow);
     const auto& windows = surfaces.state.windows;
@@ -288,7 +288,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
 // ---- Options, pinning, summon ----
 
 Answer<QuickbarOptions> get_quickbar_options(const NoArguments&, CommandContext& context) {
-    return load_quickbar_options(context.app().surfaces, context.log());
+    return load_quickbar_options(context.surfaces(), context.log());
 }
 
 struct OptionsArgs {
@@ -297,11 +297,11 @@ struct OptionsArgs {
 constexpr auto kOptionsArgs = arguments<OptionsArgs>(argument<&OptionsArgs::options>("options"));
 
 Answer<QuickbarOptions> set_quickbar_options(const OptionsArgs& args, CommandContext& context) {
-    return save_quickbar_options(context.app().surfaces, args.options, context.log());
+    return save_quickbar_options(context.surfaces(), args.options, context.log());
 }
 
 bool get_quickbar_pinned(const NoArguments&, CommandContext& context) {
-    return load_quickbar_pinned(context.app().surfaces);
+    return load_quickbar_pinned(context.surfaces());
 }
 
 struct OnArgs {
@@ -310,14 +310,12 @@ struct OnArgs {
 constexpr auto kOnArgs = arguments<OnArgs>(argument<&OnArgs::on>("on"));
 
 Answer<void> set_quickbar_pinned(const OnArgs& args, CommandContext& context) {
-    return save_quickbar_pinned(context.app().surfaces, args.on, context.log());
+    return save_quickbar_pinned(context.surfaces(), args.on, context.log());
 }
 
-void toggle_bar(const NoArguments&, CommandContext& context) {
-    summon_or_collapse_bar(context.app().surfaces);
-}
-void hide_bar(const NoArguments&, CommandContext& context) { collapse_bar(context.app().surfaces); }
-void show_bar(const NoArguments&, CommandContext& context) { show_bar_window(context.app().surfaces); }
+void toggle_bar(const NoArguments&, CommandContext& context) { summon_or_collapse_bar(context.surfaces()); }
+void hide_bar(const NoArguments&, CommandContext& context) { collapse_bar(context.surfaces()); }
+void show_bar(const NoArguments&, CommandContext& context) { show_bar_window(context.surfaces()); }
 
 constexpr CommandRow kRows[] = {
     command<kBoxArgs, &update_bar_body>("update_bar_body", CommandKind::Async),

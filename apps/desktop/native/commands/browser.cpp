@@ -141,7 +141,7 @@ Answer<StashedLink> stash_link(const StashLinkArgs& args, CommandContext& contex
 // ---- The companion folder ----
 
 Answer<std::string> companion_folder(const NoArguments&, CommandContext& context) {
-    return browser::companion_extension_folder(context.app().platform_services.resource_folder(),
+    return browser::companion_extension_folder(context.platform_services().resource_folder(),
                                                browser::build_tree_companion_base(), context.log());
 }
 

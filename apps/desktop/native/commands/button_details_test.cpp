@@ -84,7 +84,7 @@ std::vector<std::string> listed_ids(CommandHarness& h) {
 
 TEST(ListButtonDetails, NamesWhatEachButtonDoesItsShortcutAndWhatIsGone) {
     CommandHarness h;
-    *take_lock(h.app.state->target_prober) = std::make_shared<library::TargetProber>(
+    *take_lock(h.states.library.target_prober) = std::make_shared<library::TargetProber>(
         library::platform_path_exists(h.app.state->platform), h.app.clock, wait_for_answer());
     h.sim.write_file("C:\\Docs\\a.txt", "x");
     h.sim.make_folder("C:\\Docs\\kept");
@@ -161,7 +161,7 @@ TEST(ListButtonDetails, AHangingPathCountsAsPresentAtTheDeadlineWithOneProbeForE
             return false;
         },
         h.app.clock, wait);
-    *take_lock(h.app.state->target_prober) = prober;
+    *take_lock(h.states.library.target_prober) = prober;
     // A mapped drive whose server is gone (a share named by its host is never asked about at all).
     store(h, 1, open_path("Z:\\dead\\a.txt"));
     store(h, 2, open_path("Z:\\dead\\a.txt"));

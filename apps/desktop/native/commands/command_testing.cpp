@@ -57,7 +57,8 @@ core::Skill store_in_library(CommandHarness& h, core::Skill skill) {
     return skill;
 }
 
-CommandHarness::CommandHarness() : dispatcher_(program_command_index(), environment_of(app.app(), log)) {
+CommandHarness::CommandHarness()
+    : dispatcher_(program_command_index(), environment_of(app.app(), states.refs(), log)) {
     use_simulated_platform(*app.state, sim);
     app.shell.set_command_handler(
         [this](shell::CommandCall& call) { return dispatcher_.dispatch_command(call); });
@@ -108,6 +109,7 @@ struct WebCommandProgram::Parts {
     std::unique_ptr<ShortcutCaptureSlot> captures;
     HomeWindow home_window;
     std::unique_ptr<FrameSurfaceHost> surface_host;
+    OwnedCommandStates states;
     std::vector<std::string> args{"/opt/kestovan/ostrel-desktop"};
     BackgroundThreads threads;
     std::unique_ptr<Dispatcher> dispatcher;
@@ -146,7 +148,8 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
                   p.threads,
                   desktop_platform_services(),
                   p.args};
-    p.dispatcher = std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.log));
+    p.dispatcher =
+        std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.states.refs(), p.log));
     p.shell->set_command_handler(
         [&p](shell::CommandCall& call) { return p.dispatcher->dispatch_command(call); });
     auto ready = std::make_shared<std::promise<void>>();

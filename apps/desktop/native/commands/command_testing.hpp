@@ -46,6 +46,15 @@ inline constexpr std::string_view kBusy =
 inline constexpr std::string_view kStorageUnavailable =
     R"({"message":"저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요","repairable":false})";
 
+// The states of the features above the frame, owned as the program owns them for a run.
+struct OwnedCommandStates {
+    runs::StartShortcutState start_shortcuts;
+    runs::ModeSlots modes;
+    library::LibraryState library;
+    browser::TabShelfState tab_shelf;
+    CommandStates refs() { return {start_shortcuts, modes, library, tab_shelf}; }
+};
+
 class CommandHarness {
 public:
     CommandHarness();
@@ -59,10 +68,15 @@ public:
     void refuse_settings_writes();
 
     App handle() { return app.app(); }
+    // The start shortcuts over the harness's shell, state and states.
+    runs::StartShortcuts starts() {
+        return {app.shell, *app.state, states.start_shortcuts, app.key_states, app.captures};
+    }
 
     MemoryLog log;  // before the shell: a job the pools drop at the end still logs
     platform::testing::SimPlatform sim;
     desktop::testing::AppHarness app;
+    OwnedCommandStates states;
 
 private:
     Outcome settle(const std::shared_ptr<const shell::FakeShell::Reply>& reply);

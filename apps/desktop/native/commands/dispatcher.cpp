@@ -50,8 +50,8 @@ private:
 
 }  // namespace
 
-CommandEnvironment environment_of(const App& app, LogSink& log) {
-    return CommandEnvironment{app, log, app.shell.task_executor(), app.shell.blocking_executor()};
+CommandEnvironment environment_of(const App& app, const CommandStates& states, LogSink& log) {
+    return CommandEnvironment{app, states, log, app.shell.task_executor(), app.shell.blocking_executor()};
 }
 
 bool Dispatcher::dispatch_command(shell::CommandCall& call) const {

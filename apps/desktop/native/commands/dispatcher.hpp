@@ -3,7 +3,7 @@
 // finds the name in the table and hands the whole call, reply included, to the command's row. It
 // holds no state of its own and takes no lock.
 //
-//     Dispatcher dispatcher(program_command_index(), environment_of(app, log));
+//     Dispatcher dispatcher(program_command_index(), environment_of(app, states, log));
 //     shell.set_command_handler([&](shell::CommandCall& call) { return dispatcher.dispatch_command(call); });
 //
 // A main-thread row runs inside dispatch_command and has settled the reply when it returns. An async

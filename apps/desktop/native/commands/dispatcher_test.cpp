@@ -12,6 +12,7 @@
 #include "app/app_state.hpp"
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
+#include "commands/command_testing.hpp"
 #include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::commands {
@@ -120,7 +121,8 @@ constexpr CommandFamily kFamilies[] = {{"shapes", [] { return std::span<const Co
 class DispatcherTest : public ::testing::Test {
 protected:
     DispatcherTest()
-        : index_(*CommandIndex::build(kFamilies)), dispatcher_(index_, environment_of(harness_.app(), log_)) {
+        : index_(*CommandIndex::build(kFamilies)),
+          dispatcher_(index_, environment_of(harness_.app(), states_.refs(), log_)) {
         shell_.set_command_handler(
             [this](shell::CommandCall& call) { return dispatcher_.dispatch_command(call); });
     }
@@ -145,6 +147,7 @@ protected:
     MemoryLog log_;
     desktop::testing::AppHarness harness_;
     shell::FakeShell& shell_ = harness_.shell;
+    testing::OwnedCommandStates states_;
     CommandIndex index_;
     Dispatcher dispatcher_;
 };
@@ -295,7 +298,7 @@ TEST_F(DispatcherTest, ABlockingJobThatEndsAbnormallyIsLoggedAndAnsweredAsUnfini
 
 TEST_F(DispatcherTest, ABlockingJobDroppedUnrunIsAnsweredAsUnfinished) {
     auto pool = std::make_unique<boost::asio::io_context>();
-    CommandEnvironment dropping = environment_of(harness_.app(), log_);
+    CommandEnvironment dropping = environment_of(harness_.app(), states_.refs(), log_);
     dropping.blocking = pool->get_executor();
     const Dispatcher dispatcher(index_, dropping);
     shell::CommandCall call{"get_skill", shell::JsonArguments{R"({"id":"a"})"}, "main", {}};

@@ -136,7 +136,7 @@ Answer<std::uint64_t> export_events(const PathArgs& args, CommandContext& contex
 }
 
 void save_usage_log(const NoArguments&, CommandContext& context) {
-    open_activity_log_dialog(context.app(), context.log());
+    open_activity_log_dialog(context.shell(), context.state(), context.threads(), context.log());
 }
 
 constexpr CommandRow kRows[] = {
@@ -216,15 +216,16 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
     return refuse(texts::kFileNotSaved);
 }
 
-void open_activity_log_dialog(const App& app, LogSink& log) {
+void open_activity_log_dialog(shell::Shell& shell, AppState& state, BackgroundThreads& threads,
+                              LogSink& log) {
     shell::SaveDialogOptions options;
-    options.title = std::string(log_texts(*app.state.storage).dialog_title);
+    options.title = std::string(log_texts(*state.storage).dialog_title);
     options.filters = {{"JSON", {"json"}}, {"CSV", {"csv"}}};
     options.default_path = std::string(texts::activity_log::kDefaultFileName);
-    app.shell.save_dialog(std::move(options), [app, &log](std::optional<std::string> picked) {
+    shell.save_dialog(std::move(options), [&state, &threads, &log](std::optional<std::string> picked) {
         if (!picked) return;
-        if (!app.threads.start([app, &log, path = std::move(*picked)](std::stop_token) {
-                finish_usage_log_save(app.state, path, log);
+        if (!threads.start([&state, &log, path = std::move(*picked)](std::stop_token) {
+                finish_usage_log_save(state, path, log);
             }))
             log.write_log_line("runtime", "the activity log could not be saved: no thread could be started");
     });

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/ui_error.hpp"
 #include "commands/command_table.hpp"
+#include "process/background.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop::commands {
 
@@ -31,8 +33,9 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
                                                          LogSink& log);
 
 // Opens the save dialog in the interface language; a picked path goes to finish_usage_log_save on a
-// thread of its own, a cancelled dialog does nothing.
-void open_activity_log_dialog(const App& app, LogSink& log);
+// thread of its own among the program's threads, a cancelled dialog does nothing. All four outlive the
+// dialog.
+void open_activity_log_dialog(shell::Shell& shell, AppState& state, BackgroundThreads& threads, LogSink& log);
 
 // Writes the log to `path` and shows the outcome as a notification; a notification that cannot be
 // shown is let go.

@@ -7,7 +7,7 @@ namespace {
 
 template <auto Intent>
 void open_with(const NoArguments&, CommandContext& context) {
-    open_main_window_with_intent(context.app().home(), MainIntent{Intent});
+    open_main_window_with_intent(context.home(), MainIntent{Intent});
 }
 
 struct OpenDashboardCreateArgs {
@@ -17,11 +17,11 @@ constexpr auto kOpenDashboardCreateArgs =
     arguments<OpenDashboardCreateArgs>(optional_argument<&OpenDashboardCreateArgs::open_only>("openOnly"));
 
 void open_dashboard_create(const OpenDashboardCreateArgs& args, CommandContext& context) {
-    open_main_window_with_intent(context.app().home(), intent::Create{args.open_only.value_or(false)});
+    open_main_window_with_intent(context.home(), intent::Create{args.open_only.value_or(false)});
 }
 
 void open_main_window(const NoArguments&, CommandContext& context) {
-    open_main_window_with_intent(context.app().home());
+    open_main_window_with_intent(context.home());
 }
 
 constexpr CommandRow kRows[] = {

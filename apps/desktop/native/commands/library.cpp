@@ -38,29 +38,30 @@ Answer<std::vector<storage::SkillSummary>> list_skills(const NoArguments&, Comma
 }
 
 Answer<std::optional<core::Skill>> get_skill(const IdArgs& args, CommandContext& context) {
-    return library::get_skill(*context.app().state.storage, args.id, context.log());
+    return library::get_skill(*context.state().storage, args.id, context.log());
 }
 
 Answer<std::uint64_t> count_hidden_buttons(const NoArguments&, CommandContext& context) {
-    return library::count_hidden_buttons(context.app().state, context.log());
+    return library::count_hidden_buttons(context.state(), context.log());
 }
 
 Answer<core::Skill> duplicate_skill(const IdArgs& args, CommandContext& context) {
-    return library::duplicate_skill(*context.app().state.storage, args.id, core::random_uuid_source(),
+    return library::duplicate_skill(*context.state().storage, args.id, core::random_uuid_source(),
                                     context.log());
 }
 
 Answer<void> rename_skill(const RenameSkillArgs& args, CommandContext& context) {
-    return library::rename_skill(context.app().shell, context.app().state, args.id, args.name, context.log());
+    return library::rename_skill(context.shell(), context.state(), context.modes(), args.id, args.name,
+                                 context.log());
 }
 
 Answer<bool> delete_skill(const IdArgs& args, CommandContext& context) {
-    return library::delete_skill(context.app(), args.id, context.log());
+    return library::delete_skill(context.start_shortcuts(), args.id, context.log());
 }
 
 // The target check runs after the library is read, with no lock held.
 Answer<std::vector<ButtonDetail>> list_button_details(const NoArguments&, CommandContext& context) {
-    return library::list_button_details(context.app().state, context.log());
+    return library::list_button_details(context.state(), context.library(), context.log());
 }
 
 // ---- Saving skills and their setups ----
@@ -71,7 +72,7 @@ struct SaveSkillArgs {
 constexpr auto kSaveSkillArgs = arguments<SaveSkillArgs>(argument<&SaveSkillArgs::skill>("skill"));
 
 Answer<void> save_skill(const SaveSkillArgs& args, CommandContext& context) {
-    return library::save_skill(context.app(), args.skill, context.log());
+    return library::save_skill(context.shell(), context.state(), args.skill, context.log());
 }
 
 struct SaveSkillSetupArgs {
@@ -86,7 +87,7 @@ constexpr auto kSaveSkillSetupArgs = arguments<SaveSkillSetupArgs>(
     optional_argument<&SaveSkillSetupArgs::pending_app>("pendingApp"));
 
 Answer<void> save_skill_setup(const SaveSkillSetupArgs& args, CommandContext& context) {
-    return library::save_skill_setup(context.app(), args.skill, args.appearance, args.shortcut,
+    return library::save_skill_setup(context.start_shortcuts(), args.skill, args.appearance, args.shortcut,
                                      args.pending_app, context.log());
 }
 

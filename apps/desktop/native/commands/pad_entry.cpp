@@ -41,15 +41,15 @@ TextAnswer<void> reset_guide(const NoArguments&, CommandContext& context) {
 }
 
 TextAnswer<void> open_drawer(const NoArguments&, CommandContext& context) {
-    return as_text(open_popup_pad(context.app().surfaces, false));
+    return as_text(open_popup_pad(context.surfaces(), false));
 }
 
 void toggle_drawer(const NoArguments&, CommandContext& context) {
-    toggle_popup_pad(context.app().surfaces, false);
+    toggle_popup_pad(context.surfaces(), false);
 }
 
 TextAnswer<void> close_drawer(const NoArguments&, CommandContext& context) {
-    return as_text(close_pad(context.app().surfaces));
+    return as_text(close_pad(context.surfaces()));
 }
 
 constexpr CommandRow kRows[] = {

@@ -29,7 +29,7 @@ constexpr auto kRunSkillArgs = arguments<RunSkillArgs>(argument<&RunSkillArgs::i
                                                        optional_argument<&RunSkillArgs::targets>("targets"));
 
 Answer<engine::ExecutionSummary> run_skill(const RunSkillArgs& args, CommandContext& context) {
-    return runs::start_skill_run(context.app().shell, context.app().state, context.log(), args.id, args.input,
+    return runs::start_skill_run(context.shell(), context.state(), context.log(), args.id, args.input,
                                  args.document, args.targets.value_or(engine::RunTargets{}));
 }
 
@@ -47,9 +47,8 @@ constexpr auto kTrySkillArgs = arguments<TrySkillArgs>(
     optional_argument<&TrySkillArgs::pending_app>("pendingApp"));
 
 Answer<engine::ExecutionSummary> try_skill(const TrySkillArgs& args, CommandContext& context) {
-    return runs::try_skill_run(context.app().shell, context.app().state, context.log(), args.skill,
-                               args.input, args.document, args.targets.value_or(engine::RunTargets{}),
-                               args.pending_app);
+    return runs::try_skill_run(context.shell(), context.state(), context.log(), args.skill, args.input,
+                               args.document, args.targets.value_or(engine::RunTargets{}), args.pending_app);
 }
 
 // Never waits for the run: the run notices its token at its next step and answers for itself.
@@ -67,20 +66,20 @@ constexpr auto kStopActiveModeArgs =
 
 Answer<std::optional<engine::ExecutionSummary>> stop_active_mode(const StopActiveModeArgs& args,
                                                                  CommandContext& context) {
-    return runs::stop_active_mode(context.app(), args.expected_id);
+    return runs::stop_active_mode(context.state(), context.modes(), args.expected_id);
 }
 
 std::optional<ActiveMode> get_active_mode(const NoArguments&, CommandContext& context) {
-    return runs::current_active_mode(*context.state().modes);
+    return runs::current_active_mode(context.modes());
 }
 
 std::optional<ModeTransition> get_mode_transition(const NoArguments&, CommandContext& context) {
-    return runs::current_mode_transition(*context.state().modes);
+    return runs::current_mode_transition(context.modes());
 }
 
 // In ascending order of the skill id, as the map keeps them.
 std::vector<ShortcutStatus> get_shortcut_status(const NoArguments&, CommandContext& context) {
-    return runs::shortcut_status_snapshot(context.state());
+    return runs::shortcut_status_snapshot(context.start_shortcuts().starts);
 }
 
 constexpr CommandRow kRows[] = {

@@ -326,9 +326,9 @@ TEST(ModeCommands, AnswerTheSlotsOrNull) {
     EXPECT_EQ(h.call("panel", "get_active_mode", R"({"ignored":1})"), answered("null"));
     EXPECT_EQ(h.call("panel", "get_mode_transition"), answered("null"));
 
-    *take_lock(h.app.state->modes->active_mode) =
+    *take_lock(h.states.modes.active_mode) =
         ActiveMode{std::string(kMode), "공부", ActiveModeState::Active, {}};
-    *take_lock(h.app.state->modes->mode_transition) =
+    *take_lock(h.states.modes.mode_transition) =
         ModeTransition{std::string(kMode), "공부", ModeTransitionPhase::Applying, false, {}};
     // A mode without an error has no `error` key; a transition always has one.
     EXPECT_EQ(h.call("main", "get_active_mode"),
@@ -337,9 +337,9 @@ TEST(ModeCommands, AnswerTheSlotsOrNull) {
               answered(R"({"id":"0b8a6f0e-4a47-4d5c-9b43-6f2a8c1d2e3f","name":"공부","phase":"applying",)"
                        R"("finished":false,"error":null})"));
 
-    *take_lock(h.app.state->modes->active_mode) = ActiveMode{
+    *take_lock(h.states.modes.active_mode) = ActiveMode{
         std::string(kMode), "공부", ActiveModeState::NeedsAttention, "소리 장치를 찾지 못했습니다"};
-    *take_lock(h.app.state->modes->mode_transition) = ModeTransition{
+    *take_lock(h.states.modes.mode_transition) = ModeTransition{
         std::string(kMode), "공부", ModeTransitionPhase::Restoring, true, "되돌리지 못했습니다"};
     EXPECT_EQ(
         h.call("main", "get_active_mode"),
@@ -354,7 +354,7 @@ TEST(GetShortcutStatus, ListsTheFailedShortcutsInIdOrder) {
     CommandHarness h;
     EXPECT_EQ(h.call("main", "get_shortcut_status"), answered("[]"));
     {
-        auto status = take_lock(h.app.state->shortcut_status);
+        auto status = take_lock(h.states.start_shortcuts.status);
         status->emplace("f0000000-0000-4000-8000-000000000000", "이 키는 단축키로 지정할 수 없습니다.");
         status->emplace("0b8a6f0e-4a47-4d5c-9b43-6f2a8c1d2e3f",
                         "다른 프로그램이 이미 이 키를 쓰고 있습니다.");

@@ -48,7 +48,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
         }
         if (failed) return storage_failure(std::move(*failed), context.log());
     }
-    apply_theme_to_windows(context.app().shell, args.theme);
+    apply_theme_to_windows(context.shell(), args.theme);
     (void)context.shell().emit_all(kThemeChangedEvent, core::json::write_json_document_as(args.theme));
     return {};
 }
@@ -57,7 +57,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
 
 // It has no failure of its own; its blocking job's failure is a UiError like any other.
 Answer<bool> get_autostart(const NoArguments&, CommandContext& context) {
-    return context.app().platform_services.is_autostart_enabled();
+    return context.platform_services().is_autostart_enabled();
 }
 
 struct SetAutostartArgs {
@@ -66,7 +66,7 @@ struct SetAutostartArgs {
 constexpr auto kSetAutostartArgs = arguments<SetAutostartArgs>(argument<&SetAutostartArgs::on>("on"));
 
 Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context) {
-    const PlatformServices& platform = context.app().platform_services;
+    const PlatformServices& platform = context.platform_services();
     // Asked for either way: a program that cannot say where it is changes nothing.
     const auto exe = platform.current_exe_path();
     if (!exe) return refuse(texts::kProgramNotFound);

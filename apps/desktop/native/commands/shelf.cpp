@@ -22,8 +22,12 @@ using core::BrowserKind;
 using storage::ShelfEntry;
 using storage::ShelfTab;
 
-browser::DevToolsEnvironment devtools_environment(const AppState& state) {
-    return {core::process_environment, {state.clock, state.sleeper}, {}, state.devtools_fallback_port};
+browser::DevToolsEnvironment devtools_environment(const CommandContext& context) {
+    const AppState& state = context.state();
+    return {core::process_environment,
+            {state.clock, state.sleeper},
+            {},
+            context.tab_shelf().devtools_fallback_port};
 }
 
 // ---- The connection ----
@@ -35,10 +39,10 @@ constexpr auto kConnectArgs = arguments<ConnectArgs>(argument<&ConnectArgs::brow
 
 Answer<ShelfCapture> shelf_connect(const ConnectArgs& args, CommandContext& context) {
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
-    auto slot = take_lock(*context.state().tab_capture);
+    auto slot = take_lock(context.tab_shelf().capture);
     // Dropped before connecting, so a failed attempt leaves no connection behind.
     slot->reset();
-    OSTREL_TRY(connection, browser::connect_devtools(args.browser, devtools_environment(context.state())));
+    OSTREL_TRY(connection, browser::connect_devtools(args.browser, devtools_environment(context)));
     ShelfCapture capture{connection.token, connection.browser, {}};
     capture.tabs.reserve(connection.tabs.size());
     for (const auto& tab : connection.tabs) capture.tabs.push_back({tab.url, tab.title});
@@ -47,7 +51,7 @@ Answer<ShelfCapture> shelf_connect(const ConnectArgs& args, CommandContext& cont
 }
 
 Answer<void> shelf_disconnect(const NoArguments&, CommandContext& context) {
-    take_lock(*context.state().tab_capture)->reset();
+    take_lock(context.tab_shelf().capture)->reset();
     return {};
 }
 
@@ -76,7 +80,7 @@ Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links
 // The entry is stored before any tab is closed: a tab that does not close never costs its link.
 Answer<ShelfSaveReply> save_capture(const SaveArgs& args, const shelf_input::Capture& capture,
                                     CommandContext& context) {
-    auto slot = take_lock(*context.state().tab_capture);
+    auto slot = take_lock(context.tab_shelf().capture);
     if (!*slot) return refuse(texts::kBrowserDisconnected);
     browser::DevToolsConnection& connection = (*slot)->devtools;
     OSTREL_TRY(tabs, browser::take_captured_tabs(connection, capture.token, capture.indices));
@@ -184,7 +188,7 @@ Answer<ShelfOpenReply> shelf_open(const OpenArgs& args, CommandContext& context)
         failed = open_by_the_system(links, context.state().platform.get());
     } else {
         // The capture's age does not matter here: the token is good while its connection is open.
-        auto slot = take_lock(*context.state().tab_capture);
+        auto slot = take_lock(context.tab_shelf().capture);
         if (!*slot || (*slot)->devtools.token != *args.connection_token)
             return refuse(texts::kBrowserDisconnected);
         failed = browser::open_links_via_devtools((*slot)->devtools, links);

@@ -68,7 +68,7 @@ class ShelfCommands : public ::testing::Test {
 protected:
     ShelfCommands() {
         // A browser without a port file is looked for where nothing listens.
-        h.app.state->devtools_fallback_port = browser::testing::unused_loopback_port();
+        h.states.tab_shelf.devtools_fallback_port = browser::testing::unused_loopback_port();
         for (int n = 1; n <= 5; ++n) open_tabs.insert(n);
         server = std::make_unique<ScriptedDevTools>([this](DevToolsPeer& peer) { peer.serve(browser()); });
         server->write_port_file(local, core::BrowserKind::Chrome);

@@ -26,7 +26,7 @@ constexpr auto kSetStartsArgs =
 
 Answer<void> set_starts(const SetStartsArgs& args, CommandContext& context) {
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
-    return runs::save_skill_starts(context.app(), context.log(), args.id, args.starts);
+    return runs::save_skill_starts(context.start_shortcuts(), context.log(), args.id, args.starts);
 }
 
 struct ShortcutOwnerArgs {
@@ -37,12 +37,11 @@ constexpr auto kShortcutOwnerArgs = arguments<ShortcutOwnerArgs>(
     argument<&ShortcutOwnerArgs::keys>("keys"), argument<&ShortcutOwnerArgs::except>("except"));
 
 Answer<std::optional<std::string>> shortcut_owner(const ShortcutOwnerArgs& args, CommandContext& context) {
-    return runs::shortcut_owner(context.app().state, context.app().key_states, context.log(), args.keys,
-                                args.except);
+    return runs::shortcut_owner(context.state(), context.key_states(), context.log(), args.keys, args.except);
 }
 
 Answer<std::vector<ShortcutStatus>> retry_failed_shortcuts(const NoArguments&, CommandContext& context) {
-    return runs::retry_failed_shortcuts(context.app(), context.log());
+    return runs::retry_failed_shortcuts(context.start_shortcuts(), context.log());
 }
 
 struct ShortcutCaptureArgs {
@@ -54,7 +53,7 @@ constexpr auto kShortcutCaptureArgs =
                                    argument<&ShortcutCaptureArgs::session>("session"));
 
 Answer<void> set_shortcut_capture(const ShortcutCaptureArgs& args, CommandContext& context) {
-    return update_shortcut_capture(context.shell(), context.app().captures, context.log(), context.window(),
+    return update_shortcut_capture(context.shell(), context.captures(), context.log(), context.window(),
                                    args.capturing, args.session);
 }
 

@@ -231,7 +231,7 @@ TEST(SetStarts, PutsTheOldRegistrationBackWhenTheShellOrTheLibraryRefuses) {
 
     // Removing starts that were never there writes and announces nothing.
     h.app.shell.clear_events();
-    EXPECT_TRUE(runs::remove_skill_starts(h.handle(), h.log, id_text(7)));
+    EXPECT_TRUE(runs::remove_skill_starts(h.starts(), h.log, id_text(7)));
     EXPECT_TRUE(h.app.heard("bar").empty());
 }
 
@@ -241,7 +241,7 @@ TEST(StartShortcuts, TheStartUpPassAndTheRetry) {
     const std::string capture = core::to_string(core::find_template("windows.capture-region")->skill.id);
     // An undecodable setting is the empty id's status, which a retry clears once it reads.
     h.app.set_setting(runs::kStartMethodsKey, "{not json");
-    runs::register_start_shortcuts(h.handle(), {});
+    runs::register_start_shortcuts(h.starts(), {});
     EXPECT_EQ(h.call("main", "get_shortcut_status"),
               answered(R"([{"id":"","message":"시작 방법을 읽지 못했습니다"}])"));
     EXPECT_EQ(h.call("main", "retry_failed_shortcuts"), refused(refusal("시작 방법을 읽지 못했습니다")));

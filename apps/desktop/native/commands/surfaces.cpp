@@ -20,39 +20,37 @@ struct OnArgs {
 };
 constexpr auto kOnArgs = arguments<OnArgs>(argument<&OnArgs::on>("on"));
 
-bool get_panel(const NoArguments&, CommandContext& context) {
-    return load_panel_visible(context.app().surfaces);
-}
+bool get_panel(const NoArguments&, CommandContext& context) { return load_panel_visible(context.surfaces()); }
 
 bool get_edge_handle(const NoArguments&, CommandContext& context) {
-    return load_edge_handle(context.app().surfaces);
+    return load_edge_handle(context.surfaces());
 }
 
 // A switch that could not be written answers the storage failure, and nothing follows it.
 Answer<void> store_switch(CommandContext& context, std::string_view key, bool on) {
-    OSTREL_TRY_MAP_VOID(from_storage(context.log()), store_switch_setting(context.app().surfaces, key, on));
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()), store_switch_setting(context.surfaces(), key, on));
     return {};
 }
 
 Answer<void> set_panel(const OnArgs& args, CommandContext& context) {
-    const App& app = context.app();
+    const Surfaces& surfaces = context.surfaces();
     if (auto stored = store_switch(context, kPanelVisibleKey, args.on); !stored) return stored;
-    apply_panel_visibility(app.surfaces);
-    (void)app.shell.emit_all(kPanelChangedEvent, args.on ? "true" : "false");
+    apply_panel_visibility(surfaces);
+    (void)surfaces.shell.emit_all(kPanelChangedEvent, args.on ? "true" : "false");
     return {};
 }
 
 Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
-    const App& app = context.app();
+    const Surfaces& surfaces = context.surfaces();
     if (auto stored = store_switch(context, kEdgeHandleKey, args.on); !stored) return stored;
     if (args.on) {
-        app.surfaces.state.bar_collapsed = false;
-        update_edge_handle(app.surfaces);
+        surfaces.state.bar_collapsed = false;
+        update_edge_handle(surfaces);
     } else {
-        collapse_bar(app.surfaces);
-        (void)app.shell.emit_to("bar", kHandleShownEvent, "false");
+        collapse_bar(surfaces);
+        (void)surfaces.shell.emit_to("bar", kHandleShownEvent, "false");
     }
-    (void)app.shell.emit_all(kHandleChangedEvent, args.on ? "true" : "false");
+    (void)surfaces.shell.emit_all(kHandleChangedEvent, args.on ? "true" : "false");
     return {};
 }
 
@@ -71,21 +69,21 @@ std::string_view background_notice(bool panel_shown, bool english) {
 }
 
 void close_main_window(const NoArguments&, CommandContext& context) {
-    const App& app = context.app();
-    cancel_shortcut_capture(app.shell, app.captures, "main");
-    dismiss_main_window(app.home());
-    const bool first = take_close_hint(*take_lock(*app.state.storage));
+    AppState& state = context.state();
+    cancel_shortcut_capture(context.shell(), context.captures(), "main");
+    dismiss_main_window(context.home());
+    const bool first = take_close_hint(*take_lock(*state.storage));
     if (!first) return;
     const std::string_view text =
-        background_notice(load_panel_visible(app.surfaces), read_ui_locale(*app.state.storage) == "en");
+        background_notice(load_panel_visible(context.surfaces()), read_ui_locale(*state.storage) == "en");
     // Nobody waits for the notice, nor hears whether it could be shown.
-    boost::asio::post(app.shell.blocking_executor(), [platform = app.state.platform, text] {
+    boost::asio::post(context.shell().blocking_executor(), [platform = state.platform, text] {
         if (platform) (void)platform->show_notification(kNoticeTitle, text);
     });
 }
 
 void open_quickbar_home(const NoArguments&, CommandContext& context) {
-    open_main_window_with_intent(context.app().home(), intent::Quickbar{});
+    open_main_window_with_intent(context.home(), intent::Quickbar{});
 }
 
 struct IdArgs {
@@ -95,7 +93,7 @@ constexpr auto kIdArgs = arguments<IdArgs>(argument<&IdArgs::id>("id"));
 
 // The id is the home page's to look up; one that names no skill still opens the home window.
 void open_skill_editor(const IdArgs& args, CommandContext& context) {
-    open_main_window_with_intent(context.app().home(), intent::Editor{args.id});
+    open_main_window_with_intent(context.home(), intent::Editor{args.id});
 }
 
 void quit_app(const NoArguments&, CommandContext& context) { context.shell().exit(0); }

@@ -52,7 +52,8 @@ std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(
     return rows;
 }
 
-std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log) {
+std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LibraryState& library,
+                                                                      LogSink& log) {
     std::vector<ButtonDetailRow> rows;
     {
         // All of it reads: on the reading connection, so the short calls do not wait for it.
@@ -70,7 +71,8 @@ std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& 
     std::vector<TargetToCheck> targets;
     targets.reserve(rows.size());
     for (const ButtonDetailRow& row : rows) targets.push_back(row.target);
-    auto missing = program_target_prober(state)->find_missing(targets, installed ? &*installed : nullptr);
+    auto missing =
+        program_target_prober(state, library)->find_missing(targets, installed ? &*installed : nullptr);
 
     std::vector<ButtonDetail> details;
     details.reserve(rows.size());
@@ -81,8 +83,8 @@ std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& 
     return details;
 }
 
-std::shared_ptr<TargetProber> program_target_prober(AppState& state) {
-    auto prober = take_lock(state.target_prober);
+std::shared_ptr<TargetProber> program_target_prober(AppState& state, LibraryState& library) {
+    auto prober = take_lock(library.target_prober);
     if (!*prober) *prober = std::make_shared<TargetProber>(platform_path_exists(state.platform), state.clock);
     return *prober;
 }

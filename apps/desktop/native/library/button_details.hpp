@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/library_records.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/start_records.hpp"
 #include "codecs/ui_error.hpp"
+#include "library/library_state.hpp"
 #include "library/target_check.hpp"
 #include "library/visible.hpp"
 #include "ostrel-storage/database.hpp"
@@ -29,10 +30,11 @@ std::expected<std::vector<ButtonDetailRow>, UiError> collect_button_details(
     LogSink& log);
 
 // The details of every listed button, in list order.
-std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LogSink& log);
+std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& state, LibraryState& library,
+                                                                      LogSink& log);
 
-// The program's prober, made on first use around the platform's file system and the state's clock.
-std::shared_ptr<TargetProber> program_target_prober(AppState& state);
+// The library's prober, made on first use around the platform's file system and the state's clock.
+std::shared_ptr<TargetProber> program_target_prober(AppState& state, LibraryState& library);
 
 // Whether a path exists, asked of the platform's file system: only a definite absence is false.
 PathExists platform_path_exists(std::shared_ptr<const engine::PlatformOps> platform);

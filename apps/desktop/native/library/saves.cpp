@@ -73,12 +73,12 @@ bool schedule_times_ahead(const core::action::ProgramSchedule& schedule, std::in
 }
 
 // The skill, its look, the picked program and its reservations, in one transaction.
-std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Skill& skill,
+std::expected<void, UiError> save_scheduled_setup(AppState& state, const core::Skill& skill,
                                                   const ButtonAppearance& appearance,
                                                   const std::optional<storage::AppBindingRecord>& pending_app,
                                                   std::int64_t now_s, LogSink& log) {
-    auto db = take_lock(*app.state.storage);
-    OSTREL_TRY(binding, runs::check_pending_app(app.state, *db, skill, pending_app, log));
+    auto db = take_lock(*state.storage);
+    OSTREL_TRY(binding, runs::check_pending_app(state, *db, skill, pending_app, log));
     OSTREL_TRY(appearances, runs::load_button_appearances(*db, log));
     appearances.insert_or_assign(core::to_string(skill.id), appearance);
     OSTREL_TRY_MAP_VOID(from_storage(log), storage::save_skill_setup_records(
@@ -87,76 +87,78 @@ std::expected<void, UiError> save_scheduled_setup(const App& app, const core::Sk
     return {};
 }
 
-std::expected<void, UiError> save_schedule(const App& app, const core::Skill& skill,
+std::expected<void, UiError> save_schedule(const runs::StartShortcuts& shortcuts, const core::Skill& skill,
                                            const core::action::ProgramSchedule& schedule,
                                            const ButtonAppearance& appearance, bool has_shortcut,
                                            const std::optional<storage::AppBindingRecord>& pending_app,
                                            LogSink& log) {
-    const std::int64_t now_s = std::max<std::int64_t>(app.state.clock.wall_s(), 0);
+    const std::int64_t now_s = std::max<std::int64_t>(shortcuts.state.clock.wall_s(), 0);
     if (!schedule_times_ahead(schedule, now_s)) return refuse(texts::kScheduleInThePast);
     if (has_shortcut) return refuse(texts::kScheduleWithShortcut);
 
     const std::string key = core::to_string(skill.id);
-    OSTREL_TRY(starts, runs::load_start_methods(app.state, log));
+    OSTREL_TRY(starts, runs::load_start_methods(shortcuts.state, log));
     const auto previous = starts.find(key);
-    if (auto removed = runs::remove_skill_starts(app, log, key); !removed) return removed;
+    if (auto removed = runs::remove_skill_starts(shortcuts, log, key); !removed) return removed;
 
-    if (auto saved = save_scheduled_setup(app, skill, appearance, pending_app, now_s, log); !saved) {
+    if (auto saved = save_scheduled_setup(shortcuts.state, skill, appearance, pending_app, now_s, log);
+        !saved) {
         if (previous != starts.end())
-            if (auto restored = runs::save_skill_starts(app, log, key, previous->second); !restored)
+            if (auto restored = runs::save_skill_starts(shortcuts, log, key, previous->second); !restored)
                 return restored;
         return saved;
     }
-    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
-    (void)app.shell.emit_all(kReservationsChangedEvent, "null");
+    (void)shortcuts.shell.emit_all(kLibraryChangedEvent, "null");
+    (void)shortcuts.shell.emit_all(kReservationsChangedEvent, "null");
     return {};
 }
 
-std::expected<void, UiError> save_button(const App& app, const core::Skill& skill,
+std::expected<void, UiError> save_button(const runs::StartShortcuts& shortcuts, const core::Skill& skill,
                                          const ButtonAppearance& appearance,
                                          const std::optional<std::string>& shortcut,
                                          const std::optional<storage::AppBindingRecord>& pending_app,
                                          LogSink& log) {
     const std::string key = core::to_string(skill.id);
-    OSTREL_TRY(starts, runs::load_start_methods(app.state, log));
+    OSTREL_TRY(starts, runs::load_start_methods(shortcuts.state, log));
     const Starts previous_starts = runs::starts_of(starts, key);
 
     SetupUndo undo;
     {
-        auto db = take_lock(*app.state.storage);
-        OSTREL_TRY(binding, runs::check_pending_app(app.state, *db, skill, pending_app, log));
+        auto db = take_lock(*shortcuts.state.storage);
+        OSTREL_TRY(binding, runs::check_pending_app(shortcuts.state, *db, skill, pending_app, log));
         OSTREL_TRY(stored, runs::store_skill_with_appearance(*db, log, skill, appearance, binding));
         undo.before = std::move(stored);
         if (binding) undo.inserted_binding_id = binding->binding_id;
     }
 
-    if (auto saved = runs::save_skill_starts(app, log, key, starts_from_shortcut(shortcut)); !saved) {
+    if (auto saved = runs::save_skill_starts(shortcuts, log, key, starts_from_shortcut(shortcut)); !saved) {
         // The starts put their old registration back themselves.
-        if (auto undone = restore_setup_state(*app.state.storage, skill.id, undo, log); !undone)
+        if (auto undone = restore_setup_state(*shortcuts.state.storage, skill.id, undo, log); !undone)
             return undone;
         return saved;
     }
-    if (auto recorded = record_event(*app.state.storage, save_event(undo.existed()), skill.id, log);
+    if (auto recorded = record_event(*shortcuts.state.storage, save_event(undo.existed()), skill.id, log);
         !recorded) {
-        auto undone = restore_setup_state(*app.state.storage, skill.id, undo, log);
-        auto restarted = undo.existed() ? runs::save_skill_starts(app, log, key, previous_starts)
-                                        : runs::remove_skill_starts(app, log, key);
+        auto undone = restore_setup_state(*shortcuts.state.storage, skill.id, undo, log);
+        auto restarted = undo.existed() ? runs::save_skill_starts(shortcuts, log, key, previous_starts)
+                                        : runs::remove_skill_starts(shortcuts, log, key);
         if (!undone) return undone;
         if (!restarted) return restarted;
         return recorded;
     }
-    (void)app.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
-    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    (void)shortcuts.shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
+    (void)shortcuts.shell.emit_all(kLibraryChangedEvent, "null");
     return {};
 }
 
 }  // namespace
 
-std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill, LogSink& log) {
+std::expected<void, UiError> save_skill(shell::Shell& shell, AppState& state, const core::Skill& skill,
+                                        LogSink& log) {
     if (auto checked = check_skill_to_save(skill); !checked) return checked;
-    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
+    OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
     {
-        auto db = take_lock(*app.state.storage);
+        auto db = take_lock(*state.storage);
         OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, log));
         OSTREL_TRY_MAP(previous, from_storage(log), storage::load_skill(*db, skill.id));
         OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(*db, skill));
@@ -165,11 +167,11 @@ std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill
             !recorded)
             return storage_failure(std::move(recorded.error()), log);
     }
-    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    (void)shell.emit_all(kLibraryChangedEvent, "null");
     return {};
 }
 
-std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill& skill,
+std::expected<void, UiError> save_skill_setup(const runs::StartShortcuts& shortcuts, const core::Skill& skill,
                                               const ButtonAppearance& appearance,
                                               const std::optional<std::string>& shortcut,
                                               const std::optional<storage::AppBindingRecord>& pending_app,
@@ -180,12 +182,12 @@ std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill&
     if (shortcut)
         if (const std::string_view trimmed = core::trim_white_space(*shortcut); !trimmed.empty())
             keys = std::string(trimmed);
-    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
+    OSTREL_TRY(guard, begin_exclusive_action(shortcuts.state.active_run));
 
     if (runs::is_program_schedule(skill))
-        return save_schedule(app, skill, std::get<core::action::ProgramSchedule>(skill.actions[0]),
+        return save_schedule(shortcuts, skill, std::get<core::action::ProgramSchedule>(skill.actions[0]),
                              appearance, keys.has_value(), pending_app, log);
-    return save_button(app, skill, appearance, keys, pending_app, log);
+    return save_button(shortcuts, skill, appearance, keys, pending_app, log);
 }
 
 }  // namespace ostrel::desktop::library

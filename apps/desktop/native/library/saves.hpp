@@ -15,25 +15,28 @@
 #include <optional>
 #include <string>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/appearance_records.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-storage/bindings.hpp"
+#include "runs/start_methods.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop::library {
 
 // Validates, checks the calls into other skills, stores the skill and records "skill_created" or
 // "skill_edited"; announces library-changed. After a failed record the skill stays stored.
-std::expected<void, UiError> save_skill(const App& app, const core::Skill& skill, LogSink& log);
+std::expected<void, UiError> save_skill(shell::Shell& shell, AppState& state, const core::Skill& skill,
+                                        LogSink& log);
 
 // The button editor's save: the skill with its appearance, its shortcut start (surrounding white space
 // removed; empty or none stores starts that are off) and the program picked for it, or for a program
 // schedule those with its reservations; announces button-appearances-changed and library-changed, or
 // for a schedule library-changed and reservations-changed. Schedule times must lie after the current
-// Unix second.
-std::expected<void, UiError> save_skill_setup(const App& app, const core::Skill& skill,
+// Unix second. The starts change through the start shortcuts' own operations.
+std::expected<void, UiError> save_skill_setup(const runs::StartShortcuts& shortcuts, const core::Skill& skill,
                                               const ButtonAppearance& appearance,
                                               const std::optional<std::string>& shortcut,
                                               const std::optional<storage::AppBindingRecord>& pending_app,

@@ -78,8 +78,8 @@ std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Dat
     return copy;
 }
 
-std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, std::string_view id,
-                                          std::string_view name, LogSink& log) {
+std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, runs::ModeSlots& modes,
+                                          std::string_view id, std::string_view name, LogSink& log) {
     OSTREL_TRY(skill_id, read_id(id));
     if (auto guarded = runs::refuse_builtin_id(skill_id); !guarded) return guarded;
     OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
@@ -90,21 +90,22 @@ std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, 
                        storage::rename_skill_row(*take_lock(*state.storage), skill_id, trimmed));
         if (!renamed) return refuse(texts::kRenameTargetMissing);
     }
-    runs::rename_active_mode(*state.modes, skill_id, trimmed);
+    runs::rename_active_mode(modes, skill_id, trimmed);
     (void)shell.emit_all(kLibraryChangedEvent, "null");
     (void)shell.emit_all(kModeStateChangedEvent,
-                         core::json::write_json_document_as(runs::current_active_mode(*state.modes)));
+                         core::json::write_json_document_as(runs::current_active_mode(modes)));
     return {};
 }
 
-std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, LogSink& log) {
+std::expected<bool, UiError> delete_skill(const runs::StartShortcuts& shortcuts, std::string_view id,
+                                          LogSink& log) {
     OSTREL_TRY(skill_id, read_id(id));
     OSTREL_TRY_VOID(runs::refuse_builtin_id(skill_id));
-    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
+    OSTREL_TRY(guard, begin_exclusive_action(shortcuts.state.active_run));
 
     bool deleted = false;
     {
-        auto db = take_lock(*app.state.storage);
+        auto db = take_lock(*shortcuts.state.storage);
         OSTREL_TRY_MAP(removed, from_storage(log), storage::delete_skill_rows(*db, skill_id));
         deleted = removed;
         if (deleted)
@@ -120,20 +121,20 @@ std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, L
         // that failed after its transaction leaves the skill's starts and look behind, and its retry
         // comes here; so what can be read is still cleared, and a value that cannot be read is left
         // as it is rather than failing a delete that had nothing to delete.
-        if (auto starts = runs::load_start_methods(app.state, log);
+        if (auto starts = runs::load_start_methods(shortcuts.state, log);
             starts && starts->contains(runs::start_key(key)))
-            OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
-        auto db = take_lock(*app.state.storage);
+            OSTREL_TRY_VOID(runs::remove_skill_starts(shortcuts, log, key));
+        auto db = take_lock(*shortcuts.state.storage);
         if (auto appearances = runs::load_button_appearances(*db, log); appearances)
-            OSTREL_TRY_VOID(remove_appearance_entry(app.shell, *db, std::move(*appearances), key, log));
+            OSTREL_TRY_VOID(remove_appearance_entry(shortcuts.shell, *db, std::move(*appearances), key, log));
         return false;
     }
 
-    OSTREL_TRY_VOID(runs::remove_skill_starts(app, log, key));
-    auto db = take_lock(*app.state.storage);
+    OSTREL_TRY_VOID(runs::remove_skill_starts(shortcuts, log, key));
+    auto db = take_lock(*shortcuts.state.storage);
     OSTREL_TRY(appearances, runs::load_button_appearances(*db, log));
-    OSTREL_TRY_VOID(remove_appearance_entry(app.shell, *db, std::move(appearances), key, log));
-    (void)app.shell.emit_all(kLibraryChangedEvent, "null");
+    OSTREL_TRY_VOID(remove_appearance_entry(shortcuts.shell, *db, std::move(appearances), key, log));
+    (void)shortcuts.shell.emit_all(kLibraryChangedEvent, "null");
     return true;
 }
 

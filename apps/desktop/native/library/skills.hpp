@@ -9,11 +9,14 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-core/support/uuid.hpp"
+#include "runs/modes.hpp"
+#include "runs/start_methods.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop::library {
 
@@ -33,14 +36,15 @@ std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Dat
 
 // Gives the stored skill the name trimmed of white space, then the mode that is on its new name when it
 // is that skill; announces library-changed and mode-state-changed.
-std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, std::string_view id,
-                                          std::string_view name, LogSink& log);
+std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, runs::ModeSlots& modes,
+                                          std::string_view id, std::string_view name, LogSink& log);
 
 // Deletes the stored skill with its actions, reservations and quick-deck place (one transaction),
 // records "skill_deleted", then removes its start methods and its appearance entry, announcing
 // button-appearances-changed (when an entry went) and library-changed. False for an id no stored skill
 // has; its starts and appearance entry are cleared all the same, so a retry after a late failure
-// leaves nothing behind.
-std::expected<bool, UiError> delete_skill(const App& app, std::string_view id, LogSink& log);
+// leaves nothing behind. The starts go through the start shortcuts' own operations.
+std::expected<bool, UiError> delete_skill(const runs::StartShortcuts& shortcuts, std::string_view id,
+                                          LogSink& log);
 
 }  // namespace ostrel::desktop::library

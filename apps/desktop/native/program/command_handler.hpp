@@ -1,11 +1,13 @@
 #pragma once
-// The program's command handler, the one seam between the frame of the program and its commands:
-// run_app installs what this returns, once the state exists.
+// The program's command handler, the one seam between the frame of the program and its commands: the
+// features hand it to run_app once their states exist.
 #include "app/app.hpp"
+#include "program/feature_states.hpp"
 #include "shell/command.hpp"
 
 namespace ostrel::desktop {
 
-shell::CommandHandler make_command_handler(const App& app);
+// The dispatcher over the frame's handle and the features' states, both of which outlive it.
+shell::CommandHandler make_command_handler(const App& app, FeatureStates& states);
 
 }  // namespace ostrel::desktop

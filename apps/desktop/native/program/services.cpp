@@ -1,6 +1,5 @@
 #include "program/services.hpp"
 
-#include "program/command_handler.hpp"
 #include "program/feature_states.hpp"
 #include "program/machine.hpp"
 #include "program/setup_parts.hpp"
@@ -8,13 +7,12 @@
 namespace ostrel::desktop {
 
 RunOptions program_run_options(int argc, char** argv) {
-    static const ProgramSetupParts parts;
+    static const ProgramStartupParts startup_parts;
     RunOptions options;
     options.args = program_arguments(argc, argv);
-    options.command_handler = make_command_handler;
     options.platform_services = &desktop_platform_services();
-    options.make_feature_states = make_feature_states;
-    options.setup_parts = &parts;
+    options.startup_parts = &startup_parts;
+    options.make_features = make_run_features;
     options.machine = program_machine();
     return options;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// How both builds of the program start: its command line, the command dispatcher, the system's
-// services and the program's features as start-up and setup start them.
+// How both builds of the program start: its command line, the system's services, and the program's
+// features as start-up asks of them and as they make their states, setup parts and commands for a run.
 #include "app/run_app.hpp"
 
 namespace ostrel::desktop {

@@ -9,42 +9,44 @@
 
 namespace ostrel::desktop {
 
-storage::StorageResult<void> ProgramSetupParts::init_pad_entry_defaults(storage::Database& db) const {
+storage::StorageResult<void> ProgramStartupParts::init_pad_entry_defaults(storage::Database& db) const {
     return desktop::init_pad_entry_defaults(db);
 }
 
-void ProgramSetupParts::register_app_hotkey(const AppKeys& keys, AppKey key) const {
-    desktop::register_app_hotkey(keys, key);
+Surfaces ProgramSetupParts::surfaces() const {
+    return Surfaces{shell_, *state_.storage, states_.surfaces, *states_.surface_host};
 }
 
-void ProgramSetupParts::apply_panel_visibility(const Surfaces& surfaces) const {
-    desktop::apply_panel_visibility(surfaces);
+void ProgramSetupParts::register_app_hotkey(AppKey key) const {
+    desktop::register_app_hotkey(AppKeys{surfaces(), states_.key_states, states_.captures}, key);
 }
 
-void ProgramSetupParts::update_edge_handle(const Surfaces& surfaces) const {
-    desktop::update_edge_handle(surfaces);
+void ProgramSetupParts::apply_panel_visibility() const { desktop::apply_panel_visibility(surfaces()); }
+
+void ProgramSetupParts::update_edge_handle() const { desktop::update_edge_handle(surfaces()); }
+
+void ProgramSetupParts::watch_reservations(std::stop_token stop) const {
+    desktop::watch_reservations(shell_, state_, std::move(stop));
 }
 
-void ProgramSetupParts::watch_reservations(const App& app, std::stop_token stop) const {
-    desktop::watch_reservations(app.shell, app.state, std::move(stop));
+void ProgramSetupParts::register_start_shortcuts(std::stop_token stop) const {
+    runs::register_start_shortcuts(
+        runs::StartShortcuts{shell_, state_, states_.start_shortcuts, states_.key_states, states_.captures},
+        std::move(stop));
 }
 
-void ProgramSetupParts::register_start_shortcuts(const App& app, std::stop_token stop) const {
-    runs::register_start_shortcuts(app, std::move(stop));
+void ProgramSetupParts::run_installed_apps_prefetch(std::stop_token) const {
+    if (!state_.platform || state_.installed_apps->get()) return;
+    auto apps = state_.platform->list_installed_apps();
+    if (apps) state_.installed_apps->set(std::move(*apps));  // a failure is dropped
 }
 
-void ProgramSetupParts::run_installed_apps_prefetch(const App& app, std::stop_token) const {
-    if (!app.state.platform || app.state.installed_apps->get()) return;
-    auto apps = app.state.platform->list_installed_apps();
-    if (apps) app.state.installed_apps->set(std::move(*apps));  // a failure is dropped
+void ProgramSetupParts::watch_surfaces(std::stop_token stop) const {
+    desktop::watch_surfaces(surfaces(), state_.clock, std::move(stop));
 }
 
-void ProgramSetupParts::watch_surfaces(const App& app, std::stop_token stop) const {
-    desktop::watch_surfaces(app.surfaces, app.state.clock, std::move(stop));
-}
-
-void ProgramSetupParts::watch_fullscreen_front(const App& app, std::stop_token stop) const {
-    desktop::watch_fullscreen_front(app.surfaces, std::move(stop));
+void ProgramSetupParts::watch_fullscreen_front(std::stop_token stop) const {
+    desktop::watch_fullscreen_front(surfaces(), std::move(stop));
 }
 
 }  // namespace ostrel::desktop

@@ -21,8 +21,7 @@ void rename_active_mode(ModeSlots& modes, const core::Uuid& id, std::string_view
     if (active->has_value() && (*active)->id == core::to_string(id)) (*active)->name = std::string(name);
 }
 
-std::optional<engine::ExecutionSummary> restore_active_mode(const App&, ModeSlots& modes,
-                                                            const engine::CancelToken&) {
+std::optional<engine::ExecutionSummary> restore_active_mode(ModeSlots& modes, const engine::CancelToken&) {
     // No command of this version fills the slot, so there is never anything to put back: the lock is
     // taken as the turning off would take it, and nothing is sent.
     (void)take_lock(modes.active_mode);
@@ -30,14 +29,14 @@ std::optional<engine::ExecutionSummary> restore_active_mode(const App&, ModeSlot
 }
 
 std::expected<std::optional<engine::ExecutionSummary>, UiError> stop_active_mode(
-    const App& app, const std::optional<std::string>& expected_id) {
-    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
+    AppState& state, ModeSlots& modes, const std::optional<std::string>& expected_id) {
+    OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
     if (expected_id) {
         auto id = core::parse_uuid(*expected_id);
         if (!id) return std::unexpected(skill_not_found_error());
-        if (!is_active_mode(*app.state.modes, *id)) return refuse(texts::kActiveModeChanged);
+        if (!is_active_mode(modes, *id)) return refuse(texts::kActiveModeChanged);
     }
-    return restore_active_mode(app, *app.state.modes, guard.token());
+    return restore_active_mode(modes, guard.token());
 }
 
 }  // namespace ostrel::desktop::runs

@@ -1,20 +1,29 @@
 #pragma once
-// The mode state: the mode that is on and the last change of a mode, in the application state's two
-// mode slots. This version turns no mode on (the run body refuses every mode), so both slots stay
-// empty; what remains are the questions other commands ask and the command that would turn the mode
-// off. The mode lock and the mode transition lock are never held together.
+// The mode state: the mode that is on and the last change of a mode, in the modes' two slots. This
+// version turns no mode on (the run body refuses every mode), so both slots stay empty; what remains
+// are the questions other commands ask and the command that would turn the mode off. The mode lock
+// and the mode transition lock are never held together.
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/mode_records.hpp"
 #include "codecs/ui_error.hpp"
+#include "ostrel-core/support/named_lock.hpp"
+#include "ostrel-core/support/uuid.hpp"
 #include "ostrel-engine/run_context.hpp"
 
 namespace ostrel::desktop::runs {
+
+// The modes' state for the life of the process, each slot behind its own lock; the program makes one
+// (program/feature_states.hpp).
+struct ModeSlots {
+    core::NamedLock<std::optional<ActiveMode>> active_mode{"mode lock"};
+    core::NamedLock<std::optional<ModeTransition>> mode_transition{"mode transition lock"};
+};
 
 std::optional<ActiveMode> current_active_mode(ModeSlots& modes);
 std::optional<ModeTransition> current_mode_transition(ModeSlots& modes);
@@ -23,13 +32,13 @@ bool is_active_mode(ModeSlots& modes, const core::Uuid& id);
 // Gives the mode that is on its new name, when it is that skill.
 void rename_active_mode(ModeSlots& modes, const core::Uuid& id, std::string_view name);
 // What turning the mode that is on off gives; this version never has one on, so none.
-std::optional<engine::ExecutionSummary> restore_active_mode(const App& app, ModeSlots& modes,
+std::optional<engine::ExecutionSummary> restore_active_mode(ModeSlots& modes,
                                                             const engine::CancelToken& cancel);
 
 // Turns the mode that is on off, on one blocking worker holding the exclusive-action slot. With an
 // expected id, refuses one that is no UUID ("찾을 수 없는 Skill입니다") or that is not the mode that is
 // on. Answers the summary of turning it off, or none.
 std::expected<std::optional<engine::ExecutionSummary>, UiError> stop_active_mode(
-    const App& app, const std::optional<std::string>& expected_id);
+    AppState& state, ModeSlots& modes, const std::optional<std::string>& expected_id);
 
 }  // namespace ostrel::desktop::runs

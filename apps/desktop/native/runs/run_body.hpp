@@ -3,7 +3,7 @@
 // engine: the request's checks in their order, the preparation (the input bound, the called skills
 // loaded), the run context and the progress events every window hears.
 //
-//     auto summary = run_skill_body(app, platform, guard.token(), skill, input, targets, log);
+//     auto summary = run_skill_body(shell, state, platform, guard.token(), skill, input, targets, log);
 //
 // Everything here runs on the request's blocking worker without the storage lock; the lookups take it
 // for one read each.
@@ -12,13 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/model/skill.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-engine/skill_run.hpp"
 #include "ostrel-storage/bindings.hpp"
+#include "shell/shell.hpp"
 
 namespace ostrel::desktop::runs {
 

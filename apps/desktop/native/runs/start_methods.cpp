@@ -114,10 +114,10 @@ storage::StorageResult<std::optional<core::Skill>> find_start_skill(
 }
 
 // The old starts registered again after a failed change; the skill's status tells how that went.
-void restore_registration(const App& app, LogSink& log, const std::string& key, const Starts& old,
-                          Registered& registered) {
-    auto again = register_skill_shortcut(app, log, key, old, registered);
-    set_shortcut_status(app.shell, app.state, log, key,
+void restore_registration(const StartShortcuts& shortcuts, LogSink& log, const std::string& key,
+                          const Starts& old, Registered& registered) {
+    auto again = register_skill_shortcut(shortcuts, log, key, old, registered);
+    set_shortcut_status(shortcuts.shell, shortcuts.starts, log, key,
                         again ? std::nullopt : std::optional<std::string>(again.error().message));
 }
 
@@ -188,24 +188,25 @@ bool has_unset_run_input(const engine::CallableSkills& skills) {
     return std::ranges::any_of(skills, [](const auto& entry) { return skill_needs_run_input(entry.second); });
 }
 
-std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const App& app, LogSink& log,
-                                                                         const std::string& key,
+std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const StartShortcuts& shortcuts,
+                                                                         LogSink& log, const std::string& key,
                                                                          const Starts& starts,
                                                                          Registered& registered) {
     if (registered.contains(key) || !starts.enabled) return std::vector<std::string>{};
     const auto id = core::parse_uuid(key);
     if (!id) return std::vector<std::string>{};
-    OSTREL_TRY_MAP(skill, from_storage(log), find_start_skill(*app.state.storage, *id));
+    OSTREL_TRY_MAP(skill, from_storage(log), find_start_skill(*shortcuts.state.storage, *id));
     if (!skill || !core::is_offered_skill(*skill) || is_program_schedule(*skill))
         return std::vector<std::string>{};
 
     OSTREL_TRY(chords, collect_shortcut_chords(starts.methods));
+    const StartPress press{shortcuts.shell, shortcuts.state, shortcuts.captures};
     std::vector<std::string> done;
     for (const auto& [keys, chord] : chords) {
-        if (app.shell.is_shortcut_registered(chord.accelerator) ||
-            !app.shell.register_shortcut(chord.accelerator, start_shortcut_handler(app, keys, key))) {
-            unregister_all(app.shell, done);
-            return refuse(shortcut_conflict_message(app.state, app.key_states, log, key, chord));
+        if (shortcuts.shell.is_shortcut_registered(chord.accelerator) ||
+            !shortcuts.shell.register_shortcut(chord.accelerator, start_shortcut_handler(press, keys, key))) {
+            unregister_all(shortcuts.shell, done);
+            return refuse(shortcut_conflict_message(shortcuts.state, shortcuts.key_states, log, key, chord));
         }
         done.push_back(chord.accelerator);
     }
@@ -213,9 +214,10 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const A
     return done;
 }
 
-std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std::string_view id,
-                                               const Starts& starts) {
-    auto registered = take_lock(app.state.start_shortcuts);
+std::expected<void, UiError> save_skill_starts(const StartShortcuts& shortcuts, LogSink& log,
+                                               std::string_view id, const Starts& starts) {
+    AppState& state = shortcuts.state;
+    auto registered = take_lock(shortcuts.starts.registered);
     if (!starts_follow_rules(starts)) return refuse(t::kCheckStarts);
     if (starts.enabled && !std::ranges::all_of(starts.methods, is_shortcut))
         return refuse(t::kOnlyShortcutsStart);
@@ -225,62 +227,69 @@ std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std
 
     core::Skill skill;
     {
-        auto db = take_lock(*app.state.storage);
+        auto db = take_lock(*state.storage);
         OSTREL_TRY_MAP(loaded, from_storage(log), storage::load_skill(*db, *uuid));
         if (!loaded) return refuse(t::kSaveSkillFirst);
         skill = std::move(*loaded);
     }
     if (starts.enabled) {
-        auto db = take_lock(*app.state.storage);
+        auto db = take_lock(*state.storage);
         OSTREL_TRY(called, check_skill_call_graph(*db, skill, log));
         if (skill_needs_run_input(skill) || has_unset_run_input(called))
             return refuse(t::kShortcutNeedsPresetTarget);
     }
 
-    OSTREL_TRY(map, load_start_methods(app.state, log));
+    OSTREL_TRY(map, load_start_methods(state, log));
     if (starts.enabled) {
         OSTREL_TRY(chords, collect_shortcut_chords(starts.methods));
         for (const auto& [keys, chord] : chords)
-            if (find_shortcut_owner_id(map, chord, key) || find_app_key_by_hotkey(app.key_states, chord))
-                return refuse(shortcut_conflict_message(app.state, app.key_states, log, key, chord));
+            if (find_shortcut_owner_id(map, chord, key) ||
+                find_app_key_by_hotkey(shortcuts.key_states, chord))
+                return refuse(shortcut_conflict_message(state, shortcuts.key_states, log, key, chord));
     }
 
     const Starts old = starts_of(map, key);
-    if (registered->erase(key) > 0) unregister_starts(app.shell, old);
-    auto now_registered = register_skill_shortcut(app, log, key, starts, *registered);
+    if (registered->erase(key) > 0) unregister_starts(shortcuts.shell, old);
+    auto now_registered = register_skill_shortcut(shortcuts, log, key, starts, *registered);
     if (!now_registered) {
-        restore_registration(app, log, key, old, *registered);
+        restore_registration(shortcuts, log, key, old, *registered);
         return std::unexpected(std::move(now_registered.error()));
     }
 
     map[key] = starts;
     const std::string text = write_skill_starts_json(map);
-    auto written = storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey, text);
+    auto written = storage::write_setting(*take_lock(*state.storage), kStartMethodsKey, text);
     if (!written) {
         registered->erase(key);
-        unregister_all(app.shell, *now_registered);
-        restore_registration(app, log, key, old, *registered);
+        unregister_all(shortcuts.shell, *now_registered);
+        restore_registration(shortcuts, log, key, old, *registered);
         return storage_failure(std::move(written.error()), log);
     }
-    set_shortcut_status(app.shell, app.state, log, key, std::nullopt);
+    set_shortcut_status(shortcuts.shell, shortcuts.starts, log, key, std::nullopt);
     return {};
 }
 
-std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, std::string_view id) {
-    auto registered = take_lock(app.state.start_shortcuts);
-    OSTREL_TRY(map, load_start_methods(app.state, log));
+std::expected<void, UiError> remove_skill_starts(const StartShortcuts& shortcuts, LogSink& log,
+                                                 std::string_view id) {
+    auto registered = take_lock(shortcuts.starts.registered);
+    OSTREL_TRY(map, load_start_methods(shortcuts.state, log));
     const std::string key = start_key(id);
     const auto entry = map.find(key);
     if (entry == map.end()) return {};
     const Starts removed = std::move(entry->second);
     map.erase(entry);
-    if (registered->erase(key) > 0) unregister_starts(app.shell, removed);
+    if (registered->erase(key) > 0) unregister_starts(shortcuts.shell, removed);
 
     OSTREL_TRY_MAP_VOID(from_storage(log),
-                        storage::write_setting(*take_lock(*app.state.storage), kStartMethodsKey,
+                        storage::write_setting(*take_lock(*shortcuts.state.storage), kStartMethodsKey,
                                                write_skill_starts_json(map)));
-    set_shortcut_status(app.shell, app.state, log, key, std::nullopt);
+    set_shortcut_status(shortcuts.shell, shortcuts.starts, log, key, std::nullopt);
     return {};
+}
+
+std::optional<std::string> StoredShortcutOwner::owner_of(std::string_view keys,
+                                                         std::string_view except) const {
+    return find_shortcut_owner(state_, log_, keys, except);
 }
 
 std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, std::string_view keys,
@@ -320,10 +329,10 @@ std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states,
     return std::string(in_english ? t::kHeldElsewhereEnglish : t::kHeldElsewhere);
 }
 
-void set_shortcut_status(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
+void set_shortcut_status(shell::Shell& shell, StartShortcutState& starts, LogSink& log, std::string_view id,
                          std::optional<std::string> message) {
     {
-        auto status = take_lock(state.shortcut_status);
+        auto status = take_lock(starts.status);
         if (message) {
             log.write_log_line("shortcut", std::string(id) + ": " + *message);
             status->insert_or_assign(std::string(id), std::move(*message));
@@ -334,32 +343,36 @@ void set_shortcut_status(shell::Shell& shell, AppState& state, LogSink& log, std
     announce_status(shell);
 }
 
-std::vector<ShortcutStatus> shortcut_status_snapshot(AppState& state) {
-    auto status = take_lock(state.shortcut_status);
+std::vector<ShortcutStatus> shortcut_status_snapshot(StartShortcutState& starts) {
+    auto status = take_lock(starts.status);
     std::vector<ShortcutStatus> list;
     list.reserve(status->size());
     for (const auto& [id, message] : *status) list.push_back({id, message});
     return list;
 }
 
-void register_start_shortcuts(const App& app, std::stop_token) {
+void register_start_shortcuts(const StartShortcuts& shortcuts, std::stop_token) {
     FileLog log;
-    auto registered = take_lock(app.state.start_shortcuts);
-    auto map = load_start_methods(app.state, log);
-    if (!map) return set_shortcut_status(app.shell, app.state, log, "", std::move(map.error().message));
+    auto registered = take_lock(shortcuts.starts.registered);
+    auto map = load_start_methods(shortcuts.state, log);
+    if (!map)
+        return set_shortcut_status(shortcuts.shell, shortcuts.starts, log, "",
+                                   std::move(map.error().message));
     for (const auto& [id, starts] : *map) {
-        auto done = register_skill_shortcut(app, log, id, starts, *registered);
-        if (!done) set_shortcut_status(app.shell, app.state, log, id, std::move(done.error().message));
+        auto done = register_skill_shortcut(shortcuts, log, id, starts, *registered);
+        if (!done)
+            set_shortcut_status(shortcuts.shell, shortcuts.starts, log, id, std::move(done.error().message));
     }
 }
 
-std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const App& app, LogSink& log) {
-    OSTREL_TRY(guard, begin_exclusive_action(app.state.active_run));
-    auto registered = take_lock(app.state.start_shortcuts);
-    OSTREL_TRY(map, load_start_methods(app.state, log));
+std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const StartShortcuts& shortcuts,
+                                                                           LogSink& log) {
+    OSTREL_TRY(guard, begin_exclusive_action(shortcuts.state.active_run));
+    auto registered = take_lock(shortcuts.starts.registered);
+    OSTREL_TRY(map, load_start_methods(shortcuts.state, log));
 
     std::set<std::string> ids;
-    for (const auto& entry : shortcut_status_snapshot(app.state)) ids.insert(entry.id);
+    for (const auto& entry : shortcut_status_snapshot(shortcuts.starts)) ids.insert(entry.id);
     for (const auto& [id, starts] : map) ids.insert(id);
     const Registered before = *registered;
 
@@ -368,14 +381,14 @@ std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const
         std::optional<std::string> outcome;
         const auto entry = map.find(id);
         if (entry != map.end() && entry->second.enabled && !before.contains(id)) {
-            auto done = register_skill_shortcut(app, log, id, entry->second, *registered);
+            auto done = register_skill_shortcut(shortcuts, log, id, entry->second, *registered);
             if (!done) outcome = std::move(done.error().message);
         }
         outcomes.emplace_back(id, std::move(outcome));
     }
     for (auto& [id, outcome] : outcomes)
-        set_shortcut_status(app.shell, app.state, log, id, std::move(outcome));
-    return shortcut_status_snapshot(app.state);
+        set_shortcut_status(shortcuts.shell, shortcuts.starts, log, id, std::move(outcome));
+    return shortcut_status_snapshot(shortcuts.starts);
 }
 
 }  // namespace ostrel::desktop::runs

@@ -9,11 +9,13 @@
 // read at start-up), announced by `ostrel://shortcut-status-changed` after every change.
 //
 // Locks: "shortcut registration lock" (the registered accelerators by skill id) is taken first and held
-// for a whole change; inside it "storage lock" and "shortcut status lock" are taken one at a time.
+// for a whole change; inside it "storage lock", "app key lock" and "shortcut status lock" are taken one
+// at a time.
 //
 // Ids: every map and registration key is the skill id's canonical text, whichever of its text forms
 // came in; an id that is no UUID stays as it came (it can never be registered).
 #include <expected>
+#include <map>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -21,13 +23,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.hpp"
+#include "app/app_state.hpp"
+#include "app_keys/app_keys.hpp"
 #include "codecs/log_sink.hpp"
 #include "codecs/shortcut_status.hpp"
 #include "codecs/start_records.hpp"
 #include "ostrel-core/model/skill.hpp"
+#include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-engine/flow.hpp"
 #include "ostrel-storage/database.hpp"
+#include "shell/shell.hpp"
+#include "shortcuts/shortcut_capture.hpp"
 #include "shortcuts/shortcut_keys.hpp"
 
 namespace ostrel::desktop::runs {
@@ -37,6 +43,37 @@ inline constexpr std::string_view kShortcutStatusChangedEvent = "ostrel://shortc
 inline constexpr std::size_t kMaxStartMethods = 8;
 inline constexpr std::size_t kMaxShortcutKeysBytes = 80;
 inline constexpr std::size_t kMaxStartReferenceBytes = 512;
+
+// What the start shortcuts keep for the life of the process, by skill id, each behind its own lock: the
+// shell accelerators registered for each skill's start shortcuts, and the skills whose start shortcut
+// failed to register, with the reason. The program makes one (program/feature_states.hpp).
+struct StartShortcutState {
+    core::NamedLock<std::map<std::string, std::vector<std::string>>> registered{"shortcut registration lock"};
+    core::NamedLock<std::map<std::string, std::string>> status{"shortcut status lock"};
+};
+
+// What the start shortcuts work with: the shell that registers their chords, the state (the library,
+// the exclusive-action slot), their own state, the app keys' state (whose keys no start may take) and
+// the shortcut capture every press is offered first. Everything it names outlives the program's
+// threads; a copy is what a chord's handler takes with it.
+struct StartShortcuts {
+    shell::Shell& shell;
+    AppState& state;
+    StartShortcutState& starts;
+    AppKeyStates& key_states;
+    ShortcutCaptureSlot& captures;
+};
+
+// The runs' answer to the app keys: the skill whose enabled starts hold a chord, from the library.
+class StoredShortcutOwner final : public SkillShortcutOwner {
+public:
+    StoredShortcutOwner(AppState& state, LogSink& log) : state_(state), log_(log) {}
+    std::optional<std::string> owner_of(std::string_view keys, std::string_view except) const override;
+
+private:
+    AppState& state_;
+    LogSink& log_;
+};
 
 // The key a skill's starts are kept under.
 std::string start_key(std::string_view id);
@@ -70,10 +107,11 @@ bool has_unset_run_input(const engine::CallableSkills& skills);
 // registration from its old starts to the new ones and stores them. Where registering or writing
 // fails, the old registration is put back as far as the shell allows and the outcome goes into the
 // status.
-std::expected<void, UiError> save_skill_starts(const App& app, LogSink& log, std::string_view id,
-                                               const Starts& starts);
+std::expected<void, UiError> save_skill_starts(const StartShortcuts& shortcuts, LogSink& log,
+                                               std::string_view id, const Starts& starts);
 // Removes the skill's starts and unregisters them; nothing is written or announced when it had none.
-std::expected<void, UiError> remove_skill_starts(const App& app, LogSink& log, std::string_view id);
+std::expected<void, UiError> remove_skill_starts(const StartShortcuts& shortcuts, LogSink& log,
+                                                 std::string_view id);
 
 // The name of the stored skill, other than `except`, whose enabled starts hold the chord of `keys`.
 std::optional<std::string> find_shortcut_owner(AppState& state, LogSink& log, std::string_view keys,
@@ -89,27 +127,28 @@ std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states,
                                       std::string_view id, const Chord& chord);
 
 // Registers the chords of an enabled, offered skill's shortcut starts and notes them under `key` in
-// `registered`; nothing for a key noted already, starts that are off, an id that is no UUID, a skill
-// that no template and no stored skill has, one this version does not offer or a program schedule.
-// A chord the shell refuses undoes this call's chords and gives its conflict sentence; a storage
+// `registered` (the caller holds its lock); nothing for a key noted already, starts that are off, an id that
+// is no UUID, a skill that no template and no stored skill has, one this version does not offer or a program
+// schedule. A chord the shell refuses undoes this call's chords and gives its conflict sentence; a storage
 // failure while the skill is looked up gives its sentence (logged).
 std::expected<std::vector<std::string>, UiError> register_skill_shortcut(
-    const App& app, LogSink& log, const std::string& key, const Starts& starts,
+    const StartShortcuts& shortcuts, LogSink& log, const std::string& key, const Starts& starts,
     std::map<std::string, std::vector<std::string>>& registered);
 
 // Stores (and logs under "shortcut") or clears the skill's status, then announces the change.
-void set_shortcut_status(shell::Shell& shell, AppState& state, LogSink& log, std::string_view id,
+void set_shortcut_status(shell::Shell& shell, StartShortcutState& starts, LogSink& log, std::string_view id,
                          std::optional<std::string> message);
 // The status in id order.
-std::vector<ShortcutStatus> shortcut_status_snapshot(AppState& state);
+std::vector<ShortcutStatus> shortcut_status_snapshot(StartShortcutState& starts);
 
 // The start-up pass: every skill's shortcuts registered, each failure kept as its status; a setting
 // that cannot be read is the empty id's status.
-void register_start_shortcuts(const App& app, std::stop_token stop);
+void register_start_shortcuts(const StartShortcuts& shortcuts, std::stop_token stop);
 
 // The body of `retry_failed_shortcuts`: under the exclusive-action slot, registers again every skill
 // with a status or enabled starts that is not registered, sets each one's status from the outcome and
 // answers the status afterwards.
-std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const App& app, LogSink& log);
+std::expected<std::vector<ShortcutStatus>, UiError> retry_failed_shortcuts(const StartShortcuts& shortcuts,
+                                                                           LogSink& log);
 
 }  // namespace ostrel::desktop::runs

@@ -14,58 +14,59 @@
 
 namespace ostrel::desktop::runs {
 
-shell::ShortcutHandler start_shortcut_handler(const App& app, std::string keys, std::string id) {
-    return [app, keys = std::move(keys), id = std::move(id)](std::string_view, shell::ShortcutState state) {
-        handle_start_shortcut_event(app, keys, id, state);
+shell::ShortcutHandler start_shortcut_handler(const StartPress& press, std::string keys, std::string id) {
+    return [press, keys = std::move(keys), id = std::move(id)](std::string_view, shell::ShortcutState state) {
+        handle_start_shortcut_event(press, keys, id, state);
     };
 }
 
-void handle_start_shortcut_event(const App& app, std::string_view keys, std::string_view id,
+void handle_start_shortcut_event(const StartPress& press, std::string_view keys, std::string_view id,
                                  shell::ShortcutState state) {
     const bool pressed = state == shell::ShortcutState::Pressed;
-    if (feed_shortcut_capture(app.shell, app.captures, keys, pressed) || !pressed) return;
-    dispatch_start_shortcut(app, std::string(id));
+    if (feed_shortcut_capture(press.shell, press.captures, keys, pressed) || !pressed) return;
+    dispatch_start_shortcut(press, std::string(id));
 }
 
-void dispatch_start_shortcut(const App& app, std::string id) {
-    if (app.captures.is_shortcut_capture_active()) return;
-    boost::asio::post(app.shell.blocking_executor(), [app, id = std::move(id)] {
+void dispatch_start_shortcut(const StartPress& press, std::string id) {
+    if (press.captures.is_shortcut_capture_active()) return;
+    boost::asio::post(press.shell.blocking_executor(), [press, id = std::move(id)] {
         FileLog log;
         // No page waits for this run, so a run that ends abnormally is told as a refused one is, with
         // the sentence of a task that could not finish.
         std::optional<TaskFailure> failed;
         try {
-            run_skill_from_start(app, log, id);
+            run_skill_from_start(press, log, id);
         } catch (const std::exception& e) {
             failed = TaskFailure{e.what()};
         } catch (...) {
             failed = TaskFailure{"a shortcut start ended abnormally"};
         }
         if (failed)
-            (void)app.shell.emit_all(
+            (void)press.shell.emit_all(
                 kStartErrorEvent,
                 core::json::write_json_document_as(ui_error_from_task_failure(std::move(*failed), log)));
     });
 }
 
-void run_skill_from_start(const App& app, LogSink& log, std::string_view id) {
-    if (app.captures.is_shortcut_capture_active()) return;
-    auto map = load_start_methods(app.state, log);
+void run_skill_from_start(const StartPress& press, LogSink& log, std::string_view id) {
+    if (press.captures.is_shortcut_capture_active()) return;
+    auto map = load_start_methods(press.state, log);
     if (!map) return;
     if (!starts_of(*map, id).enabled) return;
     {
         // A slot whose lock an earlier failure broke counts as free here; the run's own claim decides.
-        auto slot = app.state.active_run->lock();
+        auto slot = press.state.active_run->lock();
         if (slot && (*slot)->has_value()) return;
     }
     auto answer =
-        start_skill_run(app.shell, app.state, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
+        start_skill_run(press.shell, press.state, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
     if (!answer) {
-        (void)app.shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(answer.error()));
+        (void)press.shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(answer.error()));
         return;
     }
     if (!answer->cancelled && answer->failed + answer->partial > 0)
-        (void)app.shell.emit_to("bar", kShortcutRunFailedEvent, core::json::write_json_document_as(*answer));
+        (void)press.shell.emit_to("bar", kShortcutRunFailedEvent,
+                                  core::json::write_json_document_as(*answer));
 }
 
 }  // namespace ostrel::desktop::runs
