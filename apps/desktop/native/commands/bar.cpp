@@ -214,9 +214,11 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
     double scale = 1.0;
     double width = std::clamp<double>(args.width, 48, 1600);
     double height = std::clamp<double>(args.height, 36, 900);
+    // One read of the settings for the monitor and the place.
+    const SurfaceSettings settings = load_surface_settings(surfaces);
     std::optional<shell::MonitorInfo> monitor;
     if (args.label == "panel") {
-        const Spot spot = load_spot(surfaces, "panel");
+        const Spot spot = load_spot(surfaces, settings, "panel");
         monitor = monitor_at_or_primary(surfaces, {spot.x, spot.y});
     } else if (args.label == "popup") {
         monitor = surfaces.shell.primary_monitor();
@@ -234,8 +236,8 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
     const auto signed_size = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
-    const auto top_left =
-        surface_position(surfaces, args.label, signed_size(physical.width), signed_size(physical.height));
+    const auto top_left = surface_position(surfaces, settings, args.label, signed_size(physical.width),
+                                           signed_size(physical.height));
     const auto& windows = surfaces.state.windows;
     const auto handle = surfaces.shell.native_handle(args.label);
     if (top_left && windows && handle &&

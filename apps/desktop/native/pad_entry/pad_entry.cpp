@@ -180,7 +180,9 @@ std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool f
     }
     if (!surfaces.shell.has_window("popup")) return std::unexpected(std::string(kNoDrawer));
     state.drawer_from_hotkey = from_hotkey;
-    place_surface(surfaces, "popup");
+    // One read of the settings places the drawer and tells its page where it went.
+    const SurfaceSettings settings = load_surface_settings(surfaces);
+    place_surface(surfaces, settings, "popup");
     clear_system_backdrop(surfaces, "popup");
     if (const auto& windows = state.windows)
         if (const auto handle = surfaces.shell.native_handle("popup")) windows->set_topmost(*handle, true);
@@ -191,7 +193,7 @@ std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool f
     const auto clamp = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
-    const DrawerPlacement drawer = drawer_position(surfaces, clamp(size.width), clamp(size.height));
+    const DrawerPlacement drawer = drawer_position(surfaces, settings, clamp(size.width), clamp(size.height));
     const double scale = surfaces.shell.scale_factor("popup").value_or(1.0);
     const double anchor = drawer.anchor / scale;
     const PopupOpened opened{std::string(edge_name(drawer.edge)),

@@ -29,6 +29,12 @@ bool inside(const std::optional<HitRect>& rect, const platform::win::Rect& windo
     return rect->left <= x && x < rect->right && rect->top <= y && y < rect->bottom;
 }
 
+// The panel just above the desktop, unless it is held; the caller has checked there is a desktop.
+void place_panel_above_desktop(const Surfaces& surfaces) {
+    const auto panel = surfaces.state.entry("panel");
+    if (panel && !panel->held) surfaces.state.windows->place_above_desktop(panel->window_handle);
+}
+
 // Runs the Windows call on the window's handle; nothing without a handle or a desktop.
 template <class Call>
 void on_handle(const Surfaces& surfaces, std::string_view label, Call call) {
@@ -136,7 +142,10 @@ void watch_fullscreen_once(const Surfaces& surfaces) {
     const bool now = windows->full_screen_in_front();
     if (surfaces.state.fullscreen_in_front.exchange(now) != now) {
         write_log_line("handle", std::string("full-screen program in front: ") + (now ? "true" : "false"));
-        update_edge_handle(surfaces);
+        // One read of the settings serves the handle and the panel in this pass.
+        const SurfaceSettings settings = load_surface_settings(surfaces);
+        update_edge_handle(surfaces, settings);
+        return keep_panel_above_desktop(surfaces, settings);
     }
     keep_panel_above_desktop(surfaces);
 }
@@ -146,10 +155,13 @@ void watch_fullscreen_front(const Surfaces& surfaces, std::stop_token stop) {
 }
 
 void keep_panel_above_desktop(const Surfaces& surfaces) {
-    const auto& windows = surfaces.state.windows;
-    if (!windows || !load_panel_visible(surfaces)) return;
-    const auto panel = surfaces.state.entry("panel");
-    if (panel && !panel->held) windows->place_above_desktop(panel->window_handle);
+    if (!surfaces.state.windows || !load_panel_visible(surfaces)) return;
+    place_panel_above_desktop(surfaces);
+}
+
+void keep_panel_above_desktop(const Surfaces& surfaces, const SurfaceSettings& settings) {
+    if (!surfaces.state.windows || !settings.panel_visible) return;
+    place_panel_above_desktop(surfaces);
 }
 
 bool pointer_outside_surface(const Surfaces& surfaces, std::string_view label) {

@@ -57,8 +57,10 @@ void watch_fullscreen_front(const Surfaces& surfaces, std::stop_token stop);
 // One pass of the full-screen watcher.
 void watch_fullscreen_once(const Surfaces& surfaces);
 
-// Puts the panel back just above the desktop when it is shown and not held.
+// Puts the panel back just above the desktop when it is switched on and not held; the second form
+// takes the switch from a record already read.
 void keep_panel_above_desktop(const Surfaces& surfaces);
+void keep_panel_above_desktop(const Surfaces& surfaces, const SurfaceSettings& settings);
 
 // Whether a press or another window took the pointer away from the surface: false inside its hit
 // rectangle on its own window; true while a mouse button is down; otherwise whether the window under
