@@ -227,7 +227,8 @@ describe('the keyboard on the home', { timeout: 300000 }, () => {
     await page.getByRole('tab', { name: '빠른 실행바' }).click();
     await until(page, () => document.querySelector('header.home-bar [role="switch"]')?.getAttribute('aria-checked') === 'true');
     await bar.getByRole('switch', { name: '빠른 실행바 표시' }).click();
-    await channel.until((sent) => sent.filter((call) => call.cmd === 'set_edge_handle').length === 2);
+    // The stored value is read once the program has answered the switch, not only been sent it.
+    await channel.until((sent, received) => received.filter((answer) => answer.cmd === 'set_edge_handle').length === 2);
     const [off] = await callCommands(host, [['get_edge_handle', {}]]);
     assert.equal(off.value, false);
     assert.deepEqual(problems, []);

@@ -18,7 +18,7 @@ export async function watchChannel(page) {
   let pageSide = null;
   const check = () => {
     for (const waiter of [...waiting]) {
-      if (waiter.test(sent)) {
+      if (waiter.test(sent, received)) {
         waiting.splice(waiting.indexOf(waiter), 1);
         waiter.done();
       }
@@ -49,7 +49,10 @@ export async function watchChannel(page) {
         const frame = JSON.parse(String(message));
         const cmd = frame.id === undefined ? undefined : commandOf.get(frame.id);
         if (frame.id === undefined && typeof frame.event === 'string') events.push({ event: frame.event, payload: frame.payload });
-        if (cmd !== undefined) received.push({ cmd, reply: frame });
+        if (cmd !== undefined) {
+          received.push({ cmd, reply: frame });
+          check();
+        }
         if (cmd !== undefined && holding.has(cmd)) held.push(() => ws.send(message));
         else ws.send(message);
       });
@@ -88,7 +91,7 @@ export async function watchChannel(page) {
     emit(event, payload = null) {
       pageSide?.send(JSON.stringify({ event, payload }));
     },
-    // Settles once `test(sent)` holds for the commands sent so far.
+    // Settles once `test(sent, received)` holds for the commands sent and the program's replies so far.
     until(test) {
       return new Promise((done) => {
         waiting.push({ test, done });
