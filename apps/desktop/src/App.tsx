@@ -18,8 +18,8 @@ import {
   type MainIntent,
 } from './shared/types';
 
-export const EVENT_OPEN_QUICKBAR = 'ostrel://open-quickbar';
-export const EVENT_MAIN_CLOSE_REQUESTED = 'ostrel://main-close-requested';
+import { EVENT_OPEN_QUICKBAR, EVENT_MAIN_CLOSE_REQUESTED } from './shared/generated/contract';
+export { EVENT_OPEN_QUICKBAR, EVENT_MAIN_CLOSE_REQUESTED };
 
 // The gallery category that "open" asks for.
 const OPEN_CATEGORY = '열기';

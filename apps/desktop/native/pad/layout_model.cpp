@@ -12,8 +12,8 @@
 namespace ostrel::desktop::pad {
 namespace {
 
-constexpr std::array<std::string_view, 6> kControlKindNames{"capture", "open",       "mute",
-                                                            "volume",  "brightness", "output"};
+static_assert(std::size(texts::kControlNames) == static_cast<std::size_t>(PadControlKind::Output) + 1,
+              "one name row per control kind");
 constexpr std::size_t kInstanceIdLength = 36;
 constexpr std::size_t kMaxDecorationNameChars = 64;
 constexpr std::size_t kMaxIconBytes = 64;
@@ -60,14 +60,14 @@ UiError layout_invalid() { return plain_ui_error(texts::kLayoutInvalid); }
 std::optional<PadControlKind> parse_pad_control_ref(std::string_view text) {
     const std::size_t colon = text.find(':');
     const std::string_view kind = text.substr(0, colon);
-    const auto found = std::ranges::find(kControlKindNames, kind);
-    if (found == kControlKindNames.end()) return std::nullopt;
+    const auto found = std::ranges::find(texts::kControlNames, kind, &texts::ControlName::kind);
+    if (found == std::ranges::end(texts::kControlNames)) return std::nullopt;
     if (colon != std::string_view::npos) {
         const std::string_view instance = text.substr(colon + 1);
         // Only the hyphenated form: the braced, URN and 32-digit forms have other lengths.
         if (instance.size() != kInstanceIdLength || !is_uuid_text(instance)) return std::nullopt;
     }
-    return static_cast<PadControlKind>(found - kControlKindNames.begin());
+    return static_cast<PadControlKind>(found - std::ranges::begin(texts::kControlNames));
 }
 
 bool is_pad_item_id(std::string_view id) {

@@ -48,6 +48,22 @@ inline constexpr std::string_view kModeNotApplied = "일부 항목은 적용하�
 inline constexpr std::string_view kModeNotRestored = "일부 항목은 복원하지 못했습니다. {cause}";
 inline constexpr std::string_view kModeDefaultReason = "일부 동작을 끝내지 못했습니다";
 
+// ---- The pad controls' names ----
+// Each control kind by its name in a control ref, and the name a control goes by while its stored
+// name is empty or still one of these two: the pages show it in the interface language. In the order
+// of `PadControlKind`.
+struct ControlName {
+    std::string_view kind;
+    std::string_view korean;
+    std::string_view english;
+};
+
+inline constexpr ControlName kControlNames[] = {
+    {"capture", "캡처", "Capture"},       {"open", "열기", "Open"},
+    {"mute", "음소거", "Mute"},           {"volume", "음량", "Volume"},
+    {"brightness", "밝기", "Brightness"}, {"output", "출력 장치", "Audio output"},
+};
+
 // Both languages of every sentence above that goes to the pages, by key.
 inline constexpr TextRow kTextRows[] = {
     {"pad.layout_invalid", kLayoutInvalid, "Check the pad layout."},

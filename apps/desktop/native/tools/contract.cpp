@@ -165,7 +165,7 @@ std::string records_ts(const contract::TypeScriptTypes& types) {
             if (!types.declarations.contains(name)) out += "  " + name + ",\n";
         out += "} from '../types';\n";
     }
-    out += "import { invoke } from '../transport';\n";
+    out += "import { invoke, listen, type EventHandler, type Unlisten } from '../transport';\n";
     for (const auto& [name, declaration] : types.declarations)
         out += "\n" + declaration + (declaration.starts_with("export interface") ? "\n" : ";\n");
     return out;
@@ -241,15 +241,37 @@ std::string commands_ts(const std::vector<Command>& all) {
     return out;
 }
 
+// An event's constant: "EVENT_" and its name past the scheme, upper case, its hyphens underscores.
+std::string event_constant(std::string_view name) {
+    constexpr std::string_view kScheme = "ostrel://";
+    if (name.starts_with(kScheme)) name.remove_prefix(kScheme.size());
+    std::string out = "EVENT_";
+    for (char c : name) out += c == '-' ? '_' : (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return out;
+}
+
 std::string events_ts(const std::vector<std::pair<std::string_view, std::string>>& events) {
     std::string out = "\n// ---- Events ----\n\n";
-    out += "// Every event the program sends its pages, with its payload.\n";
+    out += "// Every event the program sends its pages, by its constant.\n";
+    for (const auto& [name, payload] : events)
+        out += "export const " + event_constant(name) + " = " + contract::quoted(name) + ";\n";
+    out += "\n// Every event the program sends its pages, with its payload.\n";
     out += "export const NATIVE_EVENTS = {\n";
-    for (const auto& [name, payload] : events) out += "  " + contract::quoted(name) + ": true,\n";
+    for (const auto& [name, payload] : events) out += "  [" + event_constant(name) + "]: true,\n";
     out += "} as const;\n\nexport type NativeEventName = keyof typeof NATIVE_EVENTS;\n\n";
     out += "export interface NativeEventPayloads {\n";
-    for (const auto& [name, payload] : events) out += "  " + contract::quoted(name) + ": " + payload + ";\n";
-    out += "}\n";
+    for (const auto& [name, payload] : events) out += "  [" + event_constant(name) + "]: " + payload + ";\n";
+    out += "}\n\n";
+    out +=
+        "// Waits for one of the program's events, its handler given the event's payload; resolves once "
+        "the\n"
+        "// subscription is in place, with the function that removes it.\n"
+        "export function listenEvent<E extends NativeEventName>(\n"
+        "  event: E,\n"
+        "  handler: (payload: NativeEventPayloads[E]) => void,\n"
+        "): Promise<Unlisten> {\n"
+        "  return listen(event, handler as EventHandler);\n"
+        "}\n";
     return out;
 }
 
@@ -283,11 +305,15 @@ std::optional<std::string> builtin_texts_ts() {
                       ",\n    description: " + bilingual(entry.description, text->description) + ",\n  },\n";
         }
     }
+    std::string controls;
+    for (const pad::texts::ControlName& control : pad::texts::kControlNames)
+        controls += "  " + property(control.kind) + ": " + bilingual(control.korean, control.english) + ",\n";
     std::string out(kBanner);
     out +=
         "// The texts of the built-in packs in both languages: each pack's name by its id, and each "
         "built-in\n"
-        "// button's name and description by its fixed skill id.\n\n"
+        "// button's name and description by its fixed skill id; and the pad controls' own names by "
+        "kind.\n\n"
         "export interface BilingualText {\n  readonly ko: string;\n  readonly en: string;\n}\n\n"
         "export interface BuiltinSkillTexts {\n  readonly template_id: string;\n  readonly name: "
         "BilingualText;\n"
@@ -295,7 +321,13 @@ std::optional<std::string> builtin_texts_ts() {
     out +=
         "export const BUILTIN_PACK_NAMES: Readonly<Record<string, BilingualText>> = {\n" + packs + "};\n\n";
     out += "export const BUILTIN_SKILL_TEXTS: Readonly<Record<string, BuiltinSkillTexts>> = {\n" + skills +
-           "};\n";
+           "};\n\n";
+    out +=
+        "// The name a pad control goes by while its stored name is empty or one of its kind's two "
+        "names.\n";
+    out += "export const PAD_CONTROL_NAMES = {\n" + controls +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
+    out += "export type PadControlName = keyof typeof PAD_CONTROL_NAMES;\n";
     return out;
 }
 
@@ -427,6 +459,13 @@ int main(int argc, char** argv) {
     const std::optional<std::string> texts = texts_ts();
     if (!builtin_texts || !texts) return 1;
 
+    // A file the tables no longer give must not linger into the pages' copy.
+    std::error_code cleared;
+    std::filesystem::remove_all(root, cleared);
+    if (cleared) {
+        std::fprintf(stderr, "ostrel-contract: could not clear %s\n", root.c_str());
+        return 1;
+    }
     const bool written =
         write_file(root / "commands.txt", commands_txt(all)) &&
         write_file(root / "lib" / "builtin-texts.ts", *builtin_texts) &&

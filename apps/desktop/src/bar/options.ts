@@ -7,8 +7,8 @@ import { Observable } from '../shared/observable';
 import type { QuickbarOptions } from './layout';
 import { listen, type Unlisten } from '../shared/transport';
 
-export const EVENT_QUICKBAR_OPTIONS = 'ostrel://quickbar-options';
-export const EVENT_QUICKBAR_PINNED = 'ostrel://quickbar-pinned';
+import { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED } from '../shared/generated/contract';
+export { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED };
 
 export const QUICKBAR_SIZES = [32, 40, 48] as const;
 export const DEFAULT_QUICKBAR_OPTIONS: QuickbarOptions = { size: 40, position_locked: false };

@@ -28,7 +28,8 @@ import {
   type SkillSummary,
 } from '../shared/types';
 
-export const EVENT_SHORTCUT_RUN_FAILED = 'ostrel://shortcut-run-failed';
+import { EVENT_SHORTCUT_RUN_FAILED } from '../shared/generated/contract';
+export { EVENT_SHORTCUT_RUN_FAILED };
 
 // A failure of the bar's own tools, with the step that tries the tool again.
 export interface ToolFailure {

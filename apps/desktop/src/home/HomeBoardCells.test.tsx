@@ -115,3 +115,38 @@ describe('BoardCell while a run holds the devices', () => {
     expect(host.querySelector('.pad-key')!.getAttribute('aria-busy')).toBe('false');
   });
 });
+
+describe('BoardCell names', () => {
+  const builtIn = (id: string, name: string): Packed<PadItem> => ({
+    id: `skill:${id}`,
+    size: '1x1',
+    column: 0,
+    row: 0,
+    skill: { id, name, kind: 'skill', icon: { kind: 'builtin', value: 'note' } } as SkillSummary,
+  });
+  const shown = () => [...host.querySelectorAll('.pad-key-name')].map((el) => el.textContent);
+
+  it.each([
+    ['ko', '화면 캡처', '화면 캡처'],
+    ['en', '화면 캡처', 'Screen capture'],
+    ['ko', 'Screen capture', '화면 캡처'],
+    ['en', '내 캡처', '내 캡처'],
+  ] as const)('shows a built-in key, in %s, stored as "%s", by its name in the interface language', (locale, stored, name) => {
+    setLocale(locale);
+    cell({ item: builtIn('b10c0000-0000-4000-8000-000000000001', stored), badges: false });
+    expect(shown()).toEqual([name]);
+    expect(host.querySelector('.pad-key')?.getAttribute('aria-label')).toBe(`${name} · ${locale === 'en' ? 'Edit' : '편집'}`);
+  });
+
+  it.each([
+    ['ko', '음소거', '음소거'],
+    ['en', '음소거', 'Mute'],
+    ['ko', 'Mute', '음소거'],
+    ['en', '', 'Mute'],
+    ['en', '회의 끄기', '회의 끄기'],
+  ] as const)('names a control stored in %s as "%s" by its kind in the interface language', (locale, stored, name) => {
+    setLocale(locale);
+    cell({ item: MUTE, look: { frame: {}, controls: { mute: { name: stored } } } as never });
+    expect(host.querySelector('[role="group"]')?.getAttribute('aria-label')).toBe(name);
+  });
+});

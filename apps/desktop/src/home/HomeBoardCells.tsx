@@ -2,11 +2,12 @@
 // saved yet. On the home nothing runs: a press opens the item for editing, and a drag moves it.
 import type { KeyboardEvent, PointerEvent } from 'react';
 import { faceStyle, visibleAppearance } from '../shared/button-appearance';
-import { controlDisplayName } from '../shared/text/display-name';
+import { buttonDisplayName, controlDisplayName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';
 import { flip } from '../shared/ui/motion';
 import { skillIconPaths, uiIconPaths } from '../shared/ui/icons';
 import { useModel } from '../shared/observable';
+import { skillStore } from '../shared/store';
 import type { DeviceInfo } from '../shared/flow';
 import type { PadAudio } from '../pad/devices/audio';
 import type { ButtonAppearance } from '../shared/types';
@@ -23,8 +24,10 @@ export function controlName(kind: PadControlKind, look: PadLook | null | undefin
   return controlDisplayName(kind, look?.controls[ref]?.name?.trim());
 }
 
+// A key goes by its button's display name: a built-in button's, or a template's while the button
+// still has its template's name, in the current language.
 export function itemName(item: PadItem, look: PadLook | null | undefined): string {
-  if (item.skill) return item.skill.name;
+  if (item.skill) return buttonDisplayName(item.skill.name, skillStore.state.details.get(item.skill.id)?.action, item.skill.id);
   return controlName(item.control, look, item.id.slice('control:'.length));
 }
 

@@ -24,7 +24,8 @@ import { QuickbarEdit } from '../bar/edit';
 import { QuickbarPreferences } from '../bar/options';
 import { PadRun } from '../shared/run/run';
 import { runState } from '../shared/run/state';
-import { modeStore, useStore } from '../shared/store';
+import { buttonDisplayName } from '../shared/text/display-name';
+import { modeStore, skillStore, useStore } from '../shared/store';
 
 // Environment setups are switched off in this version, so the setup introduction never shows.
 const ENVIRONMENT_SETUPS = false;
@@ -67,7 +68,7 @@ export function useHomeModels() {
         get unavailable() {
           return session.unavailable;
         },
-        name: (skill) => skill.name,
+        name: (skill) => buttonDisplayName(skill.name, skillStore.state.details.get(skill.id)?.action, skill.id),
         edit: (id) => edit.openEditor(id),
         closeMenu: () => menus.close(false),
         asked: () => {},

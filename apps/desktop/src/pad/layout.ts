@@ -56,7 +56,8 @@ export const PAD_COLUMN_OPTIONS: readonly number[] = [2, 3, 4, 5, 6];
 // A 75-pixel key and a 12-pixel gap.
 export const PAD_STEP = 87;
 export const PAD_KEY_ROW = '75px';
-export const EVENT_PAD_LAYOUT = 'ostrel://pad-layout-changed';
+import { EVENT_PAD_LAYOUT_CHANGED as EVENT_PAD_LAYOUT } from '../shared/generated/contract';
+export { EVENT_PAD_LAYOUT };
 
 // The outer size of n cells.
 export function padExtent(n: number): number {

@@ -6,6 +6,7 @@
 // again whenever the pad is about to be used (focus, pointer arrival), at most once in 2000 ms. The
 // devices are asked only while the pad is on the screen and the document is not hidden.
 import { api, errorMessage, type ShortcutStatus } from '../shared/api';
+import { builtInSkillName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';
 import { Observable } from '../shared/observable';
 import { PadAudio } from './devices/audio';
@@ -17,8 +18,11 @@ import { padStore, type PadStore } from './store';
 import { listen, type Unlisten } from '../shared/transport';
 import { EVENT_DECK_CHANGED, EVENT_LIBRARY_CHANGED, EVENT_SURFACE_POINTER, type SkillSummary } from '../shared/types';
 
-export const EVENT_SHORTCUT_STATUS = 'ostrel://shortcut-status-changed';
-export const EVENT_DEVICE_CHANGED = 'device-changed';
+import {
+  EVENT_SHORTCUT_STATUS_CHANGED as EVENT_SHORTCUT_STATUS,
+  EVENT_DEVICE_CHANGED,
+} from '../shared/generated/contract';
+export { EVENT_SHORTCUT_STATUS, EVENT_DEVICE_CHANGED };
 export const CATCH_UP_MS = 2000;
 export const DEVICE_POLL_MS = 4000;
 
@@ -116,7 +120,7 @@ export class PadSession extends Observable {
     if (!this.hasAudio && this.audio.error) return this.audio.error;
     if (this.buttons.error) return this.buttons.error;
     if (this.shortcutProblems.length === 0) return '';
-    const names = new Map(this.slots.map((skill) => [skill.id, skill.name]));
+    const names = new Map(this.slots.map((skill) => [skill.id, builtInSkillName(skill.id, skill.name)]));
     return this.shortcutProblems
       .map((problem) => `${names.get(problem.id) ?? t('단축키', 'Shortcut')} · ${errorMessage({ message: problem.message })}`)
       .join(' ');

@@ -10,9 +10,12 @@ import { api, errorMessage } from '../shared/api';
 import { t } from '../shared/text/i18n';
 import { listen, type Unlisten } from '../shared/transport';
 
-export const EVENT_SHORTCUT_CAPTURED = 'ostrel://shortcut-captured';
-export const EVENT_SHORTCUT_CAPTURE_RELEASED = 'ostrel://shortcut-capture-released';
-export const EVENT_SHORTCUT_CAPTURE_CANCELLED = 'ostrel://shortcut-capture-cancelled';
+import {
+  EVENT_SHORTCUT_CAPTURED,
+  EVENT_SHORTCUT_CAPTURE_RELEASED,
+  EVENT_SHORTCUT_CAPTURE_CANCELLED,
+} from '../shared/generated/contract';
+export { EVENT_SHORTCUT_CAPTURED, EVENT_SHORTCUT_CAPTURE_RELEASED, EVENT_SHORTCUT_CAPTURE_CANCELLED };
 
 export type CaptureState = 'idle' | 'preparing' | 'recording' | 'releasing';
 

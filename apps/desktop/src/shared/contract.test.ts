@@ -66,6 +66,15 @@ describe('the pages and the native event table', () => {
     expect(named.length).toBeGreaterThan(0);
     expect(named.filter(({ name }) => !events.has(name) && !NOT_SENT.includes(name))).toEqual([]);
   });
+
+  it('spell no event the program sends by hand, naming each by its generated constant', () => {
+    // Any quoted text that is an event's name, outside the generated contract.
+    const quoted = found(/'([a-z]+(?::\/\/)?[a-z-]+)'/g).filter(({ name }) => events.has(name));
+    expect(quoted).toEqual([]);
+    // The constants the pages keep of their own are the events the program does not send.
+    const own = found(/\bEVENT_[A-Z_]+\s*(?::[^=]+)?=\s*'([^']+)'/g).map(({ name }) => name);
+    expect(own.sort()).toEqual([...NOT_SENT].sort());
+  });
 });
 
 // Records the pages hold in a form of their own under a name the generated contract also declares:

@@ -91,33 +91,38 @@ export type Edge = 'top' | 'bottom' | 'left' | 'right' | 'none';
 
 // ---- Events ----
 
-export const EVENT_ACTION_STARTED = 'ostrel://action-started';
-export const EVENT_ACTION_FINISHED = 'ostrel://action-finished';
-export const EVENT_SKILL_FINISHED = 'ostrel://skill-finished';
-export const EVENT_DECK_CHANGED = 'ostrel://deck-changed';
-export const EVENT_THEME_CHANGED = 'ostrel://theme-changed';
-export const EVENT_HANDLE_CHANGED = 'ostrel://handle-changed';
-export const EVENT_ONBOARDING_RESET = 'ostrel://onboarding-reset';
-export const EVENT_PANEL_CHANGED = 'ostrel://panel-changed';
-export const EVENT_PANEL_VISIBILITY = 'ostrel://panel-visibility';
-export const EVENT_SPOT_RESET = 'ostrel://spot-reset';
-export const EVENT_OPEN_PAD_EDITOR = 'ostrel://open-pad-editor';
-export const EVENT_OPEN_CREATE = 'ostrel://open-create';
-export const EVENT_OPEN_HOME = 'ostrel://open-home';
-export const EVENT_OPEN_SETTINGS = 'ostrel://open-settings';
-export const EVENT_OPEN_EDITOR = 'ostrel://open-editor';
-export const EVENT_SURFACE_POINTER = 'ostrel://surface-pointer';
-export const EVENT_BAR_SUMMONED = 'ostrel://bar-summoned';
-export const EVENT_BAR_COLLAPSED = 'ostrel://bar-collapsed';
-export const EVENT_SURFACE_DISMISS = 'ostrel://surface-dismiss';
-export const EVENT_LIBRARY_CHANGED = 'ostrel://library-changed';
-export const EVENT_QUICKBAR_PINNED = 'ostrel://quickbar-pinned';
-export const EVENT_START_ERROR = 'ostrel://start-error';
+// The program's events, by the constants written from its event table.
+export {
+  EVENT_ACTION_STARTED,
+  EVENT_ACTION_FINISHED,
+  EVENT_SKILL_FINISHED,
+  EVENT_DECK_CHANGED,
+  EVENT_THEME_CHANGED,
+  EVENT_HANDLE_CHANGED,
+  EVENT_ONBOARDING_RESET,
+  EVENT_PANEL_CHANGED,
+  EVENT_PANEL_VISIBILITY,
+  EVENT_SPOT_RESET,
+  EVENT_OPEN_PAD_EDITOR,
+  EVENT_OPEN_CREATE,
+  EVENT_OPEN_HOME,
+  EVENT_OPEN_SETTINGS,
+  EVENT_OPEN_EDITOR,
+  EVENT_SURFACE_POINTER,
+  EVENT_BAR_SUMMONED,
+  EVENT_BAR_COLLAPSED,
+  EVENT_SURFACE_DISMISS,
+  EVENT_LIBRARY_CHANGED,
+  EVENT_QUICKBAR_PINNED,
+  EVENT_START_ERROR,
+  EVENT_MODE_STATE_CHANGED,
+  EVENT_BUTTON_APPEARANCES_CHANGED,
+  EVENT_RESERVATIONS_CHANGED,
+  EVENT_POPUP_OPENED,
+  EVENT_SURFACE_CLOSE_REQUESTED,
+} from './generated/contract';
+
+// Events the pages wait for that the program does not send.
 export const EVENT_CONFIRM_MODE_SWITCH = 'ostrel://confirm-mode-switch';
 export const EVENT_MODE_TRANSITION = 'mode-transition';
-export const EVENT_MODE_STATE_CHANGED = 'mode-state-changed';
-export const EVENT_BUTTON_APPEARANCES_CHANGED = 'ostrel://button-appearances-changed';
-export const EVENT_RESERVATIONS_CHANGED = 'ostrel://reservations-changed';
-export const EVENT_POPUP_OPENED = 'ostrel://popup-opened';
 export const EVENT_EDIT_PAD = 'ostrel://edit-pad';
-export const EVENT_SURFACE_CLOSE_REQUESTED = 'ostrel://surface-close-requested';

@@ -453,4 +453,51 @@ describe('putting functions on the home board', { timeout: 300000 }, () => {
     assert.deepEqual(problems, []);
     await page.close();
   });
+
+  it('names the keys that still have a function\'s own name, and the controls, in the interface language', async (t) => {
+    if (!host.control) return t.skip(`${host.kind} has no control channel`);
+    const setLocale = async (page, locale) => {
+      const [reply] = await callCommands(host, [['set_ui_locale', { locale }]]);
+      assert.equal(reply.ok, true, JSON.stringify(reply));
+      await until(page, (lang) => document.documentElement.lang === lang, locale);
+    };
+    // Buttons made from functions and never renamed.
+    const made = [
+      ['5d2a7c1e-0b4f-4c8e-9a61-3e7f0c2b1a01', '부분 화면 캡처', 'Screen snip', { type: 'capture', params: { area: 'region' } }],
+      ['5d2a7c1e-0b4f-4c8e-9a61-3e7f0c2b1a02', '창 배치', 'Window layout', { type: 'windows_utility', params: { command: 'current_window', preset: 'left_half' } }],
+      ['5d2a7c1e-0b4f-4c8e-9a61-3e7f0c2b1a03', '음소거', 'Mute', { type: 'device_control', params: { command: 'toggle_mute' } }],
+    ];
+    for (const [id, name, , action] of made) {
+      const skill = { schema_version: 9, id, name, icon: { kind: 'builtin', value: 'camera' }, kind: 'skill', actions: [action] };
+      const [saved] = await callCommands(host, [['save_skill', { skill }]]);
+      assert.equal(saved.ok, true, JSON.stringify(saved));
+    }
+    // A control whose stored name is its kind's Korean one.
+    const [added] = await callCommands(host, [['save_pad_control_appearance', { control: 'mute', appearance: { name: '음소거' }, add: true }]]);
+    assert.equal(added.ok, true, JSON.stringify(added));
+    const { page, problems } = await openHome(host);
+    await page.getByRole('group', { name: '음소거', exact: true }).waitFor();
+    const shows = (id, name) => until(page, ([selector, text]) => document.querySelector(selector)?.textContent === text, [`[data-pad-item="skill:${id}"] .pad-key-name`, name]);
+    for (const [id, korean] of made) await shows(id, korean).catch(async (error) => {
+      const names = await page.locator('[data-pad-item]').evaluateAll((cells) => cells.map((c) => `${c.dataset.padItem} ${c.textContent}`));
+      throw new Error(`${error.message}\n${names.join('\n')}`);
+    });
+    try {
+      await setLocale(page, 'en');
+      for (const [id, , english] of made) {
+        await shows(id, english);
+        await cell(page, `skill:${id}`).getByRole('button', { name: `${english} · Edit` }).waitFor();
+      }
+      // The control goes by its kind's English name.
+      await page.getByRole('group', { name: 'Mute', exact: true }).waitFor();
+      await page.evaluate(() => document.fonts.ready);
+      await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+      await page.screenshot({ path: resolve(ARTEFACTS, 'home-board-english.png') });
+    } finally {
+      await setLocale(page, 'ko');
+    }
+    for (const [id, korean] of made) await shows(id, korean);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
 });

@@ -15,8 +15,8 @@ export type { BrightnessResult } from '../../shared/generated/contract';
 // sliders follow. A control tied to one monitor never follows, stores or selects another.
 
 export const BRIGHTNESS_BATCH_MS = 80;
-export const EVENT_BRIGHTNESS_SYNC = 'ostrel://brightness-sync';
-export const EVENT_BRIGHTNESS_MONITOR = 'ostrel://brightness-monitor';
+import { EVENT_BRIGHTNESS_SYNC, EVENT_BRIGHTNESS_MONITOR } from '../../shared/generated/contract';
+export { EVENT_BRIGHTNESS_SYNC, EVENT_BRIGHTNESS_MONITOR };
 
 // Shown in Korean in both languages, as the page has always written it.
 export const BRIGHTNESS_UNREAD = '밝기를 확인하지 못했습니다.';

@@ -2,7 +2,7 @@
 // tables. Do not edit: change the native table, rebuild, and copy the build's output here
 // (make contract).
 // The texts of the built-in packs in both languages: each pack's name by its id, and each built-in
-// button's name and description by its fixed skill id.
+// button's name and description by its fixed skill id; and the pad controls' own names by kind.
 
 export interface BilingualText {
   readonly ko: string;
@@ -158,3 +158,15 @@ export const BUILTIN_SKILL_TEXTS: Readonly<Record<string, BuiltinSkillTexts>> = 
     description: { ko: 'Windows 화면 설정을 엽니다.', en: 'Open the Windows display settings.' },
   },
 };
+
+// The name a pad control goes by while its stored name is empty or one of its kind's two names.
+export const PAD_CONTROL_NAMES = {
+  capture: { ko: '캡처', en: 'Capture' },
+  open: { ko: '열기', en: 'Open' },
+  mute: { ko: '음소거', en: 'Mute' },
+  volume: { ko: '음량', en: 'Volume' },
+  brightness: { ko: '밝기', en: 'Brightness' },
+  output: { ko: '출력 장치', en: 'Audio output' },
+} as const satisfies Readonly<Record<string, BilingualText>>;
+
+export type PadControlName = keyof typeof PAD_CONTROL_NAMES;

@@ -2,7 +2,7 @@
 // tables. Do not edit: change the native table, rebuild, and copy the build's output here
 // (make contract).
 // The records, unions and names that the commands and events carry, from their codecs' tables.
-import { invoke } from '../transport';
+import { invoke, listen, type EventHandler, type Unlisten } from '../transport';
 
 export interface About {
   version: string;
@@ -1433,99 +1433,154 @@ export const commands = {
 
 // ---- Events ----
 
+// Every event the program sends its pages, by its constant.
+export const EVENT_DEVICE_CHANGED = 'device-changed';
+export const EVENT_MODE_STATE_CHANGED = 'mode-state-changed';
+export const EVENT_ACTION_FINISHED = 'ostrel://action-finished';
+export const EVENT_ACTION_STARTED = 'ostrel://action-started';
+export const EVENT_BAR_COLLAPSED = 'ostrel://bar-collapsed';
+export const EVENT_BAR_HOTKEY_CHANGED = 'ostrel://bar-hotkey-changed';
+export const EVENT_BAR_SUMMONED = 'ostrel://bar-summoned';
+export const EVENT_BRIGHTNESS_MONITOR = 'ostrel://brightness-monitor';
+export const EVENT_BRIGHTNESS_SYNC = 'ostrel://brightness-sync';
+export const EVENT_BUTTON_APPEARANCES_CHANGED = 'ostrel://button-appearances-changed';
+export const EVENT_DECK_CHANGED = 'ostrel://deck-changed';
+export const EVENT_HANDLE_CHANGED = 'ostrel://handle-changed';
+export const EVENT_HANDLE_SHOWN = 'ostrel://handle-shown';
+export const EVENT_LIBRARY_CHANGED = 'ostrel://library-changed';
+export const EVENT_MAIN_CLOSE_REQUESTED = 'ostrel://main-close-requested';
+export const EVENT_ONBOARDING_RESET = 'ostrel://onboarding-reset';
+export const EVENT_OPEN_CREATE = 'ostrel://open-create';
+export const EVENT_OPEN_EDITOR = 'ostrel://open-editor';
+export const EVENT_OPEN_HOME = 'ostrel://open-home';
+export const EVENT_OPEN_PAD_EDITOR = 'ostrel://open-pad-editor';
+export const EVENT_OPEN_QUICKBAR = 'ostrel://open-quickbar';
+export const EVENT_OPEN_SETTINGS = 'ostrel://open-settings';
+export const EVENT_PAD_HOTKEY_CHANGED = 'ostrel://pad-hotkey-changed';
+export const EVENT_PAD_LAYOUT_CHANGED = 'ostrel://pad-layout-changed';
+export const EVENT_PANEL_CHANGED = 'ostrel://panel-changed';
+export const EVENT_PANEL_VISIBILITY = 'ostrel://panel-visibility';
+export const EVENT_POPUP_OPENED = 'ostrel://popup-opened';
+export const EVENT_QUICKBAR_OPTIONS = 'ostrel://quickbar-options';
+export const EVENT_QUICKBAR_PINNED = 'ostrel://quickbar-pinned';
+export const EVENT_RESERVATIONS_CHANGED = 'ostrel://reservations-changed';
+export const EVENT_SHORTCUT_CAPTURE_CANCELLED = 'ostrel://shortcut-capture-cancelled';
+export const EVENT_SHORTCUT_CAPTURE_RELEASED = 'ostrel://shortcut-capture-released';
+export const EVENT_SHORTCUT_CAPTURED = 'ostrel://shortcut-captured';
+export const EVENT_SHORTCUT_RUN_FAILED = 'ostrel://shortcut-run-failed';
+export const EVENT_SHORTCUT_STATUS_CHANGED = 'ostrel://shortcut-status-changed';
+export const EVENT_SKILL_FINISHED = 'ostrel://skill-finished';
+export const EVENT_SPOT_RESET = 'ostrel://spot-reset';
+export const EVENT_START_ERROR = 'ostrel://start-error';
+export const EVENT_SURFACE_CLOSE_REQUESTED = 'ostrel://surface-close-requested';
+export const EVENT_SURFACE_DISMISS = 'ostrel://surface-dismiss';
+export const EVENT_SURFACE_POINTER = 'ostrel://surface-pointer';
+export const EVENT_THEME_CHANGED = 'ostrel://theme-changed';
+export const EVENT_UI_LOCALE_CHANGED = 'ostrel://ui-locale-changed';
+export const EVENT_STUDY_CHANGED = 'study-changed';
+
 // Every event the program sends its pages, with its payload.
 export const NATIVE_EVENTS = {
-  'device-changed': true,
-  'mode-state-changed': true,
-  'ostrel://action-finished': true,
-  'ostrel://action-started': true,
-  'ostrel://bar-collapsed': true,
-  'ostrel://bar-hotkey-changed': true,
-  'ostrel://bar-summoned': true,
-  'ostrel://brightness-monitor': true,
-  'ostrel://brightness-sync': true,
-  'ostrel://button-appearances-changed': true,
-  'ostrel://deck-changed': true,
-  'ostrel://handle-changed': true,
-  'ostrel://handle-shown': true,
-  'ostrel://library-changed': true,
-  'ostrel://main-close-requested': true,
-  'ostrel://onboarding-reset': true,
-  'ostrel://open-create': true,
-  'ostrel://open-editor': true,
-  'ostrel://open-home': true,
-  'ostrel://open-pad-editor': true,
-  'ostrel://open-quickbar': true,
-  'ostrel://open-settings': true,
-  'ostrel://pad-hotkey-changed': true,
-  'ostrel://pad-layout-changed': true,
-  'ostrel://panel-changed': true,
-  'ostrel://panel-visibility': true,
-  'ostrel://popup-opened': true,
-  'ostrel://quickbar-options': true,
-  'ostrel://quickbar-pinned': true,
-  'ostrel://reservations-changed': true,
-  'ostrel://shortcut-capture-cancelled': true,
-  'ostrel://shortcut-capture-released': true,
-  'ostrel://shortcut-captured': true,
-  'ostrel://shortcut-run-failed': true,
-  'ostrel://shortcut-status-changed': true,
-  'ostrel://skill-finished': true,
-  'ostrel://spot-reset': true,
-  'ostrel://start-error': true,
-  'ostrel://surface-close-requested': true,
-  'ostrel://surface-dismiss': true,
-  'ostrel://surface-pointer': true,
-  'ostrel://theme-changed': true,
-  'ostrel://ui-locale-changed': true,
-  'study-changed': true,
+  [EVENT_DEVICE_CHANGED]: true,
+  [EVENT_MODE_STATE_CHANGED]: true,
+  [EVENT_ACTION_FINISHED]: true,
+  [EVENT_ACTION_STARTED]: true,
+  [EVENT_BAR_COLLAPSED]: true,
+  [EVENT_BAR_HOTKEY_CHANGED]: true,
+  [EVENT_BAR_SUMMONED]: true,
+  [EVENT_BRIGHTNESS_MONITOR]: true,
+  [EVENT_BRIGHTNESS_SYNC]: true,
+  [EVENT_BUTTON_APPEARANCES_CHANGED]: true,
+  [EVENT_DECK_CHANGED]: true,
+  [EVENT_HANDLE_CHANGED]: true,
+  [EVENT_HANDLE_SHOWN]: true,
+  [EVENT_LIBRARY_CHANGED]: true,
+  [EVENT_MAIN_CLOSE_REQUESTED]: true,
+  [EVENT_ONBOARDING_RESET]: true,
+  [EVENT_OPEN_CREATE]: true,
+  [EVENT_OPEN_EDITOR]: true,
+  [EVENT_OPEN_HOME]: true,
+  [EVENT_OPEN_PAD_EDITOR]: true,
+  [EVENT_OPEN_QUICKBAR]: true,
+  [EVENT_OPEN_SETTINGS]: true,
+  [EVENT_PAD_HOTKEY_CHANGED]: true,
+  [EVENT_PAD_LAYOUT_CHANGED]: true,
+  [EVENT_PANEL_CHANGED]: true,
+  [EVENT_PANEL_VISIBILITY]: true,
+  [EVENT_POPUP_OPENED]: true,
+  [EVENT_QUICKBAR_OPTIONS]: true,
+  [EVENT_QUICKBAR_PINNED]: true,
+  [EVENT_RESERVATIONS_CHANGED]: true,
+  [EVENT_SHORTCUT_CAPTURE_CANCELLED]: true,
+  [EVENT_SHORTCUT_CAPTURE_RELEASED]: true,
+  [EVENT_SHORTCUT_CAPTURED]: true,
+  [EVENT_SHORTCUT_RUN_FAILED]: true,
+  [EVENT_SHORTCUT_STATUS_CHANGED]: true,
+  [EVENT_SKILL_FINISHED]: true,
+  [EVENT_SPOT_RESET]: true,
+  [EVENT_START_ERROR]: true,
+  [EVENT_SURFACE_CLOSE_REQUESTED]: true,
+  [EVENT_SURFACE_DISMISS]: true,
+  [EVENT_SURFACE_POINTER]: true,
+  [EVENT_THEME_CHANGED]: true,
+  [EVENT_UI_LOCALE_CHANGED]: true,
+  [EVENT_STUDY_CHANGED]: true,
 } as const;
 
 export type NativeEventName = keyof typeof NATIVE_EVENTS;
 
 export interface NativeEventPayloads {
-  'device-changed': null;
-  'mode-state-changed': ActiveMode | null;
-  'ostrel://action-finished': ActionOutcome;
-  'ostrel://action-started': ActionStartedEvent;
-  'ostrel://bar-collapsed': null;
-  'ostrel://bar-hotkey-changed': null;
-  'ostrel://bar-summoned': null;
-  'ostrel://brightness-monitor': string;
-  'ostrel://brightness-sync': boolean;
-  'ostrel://button-appearances-changed': null;
-  'ostrel://deck-changed': null;
-  'ostrel://handle-changed': boolean;
-  'ostrel://handle-shown': boolean;
-  'ostrel://library-changed': null;
-  'ostrel://main-close-requested': null;
-  'ostrel://onboarding-reset': null;
-  'ostrel://open-create': 'open' | null;
-  'ostrel://open-editor': string;
-  'ostrel://open-home': null;
-  'ostrel://open-pad-editor': null;
-  'ostrel://open-quickbar': null;
-  'ostrel://open-settings': null;
-  'ostrel://pad-hotkey-changed': null;
-  'ostrel://pad-layout-changed': null;
-  'ostrel://panel-changed': boolean;
-  'ostrel://panel-visibility': boolean;
-  'ostrel://popup-opened': PopupOpened;
-  'ostrel://quickbar-options': QuickbarOptions;
-  'ostrel://quickbar-pinned': boolean;
-  'ostrel://reservations-changed': null;
-  'ostrel://shortcut-capture-cancelled': { window: string; session: string };
-  'ostrel://shortcut-capture-released': { session: string; keys: string };
-  'ostrel://shortcut-captured': { session: string; keys: string };
-  'ostrel://shortcut-run-failed': ExecutionSummary;
-  'ostrel://shortcut-status-changed': null;
-  'ostrel://skill-finished': ExecutionSummary;
-  'ostrel://spot-reset': null;
-  'ostrel://start-error': UiError;
-  'ostrel://surface-close-requested': null;
-  'ostrel://surface-dismiss': null;
-  'ostrel://surface-pointer': boolean;
-  'ostrel://theme-changed': string | null;
-  'ostrel://ui-locale-changed': string;
-  'study-changed': null;
+  [EVENT_DEVICE_CHANGED]: null;
+  [EVENT_MODE_STATE_CHANGED]: ActiveMode | null;
+  [EVENT_ACTION_FINISHED]: ActionOutcome;
+  [EVENT_ACTION_STARTED]: ActionStartedEvent;
+  [EVENT_BAR_COLLAPSED]: null;
+  [EVENT_BAR_HOTKEY_CHANGED]: null;
+  [EVENT_BAR_SUMMONED]: null;
+  [EVENT_BRIGHTNESS_MONITOR]: string;
+  [EVENT_BRIGHTNESS_SYNC]: boolean;
+  [EVENT_BUTTON_APPEARANCES_CHANGED]: null;
+  [EVENT_DECK_CHANGED]: null;
+  [EVENT_HANDLE_CHANGED]: boolean;
+  [EVENT_HANDLE_SHOWN]: boolean;
+  [EVENT_LIBRARY_CHANGED]: null;
+  [EVENT_MAIN_CLOSE_REQUESTED]: null;
+  [EVENT_ONBOARDING_RESET]: null;
+  [EVENT_OPEN_CREATE]: 'open' | null;
+  [EVENT_OPEN_EDITOR]: string;
+  [EVENT_OPEN_HOME]: null;
+  [EVENT_OPEN_PAD_EDITOR]: null;
+  [EVENT_OPEN_QUICKBAR]: null;
+  [EVENT_OPEN_SETTINGS]: null;
+  [EVENT_PAD_HOTKEY_CHANGED]: null;
+  [EVENT_PAD_LAYOUT_CHANGED]: null;
+  [EVENT_PANEL_CHANGED]: boolean;
+  [EVENT_PANEL_VISIBILITY]: boolean;
+  [EVENT_POPUP_OPENED]: PopupOpened;
+  [EVENT_QUICKBAR_OPTIONS]: QuickbarOptions;
+  [EVENT_QUICKBAR_PINNED]: boolean;
+  [EVENT_RESERVATIONS_CHANGED]: null;
+  [EVENT_SHORTCUT_CAPTURE_CANCELLED]: { window: string; session: string };
+  [EVENT_SHORTCUT_CAPTURE_RELEASED]: { session: string; keys: string };
+  [EVENT_SHORTCUT_CAPTURED]: { session: string; keys: string };
+  [EVENT_SHORTCUT_RUN_FAILED]: ExecutionSummary;
+  [EVENT_SHORTCUT_STATUS_CHANGED]: null;
+  [EVENT_SKILL_FINISHED]: ExecutionSummary;
+  [EVENT_SPOT_RESET]: null;
+  [EVENT_START_ERROR]: UiError;
+  [EVENT_SURFACE_CLOSE_REQUESTED]: null;
+  [EVENT_SURFACE_DISMISS]: null;
+  [EVENT_SURFACE_POINTER]: boolean;
+  [EVENT_THEME_CHANGED]: string | null;
+  [EVENT_UI_LOCALE_CHANGED]: string;
+  [EVENT_STUDY_CHANGED]: null;
+}
+
+// Waits for one of the program's events, its handler given the event's payload; resolves once the
+// subscription is in place, with the function that removes it.
+export function listenEvent<E extends NativeEventName>(
+  event: E,
+  handler: (payload: NativeEventPayloads[E]) => void,
+): Promise<Unlisten> {
+  return listen(event, handler as EventHandler);
 }

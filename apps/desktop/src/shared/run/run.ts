@@ -3,6 +3,7 @@
 // in progress itself is the window's `runState`.
 import { api, errorMessage, isUiError } from '../api';
 import { grid, padCopy, skillFlow } from '../text/copy';
+import { builtInSkillName } from '../text/display-name';
 import { errorText, TASK_FAILED } from '../text/error-copy';
 import { t } from '../text/i18n';
 import { Observable } from '../observable';
@@ -91,8 +92,9 @@ export async function runInput(skill: SkillSummary): Promise<RunInputAnswer> {
       code: null,
     };
   if (!skill.wants_document) return { cancelled: false, document: null };
+  const name = builtInSkillName(skill.id, skill.name);
   const path = await chooseFile({
-    title: t(`${skill.name} · PDF 고르기`, `${skill.name} · Choose a PDF`),
+    title: t(`${name} · PDF 고르기`, `${name} · Choose a PDF`),
     filters: [{ name: 'PDF', extensions: ['pdf'] }],
   });
   return path === null ? { cancelled: true } : { cancelled: false, document: path };
@@ -298,7 +300,7 @@ export class PadRun extends Observable {
     const mode = this.isMode(skill);
     const missing = this.missing(skill.id);
     if (missing && !mode) {
-      this.troubleOf(() => `${skill.name} · ${missingText(missing)}. ${grid.missingFix}`);
+      this.troubleOf(() => `${host.name(skill)} · ${missingText(missing)}. ${grid.missingFix}`);
       this.retrySkill = null;
       this.fixSkill = skill;
       this.publish();

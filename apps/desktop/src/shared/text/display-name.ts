@@ -1,6 +1,6 @@
 // The names the pages show for buttons, devices and pad controls. A name that is still one of the
 // program's own defaults follows the language switch; a name the person chose stays as written.
-import { BUILTIN_SKILL_TEXTS, type BilingualText } from '../generated/builtin-texts';
+import { BUILTIN_SKILL_TEXTS, PAD_CONTROL_NAMES, type BilingualText, type PadControlName } from '../generated/builtin-texts';
 import { t } from './i18n';
 import { builtInNames, templateFor } from '../templates';
 import type { Action } from '../types';
@@ -75,19 +75,12 @@ export function shortDeviceName(name: string): string {
   return deviceDisplayName(short === '' ? name : short);
 }
 
-export type ControlKind = 'volume' | 'brightness' | 'mute' | 'capture' | 'open' | 'output';
+export type ControlKind = PadControlName;
 
-const CONTROL_NAMES: Record<ControlKind, [string, string]> = {
-  volume: ['음량', 'Volume'],
-  brightness: ['밝기', 'Brightness'],
-  mute: ['음소거', 'Mute'],
-  capture: ['캡처', 'Capture'],
-  open: ['열기', 'Open'],
-  output: ['출력 장치', 'Audio output'],
-};
-
+// A control's name as stored, unless it is empty or one of its kind's two names: then the kind's
+// name in the current language.
 export function controlDisplayName(kind: ControlKind, name?: string | null): string {
-  const [korean, english] = CONTROL_NAMES[kind];
-  if (!name || name === korean || name === english) return t(korean, english);
+  const names = PAD_CONTROL_NAMES[kind];
+  if (!name || name === names.ko || name === names.en) return shown(names);
   return name;
 }

@@ -3,11 +3,12 @@
 // them at once, without a reload.
 import { useSyncExternalStore } from 'react';
 import { englishCopyFunctions, englishCopyText } from './i18n-en';
+import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT } from '../generated/contract';
 import { invoke, listen } from '../transport';
 
 export type UiLocale = 'ko' | 'en';
 
-export const UI_LOCALE_EVENT = 'ostrel://ui-locale-changed';
+export { UI_LOCALE_EVENT };
 
 export function isUiLocale(value: unknown): value is UiLocale {
   return value === 'ko' || value === 'en';
