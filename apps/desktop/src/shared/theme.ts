@@ -5,8 +5,8 @@
 //
 // Painting is the root element's `data-theme`: absent for the system choice, which lets the style
 // sheet follow the preference the page engine reports; "light" or "dark" otherwise.
-import { useSyncExternalStore } from 'react';
 import { api } from './api';
+import { Observable, useModel } from './observable';
 import { listen, type Unlisten } from './transport';
 import { EVENT_THEME_CHANGED } from './types';
 
@@ -17,92 +17,95 @@ export function themeChoiceOf(value: unknown): ThemeChoice {
   return value === 'light' || value === 'dark' ? value : 'system';
 }
 
-let choice: ThemeChoice = 'system';
-let saving = false;
-// Moved by every event and every change, so a read that answers after a newer choice arrived does not
-// bring the older one back.
-let revision = 0;
-const watchers = new Set<() => void>();
-// What components read: replaced, never changed, whenever the choice or the saving state moves.
-let state: Readonly<{ choice: ThemeChoice; saving: boolean }> = { choice, saving };
-
-function notify(): void {
-  if (state.choice === choice && state.saving === saving) return;
-  state = { choice, saving };
-  for (const watcher of [...watchers]) watcher();
-}
-
-function paint(): void {
+function paint(choice: ThemeChoice): void {
   const root = document.documentElement;
   if (choice === 'system') delete root.dataset.theme;
   else root.dataset.theme = choice;
 }
 
-// Paints only a change: the attribute already says what the current choice is.
-function take(next: ThemeChoice): void {
-  if (next === choice) return;
-  choice = next;
-  paint();
-  notify();
-}
+class ThemeStore extends Observable {
+  private current: ThemeChoice = 'system';
+  private storing = false;
+  // Moved by every event and every change, so a read that answers after a newer choice arrived does
+  // not bring the older one back.
+  private revision = 0;
+  // What components read: replaced, never changed, whenever the choice or the saving state moves.
+  private shown: Readonly<{ choice: ThemeChoice; saving: boolean }> = { choice: 'system', saving: false };
 
-export const themeStore = {
+  get state(): Readonly<{ choice: ThemeChoice; saving: boolean }> {
+    return this.shown;
+  }
+
   get choice(): ThemeChoice {
-    return choice;
-  },
+    return this.current;
+  }
+
   get saving(): boolean {
-    return saving;
-  },
-  subscribe(watcher: () => void): () => void {
-    watchers.add(watcher);
-    return () => watchers.delete(watcher);
-  },
+    return this.storing;
+  }
+
+  private notify(): void {
+    if (this.shown.choice === this.current && this.shown.saving === this.storing) return;
+    this.shown = { choice: this.current, saving: this.storing };
+    this.publish();
+  }
+
+  // Paints only a change: the attribute already says what the current choice is.
+  private take(next: ThemeChoice): void {
+    if (next === this.current) return;
+    this.current = next;
+    paint(next);
+    this.notify();
+  }
 
   // Reads the stored choice and paints. A failure is not reported: the style sheet has already painted
   // something readable, and the system choice is what the page shows meanwhile.
   async load(): Promise<void> {
-    const asked = revision;
+    const asked = this.revision;
     let stored: unknown = null;
     try {
       stored = await api.getTheme();
     } catch {
       stored = null;
     }
-    if (revision === asked) take(themeChoiceOf(stored));
-  },
+    if (this.revision === asked) this.take(themeChoiceOf(stored));
+  }
 
   // Repaints whenever a window changes the theme; returns the function that stops following.
   follow(): Promise<Unlisten> {
     return listen(EVENT_THEME_CHANGED, (payload) => {
-      revision += 1;
-      take(themeChoiceOf(payload));
+      this.revision += 1;
+      this.take(themeChoiceOf(payload));
     });
-  },
+  }
 
   // Stores a new choice and paints at once. On a failure the previous choice comes back and the
   // failure reaches the caller. A second change while one is being stored does nothing.
   async set(next: ThemeChoice): Promise<void> {
-    if (saving) return;
-    const previous = choice;
-    saving = true;
-    revision += 1;
-    take(next);
-    notify();
+    if (this.storing) return;
+    const previous = this.current;
+    this.storing = true;
+    this.revision += 1;
+    this.take(next);
+    this.notify();
     try {
       await api.setTheme(next === 'system' ? null : next);
     } catch (error) {
-      take(previous);
+      this.take(previous);
       throw error;
     } finally {
-      saving = false;
-      notify();
+      this.storing = false;
+      this.notify();
     }
-  },
-};
+  }
+}
+
+export const themeStore = new ThemeStore();
 
 // Re-renders a component when the choice or the saving state changes.
 export function useThemeStore(): Readonly<{ choice: ThemeChoice; saving: boolean }> {
-  return useSyncExternalStore(themeStore.subscribe, () => state);
+  useModel(themeStore);
+  return themeStore.state;
 }
 
 // For a page root: follows every change for as long as the page lives, and loads the stored choice

@@ -1,14 +1,14 @@
 // The interface language of a page: "ko" or "en". Every window holds it in memory, reads every text
 // through it, and follows `ostrel://ui-locale-changed` so a choice made in one window switches all of
 // them at once, without a reload.
-import { useSyncExternalStore } from 'react';
 import { englishCopyFunctions, englishCopyText } from './i18n-en';
 import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT } from '../generated/contract';
+import { Observable, useModel } from '../observable';
 import { invoke, listen } from '../transport';
 
-export type UiLocale = 'ko' | 'en';
-
 export { UI_LOCALE_EVENT };
+
+export type UiLocale = 'ko' | 'en';
 
 export function isUiLocale(value: unknown): value is UiLocale {
   return value === 'ko' || value === 'en';
@@ -18,23 +18,20 @@ let current: UiLocale = 'ko';
 // Tells a late answer from a newer choice: every event and every request of a change moves it, and
 // an answer is applied only if it has not moved since the request was made.
 let revision = 0;
-const watchers = new Set<() => void>();
 
-function apply(locale: UiLocale): void {
-  const changed = locale !== current;
-  current = locale;
-  document.documentElement.lang = locale;
-  if (changed) for (const watcher of [...watchers]) watcher();
-}
-
-export const localeStore = {
+class LocaleStore extends Observable {
   get current(): UiLocale {
     return current;
-  },
-  subscribe(watcher: () => void): () => void {
-    watchers.add(watcher);
-    return () => watchers.delete(watcher);
-  },
+  }
+
+  // Takes a language and labels the document with it; the watchers hear of a change only.
+  apply(locale: UiLocale): void {
+    const changed = locale !== current;
+    current = locale;
+    document.documentElement.lang = locale;
+    if (changed) this.publish();
+  }
+
   // Asks the program for a change. The program tells every window, this one included, through the
   // event before it answers, so the answer itself is applied only when nothing newer came meanwhile;
   // of two quick changes the later one wins. A refusal reaches the caller and changes nothing.
@@ -42,9 +39,12 @@ export const localeStore = {
     if (!isUiLocale(value)) return;
     const asked = ++revision;
     const answer = await invoke('set_ui_locale', { locale: value });
-    if (revision === asked && isUiLocale(answer)) apply(answer);
-  },
-};
+    if (revision === asked && isUiLocale(answer)) this.apply(answer);
+  }
+}
+
+export const localeStore = new LocaleStore();
+const apply = (locale: UiLocale) => localeStore.apply(locale);
 
 // Called once by each window's entry before it mounts its root. Listening starts before the read, so
 // a choice made in another window while the read is under way is not overwritten by the read's older
@@ -69,7 +69,8 @@ export async function initializeLocale(): Promise<() => void> {
 
 // Re-renders a component when the locale changes; returns the locale.
 export function useLocale(): UiLocale {
-  return useSyncExternalStore(localeStore.subscribe, () => current);
+  useModel(localeStore);
+  return current;
 }
 
 export function t(korean: string, english: string): string {
