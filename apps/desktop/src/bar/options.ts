@@ -5,9 +5,9 @@
 import { api, errorMessage } from '../shared/api';
 import { Observable } from '../shared/observable';
 import type { QuickbarOptions } from './layout';
-import { listen, type Unlisten } from '../shared/transport';
+import type { Unlisten } from '../shared/transport';
 
-import { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED } from '../shared/generated/contract';
+import { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED, listenEvent } from '../shared/generated/contract';
 export { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED };
 
 export const QUICKBAR_SIZES = [32, 40, 48] as const;
@@ -34,12 +34,12 @@ export class QuickbarPreferences extends Observable {
     void (async () => {
       try {
         await Promise.all([
-          listen(EVENT_QUICKBAR_OPTIONS, (payload) => {
+          listenEvent(EVENT_QUICKBAR_OPTIONS, (payload) => {
             this.optionsRevision += 1;
-            this.value = payload as QuickbarOptions;
+            this.value = payload;
             this.publish();
           }).then(keep),
-          listen(EVENT_QUICKBAR_PINNED, (payload) => {
+          listenEvent(EVENT_QUICKBAR_PINNED, (payload) => {
             this.pinnedRevision += 1;
             this.pinned = payload === true;
             this.publish();

@@ -7,7 +7,8 @@
 // sheet follow the preference the page engine reports; "light" or "dark" otherwise.
 import { api } from './api';
 import { Observable, useModel } from './observable';
-import { listen, type Unlisten } from './transport';
+import { listenEvent } from './generated/contract';
+import type { Unlisten } from './transport';
 import { EVENT_THEME_CHANGED } from './types';
 
 export type ThemeChoice = 'system' | 'light' | 'dark';
@@ -73,7 +74,7 @@ class ThemeStore extends Observable {
 
   // Repaints whenever a window changes the theme; returns the function that stops following.
   follow(): Promise<Unlisten> {
-    return listen(EVENT_THEME_CHANGED, (payload) => {
+    return listenEvent(EVENT_THEME_CHANGED, (payload) => {
       this.revision += 1;
       this.take(themeChoiceOf(payload));
     });

@@ -2,9 +2,9 @@
 // through it, and follows `ostrel://ui-locale-changed` so a choice made in one window switches all of
 // them at once, without a reload.
 import { englishCopyFunctions, englishCopyText } from './i18n-en';
-import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT } from '../generated/contract';
+import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT, listenEvent } from '../generated/contract';
 import { Observable, useModel } from '../observable';
-import { invoke, listen } from '../transport';
+import { invoke } from '../transport';
 
 export { UI_LOCALE_EVENT };
 
@@ -52,7 +52,7 @@ const apply = (locale: UiLocale) => localeStore.apply(locale);
 export async function initializeLocale(): Promise<() => void> {
   let stop: () => void = () => {};
   try {
-    stop = await listen(UI_LOCALE_EVENT, (payload) => {
+    stop = await listenEvent(UI_LOCALE_EVENT, (payload) => {
       if (!isUiLocale(payload)) return;
       revision += 1;
       apply(payload);
