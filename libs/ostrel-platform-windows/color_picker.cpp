@@ -27,6 +27,11 @@ constexpr win::ColorRef kLabelText = win::rgb(255, 255, 255);
 
 std::atomic<bool> english_flag{false};
 
+// A text of the picker's in the interface language, in the form the window functions take.
+std::u16string picker_text(const core::TextRow& row) {
+    return to_utf16(english_ui() ? row.english : row.korean);
+}
+
 std::unexpected<engine::PlatformError> picker_unsupported() {
     return std::unexpected(engine::PlatformError(pe::NotSupported{std::string(op::kPickColor)}));
 }
@@ -50,8 +55,7 @@ void paint(const Systems& systems, win::Hwnd window, const ColourPickerState& st
         (void)gdi.fill_rect(*dc, box, *brush);
         (void)gdi.delete_object(*brush);
     }
-    const std::u16string text = to_utf16(colour_at_cursor(state)) + u"   " +
-                                std::u16string(english_ui() ? kPickerHintEn : kPickerHintKo);
+    const std::u16string text = to_utf16(colour_at_cursor(state)) + u"   " + picker_text(kPickerHint);
     (void)gdi.set_text_color(*dc, kLabelText);
     (void)gdi.set_bk_mode(*dc, win::kTransparent);
     (void)gdi.text_out(*dc, box.left + kTextInsetX, box.top + kTextInsetY, text);
@@ -135,8 +139,8 @@ engine::PlatformResult<void> pick_colour(const Systems& systems) {
     // Registered on the first run and kept for the life of the process, so later runs find it there.
     (void)ui.register_class(win::WindowClass{kColourPickerClass, colour_picker_proc, *cursor});
     const auto window = ui.create_window(win::ex_style::kToolWindow | win::ex_style::kTopmost,
-                                         kColourPickerClass, english_ui() ? kPickerTitleEn : kPickerTitleKo,
-                                         win::kWsPopup, screen, reinterpret_cast<std::int64_t>(&state));
+                                         kColourPickerClass, picker_text(kPickerTitle), win::kWsPopup, screen,
+                                         reinterpret_cast<std::int64_t>(&state));
     if (!window) return picker_unsupported();
     (void)systems.windows.show_window(*window, win::ShowCommand::Show);
     // In front, so that Esc, Enter and Space reach it.

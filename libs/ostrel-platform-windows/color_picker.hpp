@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel-core/text/text_row.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 #include "ostrel-platform-windows/capture.hpp"
 #include "ostrel-platform-windows/systems.hpp"
@@ -18,11 +19,11 @@ inline constexpr std::u16string_view kColourPickerClass = u"OstrelColorPicker";
 inline constexpr std::chrono::seconds kColourPickerDeadline{120};
 inline constexpr std::uint32_t kColourPickerTimerMs = 100;
 
-// The texts in the interface language: the window title and the label's hint.
-inline constexpr std::u16string_view kPickerTitleKo = u"색 고르기 — 클릭하여 복사, Esc로 취소";
-inline constexpr std::u16string_view kPickerTitleEn = u"Pick a color — click to copy, Esc to cancel";
-inline constexpr std::u16string_view kPickerHintKo = u"클릭: 복사 · Esc: 취소";
-inline constexpr std::u16string_view kPickerHintEn = u"Click: copy · Esc: cancel";
+// The texts the picker shows in the interface language: the window title and the label's hint.
+inline constexpr core::TextRow kPickerTitle{"platform.picker_title", "색 고르기 — 클릭하여 복사, Esc로 취소",
+                                            "Pick a color — click to copy, Esc to cancel"};
+inline constexpr core::TextRow kPickerHint{"platform.picker_hint", "클릭: 복사 · Esc: 취소",
+                                           "Click: copy · Esc: cancel"};
 
 // The label: 310 × 40 pixels, 20 right of and 24 below the cursor, kept 320 from the right edge and 46
 // from the bottom.

@@ -30,14 +30,21 @@ inline constexpr std::string_view kHeldBySkillForStartEnglish =
 inline constexpr std::string_view kHeldByBar = "이미 ‘빠른 실행바’에서 사용 중입니다. 다른 키를 누르세요.";
 inline constexpr std::string_view kHeldByBarEnglish =
     "The quick access bar already uses this key. Press another one.";
+inline constexpr TextRow kHeldByBarRow{"app.held_by_bar", kHeldByBar, kHeldByBarEnglish};
 inline constexpr std::string_view kHeldByPad = "이미 ‘패드 호출 키’에서 사용 중입니다. 다른 키를 누르세요.";
 inline constexpr std::string_view kHeldByPadEnglish =
     "The pad shortcut already uses this key. Press another one.";
+inline constexpr TextRow kHeldByPadRow{"app.held_by_pad", kHeldByPad, kHeldByPadEnglish};
 // By another program, as the shell's refusal says.
 inline constexpr std::string_view kHeldElsewhere =
     "다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.";
 inline constexpr std::string_view kHeldElsewhereEnglish =
     "Another program already uses this shortcut. Choose a different one.";
+inline constexpr TextRow kHeldElsewhereRow{"app.held_elsewhere", kHeldElsewhere, kHeldElsewhereEnglish};
+// The app keys' command answers a skill's hold in the interface language, so the pages never look
+// this row up; its Korean is the shortcut recorder's row above.
+inline constexpr TextRow kHeldBySkillForAppKey{"app.held_by_skill_for_app_key", kHeldBySkill,
+                                               kHeldBySkillForAppKeyEnglish};
 
 // ---- The quick-access bar's options ----
 inline constexpr std::string_view kBarSizeInvalid = "빠른 실행바 크기를 확인하세요.";
@@ -51,11 +58,32 @@ inline constexpr std::string_view kCheckStage = "처음 안내 단계를 확인�
 inline constexpr std::string_view kNoSuchPart = "안내 항목을 찾지 못했습니다";
 inline constexpr std::string_view kNoDrawer = "패드를 찾지 못했습니다";
 
+// ---- The tray's menu, the close-to-tray notice and the app keys' names ----
+// The program shows these itself, in the interface language; none goes to the pages as a sentence of
+// its own, so the pages' table below leaves them out.
+inline constexpr TextRow kTrayOpen{"app.tray_open", "열기", "Open"};
+inline constexpr TextRow kTraySettings{"app.tray_settings", "설정", "Settings"};
+inline constexpr TextRow kTrayPad{"app.tray_pad", "임시 패드", "Temporary pad"};
+inline constexpr TextRow kTrayQuit{"app.tray_quit", "종료", "Quit"};
+// The first time the home window closes to the tray, by whether the pad is on the desktop.
+inline constexpr TextRow kBackgroundNotice{
+    "app.background_notice",
+    "KESTOVAN은 백그라운드에서 계속 실행됩니다. 알림 영역에서 다시 열거나 종료할 수 있습니다.",
+    "KESTOVAN keeps running in the background. Reopen or quit it from the notification area."};
+inline constexpr TextRow kBackgroundNoticeWithPad{
+    "app.background_notice_with_pad",
+    "KESTOVAN은 백그라운드에서 계속 실행됩니다. 패드는 바탕화면에 있습니다. 알림 영역에서 다시 열거나 "
+    "종료할 수 있습니다.",
+    "KESTOVAN keeps running in the background. Your pad is on the desktop. Reopen or quit it from the "
+    "notification area."};
+inline constexpr TextRow kBarKeyLabel{"app.bar_key_label", "빠른 실행바", "Quick access bar shortcut"};
+inline constexpr TextRow kPadKeyLabel{"app.pad_key_label", "패드 호출 키", "Pad shortcut"};
+
 // ---- Reservations ----
 // A close that may not have happened, with the platform's sentence as its cause.
 inline constexpr std::string_view kCloseCheck = "닫기 결과를 확인하세요. {cause}";
 
-// Both languages of every Korean sentence above, by key.
+// Both languages of every Korean sentence above that goes to the pages, by key.
 inline constexpr TextRow kTextRows[] = {
     {"app.not_a_settings_window", kNotASettingsWindow, "Record the shortcut in the editor."},
     {"app.session_malformed", kSessionMalformed, "Start recording the shortcut again."},
@@ -64,9 +92,9 @@ inline constexpr TextRow kTextRows[] = {
      "This key cannot be used as a shortcut. Choose another key."},
     {"app.key_refused", kKeyRefused, "This key cannot be used. Choose another key."},
     {"app.held_by_skill", kHeldBySkill, "Already used by ‘{name}’. Choose another key."},
-    {"app.held_by_bar", kHeldByBar, kHeldByBarEnglish},
-    {"app.held_by_pad", kHeldByPad, kHeldByPadEnglish},
-    {"app.held_elsewhere", kHeldElsewhere, kHeldElsewhereEnglish},
+    kHeldByBarRow,
+    kHeldByPadRow,
+    kHeldElsewhereRow,
     {"app.bar_size_invalid", kBarSizeInvalid, "Check the quick access bar size."},
     {"app.bar_options_unreadable", kBarOptionsUnreadable, "Could not load the quick access bar settings."},
     {"app.bar_options_not_saved", kBarOptionsNotSaved, "Could not save the quick access bar settings."},

@@ -4,6 +4,7 @@
 
 #include "app/home_window.hpp"
 #include "app/platform_services.hpp"
+#include "app/texts.hpp"
 #include "app/window_events.hpp"
 #include "pad_entry/pad_entry.hpp"
 #include "process/fatal.hpp"
@@ -16,14 +17,13 @@ constexpr std::uint32_t kTrayIconBase = 16;
 
 struct TrayItem {
     std::string_view id;
-    std::string_view english;
-    std::string_view korean;
+    const TextRow& label;
 };
 constexpr TrayItem kTrayItems[] = {
-    {"open", "Open", "열기"},
-    {"settings", "Settings", "설정"},
-    {"pad", "Temporary pad", "임시 패드"},
-    {"quit", "Quit", "종료"},
+    {"open", app_texts::kTrayOpen},
+    {"settings", app_texts::kTraySettings},
+    {"pad", app_texts::kTrayPad},
+    {"quit", app_texts::kTrayQuit},
 };
 
 // Asks the drawer to close, then brings up the home.
@@ -40,11 +40,11 @@ std::uint32_t tray_icon_size(const std::optional<shell::MonitorInfo>& primary) {
 }
 
 std::vector<shell::TrayMenuItem> build_tray_menu(core::NamedLock<storage::Database>& storage) {
+    // One reading of the language for the whole menu, so its items never mix the two.
+    const bool english = read_ui_locale(storage) == "en";
     std::vector<shell::TrayMenuItem> menu;
-    for (const TrayItem& item : kTrayItems) {
-        const bool english = read_ui_locale(storage) == "en";
-        menu.push_back({std::string(item.id), std::string(english ? item.english : item.korean)});
-    }
+    for (const TrayItem& item : kTrayItems)
+        menu.push_back({std::string(item.id), std::string(in_language(item.label, english))});
     return menu;
 }
 

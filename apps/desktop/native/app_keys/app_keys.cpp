@@ -21,10 +21,8 @@ constexpr AppKeyRow kBarKey{
     .key = AppKey::Bar,
     .id = "bar",
     .setting_key = "bar_hotkey",
-    .label = "빠른 실행바",
-    .label_english = "Quick access bar shortcut",
-    .conflict = app_texts::kHeldByBar,
-    .conflict_english = app_texts::kHeldByBarEnglish,
+    .label = app_texts::kBarKeyLabel,
+    .conflict = app_texts::kHeldByBarRow,
     .changed_event = kBarHotkeyChangedEvent,
     .log_target = "bar-hotkey",
     .default_keys = "Alt+Space",
@@ -34,10 +32,8 @@ constexpr AppKeyRow kPadKey{
     .key = AppKey::Pad,
     .id = "pad",
     .setting_key = "pad_hotkey",
-    .label = "패드 호출 키",
-    .label_english = "Pad shortcut",
-    .conflict = app_texts::kHeldByPad,
-    .conflict_english = app_texts::kHeldByPadEnglish,
+    .label = app_texts::kPadKeyLabel,
+    .conflict = app_texts::kHeldByPadRow,
     .changed_event = kPadHotkeyChangedEvent,
     .log_target = "pad-hotkey",
     .default_keys = "Alt+Shift+Space",
@@ -59,8 +55,7 @@ std::expected<Chord, UiError> bind_app_hotkey(const AppKeys& app_keys, AppKey ke
         chord.accelerator, [app_keys, keys, key](std::string_view, shell::ShortcutState state) {
             handle_app_key_event(app_keys, keys, key, state);
         });
-    if (!registered)
-        return refuse(english(app_keys.surfaces.storage) ? kKeysHeldElsewhereEnglish : kKeysHeldElsewhere);
+    if (!registered) return refuse(in_language(kKeysHeldElsewhere, english(app_keys.surfaces.storage)));
     return chord;
 }
 
@@ -119,13 +114,11 @@ core::NamedLock<AppKeyState>& app_key_state(AppKeyStates& states, AppKey key) {
 }
 
 std::string_view app_key_label(core::NamedLock<storage::Database>& storage, AppKey key) {
-    const AppKeyRow& row = app_key_row(key);
-    return english(storage) ? row.label_english : row.label;
+    return in_language(app_key_row(key).label, english(storage));
 }
 
 std::string_view app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key) {
-    const AppKeyRow& row = app_key_row(key);
-    return english(storage) ? row.conflict_english : row.conflict;
+    return in_language(app_key_row(key).conflict, english(storage));
 }
 
 void register_app_hotkey(const AppKeys& app_keys, AppKey key) {
@@ -175,10 +168,9 @@ std::expected<HotkeyState, UiError> set_app_hotkey(const AppKeys& app_keys, AppK
             return refuse(app_key_conflict(app_keys.surfaces.storage, *holder));
         if (auto skill = skill_owner.owner_of(*keys, row.id)) {
             // The skill's name goes between the quotes.
-            return refuse(fmt::format(
-                fmt::runtime(english(app_keys.surfaces.storage) ? app_texts::kHeldBySkillForAppKeyEnglish
-                                                                : app_texts::kHeldBySkill),
-                fmt::arg("name", *skill)));
+            return refuse(fmt::format(fmt::runtime(in_language(app_texts::kHeldBySkillForAppKey,
+                                                               english(app_keys.surfaces.storage))),
+                                      fmt::arg("name", *skill)));
         }
     }
 

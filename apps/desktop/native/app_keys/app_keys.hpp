@@ -31,8 +31,7 @@ namespace ostrel::desktop {
 inline constexpr std::string_view kBarHotkeyChangedEvent = "ostrel://bar-hotkey-changed";
 inline constexpr std::string_view kPadHotkeyChangedEvent = "ostrel://pad-hotkey-changed";
 
-inline constexpr std::string_view kKeysHeldElsewhere = app_texts::kHeldElsewhere;
-inline constexpr std::string_view kKeysHeldElsewhereEnglish = app_texts::kHeldElsewhereEnglish;
+inline constexpr const TextRow& kKeysHeldElsewhere = app_texts::kHeldElsewhereRow;
 
 // The two app keys: the quick-access bar's and the pad's.
 enum class AppKey : std::uint8_t { Bar, Pad };
@@ -65,10 +64,8 @@ struct AppKeyRow {
     AppKey key;
     std::string_view id;           // "bar", "pad": what the shortcut-owner checks except
     std::string_view setting_key;  // where its keys are kept
-    std::string_view label;        // the key's name, Korean and English
-    std::string_view label_english;
-    std::string_view conflict;  // why another shortcut cannot have its keys
-    std::string_view conflict_english;
+    TextRow label;                 // the key's name
+    TextRow conflict;              // why another shortcut cannot have its keys
     std::string_view changed_event;
     std::string_view log_target;
     std::string_view default_keys;

@@ -4,6 +4,7 @@
 
 #include "app/close_hint.hpp"
 #include "app/home_window.hpp"
+#include "app/texts.hpp"
 #include "bar/bar.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "process/ui_locale.hpp"
@@ -55,17 +56,8 @@ Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
 }
 
 std::string_view background_notice(bool panel_shown, bool english) {
-    if (english)
-        return panel_shown
-                   ? "KESTOVAN keeps running in the background. Your pad is on the desktop. Reopen or "
-                     "quit it from the notification area."
-                   : "KESTOVAN keeps running in the background. Reopen or quit it from the notification "
-                     "area.";
-    return panel_shown
-               ? "KESTOVAN은 백그라운드에서 계속 실행됩니다. 패드는 바탕화면에 있습니다. 알림 영역에서 "
-                 "다시 열거나 종료할 수 있습니다."
-               : "KESTOVAN은 백그라운드에서 계속 실행됩니다. 알림 영역에서 다시 열거나 종료할 수 "
-                 "있습니다.";
+    return in_language(panel_shown ? app_texts::kBackgroundNoticeWithPad : app_texts::kBackgroundNotice,
+                       english);
 }
 
 void close_main_window(const NoArguments&, CommandContext& context) {

@@ -323,10 +323,9 @@ std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states,
     if (auto app_key = find_app_key_by_hotkey(key_states, chord))
         return std::string(app_key_conflict(*state.storage, *app_key));
     if (auto name = find_shortcut_owner(state, log, chord.accelerator, id)) {
-        return fmt::format(fmt::runtime(in_english ? t::kHeldBySkillEnglish : t::kHeldBySkill),
-                           fmt::arg("name", *name));
+        return fmt::format(fmt::runtime(in_language(t::kHeldBySkill, in_english)), fmt::arg("name", *name));
     }
-    return std::string(in_english ? t::kHeldElsewhereEnglish : t::kHeldElsewhere);
+    return std::string(in_language(t::kHeldElsewhere, in_english));
 }
 
 void set_shortcut_status(shell::Shell& shell, StartShortcutState& starts, LogSink& log, std::string_view id,

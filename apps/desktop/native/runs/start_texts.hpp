@@ -20,13 +20,14 @@ inline constexpr std::string_view kShortcutNeedsPresetTarget =
 inline constexpr std::string_view kStartsNotSaved = "시작 방법을 저장하지 못했습니다";
 inline constexpr std::string_view kStartsNotRemoved = "시작 방법을 정리하지 못했습니다";
 
-// A chord another skill holds: the name goes between the quotes (U+2018, U+2019).
-inline constexpr std::string_view kHeldBySkill = app_texts::kHeldBySkill;
-inline constexpr std::string_view kHeldBySkillEnglish = app_texts::kHeldBySkillForStartEnglish;
-inline constexpr std::string_view kHeldElsewhere =
-    "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.";
-inline constexpr std::string_view kHeldElsewhereEnglish =
-    "Windows or another app may be using this shortcut. Choose a different one.";
+// A chord another skill holds: the name goes between the quotes (U+2018, U+2019). Built in the
+// interface language, so the pages never look it up; its Korean is the shortcut recorder's row.
+inline constexpr TextRow kHeldBySkill{"starts.held_by_skill", app_texts::kHeldBySkill,
+                                      app_texts::kHeldBySkillForStartEnglish};
+inline constexpr TextRow kHeldElsewhere{
+    "starts.held_elsewhere",
+    "Windows 또는 다른 프로그램이 사용하는 키일 수 있습니다. 다른 단축키를 지정하세요.",
+    "Windows or another app may be using this shortcut. Choose a different one."};
 
 // Both languages of every sentence above that goes to the pages, by key.
 inline constexpr TextRow kTextRows[] = {
@@ -40,7 +41,7 @@ inline constexpr TextRow kTextRows[] = {
      "Shortcuts require a preset target. Use the button for input or capture."},
     {"starts.not_saved", kStartsNotSaved, "Could not save the start settings."},
     {"starts.not_removed", kStartsNotRemoved, "Could not remove the start settings."},
-    {"starts.held_elsewhere", kHeldElsewhere, kHeldElsewhereEnglish},
+    kHeldElsewhere,
 };
 
 }  // namespace ostrel::desktop::runs::start_texts
