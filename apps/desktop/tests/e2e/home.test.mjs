@@ -472,8 +472,9 @@ describe('putting functions on the home board', { timeout: 300000 }, () => {
       const [saved] = await callCommands(host, [['save_skill', { skill }]]);
       assert.equal(saved.ok, true, JSON.stringify(saved));
     }
-    // A control whose stored name is its kind's Korean one.
-    const [added] = await callCommands(host, [['save_pad_control_appearance', { control: 'mute', appearance: { name: '음소거' }, add: true }]]);
+    // A control whose stored name is its kind's Korean one (put on the board unless an earlier case did).
+    const add = !(await layout()).controls.includes('mute');
+    const [added] = await callCommands(host, [['save_pad_control_appearance', { control: 'mute', appearance: { name: '음소거' }, add }]]);
     assert.equal(added.ok, true, JSON.stringify(added));
     const { page, problems } = await openHome(host);
     await page.getByRole('group', { name: '음소거', exact: true }).waitFor();
