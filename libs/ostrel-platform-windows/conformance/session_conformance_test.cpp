@@ -2,10 +2,14 @@
 // the process token, a timed shutdown and its abort, the setting-change broadcast, the wallpaper
 // object, sleep and the lock screen. What would put a real machine to sleep, lock it or shut it down
 // runs only on the simulated desktop and under Wine, whose answers change nothing.
+#include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ostrel-platform-windows/conformance/backend.hpp"
+#include "ostrel-platform-windows/conformance/session_world.hpp"
 
 namespace ostrel::platform::conformance {
 namespace {
@@ -38,6 +42,21 @@ protected:
         return enabled;
     }
 };
+
+// A one-pixel bitmap file, the smallest image a desktop shows.
+std::filesystem::path write_one_pixel_bitmap(const std::filesystem::path& file) {
+    // The file's header (58 bytes, the pixels at 54), the bitmap's (1 × 1, 24 bits a pixel) and the one
+    // row, padded to 4 bytes.
+    const unsigned char file_header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+    const unsigned char info_header[40] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24};
+    const unsigned char row[] = {0x20, 0x80, 0xD0, 0};
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& part :
+         {std::span<const unsigned char>(file_header), std::span<const unsigned char>(info_header),
+          std::span<const unsigned char>(row)})
+        out.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
+    return file;
+}
 
 std::u16string lower_ascii(std::u16string text) {
     for (char16_t& c : text)
@@ -105,6 +124,19 @@ TEST_F(SessionConformance, TheWallpaperObjectIsMade) {
     auto wallpaper = session().create_desktop_wallpaper();
     ASSERT_TRUE(wallpaper.has_value()) << std::hex << wallpaper.error();
     EXPECT_NE(*wallpaper, nullptr);
+}
+
+TEST_F(SessionConformance, TheWallpaperIsSetOnEveryMonitor) {
+    OSTREL_ONLY_WHERE_NOTHING_CHANGES("give another wallpaper");
+    OSTREL_WINE_CANNOT("Wine registers no DesktopWallpaper class (REGDB_E_CLASSNOTREG)");
+    ASSERT_GE(systems().com.co_initialize_ex(kCoinit), 0);
+    const std::filesystem::path image =
+        write_one_pixel_bitmap(std::filesystem::temp_directory_path() / u8"ostrel-wallpaper-\u00e9.bmp");
+    auto wallpaper = session().create_desktop_wallpaper();
+    ASSERT_TRUE(wallpaper.has_value()) << std::hex << wallpaper.error();
+    EXPECT_EQ((*wallpaper)->set_wallpaper(std::nullopt, image.u16string()), win::kSOk);
+    EXPECT_EQ(SessionWorld(backend).wallpaper(), image.u16string());
+    std::filesystem::remove(image);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ostrel-platform-windows/conformance/backend.hpp"
+#include "ostrel-platform-windows/conformance/ui_world.hpp"
+#include "ostrel-platform-windows/program_icon.hpp"
 
 namespace ostrel::platform::conformance {
 namespace {
@@ -188,6 +190,76 @@ TEST_F(UiSystemConformance, SystemCursorsLoadAndAMissingIconResourceDoesNot) {
     EXPECT_TRUE(ui().load_cursor(win::kIdcCross));
     // This program carries no icon under that number.
     EXPECT_EQ(ui().load_icon_resource(4711, 32), std::nullopt);
+}
+
+// One pixel of a 32-bit top-down row image.
+struct Pixel {
+    std::uint8_t blue, green, red, alpha;
+};
+Pixel pixel_at(const std::vector<std::uint8_t>& bgra, std::int32_t width, std::int32_t x, std::int32_t y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {bgra[at], bgra[at + 1], bgra[at + 2], bgra[at + 3]};
+}
+
+// The program's icon is a rounded square: its corner is see-through and its middle is not.
+TEST_F(UiSystemConformance, TheProgramIconsBitmapsHaveItsSizeAndItsTransparency) {
+    const win::GdiSystem& gdi = systems().gdi;
+    const auto screen = gdi.get_screen_dc();
+    ASSERT_TRUE(screen);
+    for (const std::int32_t size : {16, 32, 48}) {
+        const auto icon = ui().load_icon_resource(kProgramIconResource, size);
+        ASSERT_TRUE(icon) << size;
+        const auto info = ui().get_icon_info(*icon);
+        ASSERT_TRUE(info) << size;
+        ASSERT_NE(info->colour, 0u) << size;
+        ASSERT_NE(info->mask, 0u) << size;
+        const auto colour = gdi.get_bitmap_object(info->colour);
+        ASSERT_TRUE(colour) << size;
+        EXPECT_EQ(colour->width, size);
+        EXPECT_EQ(colour->height, size);
+        // A colour icon's mask has the icon's size too (a monochrome one would be twice as tall).
+        const auto mask = gdi.get_bitmap_object(info->mask);
+        ASSERT_TRUE(mask) << size;
+        EXPECT_EQ(mask->width, size);
+        EXPECT_EQ(mask->height, size);
+
+        std::vector<std::uint8_t> bgra(static_cast<std::size_t>(size) * size * 4);
+        EXPECT_EQ(gdi.get_di_bits(*screen, info->colour, 0, static_cast<std::uint32_t>(size), bgra,
+                                  win::BitmapInfoHeader{.width = size, .height = -size}, win::kDibRgbColors),
+                  size);
+        EXPECT_EQ(pixel_at(bgra, size, 0, 0).alpha, 0) << size;
+        EXPECT_EQ(pixel_at(bgra, size, size / 2, size / 2).alpha, 0xFF) << size;
+
+        // The bitmaps are the caller's, each call new ones.
+        const auto again = ui().get_icon_info(*icon);
+        ASSERT_TRUE(again) << size;
+        EXPECT_NE(again->colour, info->colour);
+        for (const win::Hbitmap bitmap : {info->colour, info->mask, again->colour, again->mask})
+            EXPECT_TRUE(gdi.delete_object(bitmap)) << size;
+    }
+    EXPECT_TRUE(gdi.release_screen_dc(*screen));
+}
+
+TEST_F(UiSystemConformance, WhatIsNoIconHasNoIconInfo) { EXPECT_EQ(ui().get_icon_info(0), std::nullopt); }
+
+TEST_F(UiSystemConformance, AMessageBoxShowsItsTextAndButtonsAndAnswersTheOnePressed) {
+    UiWorld world{backend};
+    const std::u16string text = u"Open the page? \u00e9 \ud55c\uad6d\uc5b4\nsecond line";
+    for (const std::int32_t pressed : {win::kIdYes, win::kIdNo}) {
+        world.answer_next_message_box(pressed);
+        EXPECT_EQ(ui().message_box(text, u"Conformance", win::kMbYesNo | win::kMbIconWarning), pressed);
+        EXPECT_EQ(world.answered_message_box(),
+                  (MessageBoxSeen{u"Conformance", text, {win::kIdYes, win::kIdNo}}));
+    }
+}
+
+TEST_F(UiSystemConformance, AMessageBoxPreselectsTheButtonItsFlagsName) {
+    UiWorld world{backend};
+    world.answer_next_message_box_with_default();
+    EXPECT_EQ(ui().message_box(u"First by default", u"Conformance", win::kMbYesNo), win::kIdYes);
+    world.answer_next_message_box_with_default();
+    EXPECT_EQ(ui().message_box(u"Second by default", u"Conformance", win::kMbYesNo | win::kMbDefButton2),
+              win::kIdNo);
 }
 
 TEST_F(UiSystemConformance, TheInterfaceLanguageIsALanguageId) {

@@ -11,6 +11,13 @@ namespace {
 constexpr win::Hcursor kCrossCursor = 0xC0010;
 constexpr std::uint32_t kProgramIconGroup = 32512;
 
+// MessageBoxW's button sets (MB_TYPEMASK) and the default button's place (MB_DEFMASK).
+constexpr std::uint32_t kMbTypeMask = 0x0000000F;
+constexpr std::uint32_t kMbDefMask = 0x00000F00;
+constexpr std::uint32_t kMbDefShift = 8;
+constexpr std::int32_t kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdTryAgain = 10,
+                       kIdContinue = 11;
+
 // What the loop hands out next, decided under the lock.
 struct Next {
     enum class Kind { Message, Timer, End, Failed } kind = Kind::Message;
@@ -39,8 +46,37 @@ void SimUi::set_close_delay(win::Hwnd window, std::optional<std::chrono::millise
     desktop_.access([&](SimModel& m) { m.ui.close_delays.insert_or_assign(window, delay); });
 }
 
+std::vector<std::int32_t> message_box_buttons(std::uint32_t flags) {
+    // By MB_TYPEMASK's value: MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO,
+    // MB_RETRYCANCEL, MB_CANCELTRYCONTINUE.
+    static const std::vector<std::int32_t> kButtonSets[] = {
+        {kIdOk},
+        {kIdOk, kIdCancel},
+        {kIdAbort, kIdRetry, kIdIgnore},
+        {win::kIdYes, win::kIdNo, kIdCancel},
+        {win::kIdYes, win::kIdNo},
+        {kIdRetry, kIdCancel},
+        {kIdCancel, kIdTryAgain, kIdContinue},
+    };
+    const std::size_t set = flags & kMbTypeMask;
+    return set < std::size(kButtonSets) ? kButtonSets[set] : kButtonSets[0];
+}
+
+std::int32_t message_box_default_button(std::uint32_t flags) {
+    const std::vector<std::int32_t> buttons = message_box_buttons(flags);
+    const std::size_t place = (flags & kMbDefMask) >> kMbDefShift;
+    return place < buttons.size() ? buttons[place] : buttons.front();
+}
+
 void SimUi::set_message_box_answer(std::int32_t answer) {
-    desktop_.access([&](SimModel& m) { m.ui.message_box_answer = answer; });
+    desktop_.access([&](SimModel& m) {
+        m.ui.message_box_answer = answer;
+        m.ui.message_box_takes_default = false;
+    });
+}
+
+void SimUi::answer_message_boxes_with_default() {
+    desktop_.access([](SimModel& m) { m.ui.message_box_takes_default = true; });
 }
 
 void SimUi::set_ui_language(std::uint16_t language) {
@@ -335,7 +371,7 @@ std::int32_t SimUi::message_box(std::u16string_view text, std::u16string_view ca
     return desktop_.access([&](SimModel& m) {
         m.journal.write(fmt::format("MessageBoxW({})", from_utf16(caption)));
         m.ui.message_boxes.push_back({std::u16string(text), std::u16string(caption), flags});
-        return m.ui.message_box_answer;
+        return m.ui.message_box_takes_default ? message_box_default_button(flags) : m.ui.message_box_answer;
     });
 }
 

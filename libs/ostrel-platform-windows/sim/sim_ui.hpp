@@ -27,6 +27,11 @@ inline constexpr std::string_view kGetIconInfo = "GetIconInfo";
 inline constexpr std::string_view kGetCursorPos = "GetCursorPos";
 }  // namespace call
 
+// The buttons a MessageBoxW of these flags shows, left to right, as the answers they give; and the one
+// it preselects (MB_DEFBUTTON1 to 4; one past the last button preselects the first).
+std::vector<std::int32_t> message_box_buttons(std::uint32_t flags);
+std::int32_t message_box_default_button(std::uint32_t flags);
+
 class SimUi final : public win::UiSystem {
 public:
     explicit SimUi(const SimDesktop& desktop) : desktop_(desktop) {}
@@ -37,6 +42,8 @@ public:
     void set_idle_wait(std::function<void(std::chrono::milliseconds)> wait);
     void set_close_delay(win::Hwnd window, std::optional<std::chrono::milliseconds> delay);
     void set_message_box_answer(std::int32_t answer);
+    // From now on the person answers each message box with its default button.
+    void answer_message_boxes_with_default();
     void set_ui_language(std::uint16_t language);
     void set_icons_have_alpha(bool alpha);
     std::vector<MessageBoxShown> message_boxes() const;

@@ -55,6 +55,8 @@ struct UiState {
     win::Hicon next_icon = 0x90010;
     bool icons_have_alpha = true;
     std::int32_t message_box_answer = win::kIdNo;
+    // The person presses each box's default button (what Enter chooses) instead of the answer above.
+    bool message_box_takes_default = false;
     std::vector<MessageBoxShown> message_boxes;
     std::uint16_t ui_language = 0x0409;  // English (United States)
 };
