@@ -11,4 +11,6 @@ engine::PlatformResult<void> offer_webview2_install() { return {}; }
 // This machine's executables carry no resources.
 std::optional<RgbaImage> own_program_icon_rgba(std::int32_t) { return std::nullopt; }
 
+std::optional<std::uint16_t> own_ui_language() { return std::nullopt; }
+
 }  // namespace ostrel::platform

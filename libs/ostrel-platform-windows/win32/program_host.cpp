@@ -34,4 +34,6 @@ std::optional<RgbaImage> own_program_icon_rgba(std::int32_t size) {
     return load_program_icon_rgba(own().systems, own().icons, size);
 }
 
+std::optional<std::uint16_t> own_ui_language() { return own().systems.ui.user_default_ui_language(); }
+
 }  // namespace ostrel::platform

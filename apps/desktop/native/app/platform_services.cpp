@@ -11,6 +11,9 @@
 #include "ostrel-platform-windows/program_host.hpp"
 #include "ostrel-platform-windows/windows_platform.hpp"
 #include "process/own_process.hpp"
+#ifdef _WIN32
+#include "shell/win32/app_window.hpp"
+#endif
 
 namespace ostrel::desktop {
 namespace {
@@ -35,15 +38,25 @@ engine::PlatformResult<void> on_built_platform(Call call) {
 // runs from no package, so the runtime check never runs there.
 bool DesktopPlatformServices::is_packaged_app() const { return platform::running_from_package(); }
 
+// The pages' runtime is the browser their windows open in: on Windows the installed Edge or Chrome,
+// whose file stands in for a version; here whoever started the program opens the pages.
 std::expected<std::string, std::string> DesktopPlatformServices::webview2_version() const {
+#ifdef _WIN32
+    if (auto browser = shell::win32::find_app_browser()) return core::path_to_utf8(*browser);
+    return std::unexpected(std::string(kNoPageBrowser));
+#else
     return "loopback shell";
+#endif
 }
 
 engine::PlatformResult<void> DesktopPlatformServices::prompt_webview2_install() const {
     return platform::offer_webview2_install();
 }
 
-std::uint16_t DesktopPlatformServices::user_default_ui_language() const { return simulated_ui_language(); }
+// Windows' own answer where there is one; the simulated desktop's otherwise.
+std::uint16_t DesktopPlatformServices::user_default_ui_language() const {
+    return platform::own_ui_language().value_or(simulated_ui_language());
+}
 
 void DesktopPlatformServices::set_platform_english_texts(bool english) const {
     platform::set_english_ui(english);
@@ -98,13 +111,23 @@ std::optional<config::RgbaImage> DesktopPlatformServices::load_program_icon_rgba
 void DesktopPlatformServices::set_webview_memory_target(bool) const {}
 
 // A scale below 1 or not finite counts as 1; each icon is the program's icon at round(16 × s) and
-// round(32 × s) pixels.
+// round(32 × s) pixels, loaded as the tray's is.
 void DesktopPlatformServices::set_window_icons(shell::Shell& shell, std::string_view label,
                                                double scale) const {
     if (!std::isfinite(scale) || scale < 1) scale = 1;
-    const auto small_icon = config::program_icon_at(static_cast<std::uint32_t>(std::lround(16 * scale)));
-    const auto big_icon = config::program_icon_at(static_cast<std::uint32_t>(std::lround(32 * scale)));
+    const auto small_icon = load_program_icon_rgba(static_cast<std::uint32_t>(std::lround(16 * scale)));
+    const auto big_icon = load_program_icon_rgba(static_cast<std::uint32_t>(std::lround(32 * scale)));
     if (small_icon && big_icon) (void)shell.set_icons(label, *small_icon, *big_icon);
+}
+
+std::vector<std::uint8_t> page_icon_file(const PlatformServices& platform) {
+    // The small icon at scales 1, 1.5 and 2, and the big one at the same.
+    constexpr std::uint32_t kSizes[] = {16, 24, 32, 48, 64};
+    std::vector<config::RgbaImage> images;
+    for (const std::uint32_t size : kSizes)
+        if (auto image = platform.load_program_icon_rgba(size)) images.push_back(std::move(*image));
+    if (images.empty()) return {};
+    return config::icon_file(images);
 }
 
 const PlatformServices& desktop_platform_services() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
@@ -54,6 +55,13 @@ public:
     // Sets a window's small and big icons for its scale factor.
     virtual void set_window_icons(shell::Shell& shell, std::string_view label, double scale) const = 0;
 };
+
+// Why the pages' runtime is missing on Windows, for the log.
+inline constexpr std::string_view kNoPageBrowser = "neither Microsoft Edge nor Google Chrome is installed";
+
+// The program's icon at the sizes its windows' icons take at scales 1 to 2, as an icon file: what its
+// pages show as their own icon, and so the icon of the browser's window that shows each page.
+std::vector<std::uint8_t> page_icon_file(const PlatformServices& platform);
 
 // The system's own answers. Start at sign-in goes through the platform object `make_platform` built
 // last, while that object lives; before it and after it, the entry reads as off and a change is

@@ -44,5 +44,25 @@ TEST(ProgramServices, StartAtSignInGoesThroughThePlatformStartUpBuilt) {
     EXPECT_TRUE(platform::is_autostart_enabled(sim.systems()));
 }
 
+std::uint32_t little_endian(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = count; i-- > 0;) value = (value << 8) | bytes.at(at + i);
+    return value;
+}
+
+TEST(ProgramServices, ThePagesIconHoldsTheProgramsIconAtTheWindowIconSizes) {
+    const std::vector<std::uint8_t> file = page_icon_file(desktop_platform_services());
+    ASSERT_GE(file.size(), 6u);
+    EXPECT_EQ(little_endian(file, 2, 2), 1u);  // an icon
+    constexpr std::uint32_t kSizes[] = {16, 24, 32, 48, 64};
+    ASSERT_EQ(little_endian(file, 4, 2), std::size(kSizes));
+    std::vector<config::RgbaImage> expected;
+    for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+        EXPECT_EQ(file.at(6 + 16 * i), kSizes[i]);  // each entry's width
+        expected.push_back(*desktop_platform_services().load_program_icon_rgba(kSizes[i]));
+    }
+    EXPECT_EQ(file, config::icon_file(expected));
+}
+
 }  // namespace
 }  // namespace ostrel::desktop

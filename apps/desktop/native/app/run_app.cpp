@@ -188,6 +188,8 @@ int run_app(const RunOptions& options) {
     shell_options.desktop = &machine.desktop();
     shell_options.pools.dialog_folder = machine.dialog_folder();
     shell_options.pools.system_parts = machine.shell_parts();
+    // A browser window takes its icon from its page, not from the program: the pages carry the icon.
+    shell_options.page_icon = [&platform] { return page_icon_file(platform); };
     auto made = shell::WebShell::create(context, std::move(shell_options));
     if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);

@@ -62,7 +62,7 @@ std::optional<RgbaImage> program_icon_at(std::uint32_t size) {
     return image;
 }
 
-std::vector<std::uint8_t> program_icon_file() {
+std::vector<std::uint8_t> icon_file(std::span<const RgbaImage> images) {
     std::vector<std::uint8_t> out;
     const auto u16 = [&](std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>(v));
@@ -82,9 +82,10 @@ std::vector<std::uint8_t> program_icon_file() {
 
     u16(0);  // reserved
     u16(1);  // an icon
-    u16(static_cast<std::uint32_t>(kProgramIconSizes.size()));
-    std::uint32_t offset = kDirectory + kEntry * static_cast<std::uint32_t>(kProgramIconSizes.size());
-    for (const std::uint32_t size : kProgramIconSizes) {
+    u16(static_cast<std::uint32_t>(images.size()));
+    std::uint32_t offset = kDirectory + kEntry * static_cast<std::uint32_t>(images.size());
+    for (const RgbaImage& image : images) {
+        const std::uint32_t size = image.width;
         out.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));  // 0 stands for 256
         out.push_back(static_cast<std::uint8_t>(size == 256 ? 0 : size));
         out.push_back(0);  // no palette
@@ -95,8 +96,8 @@ std::vector<std::uint8_t> program_icon_file() {
         u32(offset);
         offset += image_bytes(size);
     }
-    for (const std::uint32_t size : kProgramIconSizes) {
-        const RgbaImage image = draw_icon(size);
+    for (const RgbaImage& image : images) {
+        const std::uint32_t size = image.width;
         // BITMAPINFOHEADER; an icon's height counts the colours and the mask together.
         u32(kInfoHeader);
         u32(size);
@@ -122,6 +123,12 @@ std::vector<std::uint8_t> program_icon_file() {
         }
     }
     return out;
+}
+
+std::vector<std::uint8_t> program_icon_file() {
+    std::vector<RgbaImage> images;
+    for (const std::uint32_t size : kProgramIconSizes) images.push_back(draw_icon(size));
+    return icon_file(images);
 }
 
 const RgbaImage& default_window_icon() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ostrel::desktop::config {
@@ -29,5 +30,7 @@ const RgbaImage& default_window_icon();
 // The group as an icon file, the Windows executable's icon resource: every size as a 32-bit bitmap
 // with its alpha and a mask of the clear pixels, smallest first. The same bytes on every machine.
 std::vector<std::uint8_t> program_icon_file();
+// Square images, each 256 pixels or smaller, as an icon file in that layout, in the order given.
+std::vector<std::uint8_t> icon_file(std::span<const RgbaImage> images);
 
 }  // namespace ostrel::desktop::config

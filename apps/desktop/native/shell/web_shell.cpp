@@ -22,6 +22,8 @@
 //   "; connect-src 'self' ws://127.0.0.1:PORT" added, and nothing else. A missing file is 404. A
 //   request whose Accept-Encoding takes "br" gets the stored Brotli stream with "Content-Encoding: br";
 //   any other gets the file itself. Every asset answer carries "Vary: Accept-Encoding".
+// - "/favicon.ico" is the program's icon file ("image/x-icon"), which the browser shows on the page's
+//   window, where the program gives one; 404 otherwise.
 //
 // The channel
 // - The page opens ws://127.0.0.1:PORT/ipc?label=LABEL (same origin; the cookie rides along). The
@@ -85,6 +87,7 @@ constexpr auto kLingerTimeout = std::chrono::seconds(2);
 constexpr std::size_t kMaxLingerBytes = 1024 * 1024;
 constexpr std::string_view kCookieName = "ostrel_token";
 constexpr std::string_view kChannelPath = "/ipc";
+constexpr std::string_view kPageIconPath = "/favicon.ico";
 // An idle HTTP connection is dropped after this long, so a silent client cannot hold a socket.
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 
@@ -119,6 +122,9 @@ struct LoopbackServer {
     std::string cookie;
     ServedAssets assets;
     ChannelLimits limits;
+    std::function<std::vector<std::uint8_t>()> make_page_icon;
+    std::once_flag page_icon_made;
+    std::vector<std::uint8_t> page_icon;
 
     mutable std::mutex channels_mutex;
     std::vector<std::pair<std::string, std::weak_ptr<ChannelSession>>> channels;
@@ -431,7 +437,27 @@ private:
         }
         if (request.method() != http::verb::get && request.method() != http::verb::head)
             return refuse(http::status::method_not_allowed, keep_alive);
+        if (*path == kPageIconPath) return serve_page_icon(request, token_in_query);
         serve_asset(request, *path, token_in_query);
+    }
+
+    void serve_page_icon(const Request& request, bool set_cookie) {
+        std::call_once(server_.page_icon_made, [this] {
+            if (server_.make_page_icon) server_.page_icon = server_.make_page_icon();
+        });
+        const std::vector<std::uint8_t>& icon = server_.page_icon;
+        if (icon.empty()) return refuse(http::status::not_found, request.keep_alive(), set_cookie);
+        auto response = std::make_shared<AssetResponse>(http::status::ok, request.version());
+        response->set(http::field::server, "KESTOVAN");
+        response->set(http::field::content_type, "image/x-icon");
+        response->set(http::field::cache_control, "no-store");
+        response->set("X-Content-Type-Options", "nosniff");
+        if (set_cookie) response->set(http::field::set_cookie, server_.cookie);
+        response->keep_alive(request.keep_alive());
+        response->content_length(icon.size());
+        const bool head = request.method() == http::verb::head;
+        if (!head) response->body() = {reinterpret_cast<const char*>(icon.data()), icon.size()};
+        write(std::move(response), head);
     }
 
     // The stored Brotli stream to a client that takes it, the file decoded once otherwise; a HEAD
@@ -551,6 +577,7 @@ ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext
     auto shell = std::unique_ptr<WebShell>(new WebShell(context, options));
     LoopbackServer& server = *shell->server_;
     server.token = std::move(token);
+    server.make_page_icon = std::move(options.page_icon);
     beast::error_code ec;
     const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), options.port);
     server.acceptor.open(endpoint.protocol(), ec);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/shell_core.hpp"
 
@@ -40,6 +41,9 @@ struct WebShellOptions {
     ShellCore::Options pools;
     // The simulated desktop the windows live on, shared with the platform layer; none: one of its own.
     platform::sim::SimDesktop* desktop = nullptr;
+    // The icon file every page shows as its own, which a browser puts on the page's window: made at
+    // the first request of /favicon.ico, on a network thread; none, or empty bytes: no icon (404).
+    std::function<std::vector<std::uint8_t>()> page_icon;
 };
 
 class WebShell final : public ShellCore {

@@ -435,6 +435,37 @@ TEST(WebShellParts, AWindowRegistryTheSystemGivesKeepsTheProgramsWindows) {
     EXPECT_FALSE(shell.has_window("bar"));
 }
 
+TEST(WebShellPageIcon, ThePagesIconIsTheProgramsMadeOnceAndServedLikeTheirFiles) {
+    const std::vector<std::uint8_t> icon{0, 0, 1, 0, 1, 0, 0xFF, 0x80};
+    int made = 0;
+    WebShellOptions options;
+    options.page_icon = [&] {
+        ++made;
+        return icon;
+    };
+    RunningWebShell running(options);
+    const std::string host = "127.0.0.1:" + std::to_string(running.port());
+    const std::string cookie = "ostrel_token=" + running.token();
+
+    for (int i = 0; i < 2; ++i) {
+        auto answer = http_request(running.port(), "/favicon.ico", {{"Host", host}, {"Cookie", cookie}});
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, std::string(icon.begin(), icon.end()));
+        EXPECT_EQ(answer.headers["content-type"], "image/x-icon");
+        EXPECT_EQ(answer.headers["x-content-type-options"], "nosniff");
+    }
+    EXPECT_EQ(made, 1);
+    auto head = http_request(running.port(), "/favicon.ico", {{"Host", host}, {"Cookie", cookie}}, "HEAD");
+    EXPECT_EQ(head.headers["content-length"], std::to_string(icon.size()));
+    EXPECT_EQ(head.body, "");
+    // Without the token, as every file.
+    EXPECT_EQ(http_request(running.port(), "/favicon.ico", {{"Host", host}}).status, 403);
+}
+
+TEST_F(WebShellServer, WithoutAProgramIconThePagesHaveNone) {
+    EXPECT_EQ(get("/favicon.ico", {{"Host", host()}, {"Cookie", cookie()}}).status, 404);
+}
+
 int spawn_and_wait(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
