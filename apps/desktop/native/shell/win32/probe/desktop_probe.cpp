@@ -9,6 +9,8 @@
 //                                                  next and presses its OK button
 //     ostrel-desktop-probe typing-target 'Hello'   shows a window with a text field in front, says
 //                                                  "ready", and waits until the field holds the text
+//     ostrel-desktop-probe record-address FILE URL writes URL to FILE and ends: registered as the web
+//                                                  browser of the prefix, it records what was opened
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
@@ -212,13 +214,27 @@ int typing_target(const std::wstring& expected) {
     return text == expected ? 0 : 1;
 }
 
+// The address as given, in UTF-8, so the run reads what the shell handed over.
+int record_address(const std::wstring& file, const std::wstring& address) {
+    const HANDLE out =
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return 1;
+    const std::string text = narrow(address) + "\n";
+    DWORD written = 0;
+    const bool wrote = WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size();
+    CloseHandle(out);
+    return wrote ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args || count < 3) {
-        say("usage: ostrel-desktop-probe keys CHORD | tray-menu N | dialog PATH | typing-target TEXT");
+        say("usage: ostrel-desktop-probe keys CHORD | tray-menu N | dialog PATH | typing-target TEXT | "
+            "record-address FILE URL");
         return 2;
     }
     const std::string command = narrow(args[1]);
@@ -226,6 +242,7 @@ int main() {
     if (command == "keys") return press_keys(narrow(argument));
     if (command == "tray-menu") return tray_menu(std::stoi(narrow(argument)));
     if (command == "dialog") return answer_dialog(argument);
+    if (command == "record-address") return count < 4 ? 2 : record_address(argument, args[3]);
     if (command == "typing-target") {
         // "\n" in the argument stands for a line break, which the edit field keeps as CR LF.
         std::wstring expected;
