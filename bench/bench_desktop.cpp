@@ -5,6 +5,12 @@
 // median tool run (how many tool runs one start costs); `rss_kib` is the program's resident memory once a
 // page's call has gone through its main thread, `sqlite3_rss_kib` the tool's, idle with the same library
 // open.
+//
+// A trivial command's round trip (`get_theme`, `get_ui_locale`, `take_main_intent`) through the running
+// program on the empty library, beside a bare Beast WebSocket server that writes every frame back as it
+// came, with one connection and with 8 busy at once (each on a thread of its own, calling in a loop).
+// Both sides are called by the same plain client with the same frames, rounds interleaved; each round's
+// figure is the mean round trip of its calls, and `echo_ratio` is the median round over the echo's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +19,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +32,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -229,15 +242,171 @@ void BM_StartToReady(benchmark::State& state) {
     state.counters["sqlite3_ratio"] = tool_median > 0 ? median(ours) / tool_median : 0;
 }
 
+// ---- A trivial command's round trip ----
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+constexpr int kRounds = 30;
+constexpr int kCallsPerRound = 200;
+
+// The bare server: a thread per connection writing every frame back as it came.
+std::uint16_t bare_echo_port() {
+    static const std::uint16_t port = [] {
+        static asio::io_context io;
+        auto acceptor =
+            std::make_shared<tcp::acceptor>(io, tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+        std::thread([acceptor] {
+            for (;;) {
+                tcp::socket socket(acceptor->get_executor());
+                acceptor->accept(socket);
+                socket.set_option(tcp::no_delay(true));
+                std::thread([socket = std::move(socket)]() mutable {
+                    beast::error_code ec;
+                    websocket::stream<tcp::socket> ws(std::move(socket));
+                    ws.accept(ec);
+                    beast::flat_buffer buffer;
+                    while (!ec) {
+                        buffer.clear();
+                        ws.read(buffer, ec);
+                        if (ec) break;
+                        ws.text(ws.got_text());
+                        ws.write(buffer.data(), ec);
+                    }
+                }).detach();
+            }
+        }).detach();
+        return acceptor->local_endpoint().port();
+    }();
+    return port;
+}
+
+// The one client of both sides: a WebSocket that sends a call's frame and reads one frame back.
+class PlainClient {
+public:
+    // A page's channel of the bar window when `token` is given, a plain connection otherwise.
+    PlainClient(std::uint16_t port, const std::string& token) : ws_(io_) {
+        ws_.next_layer().connect({asio::ip::make_address_v4("127.0.0.1"), port});
+        ws_.next_layer().set_option(tcp::no_delay(true));
+        const std::string host = "127.0.0.1:" + std::to_string(port);
+        if (!token.empty()) {
+            ws_.set_option(websocket::stream_base::decorator(
+                [origin = "http://" + host, cookie = "ostrel_token=" + token](websocket::request_type& req) {
+                    req.set(beast::http::field::origin, origin);
+                    req.set(beast::http::field::cookie, cookie);
+                }));
+        }
+        ws_.handshake(host, token.empty() ? "/" : "/ipc?label=bar");
+        ws_.text(true);
+    }
+
+    // False when the answer is not the call's own, or not a success.
+    bool call(std::string_view cmd) {
+        const std::string frame = fmt::format(R"({{"id":{},"cmd":"{}","args":{{}}}})", ++id_, cmd);
+        ws_.write(asio::buffer(frame));
+        buffer_.clear();
+        ws_.read(buffer_);
+        const std::string_view answer(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+        return answer == frame || answer.starts_with(fmt::format(R"({{"id":{},"ok":true)", id_));
+    }
+
+private:
+    asio::io_context io_;
+    websocket::stream<tcp::socket> ws_;
+    beast::flat_buffer buffer_;
+    std::uint64_t id_ = 0;
+};
+
+// The program on the empty library, running until the benchmark ends.
+std::optional<Start>& program_slot() {
+    static std::optional<Start> slot;
+    return slot;
+}
+
+const Start& running_program() {
+    if (!program_slot()) {
+        const Library& lib = library(0);
+        start_program(lib).child.end(SIGTERM);  // the first run's choices, as for the starts
+        program_slot() = start_program(lib);
+    }
+    return *program_slot();
+}
+
+// One round on every client at once: the mean round trip of its calls, in seconds; a negative figure
+// when an answer was wrong.
+double round_on(std::vector<std::unique_ptr<PlainClient>>& clients, std::string_view cmd) {
+    std::vector<double> seconds(clients.size());
+    std::atomic<bool> failed{false};
+    std::barrier together(static_cast<std::ptrdiff_t>(clients.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        threads.emplace_back([&, i] {
+            together.arrive_and_wait();
+            const auto begun = Clock::now();
+            for (int n = 0; n < kCallsPerRound; ++n)
+                if (!clients[i]->call(cmd)) failed = true;
+            seconds[i] = std::chrono::duration<double>(Clock::now() - begun).count() / kCallsPerRound;
+        });
+    for (auto& t : threads) t.join();
+    if (failed) return -1;
+    double sum = 0;
+    for (double s : seconds) sum += s;
+    return sum / static_cast<double>(seconds.size());
+}
+
+void BM_TrivialCommandRoundTrip(benchmark::State& state, std::string_view cmd, int connections) {
+    const Start& program = running_program();
+    std::vector<std::unique_ptr<PlainClient>> ours;
+    std::vector<std::unique_ptr<PlainClient>> echo;
+    for (int i = 0; i < connections; ++i) {
+        ours.push_back(std::make_unique<PlainClient>(program.port, program.token));
+        echo.push_back(std::make_unique<PlainClient>(bare_echo_port(), ""));
+    }
+    // A round of each beforehand: connections warm, the program's first answers behind it.
+    (void)round_on(echo, cmd);
+    (void)round_on(ours, cmd);
+    std::vector<double> our_rounds;
+    std::vector<double> echo_rounds;
+    for (auto _ : state) {
+        const double reference = round_on(echo, cmd);
+        const double seconds = round_on(ours, cmd);
+        if (seconds < 0 || reference < 0) {
+            state.SkipWithError("a call was not answered as asked");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        our_rounds.push_back(seconds);
+        echo_rounds.push_back(reference);
+    }
+    const double echo_median = median(echo_rounds);
+    state.counters["us_median"] = median(our_rounds) * 1e6;
+    state.counters["echo_us"] = echo_median * 1e6;
+    state.counters["echo_ratio"] = echo_median > 0 ? median(our_rounds) / echo_median : 0;
+    state.counters["connections"] = connections;
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartToReady)->Arg(0)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
+    for (std::string_view cmd : {"get_theme", "get_ui_locale", "take_main_intent"})
+        for (int connections : {1, 8})
+            benchmark::RegisterBenchmark(
+                fmt::format("BM_TrivialCommandRoundTrip/{}/connections:{}", cmd, connections).c_str(),
+                [cmd, connections](benchmark::State& state) {
+                    BM_TrivialCommandRoundTrip(state, cmd, connections);
+                })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(kRounds);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (program_slot()) program_slot()->child.end(SIGTERM);
     std::error_code ignored;
     for (int skills : {0, 500})
         fs::remove_all(fs::temp_directory_path() / ("ostrel-bench-desktop-" + std::to_string(getpid()) + "-" +

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/theme.hpp"
+#include "process/ui_locale.hpp"
+
 namespace ostrel::desktop {
 namespace {
 
@@ -24,6 +27,8 @@ AppState::AppState(storage::Database database, const PlatformFactory& make_platf
     : storage(std::make_shared<StorageLock>("storage lock", std::move(database))),
       installed_apps(std::make_shared<OnceCell<std::vector<engine::InstalledApp>>>()),
       active_run(std::make_shared<ExclusiveActionGuard::Slot>("cancel lock")),
+      ui_locale(kUiLocaleKey),
+      theme(kThemeKey),
       clock(clock),
       make_platform(make_platform),
       sleeper(sleeper) {

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kept_setting.hpp"
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-core/support/named_lock.hpp"
@@ -84,6 +85,10 @@ public:
     std::shared_ptr<OnceCell<std::vector<engine::InstalledApp>>> installed_apps;
     // The exclusive-action slot: the cancel token of the action under way, if any.
     std::shared_ptr<core::NamedLock<std::optional<engine::CancelToken>>> active_run;
+    // The settings the pages ask for at every window's start, kept beside their rows: the interface
+    // language (`ui_locale_v1`) and the theme (`theme`).
+    KeptSetting ui_locale;
+    KeptSetting theme;
 
     // The monotonic clock of the quiet period and of the browser waits; the waits' pauses.
     const core::Clock& clock;

@@ -182,6 +182,10 @@ int run_app(const RunOptions& options) {
     std::unique_ptr<AppState> state = new_app_state(std::move(*library), [&](engine::AppLookup lookup) {
         return platform.make_platform(machine.systems(), std::move(lookup));
     });
+    // The settings every window's page asks for at its start are known before a page asks, so no
+    // page's question reads them.
+    (void)state->ui_locale.get(*state->storage);
+    (void)state->theme.get(*state->storage);
     const config::AppContext context = build_context();
     // The program's windows live on the same desktop as the windows its actions arrange.
     shell::WebShellOptions shell_options;
@@ -231,7 +235,9 @@ int run_app(const RunOptions& options) {
                                                                                shell::WindowEvent& event) {
             on_window_event(home, surfaces, captures, label, event);
         });
-    web_shell->set_command_handler(features->command_handler(app));
+    shell::CommandHandlers handlers = features->command_handlers(app);
+    web_shell->set_arrival_handler(std::move(handlers.on_arrival));
+    web_shell->set_command_handler(std::move(handlers.on_main));
 
     int code = kExitNormal;
     {

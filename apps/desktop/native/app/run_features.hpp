@@ -35,9 +35,9 @@ public:
 
     // What the setup routine starts, over the features' states.
     virtual const SetupParts& setup_parts() const = 0;
-    // The program's command handler over the features' states and the frame's handle `app`, which
-    // outlives it.
-    virtual shell::CommandHandler command_handler(const App& app) = 0;
+    // The program's command handlers over the features' states and the frame's handle `app`, which
+    // outlives them.
+    virtual shell::CommandHandlers command_handlers(const App& app) = 0;
 };
 
 }  // namespace ostrel::desktop

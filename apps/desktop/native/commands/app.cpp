@@ -15,13 +15,14 @@
 namespace ostrel::desktop::commands {
 namespace {
 
-constexpr std::string_view kKorean = "ko";
-
 // ---- get_ui_locale ----
 
+constexpr std::string_view kKorean = "ko";
+
+// Answered where the call arrives, from the kept value: no setting is read once it is known.
 Answer<std::string> get_ui_locale(const NoArguments&, CommandContext& context) {
     OSTREL_TRY_MAP(stored, from_storage(context.log()),
-                   storage::read_setting(*take_lock(*context.state().storage), kUiLocaleKey));
+                   context.state().ui_locale.get(*context.state().storage));
     if (stored && is_ui_locale(*stored)) return std::move(*stored);
     return std::string(kKorean);
 }
@@ -40,6 +41,7 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
         auto db = take_lock(*context.state().storage);
         OSTREL_TRY_MAP_VOID(from_storage(context.log()),
                             storage::write_setting(*db, kUiLocaleKey, args.locale));
+        context.state().ui_locale.keep(args.locale, *db);
     }
     context.platform_services().set_platform_english_texts(args.locale == "en");
     if (auto relabelled = relabel_tray(context.shell(), *context.state().storage); !relabelled)
@@ -67,10 +69,12 @@ std::optional<MainIntent> take_main_intent(const NoArguments&, CommandContext& c
 }
 
 constexpr CommandRow kRows[] = {
-    command<kNoArguments, &get_ui_locale>("get_ui_locale", CommandKind::MainThread),
+    answered_on_arrival(command<kNoArguments, &get_ui_locale>("get_ui_locale", CommandKind::MainThread)),
     command<kSetUiLocaleArgs, &set_ui_locale>("set_ui_locale", CommandKind::MainThread),
     command<kNoArguments, &take_whats_new>("take_whats_new", CommandKind::MainThread),
-    command<kNoArguments, &take_main_intent>("take_main_intent", CommandKind::MainThread),
+    // The home window's kept intent is behind a lock of its own.
+    answered_on_arrival(
+        command<kNoArguments, &take_main_intent>("take_main_intent", CommandKind::MainThread)),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the program's own state: the interface language, the what's-new notice and the
-// home window's kept intent. All run on the main thread.
+// home window's kept intent. All are main-thread commands; get_ui_locale (from the language kept in
+// memory) and take_main_intent (behind the home window's own lock) answer where the call arrives.
 //   get_ui_locale            "ko" or "en" as stored ("ko" for anything else); a storage failure
 //   set_ui_locale {locale}   stores "ko" or "en", relabels the tray, tells every window
 //                            (ostrel://ui-locale-changed); anything else is refused

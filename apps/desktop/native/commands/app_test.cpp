@@ -44,6 +44,16 @@ TEST(GetUiLocale, AStorageFailureIsLoggedAndAnsweredAsAUiError) {
               (std::vector<MemoryLog::Line>{{"storage", "the local database could not be used"}}));
 }
 
+TEST(GetUiLocale, OnceKnownTheLanguageIsAnsweredWithoutReadingTheSettings) {
+    CommandHarness h;
+    h.app.set_setting(kUiLocaleKey, "en");
+    EXPECT_EQ(h.call("main", "get_ui_locale"), answered(R"("en")"));
+    h.break_settings_table();
+    EXPECT_EQ(h.call("bar", "get_ui_locale"), answered(R"("en")"));
+    EXPECT_EQ(h.call("popup", "get_ui_locale"), answered(R"("en")"));
+    EXPECT_TRUE(h.log.lines().empty());
+}
+
 class SetUiLocale : public ::testing::Test {
 protected:
     SetUiLocale() {
@@ -126,6 +136,16 @@ TEST_F(SetUiLocale, AFailedWriteLeavesTheFlagTheTrayAndThePagesAsTheyWere) {
     EXPECT_TRUE(h.app.shell.events().empty());
     ASSERT_EQ(h.log.lines().size(), 1u);
     EXPECT_EQ(h.log.lines()[0].target, "storage");
+}
+
+TEST_F(SetUiLocale, ASavedLanguageIsAskedForFromThenOnAndAFailedSaveChangesNoAnswer) {
+    EXPECT_EQ(h.call("main", "get_ui_locale"), answered(R"("ko")"));
+    EXPECT_EQ(h.call("main", "set_ui_locale", R"({"locale":"en"})"), answered(R"("en")"));
+    EXPECT_EQ(h.call("bar", "get_ui_locale"), answered(R"("en")"));
+    h.refuse_settings_writes();
+    EXPECT_EQ(h.call("main", "set_ui_locale", R"({"locale":"ko"})"),
+              refused(std::string(kStorageUnavailable)));
+    EXPECT_EQ(h.call("panel", "get_ui_locale"), answered(R"("en")"));
 }
 
 TEST(TakeWhatsNew, AnnouncesTheRunningVersionOnceAfterAChange) {

@@ -2,6 +2,9 @@
 // a page's real WebSocket client makes each call: the same bytes, call after call.
 #include <gtest/gtest.h>
 
+#include <boost/asio/post.hpp>
+#include <future>
+
 #include "commands/command_testing.hpp"
 
 namespace ostrel::desktop::commands {
@@ -196,6 +199,28 @@ TEST(CommandChannels, TheWebShellAnswersByteForByteAsTheInProcessShell) {
         answer.json = with_appdata(std::move(answer.json), web.appdata());
         EXPECT_EQ(answer, in_process[i]) << step.window << " " << step.name << " " << step.args;
     }
+}
+
+TEST(CommandChannels, CallsThatNeedNoMainThreadAreAnsweredWhileItIsBusy) {
+    WebCommandProgram web;
+    std::promise<void> holding;
+    std::promise<void> release;
+    boost::asio::post(web.shell().main_context(), [&holding, released = release.get_future()] {
+        holding.set_value();
+        released.wait();
+    });
+    holding.get_future().wait();
+    // The main thread waits until released: these answers came without it. A pool's command goes to
+    // its pool from where the call arrived; a main-thread one answered on arrival runs there.
+    EXPECT_EQ(web.call("main", "get_ui_locale"), answered(R"("ko")"));
+    EXPECT_EQ(web.call("bar", "take_main_intent"), answered("null"));
+    EXPECT_EQ(web.call("main", "get_theme"), answered("null"));
+    EXPECT_EQ(web.call("main", "get_skill", testing::id_args(testing::id_text(1))), answered("null"));
+    // A main-thread command waits for it.
+    auto& channel = web.channel("panel");
+    const auto id = channel.send_call("take_whats_new", "{}");
+    release.set_value();
+    EXPECT_TRUE(channel.wait_reply(id).ok);
 }
 
 }  // namespace

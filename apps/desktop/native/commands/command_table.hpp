@@ -48,7 +48,8 @@
 //
 //    The kind is the one the command list gives: MainThread (runs inside the dispatcher, on the main
 //    thread, settled before it returns), Async (a task on the async runtime) or Blocking (its work on
-//    the blocking pool).
+//    the blocking pool). A row whose handler needs nothing of the main thread and waits for nothing
+//    may be wrapped in answered_on_arrival(…): it then runs where the call arrives.
 //
 //    The handler takes the state's locks its work needs (take_lock), each around one short step, never
 //    across a platform call, a window operation or an event.
@@ -108,6 +109,10 @@ struct CommandRow {
     void (*run)(shell::CommandCall& call, CommandContext& context) = nullptr;
     // Describes the arguments and the reply from their codecs' tables (the contract tool's only use).
     CommandShape (*shape)(contract::TypeScriptTypes& types) = nullptr;
+    // A row whose handler reaches only what is safe from any thread and waits for nothing (a value
+    // kept in memory, a state behind its own lock for one short step): it answers on the thread the
+    // call arrived on, without the trip to the main thread or a pool and back.
+    bool answers_on_arrival = false;
 };
 
 namespace detail {
@@ -180,6 +185,12 @@ constexpr CommandRow command(std::string_view name, CommandKind kind) {
                       std::span<const ArgumentKey>(Table.keys),
                       &detail::run_command<Table, Handler>,
                       &detail::describe_command<Table, Handler>};
+}
+
+// The same row, answered where its call arrives (see CommandRow::answers_on_arrival).
+constexpr CommandRow answered_on_arrival(CommandRow row) {
+    row.answers_on_arrival = true;
+    return row;
 }
 
 }  // namespace ostrel::desktop::commands

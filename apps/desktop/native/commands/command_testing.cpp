@@ -60,6 +60,8 @@ core::Skill store_in_library(CommandHarness& h, core::Skill skill) {
 CommandHarness::CommandHarness()
     : dispatcher_(program_command_index(), environment_of(app.app(), states.refs(), log)) {
     use_simulated_platform(*app.state, sim);
+    app.shell.set_arrival_handler(
+        [this](shell::CommandCall& call) { return dispatcher_.take_on_arrival(call); });
     app.shell.set_command_handler(
         [this](shell::CommandCall& call) { return dispatcher_.dispatch_command(call); });
 }
@@ -150,6 +152,8 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
                   p.args};
     p.dispatcher =
         std::make_unique<Dispatcher>(program_command_index(), environment_of(app, p.states.refs(), p.log));
+    p.shell->set_arrival_handler(
+        [&p](shell::CommandCall& call) { return p.dispatcher->take_on_arrival(call); });
     p.shell->set_command_handler(
         [&p](shell::CommandCall& call) { return p.dispatcher->dispatch_command(call); });
     auto ready = std::make_shared<std::promise<void>>();
@@ -188,5 +192,7 @@ AppState& WebCommandProgram::state() { return *parts_->state; }
 engine::testing::FakeSleeper& WebCommandProgram::pauses() { return parts_->pauses; }
 
 shell::PageChannel& WebCommandProgram::channel(std::string_view window) { return parts_->channel(window); }
+
+shell::Shell& WebCommandProgram::shell() { return *parts_->shell; }
 
 }  // namespace ostrel::desktop::commands::testing

@@ -111,6 +111,8 @@ public:
     engine::testing::FakeSleeper& pauses();
     // The page channel of `window`, for calls whose reply a test awaits later, and for events.
     shell::PageChannel& channel(std::string_view window);
+    // The shell, to reach its main thread.
+    shell::Shell& shell();
 
 private:
     struct Parts;

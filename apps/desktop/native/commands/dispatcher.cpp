@@ -54,22 +54,43 @@ CommandEnvironment environment_of(const App& app, const CommandStates& states, L
     return CommandEnvironment{app, states, log, app.shell.task_executor(), app.shell.blocking_executor()};
 }
 
+bool Dispatcher::take_on_arrival(shell::CommandCall& call) const {
+    const CommandRow* row = index_.find(call.name);
+    if (!row) return false;
+    if (row->answers_on_arrival) {
+        run_guarded(*row, call, environment_);
+        return true;
+    }
+    if (row->kind == CommandKind::MainThread) return false;
+    run_row(*row, call);
+    return true;
+}
+
+shell::CommandHandlers Dispatcher::handlers(std::shared_ptr<const Dispatcher> dispatcher) {
+    return {[dispatcher](shell::CommandCall& call) { return dispatcher->take_on_arrival(call); },
+            [dispatcher](shell::CommandCall& call) { return dispatcher->dispatch_command(call); }};
+}
+
 bool Dispatcher::dispatch_command(shell::CommandCall& call) const {
     const CommandRow* row = index_.find(call.name);
     if (!row) return false;
-    switch (row->kind) {
+    run_row(*row, call);
+    return true;
+}
+
+void Dispatcher::run_row(const CommandRow& row, shell::CommandCall& call) const {
+    switch (row.kind) {
         case CommandKind::MainThread:
-            run_guarded(*row, call, environment_);
+            run_guarded(row, call, environment_);
             break;
         case CommandKind::Async:
-            boost::asio::post(environment_.tasks, PooledCall(*row, std::move(call), environment_));
+            boost::asio::post(environment_.tasks, PooledCall(row, std::move(call), environment_));
             break;
         case CommandKind::Blocking:
             // The async task would only await the blocking job, so the job goes to the pool at once.
-            boost::asio::post(environment_.blocking, PooledCall(*row, std::move(call), environment_));
+            boost::asio::post(environment_.blocking, PooledCall(row, std::move(call), environment_));
             break;
     }
-    return true;
 }
 
 }  // namespace ostrel::desktop::commands

@@ -23,9 +23,9 @@ constexpr std::string_view kNotificationTitle = "KESTOVAN";
 
 // ---- get_theme, set_theme ----
 
+// Answered where the call arrives, from the kept value: no setting is read once it is known.
 Answer<std::optional<std::string>> get_theme(const NoArguments&, CommandContext& context) {
-    OSTREL_TRY_MAP(stored, from_storage(context.log()),
-                   storage::read_setting(*take_lock(*context.state().storage), kThemeKey));
+    OSTREL_TRY_MAP(stored, from_storage(context.log()), context.state().theme.get(*context.state().storage));
     return std::move(stored);
 }
 
@@ -47,6 +47,7 @@ Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
             failed = std::move(deleted.error());
         }
         if (failed) return storage_failure(std::move(*failed), context.log());
+        context.state().theme.keep(args.theme, *db);
     }
     apply_theme_to_windows(context.shell(), args.theme);
     (void)context.shell().emit_all(kThemeChangedEvent, core::json::write_json_document_as(args.theme));
@@ -103,7 +104,7 @@ Answer<About> about(const NoArguments&, CommandContext&) {
 }
 
 constexpr CommandRow kRows[] = {
-    command<kNoArguments, &get_theme>("get_theme", CommandKind::Blocking),
+    answered_on_arrival(command<kNoArguments, &get_theme>("get_theme", CommandKind::Blocking)),
     command<kSetThemeArgs, &set_theme>("set_theme", CommandKind::Blocking),
     command<kNoArguments, &get_autostart>("get_autostart", CommandKind::Blocking),
     command<kSetAutostartArgs, &set_autostart>("set_autostart", CommandKind::Blocking),

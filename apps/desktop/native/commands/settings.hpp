@@ -1,7 +1,8 @@
 #pragma once
 // The settings page's commands, each a task of the async runtime; what touches the library, the
 // sign-in registration or the system shell runs on the blocking pool:
-//   get_theme            the stored `theme` as it is, or null
+//   get_theme            the stored `theme` as it is, or null; answered where the call arrives, from
+//                        the value the state keeps beside the row
 //   set_theme {theme?}   "light", "dark", or null for the system's; stores it, themes the windows'
 //                        frames and tells every window (ostrel://theme-changed)
 //   get_autostart        whether the program starts at sign-in

@@ -44,6 +44,20 @@ TEST(GetTheme, AnswersTheStoredTextAsItIs) {
     EXPECT_EQ(h.call("main", "get_theme"), refused(std::string(kStorageUnavailable)));
 }
 
+TEST(GetTheme, OnceKnownTheThemeIsTheLastReadOrSavedWithoutReadingTheSettings) {
+    CommandHarness h;
+    h.app.set_setting(kThemeKey, "dark");
+    EXPECT_EQ(h.call("main", "get_theme"), answered(R"("dark")"));
+    EXPECT_EQ(h.call("bar", "set_theme", R"({"theme":null})"), answered("null"));
+    EXPECT_EQ(h.call("panel", "get_theme"), answered("null"));
+    EXPECT_EQ(h.call("bar", "set_theme", R"({"theme":"light"})"), answered("null"));
+    // No statement reads the row from now on, and a save that fails keeps nothing.
+    h.refuse_settings_writes();
+    EXPECT_EQ(h.call("main", "set_theme", R"({"theme":"dark"})"), refused(std::string(kStorageUnavailable)));
+    h.break_settings_table();
+    EXPECT_EQ(h.call("popup", "get_theme"), answered(R"("light")"));
+}
+
 TEST(SetTheme, StoresThemesTheWindowsAndTellsEveryWindow) {
     CommandHarness h;
     EXPECT_EQ(h.call("bar", "set_theme", R"({"theme":"dark"})"), answered("null"));

@@ -8,6 +8,6 @@
 namespace ostrel::desktop {
 
 // The dispatcher over the frame's handle and the features' states, both of which outlive it.
-shell::CommandHandler make_command_handler(const App& app, FeatureStates& states);
+shell::CommandHandlers make_command_handlers(const App& app, FeatureStates& states);
 
 }  // namespace ostrel::desktop

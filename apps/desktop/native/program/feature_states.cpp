@@ -24,8 +24,8 @@ public:
     AppKeyStates& key_states() override { return states_.key_states; }
     ShortcutCaptureSlot& captures() override { return states_.captures; }
     const SetupParts& setup_parts() const override { return parts_; }
-    shell::CommandHandler command_handler(const App& app) override {
-        return make_command_handler(app, states_);
+    shell::CommandHandlers command_handlers(const App& app) override {
+        return make_command_handlers(app, states_);
     }
 
 private:

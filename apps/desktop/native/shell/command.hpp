@@ -89,6 +89,15 @@ struct CommandCall {
 // the reply, now or later); false leaves the reply untouched and the shell answers not-found.
 using CommandHandler = std::function<bool(CommandCall& call)>;
 
+// The program's handlers of the calls it answers: `on_arrival` (optional) sees each call first, on the
+// thread its transport read it on, and takes those that need nothing of the main thread (it answers
+// them there from what is safe to reach from any thread, or sends them on to a pool itself), returning
+// false for the rest; `on_main` takes every call left, on the main thread.
+struct CommandHandlers {
+    CommandHandler on_arrival;
+    CommandHandler on_main;
+};
+
 // "Command NAME not found", with the name as the page sent it.
 std::string command_not_found_text(std::string_view name);
 

@@ -12,6 +12,11 @@ void CommandRouter::set_command_handler(CommandHandler handler) {
     handler_ = std::make_shared<CommandHandler>(std::move(handler));
 }
 
+void CommandRouter::set_arrival_handler(CommandHandler handler) {
+    std::lock_guard lock(mutex_);
+    arrival_handler_ = handler ? std::make_shared<CommandHandler>(std::move(handler)) : nullptr;
+}
+
 void CommandRouter::route_call(CommandCall call, config::CallContext context) {
     if (config::is_plugin_command(call.name)) {
         if (!config::plugin_command_permitted(call.name, call.window, context)) {
@@ -21,6 +26,12 @@ void CommandRouter::route_call(CommandCall call, config::CallContext context) {
         boost::asio::post(main_, [this, call = std::move(call)]() mutable { run_plugin(call); });
         return;
     }
+    std::shared_ptr<CommandHandler> arrival;
+    {
+        std::lock_guard lock(mutex_);
+        arrival = arrival_handler_;
+    }
+    if (arrival && (*arrival)(call)) return;
     boost::asio::post(main_, [this, call = std::move(call)]() mutable {
         std::shared_ptr<CommandHandler> handler;
         {

@@ -2,8 +2,9 @@
 // The command channel's one way in: every call a page makes passes here, from whichever thread its
 // transport reads on, and runs on the main thread. A "plugin:" name is checked against the window's
 // permissions, and refused before anything runs where the window may not call it; then the shell's
-// own table answers it (plugin_commands.hpp). Any other name goes to the program's command handler,
-// and a name the handler does not know is answered "Command NAME not found".
+// own table answers it (plugin_commands.hpp). Any other name goes to the program's arrival handler
+// first, on the transport's thread, and the calls it does not take to the command handler on the main
+// thread; a name the handler does not know is answered "Command NAME not found".
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
@@ -23,6 +24,7 @@ public:
     CommandRouter(Shell& shell, boost::asio::io_context& main) : shell_(shell), main_(main) {}
 
     void set_command_handler(CommandHandler handler);
+    void set_arrival_handler(CommandHandler handler);
     void route_call(CommandCall call, config::CallContext context);
 
 private:
@@ -33,6 +35,7 @@ private:
     std::atomic<std::uint64_t> listener_ids_{1};
     mutable std::mutex mutex_;
     std::shared_ptr<CommandHandler> handler_;
+    std::shared_ptr<CommandHandler> arrival_handler_;
 };
 
 }  // namespace ostrel::desktop::shell

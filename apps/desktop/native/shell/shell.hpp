@@ -58,6 +58,8 @@ public:
     // Registered before the loop runs.
     virtual void set_setup_routine(SetupRoutine setup) = 0;
     virtual void set_command_handler(CommandHandler handler) = 0;
+    // Sees each call before the command handler, on the transport's thread (see CommandHandlers).
+    virtual void set_arrival_handler(CommandHandler handler) = 0;
     virtual void set_window_event_handler(WindowEventHandler handler) = 0;
     virtual void set_second_instance_handler(SecondInstanceHandler handler) = 0;
     // Ends the event loop; run() returns `code`.

@@ -58,6 +58,10 @@ void ShellCore::set_command_handler(CommandHandler handler) {
     router_.set_command_handler(std::move(handler));
 }
 
+void ShellCore::set_arrival_handler(CommandHandler handler) {
+    router_.set_arrival_handler(std::move(handler));
+}
+
 void ShellCore::set_window_event_handler(WindowEventHandler handler) {
     std::lock_guard lock(mutex_);
     window_event_handler_ = std::make_shared<WindowEventHandler>(std::move(handler));

@@ -69,6 +69,7 @@ public:
     const config::AppContext& context() const override { return context_; }
     void set_setup_routine(SetupRoutine setup) override;
     void set_command_handler(CommandHandler handler) override;
+    void set_arrival_handler(CommandHandler handler) override;
     void set_window_event_handler(WindowEventHandler handler) override;
     void set_second_instance_handler(SecondInstanceHandler handler) override;
     void exit(int code) override;

@@ -48,6 +48,7 @@
 #include "shell/web_shell.hpp"
 
 #include <array>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -233,9 +234,10 @@ private:
         read_if_ready();
     }
 
-    // From any thread: a call's reply, which also frees its place among the calls in flight.
+    // From any thread: a call's reply, which also frees its place among the calls in flight. A reply
+    // settled on this channel's own strand (a call answered where it arrived) is written at once.
     void answer(std::string frame) {
-        asio::post(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
+        asio::dispatch(ws_.get_executor(), [self = shared_from_this(), frame = std::move(frame)]() mutable {
             --self->calls_in_flight_;
             self->enqueue(std::move(frame));
             self->read_if_ready();
@@ -250,7 +252,6 @@ private:
         ws_.async_write(asio::buffer(queue_.front()),
                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
                             self->writing_ = false;
-                            self->unwatch();
                             self->queued_bytes_ -= self->queue_.front().size();
                             self->queue_.pop_front();
                             if (ec) return self->finish();
@@ -262,19 +263,30 @@ private:
     }
 
     // A write (or the closing handshake) that does not finish within the stuck limit drops the page.
-    // A wait that expired just as its write finished finds a newer generation and does nothing.
+    // One wait watches every write: it is set when a write starts and none is set, and when it ends it
+    // looks at the write under way then, if any, and waits again for what that write has left. So a
+    // page's stream of small writes sets the system's timer once in a while, not twice a write.
     void watch_write() {
-        const std::uint64_t generation = ++watch_generation_;
-        stuck_timer_.expires_after(limits_.stuck_timeout);
-        stuck_timer_.async_wait([weak = weak_from_this(), generation](beast::error_code ec) {
+        write_started_ = std::chrono::steady_clock::now();
+        if (!watching_) wait_for_stuck(limits_.stuck_timeout);
+    }
+
+    void wait_for_stuck(std::chrono::steady_clock::duration wait) {
+        watching_ = true;
+        stuck_timer_.expires_after(wait);
+        stuck_timer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
             auto self = weak.lock();
-            if (ec || !self || self->watch_generation_ != generation) return;
-            self->drop();
+            if (ec == asio::error::operation_aborted || !self) return;
+            self->watching_ = false;
+            if (!self->writing_ && !self->closing_) return;
+            const auto waited = std::chrono::steady_clock::now() - self->write_started_;
+            if (waited >= self->limits_.stuck_timeout) return self->drop();
+            self->wait_for_stuck(self->limits_.stuck_timeout - waited);
         });
     }
 
     void unwatch() {
-        ++watch_generation_;
+        watching_ = false;
         stuck_timer_.cancel();
     }
 
@@ -322,7 +334,8 @@ private:
     std::deque<std::string> queue_;
     std::size_t queued_bytes_ = 0;  // the frames in the queue, the one being written included
     std::size_t calls_in_flight_ = 0;
-    std::uint64_t watch_generation_ = 0;
+    std::chrono::steady_clock::time_point write_started_;  // of the write or closing handshake watched
+    bool watching_ = false;                                // a wait of the stuck timer is set
     bool open_ = false;
     bool reading_ = false;
     bool writing_ = false;
