@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/reservation_watcher.hpp"
 #include "commands/command_testing.hpp"
+#include "library/saves.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
 #include "ostrel-storage/bindings.hpp"
@@ -178,6 +182,34 @@ TEST_F(Reservations, AnIdleCheckNeverHoldsTheSlotWhileARowDueDoes) {
     sqlite3_trace_v2(connection, 0, nullptr, nullptr);
     EXPECT_GT(saves.refused, 0);
     EXPECT_EQ(rows(1), std::vector<std::string>{"start completed"});
+}
+
+TEST_F(Reservations, SavesBesideTheRunningWatcherAreNeverRefusedAsBusy) {
+    schedule(1, now() + 3600, std::nullopt);  // far from due: every check is an idle one
+    ASSERT_TRUE(watcher.start());
+    std::atomic<bool> saving{true};
+    std::atomic<int> checks{0};
+    // The watcher's own check on a thread of its own, as its thread makes it, without the second's
+    // wait between two, so that many checks meet the saves.
+    std::thread watching([&] {
+        while (saving) {
+            watcher.tick();
+            ++checks;
+        }
+    });
+    core::Skill skill = testing::numbered_skill(2, {core::testing::copy_text()});
+    int saves = 0;
+    std::vector<std::string> refusals;
+    for (; (saves < 300 || checks < 300) && saves < 100'000; ++saves) {
+        skill.name = "버튼 " + std::to_string(saves);
+        if (auto saved = library::save_skill(h.app.shell, *h.app.state, skill, h.log); !saved)
+            refusals.push_back(saved.error().message);
+    }
+    saving = false;
+    watching.join();
+    EXPECT_GE(checks, 300);
+    EXPECT_EQ(refusals, std::vector<std::string>{});
+    EXPECT_EQ(rows(1), std::vector<std::string>{"start pending"});
 }
 
 TEST_F(Reservations, AStartAndACloseDueInOneTickBothRunEarlierFirstAndCloseFailuresAreExplained) {
