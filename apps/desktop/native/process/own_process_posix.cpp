@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <limits>
 
 #include "ostrel-core/support/utf8_path.hpp"
 
@@ -37,8 +39,16 @@ std::optional<std::filesystem::path> own_executable_file() {
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-// The stack of the calling thread (the main thread's grows to the stack limit), when it is known.
+// The stack of the calling thread, when it is known. The main thread's grows on demand up to the stack
+// limit, which is its size; the system's own figure for it (read from /proc/self/maps) stops short of
+// the limit by what the process's start took, so it would never count as the limit it is.
 std::optional<std::size_t> own_stack_bytes() {
+    if (::getpid() == ::gettid()) {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_STACK, &limit) != 0) return std::nullopt;
+        if (limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::size_t>::max();
+        return static_cast<std::size_t>(limit.rlim_cur);
+    }
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) return std::nullopt;
     std::size_t bytes = 0;
