@@ -3,7 +3,9 @@
 // bytes in the same run. Each round of an entry reads the document with ours, then with nlohmann::json,
 // then with simdjson, each timed in this thread's processor time, so the ratios compare work done at
 // the same moment and a machine busy with other programs skews them far less. Python runs in a child
-// process, timed there in its own processor time. Each entry carries its throughput beside theirs
+// process that times itself in its own processor time, in rounds asked for between ours: after every
+// few milliseconds of our reading, it reads the document as many times as we did since its last round. Each
+// entry carries its throughput beside theirs
 // (`mb_s`, `nlohmann_mb_s`, `simdjson_mb_s`, `python_mb_s`, in 10^6 bytes a second), `nlohmann_ratio`,
 // `simdjson_ratio` and `python_ratio` (their time per document over ours: above 1, we are faster), and
 // the peak of heap bytes one read holds beside nlohmann's (`peak_kb`, `nlohmann_peak_kb`), counted by
@@ -79,9 +81,20 @@ void read_beside_references(benchmark::State& state, F&& read) {
     const simdjson::padded_string padded(text);
     simdjson::dom::parser parser;
     const std::size_t nlohmann_peak_bytes = nlohmann_peak(text);
-    const double python = python_seconds(text, "loads");
+    PythonRounds python_rounds(text);
+    constexpr Seconds kOursBetweenPythonRounds{0.005};
     const std::size_t peak = peak_bytes([&] { read(text); });
     Seconds ours{}, nlohmann{}, simd{};
+    Seconds ours_since_python{};
+    int reads_since_python = 0;
+    double python_total = 0;
+    int python_reads = 0;
+    auto python_round = [&] {
+        python_total += python_rounds.round(reads_since_python) * reads_since_python;
+        python_reads += reads_since_python;
+        reads_since_python = 0;
+        ours_since_python = {};
+    };
     for (auto _ : state) {
         const auto wall = std::chrono::steady_clock::now();
         const auto t0 = thread_time();
@@ -95,7 +108,13 @@ void read_beside_references(benchmark::State& state, F&& read) {
         ours += t1 - t0;
         nlohmann += t2 - t1;
         simd += t3 - t2;
+        ours_since_python += t1 - t0;
+        ++reads_since_python;
+        // The entry's time is set by hand from ours alone, so Python's rounds do not count in it.
+        if (ours_since_python >= kOursBetweenPythonRounds) python_round();
     }
+    if (reads_since_python > 0) python_round();
+    const double python = python_reads > 0 ? python_total / python_reads : 0;
     const double rounds = static_cast<double>(state.iterations());
     const double our_s = ours.count() / rounds;
     const double nlohmann_s = nlohmann.count() / rounds;

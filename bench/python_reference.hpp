@@ -1,6 +1,7 @@
 #pragma once
 // Python's json module (its C parts) doing the same work on the same bytes, measured in the same run
-// in a loop of its own, so each of our figures stands beside a reference.
+// in a loop of its own, so each of our figures stands beside a reference; or, through PythonRounds,
+// in rounds asked for between ours, so both are measured at the same moments.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -68,6 +69,71 @@ double python_seconds(const std::string& text, const std::string& op) {
     cache[key] = seconds;
     return seconds;
 }
+
+// A Python child reading one text with json.loads in rounds this program asks for: each round parses
+// the text a given number of times and answers with its own processor time per parse
+// (time.process_time), so the rounds can sit between ours and neither counts the other's waiting.
+class PythonRounds {
+public:
+    explicit PythonRounds(const std::string& text)
+        : path_(std::filesystem::temp_directory_path() /
+                ("ostrel-bench-json-rounds-" + std::to_string(getpid()) + "-" + std::to_string(text.size()) +
+                 ".json")) {
+        std::ofstream(path_, std::ios::binary) << text;
+        static const std::string script =
+            "import json,sys,time\n"
+            "data=open(sys.argv[1],'rb').read().decode()\n"
+            "json.loads(data)\n"
+            "for line in sys.stdin:\n"
+            "    n=int(line)\n"
+            "    t0=time.process_time()\n"
+            "    for _ in range(n): json.loads(data)\n"
+            "    print((time.process_time()-t0)/n,flush=True)\n";
+        const std::string path_text = path_.string();
+        char* argv[] = {const_cast<char*>("python3"), const_cast<char*>("-c"),
+                        const_cast<char*>(script.c_str()), const_cast<char*>(path_text.c_str()), nullptr};
+        int to_child[2];
+        int from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, to_child[1]);
+        posix_spawn_file_actions_addclose(&actions, from_child[0]);
+        const bool started = posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        to_ = to_child[1];
+        from_ = from_child[0];
+        if (!started) pid_ = 0;
+    }
+    ~PythonRounds() {
+        if (to_ >= 0) close(to_);
+        if (from_ >= 0) close(from_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        std::filesystem::remove(path_);
+    }
+    PythonRounds(const PythonRounds&) = delete;
+
+    // One round of `parses` parses: Python's processor seconds per parse, 0 when it did not answer.
+    double round(int parses) {
+        if (pid_ <= 0) return 0;
+        const std::string line = std::to_string(parses) + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
+        std::string out;
+        char c = 0;
+        while (read(from_, &c, 1) == 1 && c != '\n') out += c;
+        return std::strtod(out.c_str(), nullptr);
+    }
+
+private:
+    std::filesystem::path path_;
+    pid_t pid_ = 0;
+    int to_ = -1;
+    int from_ = -1;
+};
 
 template <class F>
 void run_against_python(benchmark::State& state, const std::string& text, const std::string& op, F&& work) {
