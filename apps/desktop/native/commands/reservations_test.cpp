@@ -197,17 +197,23 @@ TEST_F(Reservations, SavesBesideTheRunningWatcherAreNeverRefusedAsBusy) {
             ++checks;
         }
     });
+    // Saves, and between them the claim every save makes first, each let go at once: the slot is free
+    // most of the time, so a check that took it would meet a claim.
     core::Skill skill = testing::numbered_skill(2, {core::testing::copy_text()});
-    int saves = 0;
     std::vector<std::string> refusals;
-    for (; (saves < 300 || checks < 300) && saves < 100'000; ++saves) {
-        skill.name = "버튼 " + std::to_string(saves);
-        if (auto saved = library::save_skill(h.app.shell, *h.app.state, skill, h.log); !saved)
-            refusals.push_back(saved.error().message);
+    int saves = 0;
+    for (int attempt = 0; (saves < 100 || checks < 2000) && attempt < 10'000'000; ++attempt) {
+        if (attempt % 64 == 0) {
+            skill.name = "버튼 " + std::to_string(saves++);
+            if (auto saved = library::save_skill(h.app.shell, *h.app.state, skill, h.log); !saved)
+                refusals.push_back(saved.error().message);
+        } else if (auto claimed = begin_exclusive_action(h.app.state->active_run); !claimed) {
+            refusals.push_back(claimed.error().message);
+        }
     }
     saving = false;
     watching.join();
-    EXPECT_GE(checks, 300);
+    EXPECT_GE(checks, 2000);
     EXPECT_EQ(refusals, std::vector<std::string>{});
     EXPECT_EQ(rows(1), std::vector<std::string>{"start pending"});
 }
