@@ -51,30 +51,6 @@ private:
     std::size_t end_ = 0;
 };
 
-#ifndef _WIN32
-// A file descriptor read through a buffer. The descriptor stays open; its owner closes it.
-class FdSource final : public BufferedSource {
-public:
-    explicit FdSource(int fd, std::size_t buffer_bytes = kStreamBufferBytes);
-
-private:
-    [[nodiscard]] std::expected<std::size_t, std::error_code> read_raw(std::span<char> buffer) override;
-    int fd_;
-};
-
-// A file descriptor written directly: every write_all is on its way when it returns, so flush has
-// nothing left to do. A closed pipe is EPIPE (the program ignores SIGPIPE).
-class FdSink final : public ByteSink {
-public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    [[nodiscard]] std::expected<void, std::error_code> write_all(std::string_view bytes) override;
-    [[nodiscard]] std::expected<void, std::error_code> flush() override { return {}; }
-
-private:
-    int fd_;
-};
-#endif
-
 // The program's standard input, output and error, ready for frames of bytes: on Windows read and
 // written as they are, with no line-end translation; elsewhere with SIGPIPE ignored, so that a write to
 // a browser that has gone fails with EPIPE instead of ending the process before the session is ended.

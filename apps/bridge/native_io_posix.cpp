@@ -6,6 +6,29 @@
 #include "bridge/native_io.hpp"
 
 namespace ostrel::bridge {
+namespace {
+
+// A file descriptor read through a buffer. The descriptor stays open; its owner closes it.
+class FdSource final : public BufferedSource {
+public:
+    explicit FdSource(int fd, std::size_t buffer_bytes = kStreamBufferBytes);
+
+private:
+    [[nodiscard]] std::expected<std::size_t, std::error_code> read_raw(std::span<char> buffer) override;
+    int fd_;
+};
+
+// A file descriptor written directly: every write_all is on its way when it returns, so flush has
+// nothing left to do. A closed pipe is EPIPE (the program ignores SIGPIPE).
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    [[nodiscard]] std::expected<void, std::error_code> write_all(std::string_view bytes) override;
+    [[nodiscard]] std::expected<void, std::error_code> flush() override { return {}; }
+
+private:
+    int fd_;
+};
 
 FdSource::FdSource(int fd, std::size_t buffer_bytes) : BufferedSource(buffer_bytes), fd_(fd) {}
 
@@ -29,6 +52,8 @@ std::expected<void, std::error_code> FdSink::write_all(std::string_view bytes) {
     }
     return {};
 }
+
+}  // namespace
 
 StandardStreams standard_streams() {
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,9 +1,6 @@
 #include "ostrel-storage/data_folder.hpp"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <cerrno>
-#endif
+#include "internal/private_files.hpp"
 
 namespace ostrel::storage {
 
@@ -23,15 +20,7 @@ std::error_code create_data_folder(const std::filesystem::path& data_folder) {
         std::filesystem::create_directories(data_folder.parent_path(), error);
         if (error) return error;
     }
-#ifdef _WIN32
-    std::filesystem::create_directory(data_folder, error);
-    return error;
-#else
-    if (::mkdir(data_folder.c_str(), 0700) == 0) return {};
-    int failure = errno;
-    if (failure == EEXIST && std::filesystem::is_directory(data_folder, error)) return {};
-    return std::error_code{failure, std::generic_category()};
-#endif
+    return create_private_folder(data_folder);
 }
 
 }  // namespace ostrel::storage

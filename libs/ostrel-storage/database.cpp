@@ -13,10 +13,7 @@
 
 #include <sqlite3.h>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "internal/private_files.hpp"
 
 namespace ostrel::storage {
 namespace {
@@ -40,18 +37,6 @@ std::string_view storage_class_name(int type) {
             return "NULL";
     }
 }
-
-#ifndef _WIN32
-// SQLite creates a missing file world-readable and gives its -wal and -shm files the database file's
-// permissions, so a file made here first with 0600 keeps all three private. An empty file is an
-// empty database to SQLite.
-void create_private_file(const std::filesystem::path& path) {
-    const std::string& name = path.native();
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    // Any failure (the file exists, the folder is missing) is left for sqlite3_open_v2 to report.
-}
-#endif
 
 // Switching a file that is not yet in WAL mode promotes the pragma's read lock to a write lock. When two
 // programs do that at the same moment SQLite sees a possible deadlock and fails one of them with
@@ -379,9 +364,7 @@ StorageResult<std::uint32_t> read_schema_version(Database& database) {
 }
 
 StorageResult<Database> open_database(const std::filesystem::path& path, const DatabaseOptions& options) {
-#ifndef _WIN32
     create_private_file(path);
-#endif
     sqlite3* connection = nullptr;
     // A name beginning with "file:" is that file, never a URI naming another one: SQLite may be built
     // to read such names as URIs whatever the flags say, so a relative one is given as "./file:…".

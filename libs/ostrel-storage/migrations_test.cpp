@@ -380,6 +380,7 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
         {{{"XDG_DATA_HOME", "/x"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}, std::nullopt, std::nullopt},
         {{}, std::nullopt, std::nullopt},
     };
+    const std::string_view no_folder = "APPDATA must be set on Windows";
 #else
     const Case cases[] = {
         {{{"APPDATA", "/r"}, {"LOCALAPPDATA", "/l"}, {"HOME", "/h"}}, "/r", "/l"},
@@ -390,7 +391,10 @@ TEST(DataFolder, FollowsAppDataAndFallsBackToTheXdgFolders) {
          "/h/.config"},
         {{}, std::nullopt, std::nullopt},
     };
+    const std::string_view no_folder = "APPDATA, XDG_DATA_HOME or HOME must be set";
 #endif
+    // What a program that finds none says, naming what was read.
+    EXPECT_EQ(core::kNoRoamingAppDataFolder, no_folder);
     for (const auto& c : cases) {
         auto env = [&](std::string_view name) -> std::optional<std::string> {
             auto it = c.env.find(name);

@@ -16,6 +16,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 // The process's own environment.
 std::optional<std::string> process_environment(std::string_view name);
 
+// The sentence a program that cannot run without the roaming folder ends with when there is none: it
+// names what this system reads ("APPDATA must be set on Windows").
+extern const std::string_view kNoRoamingAppDataFolder;
+
 // APPDATA when set (even empty). Elsewhere than on Windows, when unset: $XDG_DATA_HOME, or
 // $HOME/.local/share when that is unset, empty or not absolute. None when nothing applies.
 std::optional<std::filesystem::path> roaming_app_data_folder(
