@@ -33,11 +33,6 @@ namespace fs = std::filesystem;
 // The configuration is built where a large stack is sure to hold it.
 constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 
-#ifdef _WIN32
-constexpr std::string_view kNoDataFolder = "APPDATA must be set on Windows";
-#else
-constexpr std::string_view kNoDataFolder = "APPDATA, XDG_DATA_HOME or HOME must be set";
-#endif
 constexpr std::string_view kShellFailed = "error while running KESTOVAN: ";
 
 // Fatal start-up errors go to the log as well, the one place a person may find them.
@@ -148,7 +143,7 @@ int run_app(const RunOptions& options) {
     if (!webview2_present(platform, args)) return kExitNormal;
 
     const auto data_folder = storage::data_folder_path();
-    if (!data_folder) fatal_error(kNoDataFolder);  // nothing to log into
+    if (!data_folder) fatal_error(core::kNoRoamingAppDataFolder);  // nothing to log into
     if (auto error = storage::create_data_folder(*data_folder))
         write_log_line("startup",
                        "cannot create " + core::path_to_utf8(*data_folder) + ": " + error.message());

@@ -19,6 +19,10 @@ enum class PathSystem : std::uint8_t {
     Windows,  // a path the platform layer opens: a drive letter, a colon and a separator, or \\ first
 };
 
+// True when `path` is absolute as the system the program runs on reads it (page_paths_posix.cpp,
+// page_paths_win32.cpp).
+bool is_absolute_on_this_system(std::string_view path);
+
 // True when `path` may be used as a page's path on `system`.
 bool is_usable_page_path(std::string_view path, PathSystem system);
 
