@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "browser/texts.hpp"
+#include "companion_build_tree.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-core/text/unicode.hpp"
 
@@ -25,11 +26,7 @@ std::expected<std::string, UiError> companion_extension_folder(
 }
 
 std::optional<std::filesystem::path> build_tree_companion_base() {
-#ifdef OSTREL_COMPANION_BUILD_TREE
-    return std::filesystem::path(OSTREL_COMPANION_BUILD_TREE);
-#else
-    return std::nullopt;
-#endif
+    return core::path_from_utf8(kCompanionBuildTree);
 }
 
 }  // namespace ostrel::desktop::browser
