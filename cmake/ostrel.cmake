@@ -123,7 +123,10 @@ endfunction()
 function(ostrel_register_tests target label)
     cmake_parse_arguments(ARG "DESKTOP" "" "" ${ARGN})
     if(CMAKE_CROSSCOMPILING)
-        add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+        # Each program also writes GoogleTest's report, from which `make test` lists the skipped cases with
+        # their reasons (scripts/skipped-tests). Wine sees the build machine's root as drive Z:.
+        add_test(NAME ${target} COMMAND ${target} --gtest_brief=1
+                 "--gtest_output=xml:Z:${OSTREL_TEST_RESULTS_DIR}/${target}.xml")
         # Wine can end a program that crashed with status 0 once its debugger has reported the crash, so
         # only the test program's own closing line says that every case ran and passed.
         set_tests_properties(${target} PROPERTIES
@@ -141,6 +144,9 @@ function(ostrel_register_tests target label)
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${label}")
     endif()
 endfunction()
+
+# Where the Windows test programs leave their GoogleTest reports; scripts/run-tests empties it first.
+set(OSTREL_TEST_RESULTS_DIR "${CMAKE_BINARY_DIR}/test-results")
 
 if(CMAKE_CROSSCOMPILING AND NOT TEST wine-prefix-start)
     set(OSTREL_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
