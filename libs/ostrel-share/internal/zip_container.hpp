@@ -4,6 +4,12 @@
 // nothing else and trusts no size the archive declares: every directory record and local header is
 // checked against the file's bounds and against each other before an entry is read, and an entry is
 // inflated through a buffer that stops one byte past its limit.
+//
+// It stands in for libzip in both builds. Windows has no packaged libzip to build from (Debian ships
+// zlib for MinGW-w64 but not libzip, and no registry package carries its sources), and a skill file
+// needs only this much of the format: a few hundred lines over zlib, which both builds have, are less to
+// trust than a ported library, and one reader in both builds keeps its limits and its answers to hostile
+// archives the same on each.
 #include <cstddef>
 #include <cstdint>
 #include <string>
