@@ -2,8 +2,8 @@
 // For the pad's store tests: a real library in a private temporary folder on a settable clock, the
 // settings rows read and written as they stand, skills of the shapes the pad treats apart, and
 // storage that refuses.
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,6 +17,7 @@
 #include "codecs/ui_error.hpp"
 #include "ostrel-core/model/model_testing.hpp"
 #include "ostrel-core/support/clock.hpp"
+#include "ostrel-core/support/temp_folder.hpp"
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/quick_deck.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -78,9 +79,7 @@ inline core::Skill schedule_skill(std::uint8_t n) {
 class PadStoreTest : public ::testing::Test {
 protected:
     PadStoreTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-pad-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        folder_ = pattern;
+        folder_ = core::new_temp_folder("ostrel-pad-");
         auto opened = storage::open_database(folder_ / "ostrel.db", storage::DatabaseOptions{&clock, &uuids});
         if (!opened) {
             ADD_FAILURE() << opened.error().debug();
