@@ -431,7 +431,7 @@ describe('the settings page', { timeout: 180000 }, () => {
     assert.equal(await licences.getAttribute('aria-expanded'), 'true');
     const block = settings.locator('[data-text="licenses"]');
     await block.locator('.settings-font-license').waitFor();
-    assert.deepEqual(await block.locator('h3').allTextContents(), ['글꼴과 그림 2', '화면 라이브러리 3', '프로그램 라이브러리 9']);
+    assert.deepEqual(await block.locator('h3').allTextContents(), ['글꼴과 그림 2', '화면 라이브러리 3', '프로그램 라이브러리 8']);
     assert.equal(await block.locator('summary').textContent(), 'SUIT · SIL Open Font License 1.1');
     assert.match(await block.locator('pre').textContent(), /SIL OPEN FONT LICENSE Version 1\.1/);
     assert.equal(chunk(), 1);
