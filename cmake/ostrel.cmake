@@ -3,8 +3,10 @@
 # short bounded time only with OSTREL_FUZZ). Headers, sources and tests of a module sit side by side.
 # EXCLUDE names subfolders whose sources belong to another target (a program's main, a library of its
 # own). INCLUDE_ROOT is the folder includes are written from, relative to the library's folder (`..`
-# unless the library sits inside another one). Headers the library uses only inside itself sit in its internal/ folder,
-# included as "internal/x.hpp" by its own sources and tests only.
+# unless the library sits inside another one). Headers the library uses only inside itself sit in its
+# internal/ folder, included as "internal/x.hpp" by its own sources and tests only.
+# A library under libs/ or apps/bridge gives the targets that link it its own public headers and no
+# others (ostrel_public_headers); the desktop program's libraries share their folder's root.
 # The fixtures' folders and the programs under test reach the tests through "test_paths.hpp", a header
 # of the build's own, and not through compile definitions: a definition naming the checkout differs in
 # every clone and would keep ccache from sharing any test compilation between them. Only the tests that
@@ -32,6 +34,74 @@ ostrel_test_path_program(OSTREL_BRIDGE_PROGRAM ostrel-bridge)
 ostrel_test_path_program(OSTREL_DESKTOP_PROGRAM ostrel-desktop)
 ostrel_test_path_program(OSTREL_DESKTOP_TEST_PROGRAM ostrel-desktop-test)
 ostrel_test_path_program(OSTREL_INSTANCE_PROBE ostrel-shell-instance-probe)
+
+# The walls between libraries. A library's public include directory is a folder of the build tree of its
+# own, include/<library>, holding a link to each of its public headers under the name they are
+# included by: every header of its folder but those of internal/ and of a subfolder that is a target of
+# its own (a CMakeLists.txt of its own; that target links its headers itself). A target reaches only
+# the headers of the libraries it links, and no library's internal/ headers but its own, through its
+# private include directory. The links point into the checkout, so an edit of a header is seen at once
+# and the compiler's messages name the links; they are made again at each configure, and a header
+# added or removed makes the build configure again. FOLDER gives the headers' folder when it is not the
+# current one (a helper library in a subfolder).
+function(ostrel_public_headers name root)
+    cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+    set(folder "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(ARG_FOLDER)
+        set(folder "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}")
+    endif()
+    cmake_path(ABSOLUTE_PATH root NORMALIZE)
+    cmake_path(ABSOLUTE_PATH folder NORMALIZE)
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY "${root}" OUTPUT_VARIABLE prefix)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*.hpp")
+    file(GLOB_RECURSE targets CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*/CMakeLists.txt")
+    list(FILTER headers EXCLUDE REGEX "^internal/")
+    foreach(target IN LISTS targets)
+        cmake_path(GET target PARENT_PATH subfolder)
+        list(FILTER headers EXCLUDE REGEX "^${subfolder}/")
+    endforeach()
+    set(include_dir "${CMAKE_BINARY_DIR}/include/${name}")
+    file(REMOVE_RECURSE "${include_dir}")
+    foreach(header IN LISTS headers)
+        set(link "${include_dir}/${prefix}/${header}")
+        cmake_path(GET link PARENT_PATH link_dir)
+        file(MAKE_DIRECTORY "${link_dir}")
+        file(CREATE_LINK "${folder}/${header}" "${link}" SYMBOLIC)
+    endforeach()
+    file(MAKE_DIRECTORY "${include_dir}")
+    get_target_property(type ${name} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        target_include_directories(${name} PRIVATE "${include_dir}")
+    else()
+        target_include_directories(${name} PUBLIC "${include_dir}")
+    endif()
+endfunction()
+
+# The wall around a library's internal/ folder is a test of the build: a target that links the library
+# and includes one of its internal headers by the library's name must fail to compile, for want of the
+# header. The probe is built only by the test (once the build is done, as ctest runs after it), one
+# probe at a time, as two builds must not run in one build tree at once; it passes only on the
+# compiler's "not found" for that header, so a probe failing for another reason fails the test.
+function(ostrel_internal_wall_test name root)
+    file(GLOB internal_headers RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}/internal" "${CMAKE_CURRENT_SOURCE_DIR}/internal/*.hpp")
+    if(NOT internal_headers)
+        return()
+    endif()
+    list(GET internal_headers 0 header)
+    cmake_path(ABSOLUTE_PATH root NORMALIZE)
+    cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY "${root}" OUTPUT_VARIABLE prefix)
+    set(included "${prefix}/internal/${header}")
+    set(probe "${CMAKE_BINARY_DIR}/include-walls/${name}.cpp")
+    file(CONFIGURE OUTPUT "${probe}" CONTENT "#include \"${included}\"\n")
+    add_library(${name}-wall-probe OBJECT EXCLUDE_FROM_ALL "${probe}")
+    target_link_libraries(${name}-wall-probe PRIVATE ${name})
+    add_test(NAME ${name}.internal_is_private
+             COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${name}-wall-probe)
+    string(REPLACE "." "\\." pattern "${included}")
+    set_tests_properties(${name}.internal_is_private PROPERTIES
+        PASS_REGULAR_EXPRESSION "${pattern}(: No such file or directory|' file not found)"
+        LABELS "walls" RESOURCE_LOCK ostrel-build-tree)
+endfunction()
 
 function(ostrel_library name)
     cmake_parse_arguments(ARG "" "LABEL;INCLUDE_ROOT" "DEPS;TEST_DEPS;EXCLUDE;POSIX_TESTS" ${ARGN})
@@ -61,13 +131,20 @@ function(ostrel_library name)
     list(FILTER fuzzers INCLUDE REGEX "_fuzz\\.cpp$")
 
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
+    if(OSTREL_SHARED_INCLUDE_ROOT)
+        target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
+    else()
+        ostrel_public_headers(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
+    endif()
     set(private_includes "")
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/internal")
         set(private_includes "${CMAKE_CURRENT_SOURCE_DIR}")
         target_include_directories(${name} PRIVATE ${private_includes})
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(private_includes AND NOT OSTREL_SHARED_INCLUDE_ROOT)
+        ostrel_internal_wall_test(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INCLUDE_ROOT}")
+    endif()
     set_property(GLOBAL APPEND PROPERTY OSTREL_LIBRARIES ${name})
     # The fuzzer learns where an input leads from coverage of the code it reaches, which is the
     # library's: its sources are instrumented, the fuzz target links the fuzzer's runtime.
