@@ -47,7 +47,7 @@ std::expected<Request, NativeReadError> read_native_message(ByteSource& input) {
 std::expected<void, std::error_code> write_native_reply(ByteSink& output, const BridgeReply& reply) {
     std::string body = encode_reply(reply);
     if (body.size() > MAX_NATIVE_MESSAGE_BYTES)
-        body = encode_reply(error_reply(std::string(kReplyTooLargeMessage)));
+        body = encode_reply(error_reply(bridge_error::ReplyTooLarge{}));
     return write_native_frame(output, body);
 }
 
@@ -72,13 +72,13 @@ int run_bridge(const BridgeSetup& setup, ByteSource& input, ByteSink& output, By
     }
     const fs::path path = storage::database_path(*setup.data_folder);
     if (!database_exists(path)) {
-        (void)write_native_reply(output, error_reply(std::string(kMissingDatabaseMessage)));
+        (void)write_native_reply(output, error_reply(bridge_error::MissingDatabase{}));
         return 0;
     }
     auto db = open_library_database(path, setup.database_options);
     if (!db) {
         write_error_line(errors, "cannot open the library: " + db.error().display());
-        (void)write_native_reply(output, error_reply(std::string(kOpenFailedMessage)));
+        (void)write_native_reply(output, error_reply(bridge_error::OpenFailed{}));
         return 0;
     }
 
@@ -90,11 +90,11 @@ int run_bridge(const BridgeSetup& setup, ByteSource& input, ByteSink& output, By
             reply = dispatch_request(*db, session_client_id, std::move(*request), errors);
         } else if (auto* malformed = std::get_if<nre::Malformed>(&request.error())) {
             write_error_line(errors, "malformed request: " + malformed->error.display());
-            reply = error_reply(std::string(kMalformedMessage));
+            reply = error_reply(bridge_error::Malformed{});
         } else if (auto* too_large = std::get_if<nre::TooLarge>(&request.error())) {
             // The announced body stays unread, so the stream is out of step: stop here.
             write_error_line(errors, fmt::format("refused a {} byte message", too_large->length));
-            (void)write_native_reply(output, error_reply(std::string(kTooLargeMessage)));
+            (void)write_native_reply(output, error_reply(bridge_error::TooLarge{}));
             break;
         } else if (auto* failed = std::get_if<nre::ReadFailed>(&request.error())) {
             write_error_line(errors, "read failed: " + failed->message);

@@ -13,17 +13,11 @@
 
 namespace ostrel::bridge {
 
-inline constexpr std::string_view kMissingDatabaseMessage = "KESTOVAN을 먼저 한 번 실행해 주세요";
-inline constexpr std::string_view kOpenFailedMessage = "KESTOVAN 저장소를 열지 못했습니다";
-inline constexpr std::string_view kMalformedMessage = "알 수 없는 요청입니다";
-inline constexpr std::string_view kTooLargeMessage = "보낸 내용이 너무 큽니다";
-inline constexpr std::string_view kReplyTooLargeMessage = "받을 탭 정보가 너무 큽니다";
-
 // Reads one frame and decodes its body as a request.
 [[nodiscard]] std::expected<Request, NativeReadError> read_native_message(ByteSource& input);
 
-// Encodes the reply and writes it as one frame; a reply over the cap is replaced by the error reply
-// "받을 탭 정보가 너무 큽니다".
+// Encodes the reply and writes it as one frame; a reply over the cap is replaced by the error reply of
+// ReplyTooLarge.
 [[nodiscard]] std::expected<void, std::error_code> write_native_reply(ByteSink& output,
                                                                       const BridgeReply& reply);
 

@@ -15,6 +15,7 @@
 #include "bridge/browser_requests.hpp"
 #include "bridge/framing.hpp"
 #include "bridge/host_process.hpp"
+#include "bridge/texts.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/tab_sets.hpp"
@@ -28,7 +29,7 @@ using Environment = std::map<std::string, std::string>;
 
 const std::string kPong = R"({"kind":"pong","version":"1.3.2"})";
 const std::string kMalformed = R"({"kind":"error","message":"알 수 없는 요청입니다"})";
-const std::string kFailure = R"({"kind":"error","message":")" + std::string(kBrowserFailureMessage) + R"("})";
+const std::string kFailure = R"({"kind":"error","message":")" + std::string(texts::kBrowserFailure) + R"("})";
 const std::string kClient = "6f1c1e35-4b8a-4d54-9a51-6a7a8c0f2b11";
 
 std::string error_text(std::string_view message) {

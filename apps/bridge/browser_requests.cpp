@@ -152,7 +152,7 @@ BridgeReply handle_browser_request(Database& db, std::optional<std::string>& ses
                                    Request&& request) {
     auto reply = serve(db, session_client_id, std::move(request));
     // The kind of failure stays inside: the extension learns only that nothing was done.
-    if (!reply) return error_reply(std::string(kBrowserFailureMessage));
+    if (!reply) return error_reply(bridge_error::BrowserFailure{});
     return std::move(*reply);
 }
 

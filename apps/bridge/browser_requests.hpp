@@ -13,9 +13,6 @@
 
 namespace ostrel::bridge {
 
-inline constexpr std::string_view kBrowserFailureMessage =
-    "브라우저 작업을 안전하게 처리하지 못했습니다. 탭을 닫기 전이라면 그대로 두었습니다";
-
 // Serves the eight client kinds (any other request is a failure). `session_client_id` is filled by
 // the first successful `connect_browser` and never changed afterwards.
 BridgeReply handle_browser_request(storage::Database& db, std::optional<std::string>& session_client_id,

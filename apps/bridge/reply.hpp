@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "bridge/bridge_error.hpp"
 #include "ostrel-core/json/error.hpp"
 #include "ostrel-core/model/browser_capture.hpp"
 #include "ostrel-storage/browser_records.hpp"
@@ -77,7 +78,7 @@ struct Deleted {
     bool operator==(const Deleted&) const = default;
 };
 struct Error {
-    std::string message;  // a Korean sentence for the person
+    std::string message;  // the sentence of a BridgeError, for the person
     bool operator==(const Error&) const = default;
 };
 }  // namespace reply
@@ -89,7 +90,8 @@ inline constexpr auto kBridgeReplyKinds =
     std::to_array<std::string_view>({"connected", "done", "browser_command", "command_active", "stash_saved",
                                      "last_stash", "pong", "saved", "tab_sets", "deleted", "error"});
 
-inline BridgeReply error_reply(std::string message) { return reply::Error{std::move(message)}; }
+// The error reply of a refusal, carrying its sentence.
+inline BridgeReply error_reply(const BridgeError& error) { return reply::Error{error.display()}; }
 
 // Appends the reply's compact JSON text to `out`.
 void encode_reply(const BridgeReply& reply, std::string& out);

@@ -1,7 +1,5 @@
 #include "bridge/tab_set_requests.hpp"
 
-#include <fmt/format.h>
-
 #include "bridge/error_line.hpp"
 #include "ostrel-core/support/uuid.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -27,16 +25,15 @@ std::vector<storage::TabSetUrl> clean_incoming_tabs(std::span<const IncomingTab>
 BridgeReply handle_ping() { return reply::Pong{}; }
 
 BridgeReply handle_save_tab_set(storage::Database& db, const SaveTabSetData& data, ByteSink& errors) {
-    if (data.tabs.size() > kMaxTabSetTabs)
-        return error_reply(fmt::format("탭이 너무 많습니다 (최대 {}개)", kMaxTabSetTabs));
+    if (data.tabs.size() > kMaxTabSetTabs) return error_reply(bridge_error::TooManyTabs{kMaxTabSetTabs});
     auto tabs = clean_incoming_tabs(data.tabs);
-    if (tabs.empty()) return error_reply("저장할 수 있는 탭이 없습니다");
+    if (tabs.empty()) return error_reply(bridge_error::NoTabsToSave{});
     std::string name = clean_text(data.display_name, kMaxTabSetNameChars);
     if (name.empty()) name = kDefaultTabSetName;
     std::string id = core::to_string(db.uuids().new_v4());
     if (auto stored = storage::store_tab_set(db, id, name, tabs); !stored) {
         write_error_line(errors, "save failed: " + stored.error().display());
-        return error_reply("저장하지 못했습니다");
+        return error_reply(bridge_error::SaveFailed{});
     }
     return reply::Saved{std::move(id), tabs.size()};
 }
@@ -45,7 +42,7 @@ BridgeReply handle_list_tab_sets(storage::Database& db, ByteSink& errors) {
     auto summaries = storage::load_tab_set_summaries(db);
     if (!summaries) {
         write_error_line(errors, "list failed: " + summaries.error().display());
-        return error_reply("목록을 읽지 못했습니다");
+        return error_reply(bridge_error::ListFailed{});
     }
     return reply::TabSets{std::move(*summaries)};
 }
@@ -54,7 +51,7 @@ BridgeReply handle_delete_tab_set(storage::Database& db, const DeleteTabSetData&
     auto removed = storage::delete_tab_set_row(db, data.id);
     if (!removed) {
         write_error_line(errors, "delete failed: " + removed.error().display());
-        return error_reply("지우지 못했습니다");
+        return error_reply(bridge_error::DeleteFailed{});
     }
     return reply::Deleted{*removed};
 }

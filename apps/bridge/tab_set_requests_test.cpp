@@ -73,9 +73,9 @@ TEST_F(TabSetRequests, CountsAreCheckedBeforeCleaning) {
         BridgeReply reply;
     };
     const Case cases[] = {
-        {"201 tabs", std::vector<IncomingTab>(201, bad), error_reply("탭이 너무 많습니다 (최대 200개)")},
-        {"no tabs", {}, error_reply("저장할 수 있는 탭이 없습니다")},
-        {"nothing usable", {bad, bad}, error_reply("저장할 수 있는 탭이 없습니다")},
+        {"201 tabs", std::vector<IncomingTab>(201, bad), reply::Error{"탭이 너무 많습니다 (최대 200개)"}},
+        {"no tabs", {}, reply::Error{"저장할 수 있는 탭이 없습니다"}},
+        {"nothing usable", {bad, bad}, reply::Error{"저장할 수 있는 탭이 없습니다"}},
         {"200 tabs", std::vector<IncomingTab>(200, good),
          reply::Saved{"00000000-0000-4000-8000-000000000001", 200}},
         {"some dropped",
@@ -99,9 +99,10 @@ TEST_F(TabSetRequests, StorageFailuresGoToStandardError) {
     ASSERT_TRUE(db.execute("DROP TABLE tab_set_urls"));
     ASSERT_TRUE(db.execute("DROP TABLE tab_sets"));
     EXPECT_EQ(handle_save_tab_set(db, SaveTabSetData{"n", {{"https://a", std::nullopt}}}, errors),
-              error_reply("저장하지 못했습니다"));
-    EXPECT_EQ(handle_list_tab_sets(db, errors), error_reply("목록을 읽지 못했습니다"));
-    EXPECT_EQ(handle_delete_tab_set(db, DeleteTabSetData{"x"}, errors), error_reply("지우지 못했습니다"));
+              BridgeReply(reply::Error{"저장하지 못했습니다"}));
+    EXPECT_EQ(handle_list_tab_sets(db, errors), BridgeReply(reply::Error{"목록을 읽지 못했습니다"}));
+    EXPECT_EQ(handle_delete_tab_set(db, DeleteTabSetData{"x"}, errors),
+              BridgeReply(reply::Error{"지우지 못했습니다"}));
     EXPECT_EQ(errors.bytes(),
               "ostrel-bridge: save failed: the local database could not be used\n"
               "ostrel-bridge: list failed: the local database could not be used\n"
