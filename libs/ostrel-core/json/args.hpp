@@ -3,24 +3,68 @@
 //
 // Each argument is read from its own member of the object, in the order the command declares them:
 //     auto skill = read_argument<JsonCodec<Skill>>(args, "save_skill", "skill");
-//     if (!skill) return refuse(skill.error().message);
+//     if (!skill) return refuse(skill.error().display());
 // A member that cannot be read, or a required one that is absent, refuses the whole call with
 // "invalid args `KEY` for command `NAME`: " and the reason; that text goes to the page as it is.
+#include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/document.hpp"
 
 namespace ostrel::core::json {
 
-struct ArgumentError {
-    std::string message;
-    friend bool operator==(const ArgumentError&, const ArgumentError&) = default;
+enum class ArgumentErrorKind : std::uint8_t {
+    Unreadable,  // the member is there but cannot be read as the command's argument
+    Missing,     // a required member is absent
 };
+
+namespace argument_error {
+struct Unreadable {
+    std::string command;
+    std::string key;
+    std::string reason;  // the reader's own text
+    bool operator==(const Unreadable&) const = default;
+};
+struct Missing {
+    std::string command;
+    std::string key;
+    bool operator==(const Missing&) const = default;
+};
+}  // namespace argument_error
+
+// A refused call: a variant of the cases whose kind is the variant index; every case's text is the
+// one refusal template of args.cpp, with the case's reason.
+struct ArgumentError {
+    using Variant = std::variant<argument_error::Unreadable, argument_error::Missing>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, ArgumentError> && std::is_constructible_v<Variant, T&&>)
+        ArgumentError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
+    ArgumentErrorKind kind() const { return static_cast<ArgumentErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+
+    // "invalid args `KEY` for command `NAME`: REASON", the page's text.
+    std::string display() const;
+
+    bool operator==(const ArgumentError&) const = default;
+};
+
+// "Missing(invalid args …)": for test output.
+void PrintTo(const ArgumentError& error, std::ostream* os);
 
 template <class T>
 using ArgumentResult = std::expected<T, ArgumentError>;

@@ -19,15 +19,28 @@ template <class C>
 std::string required(std::string_view text, std::string_view command, std::string_view key) {
     Value args = arguments(text);
     auto read = read_argument<C>(args, command, key);
-    return read ? std::string("ok") : read.error().message;
+    return read ? std::string("ok") : read.error().display();
 }
 
 template <class C>
 std::string optional(std::string_view text, std::string_view command, std::string_view key) {
     Value args = arguments(text);
     auto read = read_optional_argument<C>(args, command, key);
-    if (!read) return read.error().message;
+    if (!read) return read.error().display();
     return *read ? "some" : "none";
+}
+
+TEST(JsonArguments, TheKindIsTheRefusedCase) {
+    Value absent = arguments(R"({"other":1})");
+    auto missing = read_argument<JsonCodec<AppRef>>(absent, "open_app", "app");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind(), ArgumentErrorKind::Missing);
+    EXPECT_EQ(missing.error(), ArgumentError(argument_error::Missing{"open_app", "app"}));
+    Value wrong = arguments(R"({"app":null})");
+    auto unreadable = read_argument<JsonCodec<AppRef>>(wrong, "open_app", "app");
+    ASSERT_FALSE(unreadable);
+    EXPECT_TRUE(unreadable.error().is<argument_error::Unreadable>());
+    EXPECT_EQ(static_cast<std::size_t>(unreadable.error().kind()), unreadable.error().value.index());
 }
 
 TEST(JsonArguments, RefusalTexts) {

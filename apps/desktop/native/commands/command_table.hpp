@@ -131,7 +131,7 @@ constexpr FailureStyle failure_style_of() {
 template <const auto& Table, auto Handler>
 void run_command(shell::CommandCall& call, CommandContext& context) {
     auto args = read_arguments<Table>(call);
-    if (!args) return call.reply.reject_text(args.error().message);
+    if (!args) return call.reply.reject_text(args.error().display());
     using Result = decltype(Handler(*args, context));
     if constexpr (std::is_void_v<Result>) {
         Handler(*args, context);

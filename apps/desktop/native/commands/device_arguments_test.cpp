@@ -10,7 +10,7 @@ template <const auto& Table>
 std::string read(std::string_view command, std::string_view json, auto& out) {
     shell::CommandCall call{std::string(command), shell::JsonArguments{std::string(json)}, "main", {}};
     auto args = read_arguments<Table>(call);
-    if (!args) return args.error().message;
+    if (!args) return args.error().display();
     out = std::move(*args);
     return "ok";
 }
