@@ -41,6 +41,7 @@
 #include "ostrel-storage/data_folder.hpp"
 #include "ostrel-storage/database.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "process_status.hpp"
 #include "shell/testing/web_client.hpp"
 #include "test_paths.hpp"
 
@@ -115,12 +116,7 @@ Child spawn(const std::vector<std::string>& args, const std::map<std::string, st
     return child;
 }
 
-long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-    return 0;
-}
+long resident_kib(pid_t pid) { return ostrel::bench::process_status_kib(std::to_string(pid), "VmRSS"); }
 
 // A data folder holding a library of `skills` skills, made once per size.
 struct Library {

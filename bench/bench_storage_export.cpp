@@ -42,6 +42,7 @@ namespace storage = ostrel::storage;
 // ---- Heap accounting: every operator new of this program, current and highest.
 
 #include "counted_heap.hpp"
+#include "process_status.hpp"
 
 namespace {
 
@@ -177,13 +178,8 @@ void BM_ExportCsv(benchmark::State& state) {
 
 void BM_ExportJson(benchmark::State& state) { export_log(state, storage::ExportFormat::Json); }
 
-// The high-water mark of a running process's resident memory (VmHWM), in KiB; 0 once it has ended.
-long resident_peak_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-    return 0;
-}
+// The high-water mark of a running process's resident memory, in KiB; 0 once it has ended.
+long resident_peak_kib(pid_t pid) { return ostrel::bench::process_status_kib(std::to_string(pid), "VmHWM"); }
 
 // One run of a program with its standard output into `out`: its wall seconds, its peak resident memory
 // in KiB, and what it printed on standard error. The peak is the process's own high-water mark, read
@@ -288,12 +284,7 @@ void BM_WriteActivityLogJson(benchmark::State& state) { write_activity_log_child
 
 // ---- The child: the program's export of the activity log, and nothing else.
 
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-    return 0;
-}
+long resident_kib() { return ostrel::bench::process_status_kib("self", "VmRSS"); }
 
 class NoLog final : public ostrel::desktop::LogSink {
 public:
