@@ -68,7 +68,7 @@ run: configure
 	@OSTREL_RUN_BEGAN=$(RUN_BEGAN) scripts/run-desktop build/$(PRESET)
 
 bench:
-	@scripts/install-deps bench
+	@scripts/install-deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench

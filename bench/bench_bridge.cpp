@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "app_data.hpp"
 #include "bridge/framing.hpp"
 #include "bridge/host_process.hpp"
@@ -31,10 +29,9 @@ constexpr std::string_view kPoll = R"({"kind":"poll_browser_command"})";
 
 // The reference host: every frame read is written back as it came.
 int run_echo_host() {
-    ostrel::bridge::FdSource input(STDIN_FILENO);
-    ostrel::bridge::FdSink output(STDOUT_FILENO);
-    while (auto body = ostrel::bridge::read_native_frame(input))
-        if (!ostrel::bridge::write_native_frame(output, *body)) break;
+    auto streams = ostrel::bridge::standard_streams();
+    while (auto body = ostrel::bridge::read_native_frame(*streams.input))
+        if (!ostrel::bridge::write_native_frame(*streams.output, *body)) break;
     return 0;
 }
 

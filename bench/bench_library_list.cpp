@@ -18,6 +18,7 @@
 
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
+#include "commands/command_testing.hpp"
 #include "commands/dispatcher.hpp"
 #include "library/visible.hpp"
 #include "ostrel-core/model/model_testing.hpp"
@@ -44,8 +45,10 @@ core::Uuid skill_id(int n) {
 struct Library {
     desktop::MemoryLog log;
     desktop::testing::AppHarness app;
-    desktop::commands::Dispatcher dispatcher{desktop::commands::program_command_index(),
-                                             desktop::commands::environment_of(app.app(), log)};
+    desktop::commands::testing::OwnedCommandStates states;
+    desktop::commands::Dispatcher dispatcher{
+        desktop::commands::program_command_index(),
+        desktop::commands::environment_of(app.app(), states.refs(), log)};
 
     explicit Library(int skills) {
         app.shell.set_command_handler(
