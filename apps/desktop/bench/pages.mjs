@@ -162,9 +162,10 @@ try {
     writeFileSync(process.env.OSTREL_BENCH_OUT, JSON.stringify({ benchmarks }));
   }
 } finally {
+  // The browser first: its pages hold connections to the hosts, which a host's close waits for.
+  await browser.close();
   await pagesHost.close();
   await fullHost.close();
   await bareHost.close();
-  await browser.close();
   rmSync(bareOut, { recursive: true, force: true });
 }

@@ -134,6 +134,8 @@ export async function startStandInHost({ root, commands = {}, locale = 'ko' }) {
     emit,
     async close() {
       for (const ws of sockets) ws.terminate();
+      // A browser still open keeps its connections alive; closing waits for none of them.
+      server.closeAllConnections();
       await new Promise((resolve) => server.close(resolve));
     },
   };
