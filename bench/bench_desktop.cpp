@@ -8,9 +8,11 @@
 //
 // A trivial command's round trip (`get_theme`, `get_ui_locale`, `take_main_intent`) through the running
 // program on the empty library, beside a bare Beast WebSocket server that writes every frame back as it
-// came, with one connection and with 8 busy at once (each on a thread of its own, calling in a loop).
-// Both sides are called by the same plain client with the same frames, rounds interleaved; each round's
-// figure is the mean round trip of its calls, and `echo_ratio` is the median round over the echo's.
+// came, with one connection and with 8 busy at once (each client on a thread of its own, calling in a
+// loop). The bare server serves its sockets as the program does: asynchronously, on as many threads as
+// the program's network has. Both sides are called by the same plain client with the same frames,
+// rounds interleaved; each round's figure is the mean round trip of its calls, and `echo_ratio` is the
+// median round over the echo's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <barrier>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -43,6 +46,7 @@
 #include "ostrel-storage/skills.hpp"
 #include "process_status.hpp"
 #include "shell/testing/web_client.hpp"
+#include "shell/web_shell.hpp"
 #include "test_paths.hpp"
 
 extern char** environ;
@@ -248,33 +252,55 @@ using tcp = asio::ip::tcp;
 constexpr int kRounds = 30;
 constexpr int kCallsPerRound = 200;
 
-// The bare server: a thread per connection writing every frame back as it came.
+// The bare server, serving its sockets the way the program serves its pages: Beast's asynchronous
+// WebSocket on one io_context run by as many threads as the program's network, each connection on a
+// strand of its own, writing every frame back as it came. A thread of its own per connection would
+// set another design beside the program's work: with 8 connections busy it answers on 8 threads at
+// once where the program answers on its one.
+const unsigned kEchoThreads = std::max(1u, ostrel::desktop::shell::WebShellOptions{}.network_threads);
+
+class EchoSession : public std::enable_shared_from_this<EchoSession> {
+public:
+    explicit EchoSession(tcp::socket&& socket) : ws_(std::move(socket)) {}
+
+    void start() {
+        ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->read();
+        });
+    }
+
+private:
+    void read() {
+        buffer_.clear();
+        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            self->ws_.text(self->ws_.got_text());
+            self->ws_.async_write(self->buffer_.data(), [self](beast::error_code write_ec, std::size_t) {
+                if (!write_ec) self->read();
+            });
+        });
+    }
+
+    websocket::stream<tcp::socket> ws_;
+    beast::flat_buffer buffer_;
+};
+
+void accept_echo(tcp::acceptor& acceptor, asio::io_context& io) {
+    acceptor.async_accept(asio::make_strand(io), [&acceptor, &io](beast::error_code ec, tcp::socket socket) {
+        if (ec) return;
+        socket.set_option(tcp::no_delay(true), ec);
+        std::make_shared<EchoSession>(std::move(socket))->start();
+        accept_echo(acceptor, io);
+    });
+}
+
 std::uint16_t bare_echo_port() {
     static const std::uint16_t port = [] {
         static asio::io_context io;
-        auto acceptor =
-            std::make_shared<tcp::acceptor>(io, tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
-        std::thread([acceptor] {
-            for (;;) {
-                tcp::socket socket(acceptor->get_executor());
-                acceptor->accept(socket);
-                socket.set_option(tcp::no_delay(true));
-                std::thread([socket = std::move(socket)]() mutable {
-                    beast::error_code ec;
-                    websocket::stream<tcp::socket> ws(std::move(socket));
-                    ws.accept(ec);
-                    beast::flat_buffer buffer;
-                    while (!ec) {
-                        buffer.clear();
-                        ws.read(buffer, ec);
-                        if (ec) break;
-                        ws.text(ws.got_text());
-                        ws.write(buffer.data(), ec);
-                    }
-                }).detach();
-            }
-        }).detach();
-        return acceptor->local_endpoint().port();
+        static tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+        accept_echo(acceptor, io);
+        for (unsigned i = 0; i < kEchoThreads; ++i) std::thread([] { io.run(); }).detach();
+        return acceptor.local_endpoint().port();
     }();
     return port;
 }
