@@ -31,8 +31,8 @@ ShellCore::ShellCore(const config::AppContext& context, Options options, sim::Si
       router_(*this, main_),
       system_(options_.system_parts ? options_.system_parts(main_, *this) : SystemParts{}) {
     if (!options_.pools_on_main_thread) {
-        tasks_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.task_threads));
-        blocking_ = std::make_unique<asio::thread_pool>(std::max(1u, options_.blocking_threads));
+        tasks_ = std::make_unique<WorkerPool>(options_.task_threads);
+        blocking_ = std::make_unique<WorkerPool>(options_.blocking_threads);
     }
 }
 

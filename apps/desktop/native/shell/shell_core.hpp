@@ -10,7 +10,6 @@
 // A transport only says how an event reaches the pages of a window, and learns when a window's page
 // comes and goes.
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "shell/sim/sim_shortcuts.hpp"
 #include "shell/sim/sim_tray.hpp"
 #include "shell/sim/sim_windows.hpp"
+#include "shell/worker_pool.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -49,6 +49,7 @@ public:
     struct Options {
         // Run the async runtime and the blocking pool on the main thread (deterministic tests).
         bool pools_on_main_thread = false;
+        // The most threads each pool starts; a pool starts them as its work needs them.
         unsigned task_threads = 4;
         unsigned blocking_threads = 8;
         // The folder a file dialog shows first (the simulated user's Documents): a bare name given as
@@ -168,8 +169,8 @@ private:
     const config::AppContext& context_;
     Options options_;
     boost::asio::io_context main_;
-    std::unique_ptr<boost::asio::thread_pool> tasks_;
-    std::unique_ptr<boost::asio::thread_pool> blocking_;
+    std::unique_ptr<WorkerPool> tasks_;
+    std::unique_ptr<WorkerPool> blocking_;
     std::unique_ptr<platform::sim::SimDesktop> owned_desktop_;
 
     mutable std::mutex mutex_;  // the four below
