@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "ostrel-core/json/names.hpp"
 #include "ostrel-core/json/record.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -40,6 +42,34 @@ void append_csv_field(std::string& out, std::string_view text) {
 }
 
 constexpr std::string_view kCsvHeader = "id,skill_id,event_type,at\n";
+
+// A streamed export reads each page once, in the order of the log: pages kept after it would only be
+// memory held, so while it reads the connection keeps this few.
+constexpr int kStreamCachePages = 32;
+
+// The connection's page cache held to the stream's few pages while this lives; the connection's own
+// size comes back after, and the pages it had kept are let go at once.
+class StreamPageCache {
+public:
+    static StorageResult<StreamPageCache> hold(Database& db) {
+        OSTREL_TRY(stmt, db.prepare("PRAGMA cache_size"));
+        OSTREL_TRY_VOID(stmt.single_row());
+        OSTREL_TRY(own, stmt.int64_column(0));
+        OSTREL_TRY_VOID(db.execute(fmt::format("PRAGMA cache_size = {};", kStreamCachePages)));
+        return StreamPageCache(db, own);
+    }
+    StreamPageCache(StreamPageCache&& other) noexcept
+        : db_(std::exchange(other.db_, nullptr)), own_(other.own_) {}
+    StreamPageCache& operator=(StreamPageCache&&) = delete;
+    ~StreamPageCache() {
+        if (db_) (void)db_->execute(fmt::format("PRAGMA cache_size = {};", own_));
+    }
+
+private:
+    StreamPageCache(Database& db, std::int64_t own) : db_(&db), own_(own) {}
+    Database* db_;
+    std::int64_t own_;
+};
 constexpr std::string_view kEventsSql =
     "SELECT id, skill_id, event_type, at, payload_json FROM execution_events ORDER BY at ASC, id ASC";
 
@@ -107,6 +137,7 @@ StorageResult<std::optional<std::uint64_t>> stream_execution_events(Database& db
         OSTREL_TRY(begun, db.begin());
         read.emplace(std::move(begun));
     }
+    OSTREL_TRY(small_cache, StreamPageCache::hold(db));
     OSTREL_TRY(stmt, db.prepare(kEventsSql));
     std::string piece;
     piece.reserve(kExportPieceBytes + kExportPieceBytes / 4);

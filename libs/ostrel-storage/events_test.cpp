@@ -164,6 +164,33 @@ TEST_F(EventLog, ALongLogStreamsInPiecesThatJoinIntoTheWholeText) {
     }
 }
 
+// While it streams, the connection keeps only a few pages of the log; once the export has ended, written
+// whole or stopped by its sink, the connection has the page cache it had before.
+TEST_F(EventLog, AStreamedExportHoldsFewPagesAndGivesTheConnectionItsCacheBack) {
+    for (int n = 0; n < 50; ++n)
+        ASSERT_TRUE(record_execution_event(db, ExecutionEventType::SkillRun, std::nullopt, std::nullopt));
+    const auto cache_size = [this]() -> std::int64_t {
+        auto stmt = db.prepare("PRAGMA cache_size");
+        if (!stmt || !stmt->single_row()) return 0;
+        return stmt->int64_column(0).value_or(0);
+    };
+    ASSERT_TRUE(db.execute("PRAGMA cache_size = -3000;"));
+
+    for (const bool sink_takes_it : {true, false}) {
+        std::optional<std::int64_t> during;
+        const auto written = stream_execution_events(db, ExportFormat::Csv, [&](std::string_view) {
+            during = cache_size();
+            return sink_takes_it;
+        });
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->has_value(), sink_takes_it);
+        ASSERT_TRUE(during);
+        EXPECT_GT(*during, 0);  // a count of pages, not the thousands of KiB set above
+        EXPECT_LE(*during, 64);
+        EXPECT_EQ(cache_size(), -3000);
+    }
+}
+
 TEST_F(EventLog, ADeletedSkillKeepsItsEvents) {
     ASSERT_TRUE(
         db.execute("INSERT INTO skills (id, name, icon_kind, icon_value, created_at, updated_at) "
