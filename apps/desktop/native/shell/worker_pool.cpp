@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
+#include <system_error>
 
 namespace ostrel::desktop::shell {
 
@@ -22,7 +23,12 @@ void WorkerPool::job_posted() {
     // Checked again under the lock: two posts at once must not both start a thread for one job.
     if (stopped_ || threads_.size() >= max_threads_ || queued_.load() <= idle_.load()) return;
     idle_.fetch_add(1);  // counted before it runs, so the next post sees it
-    threads_.emplace_back([this] { run_worker(); });
+    try {
+        threads_.emplace_back([this] { run_worker(); });
+    } catch (const std::system_error&) {
+        // No thread could be started: the job waits for one of the threads there are.
+        idle_.fetch_sub(1);
+    }
 }
 
 void WorkerPool::job_begun() noexcept {
