@@ -25,11 +25,11 @@ std::u16string lower_case_utf16(std::u16string_view source) {
     return std::u16string(source);
 }
 
-std::expected<std::string, std::string> international_domain_to_ascii(const std::string& domain) {
+UrlResult<std::string> international_domain_to_ascii(const std::string& domain) {
     UErrorCode status = U_ZERO_ERROR;
     UIDNA* idna =
         uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status);
-    if (U_FAILURE(status)) return std::unexpected(std::string("international domain names unavailable"));
+    if (U_FAILURE(status)) return std::unexpected(UrlError(url_error::InternationalDomainsUnavailable{}));
     std::string out(domain.size() * 2 + 64, '\0');
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
@@ -46,7 +46,7 @@ std::expected<std::string, std::string> international_domain_to_ascii(const std:
                                   UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                   UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
     if (U_FAILURE(status) || (info.errors & ~kIgnored) != 0 || length <= 0)
-        return std::unexpected(std::string("invalid international domain name"));
+        return std::unexpected(UrlError(url_error::InvalidInternationalDomain{}));
     out.resize(static_cast<std::size_t>(length));
     return out;
 }

@@ -59,15 +59,15 @@ std::u16string lower_case_utf16(std::u16string_view source) {
     return lowered;
 }
 
-std::expected<std::string, std::string> international_domain_to_ascii(const std::string& domain) {
+UrlResult<std::string> international_domain_to_ascii(const std::string& domain) {
     const std::u16string text = to_utf16(domain);
-    if (text.empty()) return std::unexpected(std::string("invalid international domain name"));
+    if (text.empty()) return std::unexpected(UrlError(url_error::InvalidInternationalDomain{}));
     const int length = IdnToAscii(0, wide(text), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return std::unexpected(std::string("invalid international domain name"));
+    if (length <= 0) return std::unexpected(UrlError(url_error::InvalidInternationalDomain{}));
     std::u16string ascii(static_cast<std::size_t>(length), u'\0');
     if (IdnToAscii(0, wide(text), static_cast<int>(text.size()), reinterpret_cast<wchar_t*>(ascii.data()),
                    length) != length)
-        return std::unexpected(std::string("invalid international domain name"));
+        return std::unexpected(UrlError(url_error::InvalidInternationalDomain{}));
     return from_utf16(ascii);
 }
 

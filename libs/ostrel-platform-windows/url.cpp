@@ -1,8 +1,10 @@
 #include "ostrel-platform-windows/url.hpp"
 
 #include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 #include "internal/national_text.hpp"
 #include "ostrel-core/text/ascii.hpp"
@@ -118,28 +120,28 @@ bool ends_in_a_number(std::string_view domain) {
     return ipv4_number(last).has_value();
 }
 
-std::expected<std::string, std::string> parse_ipv4(std::string_view domain) {
+UrlResult<std::string> parse_ipv4(std::string_view domain) {
     auto parts = split_dots(domain);
     if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-    if (parts.size() > 4) return std::unexpected(std::string("IPv4 address with too many parts"));
+    if (parts.size() > 4) return std::unexpected(UrlError(url_error::TooManyIpv4Parts{}));
     std::vector<std::uint64_t> numbers;
     for (auto part : parts) {
         auto n = ipv4_number(part);
-        if (!n) return std::unexpected(std::string("invalid IPv4 address"));
+        if (!n) return std::unexpected(UrlError(url_error::InvalidIpv4{}));
         numbers.push_back(*n);
     }
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
-        if (numbers[i] > 255) return std::unexpected(std::string("IPv4 address part out of range"));
+        if (numbers[i] > 255) return std::unexpected(UrlError(url_error::Ipv4PartOutOfRange{}));
     const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - numbers.size()));
-    if (numbers.back() >= limit) return std::unexpected(std::string("IPv4 address out of range"));
+    if (numbers.back() >= limit) return std::unexpected(UrlError(url_error::Ipv4OutOfRange{}));
     std::uint64_t address = numbers.back();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
     return fmt::format("{}.{}.{}.{}", (address >> 24) & 0xFF, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
                        address & 0xFF);
 }
 
-std::expected<std::string, std::string> parse_ipv6(std::string_view input) {
-    const auto fail = [] { return std::unexpected(std::string("invalid IPv6 address")); };
+UrlResult<std::string> parse_ipv6(std::string_view input) {
+    const auto fail = [] { return std::unexpected(UrlError(url_error::InvalidIpv6{})); };
     std::array<std::uint16_t, 8> pieces{};
     std::size_t piece = 0;
     std::optional<std::size_t> compress;
@@ -246,7 +248,7 @@ std::expected<std::string, std::string> parse_ipv6(std::string_view input) {
 }
 
 // UTS 46 processing as browsers apply it: non-transitional, no STD3 rules, no length or hyphen checks.
-std::expected<std::string, std::string> domain_to_ascii(const std::string& domain) {
+UrlResult<std::string> domain_to_ascii(const std::string& domain) {
     const bool plain = std::all_of(domain.begin(), domain.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (plain) {
@@ -259,27 +261,27 @@ std::expected<std::string, std::string> domain_to_ascii(const std::string& domai
     return international_domain_to_ascii(domain);
 }
 
-std::expected<std::string, std::string> parse_host(std::string_view input, bool special) {
+UrlResult<std::string> parse_host(std::string_view input, bool special) {
     if (input.starts_with('[')) {
         if (!input.ends_with(']') || input.size() < 2)
-            return std::unexpected(std::string("unclosed IPv6 address"));
+            return std::unexpected(UrlError(url_error::UnclosedIpv6{}));
         return parse_ipv6(input.substr(1, input.size() - 2));
     }
     if (!special) {
         std::string out;
         for (char c : input) {
             if (c != '%' && forbidden_host_code_point(static_cast<unsigned char>(c)))
-                return std::unexpected(std::string("forbidden host code point"));
+                return std::unexpected(UrlError(url_error::ForbiddenHostCodePoint{}));
             append_encoded(out, static_cast<unsigned char>(c), EncodeSet::C0Control);
         }
         return out;
     }
     auto ascii = domain_to_ascii(percent_decode(input));
     if (!ascii) return ascii;
-    if (ascii->empty()) return std::unexpected(std::string("empty host"));
+    if (ascii->empty()) return std::unexpected(UrlError(url_error::EmptyHost{}));
     for (char c : *ascii)
         if (forbidden_domain_code_point(static_cast<unsigned char>(c)))
-            return std::unexpected(std::string("forbidden domain code point"));
+            return std::unexpected(UrlError(url_error::ForbiddenDomainCodePoint{}));
     if (ends_in_a_number(*ascii)) return parse_ipv4(*ascii);
     return ascii;
 }
@@ -328,7 +330,7 @@ class Parser {
 public:
     Parser(std::string input, const Url* base) : input_(std::move(input)), base_(base) {}
 
-    std::expected<Url, std::string> run() {
+    UrlResult<Url> run() {
         // The end of the input is a position of its own, which a state may hand on to the next one.
         const auto end = static_cast<std::ptrdiff_t>(input_.size());
         for (pointer_ = 0; pointer_ <= end; ++pointer_) {
@@ -367,7 +369,7 @@ private:
         buffer_.clear();
     }
 
-    std::optional<std::string> step(char c, bool eof) {
+    std::optional<UrlError> step(char c, bool eof) {
         const auto again = [this] { --pointer_; };
         switch (state_) {
             case State::SchemeStart:
@@ -406,7 +408,7 @@ private:
                 return std::nullopt;
             case State::NoScheme:
                 if (!base_ || (base_->opaque_path && (eof || c != '#')))
-                    return "relative address without a base";
+                    return url_error::RelativeWithoutBase{};
                 if (base_->opaque_path) {
                     url_.scheme = base_->scheme;
                     url_.opaque_path = base_->opaque_path;
@@ -481,7 +483,7 @@ private:
                     }
                     buffer_.clear();
                 } else if (eof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
-                    if (at_sign_seen_ && buffer_.empty()) return "credentials without a host";
+                    if (at_sign_seen_ && buffer_.empty()) return url_error::CredentialsWithoutHost{};
                     pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size()) + 1;
                     buffer_.clear();
                     state_ = State::Host;
@@ -491,12 +493,12 @@ private:
                 return std::nullopt;
             case State::Host:
                 if (!eof && c == ':' && !inside_brackets_) {
-                    if (buffer_.empty()) return "missing host";
+                    if (buffer_.empty()) return url_error::MissingHost{};
                     return take_host(State::Port);
                 }
                 if (eof || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
                     again();
-                    if (special() && buffer_.empty()) return "missing host";
+                    if (special() && buffer_.empty()) return url_error::MissingHost{};
                     return take_host(State::PathStart);
                 }
                 if (c == '[') inside_brackets_ = true;
@@ -512,7 +514,7 @@ private:
                         constexpr std::uint32_t kTooLarge = 65536;
                         for (char d : buffer_)
                             port = std::min(port * 10 + static_cast<std::uint32_t>(d - '0'), kTooLarge);
-                        if (port > 65535) return "port out of range";
+                        if (port > 65535) return url_error::PortOutOfRange{};
                         if (default_port(url_.scheme) == port)
                             url_.port.reset();
                         else
@@ -522,7 +524,7 @@ private:
                     state_ = State::PathStart;
                     again();
                 } else {
-                    return "invalid port";
+                    return url_error::InvalidPort{};
                 }
                 return std::nullopt;
             case State::File:
@@ -632,7 +634,7 @@ private:
         --pointer_;
     }
     // The host gathered so far, parsed, and the state after it.
-    std::optional<std::string> take_host(State next) {
+    std::optional<UrlError> take_host(State next) {
         auto host = parse_host(buffer_, special());
         if (!host) return host.error();
         url_.host = std::move(*host);
@@ -704,6 +706,55 @@ std::string Url::href() const {
     return out;
 }
 
+namespace {
+
+constexpr std::size_t kUrlErrorKinds = std::variant_size_v<UrlError::Variant>;
+
+constexpr std::array<std::string_view, kUrlErrorKinds> kUrlErrorNames{"RelativeWithoutBase",
+                                                                      "CredentialsWithoutHost",
+                                                                      "MissingHost",
+                                                                      "PortOutOfRange",
+                                                                      "InvalidPort",
+                                                                      "UnclosedIpv6",
+                                                                      "InvalidIpv6",
+                                                                      "TooManyIpv4Parts",
+                                                                      "InvalidIpv4",
+                                                                      "Ipv4PartOutOfRange",
+                                                                      "Ipv4OutOfRange",
+                                                                      "ForbiddenHostCodePoint",
+                                                                      "ForbiddenDomainCodePoint",
+                                                                      "EmptyHost",
+                                                                      "InvalidInternationalDomain",
+                                                                      "InternationalDomainsUnavailable"};
+
+// Each case's reason by variant index.
+constexpr std::array<std::string_view, kUrlErrorKinds> kUrlErrorReasons{
+    "relative address without a base",
+    "credentials without a host",
+    "missing host",
+    "port out of range",
+    "invalid port",
+    "unclosed IPv6 address",
+    "invalid IPv6 address",
+    "IPv4 address with too many parts",
+    "invalid IPv4 address",
+    "IPv4 address part out of range",
+    "IPv4 address out of range",
+    "forbidden host code point",
+    "forbidden domain code point",
+    "empty host",
+    "invalid international domain name",
+    "international domain names unavailable",
+};
+
+}  // namespace
+
+std::string_view UrlError::reason() const { return kUrlErrorReasons[value.index()]; }
+
+void PrintTo(const UrlError& error, std::ostream* os) {
+    *os << kUrlErrorNames[error.value.index()] << "(" << error.reason() << ")";
+}
+
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
     if (scheme == "http" || scheme == "ws") return 80;
     if (scheme == "https" || scheme == "wss") return 443;
@@ -711,7 +762,7 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) {
     return std::nullopt;
 }
 
-std::expected<Url, std::string> parse_url(std::string_view input, const Url* base) {
+UrlResult<Url> parse_url(std::string_view input, const Url* base) {
     return Parser(clean_input(input), base).run();
 }
 

@@ -2,16 +2,126 @@
 // Web addresses parsed and joined as browsers do (the WHATWG URL rules): a relative reference is
 // resolved against a base, special schemes (http, https, ws, wss, ftp, file) get their hosts
 // normalised (lower case, international names in their ASCII form, IPv4 and IPv6 numbers written out)
-// and their default port dropped, and what a URL may not hold literally is percent-encoded. Failures
-// carry a short reason, written to logs.
+// and their default port dropped, and what a URL may not hold literally is percent-encoded. A failure
+// is one of the cases of UrlError, each with a short English reason written to logs.
 #include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace ostrel::platform {
+
+enum class UrlErrorKind : std::uint8_t {
+    RelativeWithoutBase,
+    CredentialsWithoutHost,
+    MissingHost,
+    PortOutOfRange,
+    InvalidPort,
+    UnclosedIpv6,
+    InvalidIpv6,
+    TooManyIpv4Parts,
+    InvalidIpv4,
+    Ipv4PartOutOfRange,
+    Ipv4OutOfRange,
+    ForbiddenHostCodePoint,
+    ForbiddenDomainCodePoint,
+    EmptyHost,
+    InvalidInternationalDomain,       // the domain does not map to ASCII
+    InternationalDomainsUnavailable,  // the system could not set up the mapping at all
+};
+
+namespace url_error {
+struct RelativeWithoutBase {
+    bool operator==(const RelativeWithoutBase&) const = default;
+};
+struct CredentialsWithoutHost {
+    bool operator==(const CredentialsWithoutHost&) const = default;
+};
+struct MissingHost {
+    bool operator==(const MissingHost&) const = default;
+};
+struct PortOutOfRange {
+    bool operator==(const PortOutOfRange&) const = default;
+};
+struct InvalidPort {
+    bool operator==(const InvalidPort&) const = default;
+};
+struct UnclosedIpv6 {
+    bool operator==(const UnclosedIpv6&) const = default;
+};
+struct InvalidIpv6 {
+    bool operator==(const InvalidIpv6&) const = default;
+};
+struct TooManyIpv4Parts {
+    bool operator==(const TooManyIpv4Parts&) const = default;
+};
+struct InvalidIpv4 {
+    bool operator==(const InvalidIpv4&) const = default;
+};
+struct Ipv4PartOutOfRange {
+    bool operator==(const Ipv4PartOutOfRange&) const = default;
+};
+struct Ipv4OutOfRange {
+    bool operator==(const Ipv4OutOfRange&) const = default;
+};
+struct ForbiddenHostCodePoint {
+    bool operator==(const ForbiddenHostCodePoint&) const = default;
+};
+struct ForbiddenDomainCodePoint {
+    bool operator==(const ForbiddenDomainCodePoint&) const = default;
+};
+struct EmptyHost {
+    bool operator==(const EmptyHost&) const = default;
+};
+struct InvalidInternationalDomain {
+    bool operator==(const InvalidInternationalDomain&) const = default;
+};
+struct InternationalDomainsUnavailable {
+    bool operator==(const InternationalDomainsUnavailable&) const = default;
+};
+}  // namespace url_error
+
+// Why an address did not parse: a variant of the cases whose kind is the variant index. No case is
+// shown to the person; the reason goes to logs.
+struct UrlError {
+    using Variant =
+        std::variant<url_error::RelativeWithoutBase, url_error::CredentialsWithoutHost,
+                     url_error::MissingHost, url_error::PortOutOfRange, url_error::InvalidPort,
+                     url_error::UnclosedIpv6, url_error::InvalidIpv6, url_error::TooManyIpv4Parts,
+                     url_error::InvalidIpv4, url_error::Ipv4PartOutOfRange, url_error::Ipv4OutOfRange,
+                     url_error::ForbiddenHostCodePoint, url_error::ForbiddenDomainCodePoint,
+                     url_error::EmptyHost, url_error::InvalidInternationalDomain,
+                     url_error::InternationalDomainsUnavailable>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, UrlError> && std::is_constructible_v<Variant, T&&>)
+        UrlError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
+    UrlErrorKind kind() const { return static_cast<UrlErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+
+    // "relative address without a base": the case's reason, for logs.
+    std::string_view reason() const;
+
+    bool operator==(const UrlError&) const = default;
+};
+
+// "RelativeWithoutBase(relative address without a base)": for test output.
+void PrintTo(const UrlError& error, std::ostream* os);
+
+template <class T>
+using UrlResult = std::expected<T, UrlError>;
 
 struct Url {
     std::string scheme;  // lower case, without the colon
@@ -33,6 +143,6 @@ struct Url {
 // 80 for http and ws, 443 for https and wss, 21 for ftp.
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 
-std::expected<Url, std::string> parse_url(std::string_view input, const Url* base = nullptr);
+UrlResult<Url> parse_url(std::string_view input, const Url* base = nullptr);
 
 }  // namespace ostrel::platform

@@ -24,7 +24,7 @@ void check(const Case& c) {
         EXPECT_FALSE(url) << c.input << " against " << c.base << " gave " << (url ? url->href() : "");
         return;
     }
-    ASSERT_TRUE(url) << c.input << " against " << c.base << ": " << url.error();
+    ASSERT_TRUE(url) << c.input << " against " << c.base << ": " << url.error().reason();
     EXPECT_EQ(url->href(), c.href) << c.input << " against " << c.base;
 }
 

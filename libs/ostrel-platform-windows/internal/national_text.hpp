@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel-platform-windows/url.hpp"
+
 namespace ostrel::platform {
 
 // Full lower-casing by the root locale's rules ("İ" becomes "i̇"); the text comes back as it was when
@@ -12,7 +14,7 @@ namespace ostrel::platform {
 std::u16string lower_case_utf16(std::u16string_view text);
 
 // A domain of non-ASCII or punycode labels to ASCII by UTS 46 as browsers apply it: non-transitional,
-// no STD3 rules, no length or hyphen checks. The error is a short English reason.
-std::expected<std::string, std::string> international_domain_to_ascii(const std::string& domain);
+// no STD3 rules, no length or hyphen checks.
+UrlResult<std::string> international_domain_to_ascii(const std::string& domain);
 
 }  // namespace ostrel::platform
