@@ -1,11 +1,14 @@
 #include "ostrel-platform-windows/site_icon.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
+#include "ostrel-core/support/overloaded.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/ascii.hpp"
 #include "ostrel-core/text/unicode.hpp"
@@ -294,21 +297,22 @@ std::vector<std::string> icon_addresses(std::vector<IconCandidate> candidates, c
 
 FetchResult fetch_url(win::HttpSession& session, const Url& url, std::size_t limit, bool cut) {
     using fetch_result::Failed;
-    if (!url.host) return Failed{"no host"};
+    using site_icon_error::Http;
+    if (!url.host) return Failed{site_icon_error::NoHost{}};
     const auto port = port_of(url);
-    if (!port) return Failed{"no port"};
+    if (!port) return Failed{site_icon_error::NoPort{}};
     std::string object = url.path_text();
     if (url.query) object += "?" + *url.query;
 
     auto connection = session.connect(to_utf16(*url.host), *port);
-    if (!connection) return Failed{connection.error()};
+    if (!connection) return Failed{Http{connection.error()}};
     auto request = (*connection)->open_request(u"GET", to_utf16(object), url.scheme == "https");
-    if (!request) return Failed{request.error()};
+    if (!request) return Failed{Http{request.error()}};
     win::HttpRequest& r = **request;
-    if (auto sent = r.send(); !sent) return Failed{sent.error()};
-    if (auto received = r.receive_response(); !received) return Failed{received.error()};
+    if (auto sent = r.send(); !sent) return Failed{Http{sent.error()}};
+    if (auto received = r.receive_response(); !received) return Failed{Http{received.error()}};
     auto status = r.status_code();
-    if (!status) return Failed{status.error()};
+    if (!status) return Failed{Http{status.error()}};
     constexpr std::uint32_t kOk = 200;
     if (*status != kOk) return fetch_result::Rejected{};
 
@@ -318,7 +322,7 @@ FetchResult fetch_url(win::HttpSession& session, const Url& url, std::size_t lim
         const std::size_t had = body.size();
         body.resize(had + kReadChunk);
         auto read = r.read_data(std::span(body).subspan(had));
-        if (!read) return Failed{read.error()};
+        if (!read) return Failed{Http{read.error()}};
         body.resize(had + std::min(*read, kReadChunk));
         if (*read == 0) break;
         if (body.size() > limit) {
@@ -359,20 +363,43 @@ std::optional<engine::PngBytes> decode_icon(const SiteIconSystems& systems,
     return encode_png_rgba(target.width, target.height, pixels);
 }
 
-std::expected<std::optional<engine::PngBytes>, std::string> fetch_site_icon(const SiteIconSystems& systems,
-                                                                            std::string_view address,
-                                                                            std::uint32_t edge) {
-    OSTREL_TRY(url, parse_url(address));
+std::string SiteIconError::cause() const {
+    return std::visit(
+        core::Overloaded{
+            [](const site_icon_error::InvalidAddress& e) { return std::string(e.error.reason()); },
+            [](const site_icon_error::NoHost&) { return std::string("no host"); },
+            [](const site_icon_error::NoPort&) { return std::string("no port"); },
+            [](const site_icon_error::Http& e) { return e.cause; },
+        },
+        value);
+}
+
+void PrintTo(const SiteIconError& error, std::ostream* os) {
+    constexpr std::array<std::string_view, std::variant_size_v<SiteIconError::Variant>> kNames{
+        "InvalidAddress", "NoHost", "NoPort", "Http"};
+    *os << kNames[error.value.index()] << "(" << error.cause() << ")";
+}
+
+SiteIconResult<std::optional<engine::PngBytes>> fetch_site_icon(const SiteIconSystems& systems,
+                                                                std::string_view address,
+                                                                std::uint32_t edge) {
+    const auto invalid = [](UrlError e) {
+        return SiteIconError(site_icon_error::InvalidAddress{std::move(e)});
+    };
+    const auto http = [](win::HttpError cause) {
+        return SiteIconError(site_icon_error::Http{std::move(cause)});
+    };
+    OSTREL_TRY_MAP(url, invalid, parse_url(address));
     if (!is_http_url(url)) return std::nullopt;
 
-    OSTREL_TRY(session, systems.http.open(to_utf16(kSiteIconUserAgent), win::HttpProxy::Automatic));
-    OSTREL_TRY_VOID(session->set_timeouts(kTimeouts));
+    OSTREL_TRY_MAP(session, http, systems.http.open(to_utf16(kSiteIconUserAgent), win::HttpProxy::Automatic));
+    OSTREL_TRY_MAP_VOID(http, session->set_timeouts(kTimeouts));
 
     std::string page;
     Url base = url;
     FetchResult page_result = fetch_url(*session, url, kPageReadLimit, true);
     if (auto* failed = std::get_if<fetch_result::Failed>(&page_result))
-        return std::unexpected(failed->message);
+        return std::unexpected(std::move(failed->error));
     if (auto* fetched = std::get_if<fetch_result::Fetched>(&page_result)) {
         page = lossy_utf8(fetched->body);
         if (auto final_url = parse_url(fetched->final_url)) base = std::move(*final_url);

@@ -6,10 +6,13 @@
 // cannot be had just moves on to the next, and none at all answers nothing.
 #include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +37,60 @@ struct IconCandidate {
     bool operator==(const IconCandidate&) const = default;
 };
 
+enum class SiteIconErrorKind : std::uint8_t {
+    InvalidAddress,  // the address does not parse
+    NoHost,          // the address names no host to connect to
+    NoPort,          // the address's port is neither given nor its scheme's default
+    Http,            // HTTP could not be set up, or the request failed
+};
+
+namespace site_icon_error {
+struct InvalidAddress {
+    UrlError error;
+    bool operator==(const InvalidAddress&) const = default;
+};
+struct NoHost {
+    bool operator==(const NoHost&) const = default;
+};
+struct NoPort {
+    bool operator==(const NoPort&) const = default;
+};
+struct Http {
+    win::HttpError cause;  // the HTTP system's own text
+    bool operator==(const Http&) const = default;
+};
+}  // namespace site_icon_error
+
+// Why a download, or the whole fetch, failed: a variant of the cases whose kind is the variant index.
+// The person never reads it; the platform reports the fetch as an unexpected failure with this cause.
+struct SiteIconError {
+    using Variant = std::variant<site_icon_error::InvalidAddress, site_icon_error::NoHost,
+                                 site_icon_error::NoPort, site_icon_error::Http>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, SiteIconError> && std::is_constructible_v<Variant, T&&>)
+        SiteIconError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
+    SiteIconErrorKind kind() const { return static_cast<SiteIconErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+
+    // "relative address without a base", "no host", the HTTP system's text: for logs.
+    std::string cause() const;
+
+    bool operator==(const SiteIconError&) const = default;
+};
+
+// "Http(A connection with the server could not be established)": for test output.
+void PrintTo(const SiteIconError& error, std::ostream* os);
+
+template <class T>
+using SiteIconResult = std::expected<T, SiteIconError>;
+
 // The outcome of one download.
 namespace fetch_result {
 struct Fetched {
@@ -43,7 +100,7 @@ struct Fetched {
 // A status other than 200, or a body over the limit when it was not to be cut.
 struct Rejected {};
 struct Failed {
-    std::string message;
+    SiteIconError error;
 };
 }  // namespace fetch_result
 using FetchResult = std::variant<fetch_result::Fetched, fetch_result::Rejected, fetch_result::Failed>;
@@ -56,9 +113,8 @@ struct SiteIconSystems {
     const win::ComRuntime& com;
 };
 
-std::expected<std::optional<engine::PngBytes>, std::string> fetch_site_icon(const SiteIconSystems& systems,
-                                                                            std::string_view address,
-                                                                            std::uint32_t edge);
+SiteIconResult<std::optional<engine::PngBytes>> fetch_site_icon(const SiteIconSystems& systems,
+                                                                std::string_view address, std::uint32_t edge);
 
 // One GET of `url`, reading at most `limit` bytes of body: past it the body is cut there when `cut`
 // is set, and the download rejected otherwise.

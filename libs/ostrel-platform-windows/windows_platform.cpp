@@ -177,7 +177,7 @@ engine::PlatformResult<std::optional<engine::PngBytes>> WindowsPlatform::fetch_s
     auto icon = platform::fetch_site_icon({systems_.http, systems_.imaging, systems_.com}, address, edge);
     if (!icon)
         return std::unexpected(
-            engine::PlatformError(pe::Unexpected{std::string(op::kFetchSiteIcon), icon.error()}));
+            engine::PlatformError(pe::Unexpected{std::string(op::kFetchSiteIcon), icon.error().cause()}));
     return std::move(*icon);
 }
 
