@@ -22,8 +22,8 @@ constexpr std::uint8_t kAllowedRecordFirstByte = 0x02;
 constexpr std::size_t kApprovalRecordSize = 12;
 
 engine::PlatformError denied() { return pe::PermissionDenied{std::string(op::kStartAtSignIn)}; }
-engine::PlatformError unexpected(std::string detail) {
-    return pe::Unexpected{std::string(op::kStartAtSignIn), std::move(detail)};
+engine::PlatformError unexpected(const win::FacilityError& error) {
+    return pe::Unexpected{std::string(op::kStartAtSignIn), error.message()};
 }
 
 // ---- the packaged road ----

@@ -11,6 +11,13 @@ namespace ostrel::platform {
 namespace {
 namespace pe = engine::platform_error;
 namespace op = engine::operation_text;
+
+// The operation's unexpected failure, with the facility's message as its cause.
+auto unexpected_failure(std::string_view operation) {
+    return [operation](const win::FacilityError& error) {
+        return engine::PlatformError(pe::Unexpected{std::string(operation), error.message()});
+    };
+}
 }  // namespace
 
 engine::PlatformResult<std::string> resolve_local_path(const win::FileSystem& files,
@@ -42,10 +49,7 @@ engine::PlatformResult<void> open_websites(const win::ShellSystem& shell,
 
 engine::PlatformResult<void> copy_text_to_clipboard(const win::ClipboardSystem& clipboard,
                                                     std::string_view text) {
-    auto copied = clipboard.set_unicode_text(to_utf16(text));
-    if (!copied)
-        return std::unexpected(
-            engine::PlatformError(pe::Unexpected{std::string(op::kCopyText), copied.error()}));
+    OSTREL_TRY_MAP_VOID(unexpected_failure(op::kCopyText), clipboard.set_unicode_text(to_utf16(text)));
     return {};
 }
 
@@ -55,10 +59,7 @@ engine::PlatformResult<void> show_notification(const win::ToastSystem& toasts, s
                            .title = to_utf16(title),
                            .text = to_utf16(message),
                            .duration = win::ToastDuration::Short};
-    auto shown = toasts.show(toast);
-    if (!shown)
-        return std::unexpected(
-            engine::PlatformError(pe::Unexpected{std::string(op::kShowNotification), shown.error()}));
+    OSTREL_TRY_MAP_VOID(unexpected_failure(op::kShowNotification), toasts.show(toast));
     return {};
 }
 

@@ -46,7 +46,7 @@ TEST_F(ClipboardSystemConformance, ATextIsRefusedWhileAnotherProgramHoldsTheClip
     world.hold();
     const auto refused = clipboard().set_unicode_text(u"not now");
     ASSERT_FALSE(refused);
-    EXPECT_FALSE(refused.error().empty());
+    EXPECT_FALSE(refused.error().message().empty());
     EXPECT_FALSE(clipboard().open_clipboard());
     world.release();
     EXPECT_EQ(world.text(), u"kept");

@@ -19,7 +19,7 @@ TEST_F(PackageSystem, AProgramOutsideAPackageHasNoPackageAndNoStartupTask) {
     const auto task = systems().package.startup_task(kTaskId);
     ASSERT_FALSE(task);
     // Windows' text with its code, whatever the language of the system.
-    EXPECT_NE(task.error().find("(0x"), std::string::npos) << task.error();
+    EXPECT_NE(task.error().message().find("(0x"), std::string::npos) << task.error().message();
 }
 
 TEST_F(PackageSystem, AStartupTaskIsEnabledAsFarAsThePersonAllowsAndDisabledAgain) {
@@ -28,7 +28,7 @@ TEST_F(PackageSystem, AStartupTaskIsEnabledAsFarAsThePersonAllowsAndDisabledAgai
         GTEST_SKIP() << "the test program does not run from a package here";
     EXPECT_EQ(systems().package.current_package_full_name_length(), win::kErrorInsufficientBuffer);
     auto task = systems().package.startup_task(kTaskId);
-    ASSERT_TRUE(task) << task.error();
+    ASSERT_TRUE(task) << task.error().message();
     EXPECT_EQ((*task)->state(), state::kDisabled);
     EXPECT_EQ((*task)->request_enable(), state::kEnabled);
     EXPECT_EQ((*task)->state(), state::kEnabled);
@@ -43,7 +43,7 @@ TEST_F(PackageSystem, ATaskThePersonTurnedOffStaysOff) {
     if (!world.run_from_package_with_task(kTaskId, state::kDisabledByUser, false))
         GTEST_SKIP() << "the test program does not run from a package here";
     auto task = systems().package.startup_task(kTaskId);
-    ASSERT_TRUE(task) << task.error();
+    ASSERT_TRUE(task) << task.error().message();
     EXPECT_EQ((*task)->request_enable(), state::kDisabledByUser);
     EXPECT_EQ((*task)->state(), state::kDisabledByUser);
 }

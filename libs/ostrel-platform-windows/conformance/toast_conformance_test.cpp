@@ -21,7 +21,7 @@ TEST_F(ToastSystem, AToastIsShownWithItsTitleAndText) {
                            .text = u"공부 시간이 끝났습니다",
                            .duration = win::ToastDuration::Short};
     const auto done = systems().toasts.show(toast);
-    ASSERT_TRUE(done) << done.error();
+    ASSERT_TRUE(done) << done.error().message();
     if (const auto shown = world.shown()) {
         EXPECT_EQ(*shown, std::vector<win::Toast>{toast});
     }
@@ -38,7 +38,7 @@ TEST_F(ToastSystem, AToastThatCannotBeShownFailsWithATextSayingWhy) {
     const auto done = systems().toasts.show(
         {.app_user_model_id = std::u16string(kPowerShell), .title = u"t", .text = u"x"});
     ASSERT_FALSE(done);
-    EXPECT_NE(done.error().find(expected), std::string::npos) << done.error();
+    EXPECT_NE(done.error().message().find(expected), std::string::npos) << done.error().message();
 }
 
 }  // namespace

@@ -22,13 +22,15 @@ std::size_t SimClipboard::live_blocks() const {
     return desktop_.access([](SimModel& m) { return m.clipboard.blocks.size(); });
 }
 
-std::expected<void, std::string> SimClipboard::set_unicode_text(std::u16string_view text) const {
-    return desktop_.access([&](SimModel& m) -> std::expected<void, std::string> {
+win::FacilityResult<void> SimClipboard::set_unicode_text(std::u16string_view text) const {
+    return desktop_.access([&](SimModel& m) -> win::FacilityResult<void> {
         m.journal.count(call::kSetClipboardText);
         m.journal.write(fmt::format("SetClipboardText({})", from_utf16(text)));
-        if (auto fault = m.faults.take(call::kSetClipboardText)) return std::unexpected(fault->text);
+        if (auto fault = m.faults.take(call::kSetClipboardText))
+            return std::unexpected(win::FacilityError(win::facility_error::Refused{fault->text}));
         // Another program holds the clipboard open: Windows refuses the open (ERROR_ACCESS_DENIED).
-        if (m.clipboard.open) return std::unexpected(std::string("OpenClipboard failed (error 5)"));
+        if (m.clipboard.open)
+            return std::unexpected(win::FacilityError(win::facility_error::CallFailed{"OpenClipboard", 5}));
         m.clipboard.text = std::u16string(text);
         m.clipboard.dib.reset();
         ++m.clipboard.sequence;

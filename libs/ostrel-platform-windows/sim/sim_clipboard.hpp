@@ -29,7 +29,7 @@ public:
     // Blocks of global memory allocated and neither freed nor handed to the clipboard.
     std::size_t live_blocks() const;
 
-    std::expected<void, std::string> set_unicode_text(std::u16string_view text) const override;
+    win::FacilityResult<void> set_unicode_text(std::u16string_view text) const override;
     bool open_clipboard() const override;
     bool close_clipboard() const override;
     bool empty_clipboard() const override;

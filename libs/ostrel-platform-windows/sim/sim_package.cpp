@@ -14,22 +14,26 @@ namespace state = win::startup_task_state;
 constexpr std::string_view kNoPackageText = "The process has no package identity. (0x80073D54)";
 constexpr std::string_view kNoTaskText = "Element not found. (0x80070490)";
 
+std::unexpected<win::FacilityError> refused(std::string_view text) {
+    return std::unexpected(win::FacilityError(win::facility_error::Refused{std::string(text)}));
+}
+
 class Task final : public win::StartupTask {
 public:
     Task(const SimDesktop& desktop, std::u16string id) : desktop_(desktop), id_(std::move(id)) {}
 
-    std::expected<win::StartupTaskState, std::string> state() const override {
+    win::FacilityResult<win::StartupTaskState> state() const override {
         return with_task(call::kStartupTaskState, [](SimStartupTask& t) { return t.state; });
     }
 
-    std::expected<win::StartupTaskState, std::string> request_enable() const override {
+    win::FacilityResult<win::StartupTaskState> request_enable() const override {
         return with_task(call::kStartupTaskRequestEnable, [](SimStartupTask& t) {
             if (t.state == state::kDisabled && t.person_allows) t.state = state::kEnabled;
             return t.state;
         });
     }
 
-    std::expected<void, std::string> disable() const override {
+    win::FacilityResult<void> disable() const override {
         OSTREL_TRY_VOID(with_task(call::kStartupTaskDisable, [](SimStartupTask& t) {
             if (t.state == state::kEnabled) t.state = state::kDisabled;
             return t.state;
@@ -39,14 +43,14 @@ public:
 
 private:
     template <class F>
-    std::expected<win::StartupTaskState, std::string> with_task(std::string_view call, F change) const {
-        return desktop_.access([&](SimModel& m) -> std::expected<win::StartupTaskState, std::string> {
+    win::FacilityResult<win::StartupTaskState> with_task(std::string_view call, F change) const {
+        return desktop_.access([&](SimModel& m) -> win::FacilityResult<win::StartupTaskState> {
             m.journal.count(call);
             if (call != call::kStartupTaskState)
                 m.journal.write(fmt::format("{}({})", call, from_utf16(id_)));
-            if (auto fault = m.faults.take(call, std::nullopt, id_)) return std::unexpected(fault->text);
+            if (auto fault = m.faults.take(call, std::nullopt, id_)) return refused(fault->text);
             auto it = m.package.startup_tasks.find(id_);
-            if (it == m.package.startup_tasks.end()) return std::unexpected(std::string(kNoTaskText));
+            if (it == m.package.startup_tasks.end()) return refused(kNoTaskText);
             return change(it->second);
         });
     }
@@ -83,15 +87,14 @@ win::Win32Error SimPackage::current_package_full_name_length() const {
     });
 }
 
-std::expected<std::unique_ptr<win::StartupTask>, std::string> SimPackage::startup_task(
+win::FacilityResult<std::unique_ptr<win::StartupTask>> SimPackage::startup_task(
     std::u16string_view task_id) const {
-    return desktop_.access([&](SimModel& m) -> std::expected<std::unique_ptr<win::StartupTask>, std::string> {
+    return desktop_.access([&](SimModel& m) -> win::FacilityResult<std::unique_ptr<win::StartupTask>> {
         m.journal.count(call::kStartupTaskGet);
         if (auto fault = m.faults.take(call::kStartupTaskGet, std::nullopt, task_id))
-            return std::unexpected(fault->text);
-        if (!m.package.full_name) return std::unexpected(std::string(kNoPackageText));
-        if (!m.package.startup_tasks.contains(std::u16string(task_id)))
-            return std::unexpected(std::string(kNoTaskText));
+            return refused(fault->text);
+        if (!m.package.full_name) return refused(kNoPackageText);
+        if (!m.package.startup_tasks.contains(std::u16string(task_id))) return refused(kNoTaskText);
         return std::make_unique<Task>(desktop_, std::u16string(task_id));
     });
 }

@@ -31,7 +31,7 @@ public:
 
     // --- the package ---
     win::Win32Error current_package_full_name_length() const override;
-    std::expected<std::unique_ptr<win::StartupTask>, std::string> startup_task(
+    win::FacilityResult<std::unique_ptr<win::StartupTask>> startup_task(
         std::u16string_view task_id) const override;
 
 private:

@@ -16,7 +16,7 @@ class SimToasts final : public win::ToastSystem {
 public:
     explicit SimToasts(const SimDesktop& desktop) : desktop_(desktop) {}
     std::vector<win::Toast> shown() const;
-    std::expected<void, std::string> show(const win::Toast& toast) const override;
+    win::FacilityResult<void> show(const win::Toast& toast) const override;
 
 private:
     const SimDesktop& desktop_;

@@ -1,12 +1,13 @@
 #pragma once
 // The clipboard: replacing its contents with a text in one call, and the calls by which an image goes
-// on it as CF_DIB in a block of global memory. The text call fails with its own error text; the others
+// on it as CF_DIB in a block of global memory. The text call fails with a facility error; the others
 // answer as the Windows functions they stand for.
 #include <cstdint>
 #include <expected>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "ostrel-platform-windows/win/facility_error.hpp"
 
 namespace ostrel::platform::win {
 
@@ -20,7 +21,7 @@ class ClipboardSystem {
 public:
     virtual ~ClipboardSystem() = default;
     // Opens the clipboard, replaces its contents with the text as CF_UNICODETEXT and closes it.
-    virtual std::expected<void, std::string> set_unicode_text(std::u16string_view text) const = 0;
+    virtual FacilityResult<void> set_unicode_text(std::u16string_view text) const = 0;
 
     // OpenClipboard(NULL).
     virtual bool open_clipboard() const = 0;

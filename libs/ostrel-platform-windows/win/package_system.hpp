@@ -1,12 +1,13 @@
 #pragma once
 // The package identity of the running process, and the start-up task a packaged program declares in
-// its manifest. The task's asynchronous calls are waited for; they fail with Windows' message text.
+// its manifest. The task's asynchronous calls are waited for; they fail with Windows' message text
+// (a facility error's refusal).
 #include <cstdint>
 #include <expected>
 #include <memory>
-#include <string>
 #include <string_view>
 
+#include "ostrel-platform-windows/win/facility_error.hpp"
 #include "ostrel-platform-windows/win/types.hpp"
 
 namespace ostrel::platform::win {
@@ -28,10 +29,10 @@ inline constexpr StartupTaskState kEnabledByPolicy = 4;
 class StartupTask {
 public:
     virtual ~StartupTask() = default;
-    virtual std::expected<StartupTaskState, std::string> state() const = 0;
+    virtual FacilityResult<StartupTaskState> state() const = 0;
     // RequestEnableAsync, waited for: the state it ends in.
-    virtual std::expected<StartupTaskState, std::string> request_enable() const = 0;
-    virtual std::expected<void, std::string> disable() const = 0;
+    virtual FacilityResult<StartupTaskState> request_enable() const = 0;
+    virtual FacilityResult<void> disable() const = 0;
 };
 
 class PackageSystem {
@@ -41,8 +42,7 @@ public:
     // packaged process, APPMODEL_ERROR_NO_PACKAGE for one that is not.
     virtual Win32Error current_package_full_name_length() const = 0;
     // StartupTask.GetAsync(id), waited for.
-    virtual std::expected<std::unique_ptr<StartupTask>, std::string> startup_task(
-        std::u16string_view task_id) const = 0;
+    virtual FacilityResult<std::unique_ptr<StartupTask>> startup_task(std::u16string_view task_id) const = 0;
 };
 
 }  // namespace ostrel::platform::win

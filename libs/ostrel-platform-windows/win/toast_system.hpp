@@ -1,7 +1,9 @@
 #pragma once
-// The toast-notification facility. It fails with its own error text.
-#include <expected>
+// The toast-notification facility. It fails with Windows' text for the failure (a facility error's
+// refusal).
 #include <string>
+
+#include "ostrel-platform-windows/win/facility_error.hpp"
 
 namespace ostrel::platform::win {
 
@@ -18,7 +20,7 @@ struct Toast {
 class ToastSystem {
 public:
     virtual ~ToastSystem() = default;
-    virtual std::expected<void, std::string> show(const Toast& toast) const = 0;
+    virtual FacilityResult<void> show(const Toast& toast) const = 0;
 };
 
 }  // namespace ostrel::platform::win

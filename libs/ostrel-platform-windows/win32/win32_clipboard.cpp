@@ -1,7 +1,5 @@
 #include "ostrel-platform-windows/win32/win32_clipboard.hpp"
 
-#include <fmt/format.h>
-
 #include <cstring>
 
 #include "ostrel-platform-windows/win32/handles.hpp"
@@ -12,21 +10,21 @@ namespace {
 constexpr int kOpenAttempts = 5;
 constexpr DWORD kOpenRetryMs = 20;
 
-std::string failure(std::string_view call, DWORD error) {
-    return fmt::format("{} failed (error {})", call, error);
+std::unexpected<win::FacilityError> failure(std::string_view call, DWORD error) {
+    return std::unexpected(win::FacilityError(win::facility_error::CallFailed{std::string(call), error}));
 }
 
 }  // namespace
 
-std::expected<void, std::string> Win32Clipboard::set_unicode_text(std::u16string_view text) const {
+win::FacilityResult<void> Win32Clipboard::set_unicode_text(std::u16string_view text) const {
     const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) return std::unexpected(failure("GlobalAlloc", GetLastError()));
+    if (memory == nullptr) return failure("GlobalAlloc", GetLastError());
     void* locked = GlobalLock(memory);
     if (locked == nullptr) {
         const DWORD error = GetLastError();
         GlobalFree(memory);
-        return std::unexpected(failure("GlobalLock", error));
+        return failure("GlobalLock", error);
     }
     std::memcpy(locked, text.data(), text.size() * sizeof(char16_t));
     static_cast<char16_t*>(locked)[text.size()] = u'\0';
@@ -40,15 +38,15 @@ std::expected<void, std::string> Win32Clipboard::set_unicode_text(std::u16string
     if (!open) {
         const DWORD error = GetLastError();
         GlobalFree(memory);
-        return std::unexpected(failure("OpenClipboard", error));
+        return failure("OpenClipboard", error);
     }
-    std::expected<void, std::string> result;
+    win::FacilityResult<void> result;
     if (!EmptyClipboard()) {
-        result = std::unexpected(failure("EmptyClipboard", GetLastError()));
+        result = failure("EmptyClipboard", GetLastError());
         GlobalFree(memory);
     } else if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
         // The clipboard took nothing, so the block is still ours.
-        result = std::unexpected(failure("SetClipboardData", GetLastError()));
+        result = failure("SetClipboardData", GetLastError());
         GlobalFree(memory);
     }
     CloseClipboard();

@@ -8,7 +8,7 @@ class Win32Clipboard final : public win::ClipboardSystem {
 public:
     // Another program may hold the clipboard for a moment (a clipboard manager reading what was just
     // put there): opening it is tried a few times before the text call fails.
-    std::expected<void, std::string> set_unicode_text(std::u16string_view text) const override;
+    win::FacilityResult<void> set_unicode_text(std::u16string_view text) const override;
     bool open_clipboard() const override;
     bool close_clipboard() const override;
     bool empty_clipboard() const override;

@@ -24,7 +24,9 @@ constexpr DWORD kPollMs = 10;
 // What an operation still running when the wait ends answers.
 const HRESULT kTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
-std::unexpected<std::string> failed(HRESULT hr) { return std::unexpected(hresult_text(hr)); }
+std::unexpected<win::FacilityError> failed(HRESULT hr) {
+    return std::unexpected(win::FacilityError(win::facility_error::Refused{hresult_text(hr)}));
+}
 
 // Waits for an operation of the runtime by its status, then takes its result. Asking for the status
 // needs no interface id that depends on the result's type, and no handler object of ours.
@@ -55,13 +57,13 @@ class Task final : public win::StartupTask {
 public:
     explicit Task(ComPtr<declare::IStartupTask> task) : task_(std::move(task)) {}
 
-    std::expected<win::StartupTaskState, std::string> state() const override {
+    win::FacilityResult<win::StartupTaskState> state() const override {
         declare::StartupTaskStateValue state = 0;
         if (const HRESULT hr = task_->get_State(&state); FAILED(hr)) return failed(hr);
         return state;
     }
 
-    std::expected<win::StartupTaskState, std::string> request_enable() const override {
+    win::FacilityResult<win::StartupTaskState> request_enable() const override {
         ComPtr<IAsyncOperationOf<declare::StartupTaskStateValue>> operation;
         HRESULT hr = task_->RequestEnableAsync(&operation);
         if (FAILED(hr)) return failed(hr);
@@ -70,7 +72,7 @@ public:
         return state;
     }
 
-    std::expected<void, std::string> disable() const override {
+    win::FacilityResult<void> disable() const override {
         if (const HRESULT hr = task_->Disable(); FAILED(hr)) return failed(hr);
         return {};
     }
@@ -90,7 +92,7 @@ win::Win32Error Win32Package::current_package_full_name_length() const {
     return static_cast<win::Win32Error>(get_name(&length, nullptr));
 }
 
-std::expected<std::unique_ptr<win::StartupTask>, std::string> Win32Package::startup_task(
+win::FacilityResult<std::unique_ptr<win::StartupTask>> Win32Package::startup_task(
     std::u16string_view task_id) const {
     const declare::WinRtRuntime& runtime = declare::winrt_runtime();
     if (!runtime.available()) return failed(declare::kClassNotRegistered);

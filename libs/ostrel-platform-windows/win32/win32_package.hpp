@@ -9,7 +9,7 @@ namespace ostrel::platform::win32 {
 class Win32Package final : public win::PackageSystem {
 public:
     win::Win32Error current_package_full_name_length() const override;
-    std::expected<std::unique_ptr<win::StartupTask>, std::string> startup_task(
+    win::FacilityResult<std::unique_ptr<win::StartupTask>> startup_task(
         std::u16string_view task_id) const override;
 };
 

@@ -38,7 +38,9 @@ void append_escaped(std::u16string& out, std::u16string_view text) {
     }
 }
 
-std::unexpected<std::string> failed(HRESULT hr) { return std::unexpected(hresult_text(hr)); }
+std::unexpected<win::FacilityError> failed(HRESULT hr) {
+    return std::unexpected(win::FacilityError(win::facility_error::Refused{hresult_text(hr)}));
+}
 
 }  // namespace
 
@@ -53,7 +55,7 @@ std::u16string toast_xml(const win::Toast& toast) {
     return xml;
 }
 
-std::expected<void, std::string> Win32Toasts::show(const win::Toast& toast) const {
+win::FacilityResult<void> Win32Toasts::show(const win::Toast& toast) const {
     const declare::WinRtRuntime& runtime = declare::winrt_runtime();
     if (!runtime.available()) return failed(declare::kClassNotRegistered);
 

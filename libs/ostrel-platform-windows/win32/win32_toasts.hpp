@@ -8,7 +8,7 @@ namespace ostrel::platform::win32 {
 
 class Win32Toasts final : public win::ToastSystem {
 public:
-    std::expected<void, std::string> show(const win::Toast& toast) const override;
+    win::FacilityResult<void> show(const win::Toast& toast) const override;
 };
 
 // The toast's XML: its duration, and the title and text escaped as XML text.
