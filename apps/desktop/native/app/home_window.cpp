@@ -52,7 +52,7 @@ void open_on_main_thread(const Home& home, std::optional<MainIntent> intent) {
             state->pending.reset();
         }
         if (auto made = shell.create_window(*definition); !made) {
-            write_log_line("home", "not made: " + made.error().message);
+            write_log_line("home", "not made: " + made.error().message());
             return;
         }
         fit_to_screen(shell, *definition);

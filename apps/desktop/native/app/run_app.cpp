@@ -154,7 +154,7 @@ int run_app(const RunOptions& options) {
     std::error_code cwd_error;
     auto guard = shell::SingleInstance::acquire(*run_folder, config::kIdentifier, args,
                                                 core::path_to_utf8(fs::current_path(cwd_error)));
-    if (!guard) fatal_logged(std::string(kShellFailed) + guard.error().message);
+    if (!guard) fatal_logged(std::string(kShellFailed) + guard.error().message());
     if (std::holds_alternative<shell::SingleInstance::HandedOver>(*guard)) return kExitNormal;
     if (const auto* unanswered = std::get_if<shell::SingleInstance::Unanswered>(&*guard)) {
         // Not fatal: the running program may wake again, and it is left exactly as it was.
@@ -190,7 +190,7 @@ int run_app(const RunOptions& options) {
     // A browser window takes its icon from its page, not from the program: the pages carry the icon.
     shell_options.page_icon = [&platform] { return page_icon_file(platform); };
     auto made = shell::WebShell::create(context, std::move(shell_options));
-    if (!made) fatal_logged(std::string(kShellFailed) + made.error().message);
+    if (!made) fatal_logged(std::string(kShellFailed) + made.error().message());
     std::unique_ptr<shell::WebShell> web_shell = std::move(*made);
     WindowAnnouncer announcer(*web_shell, machine);
     web_shell->set_shown_handler([&announcer](std::string_view label) { announcer.shown(label); });
@@ -219,7 +219,7 @@ int run_app(const RunOptions& options) {
     web_shell->set_setup_routine([app, &parts, &announcer]() -> shell::ShellResult<void> {
         auto done = setup_app(app, parts);
         if (!done) {
-            write_log_line("startup", std::string(kShellFailed) + done.error().message);
+            write_log_line("startup", std::string(kShellFailed) + done.error().message());
             return done;
         }
         announcer.start();

@@ -50,7 +50,7 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
     if (auto tray = build_tray(app.home(), app.surfaces); !tray) return tray;
 
     const auto to_shell_error = [](const storage::StorageError& error) {
-        return shell::ShellError{error.display()};
+        return shell::ShellError(shell::shell_error::Refused{error.display()});
     };
     OSTREL_TRY_MAP_VOID(to_shell_error,
                         storage::migrate_legacy_compose_skills(*take_lock(*app.state.storage)));

@@ -202,7 +202,7 @@ TEST_F(SetupTest, AFailedConversionEndsSetupAfterTheTray) {
     ASSERT_TRUE(take_lock(*h.state->storage)->execute("ALTER TABLE skills RENAME TO skills_elsewhere"));
     auto done = setup(h);
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().message, "the local database could not be used");
+    EXPECT_EQ(done.error().message(), "the local database could not be used");
     EXPECT_TRUE(h.shell.has_tray(kTrayId));
     EXPECT_TRUE(calls().empty());  // nothing after the conversion ran
     EXPECT_TRUE(h.log().empty());

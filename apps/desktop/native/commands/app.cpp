@@ -45,7 +45,7 @@ Answer<std::string> set_ui_locale(const SetUiLocaleArgs& args, CommandContext& c
     }
     context.platform_services().set_platform_english_texts(args.locale == "en");
     if (auto relabelled = relabel_tray(context.shell(), *context.state().storage); !relabelled)
-        context.log().write_log_line("locale-tray", relabelled.error().message);
+        context.log().write_log_line("locale-tray", relabelled.error().message());
     (void)context.shell().emit_all(kUiLocaleChangedEvent, core::json::write_json_document_as(args.locale));
     return args.locale;
 }

@@ -246,7 +246,7 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
         return {};
     if (top_left) (void)surfaces.shell.set_outer_position(args.label, *top_left);
     if (auto sized = surfaces.shell.set_inner_size(args.label, physical); !sized)
-        return std::unexpected(ui_error_from_task_failure({sized.error().message}, context.log()));
+        return std::unexpected(ui_error_from_task_failure({sized.error().message()}, context.log()));
     return {};
 }
 
@@ -272,7 +272,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
     }
     const auto visible = surfaces.shell.is_visible(label);
     if (!visible)
-        return std::unexpected(ui_error_from_task_failure({visible.error().message}, context.log()));
+        return std::unexpected(ui_error_from_task_failure({visible.error().message()}, context.log()));
     if (!*visible) return {};
     apply_tool_window_style(surfaces, label);
     if (label == "panel") {
@@ -283,7 +283,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
         windows->clear_no_activate(*handle);
     }
     if (auto focused = surfaces.shell.set_focus(label); !focused)
-        return std::unexpected(ui_error_from_task_failure({focused.error().message}, context.log()));
+        return std::unexpected(ui_error_from_task_failure({focused.error().message()}, context.log()));
     return {};
 }
 

@@ -137,7 +137,7 @@ WebCommandProgram::WebCommandProgram() : parts_(std::make_unique<Parts>()) {
     p.state = new_app_state(std::move(*db), {}, p.sim.clock, p.pauses);
     use_simulated_platform(*p.state, p.sim);
     auto made = shell::WebShell::create(p.context);
-    if (!made) throw std::runtime_error(made.error().message);
+    if (!made) throw std::runtime_error(made.error().message());
     p.shell = std::move(*made);
     p.surface_host = std::make_unique<FrameSurfaceHost>(*p.shell, desktop_platform_services());
     p.captures = std::make_unique<ShortcutCaptureSlot>(p.state->clock);

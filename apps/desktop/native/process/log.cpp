@@ -45,7 +45,7 @@ void write_log_line(std::string_view target, const engine::PlatformError& error)
 }
 
 void write_log_line(std::string_view target, const shell::ShellError& error) {
-    write_log_line(target, error.message);
+    write_log_line(target, error.message());
 }
 
 }  // namespace ostrel::desktop

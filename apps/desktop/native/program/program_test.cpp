@@ -155,7 +155,7 @@ protected:
     }
     core::json::Value control(std::string_view request) {
         auto answer = shell::control_request(control_socket(), request);
-        EXPECT_TRUE(answer) << request << ": " << (answer ? "" : answer.error().message);
+        EXPECT_TRUE(answer) << request << ": " << (answer ? "" : answer.error().message());
         return answer ? std::move(*answer) : core::json::Value{};
     }
     // A call through a page's channel: answered on the program's main thread after whatever it had

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         const char* path = std::getenv("OSTREL_CONTROL_SOCKET");
         if (path == nullptr || *path == '\0') return nullptr;
         auto opened = shell::ControlChannel::open(web, path);
-        if (!opened) fatal_error("the control channel could not open: " + opened.error().message);
+        if (!opened) fatal_error("the control channel could not open: " + opened.error().message());
         return std::shared_ptr<shell::ControlChannel>(std::move(*opened));
     };
     return run_app(options);

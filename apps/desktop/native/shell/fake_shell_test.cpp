@@ -121,7 +121,7 @@ TEST_F(FakeShellTest, FocusFollowsVisibilityAndTheForeground) {
 }
 
 TEST_F(FakeShellTest, WindowOperationsOnAMissingWindowAndOddValues) {
-    const ShellError missing{"window main not found"};
+    const ShellError missing = shell_error::Refused{"window main not found"};
     EXPECT_EQ(shell_.show("main"), std::unexpected(missing));
     EXPECT_EQ(shell_.is_visible("main"), std::unexpected(missing));
     EXPECT_EQ(shell_.scale_factor("main"), std::unexpected(missing));
@@ -246,7 +246,7 @@ TEST_F(FakeShellTest, ASetupRoutineThatFailsEndsTheProgram) {
     int ran = 0;
     shell_.set_setup_routine([&]() -> ShellResult<void> {
         ++ran;
-        return std::unexpected(ShellError{"the tray could not be built"});
+        return std::unexpected(ShellError(shell_error::Refused{"the tray could not be built"}));
     });
     shell_.start();
     testing::internal::CaptureStderr();
@@ -263,13 +263,15 @@ TEST_F(FakeShellTest, TrayRefusals) {
     TrayDefinition tray{"ostrel", "KESTOVAN", config::default_window_icon(), {{"quit", "Quit"}}, false,
                         {},       {}};
     ASSERT_TRUE(shell_.create_tray(tray));
-    EXPECT_EQ(shell_.create_tray(tray), std::unexpected(ShellError{"a tray icon ostrel exists"}));
+    EXPECT_EQ(shell_.create_tray(tray),
+              std::unexpected(ShellError(shell_error::Refused{"a tray icon ostrel exists"})));
     tray.id = "other";
     tray.icon.rgba.clear();
     EXPECT_FALSE(shell_.create_tray(tray));
     EXPECT_EQ(shell_.choose_tray_item("ostrel", "open"),
-              std::unexpected(ShellError{"the tray menu has no item open"}));
-    EXPECT_EQ(shell_.set_tray_menu("other", {}), std::unexpected(ShellError{"tray icon other not found"}));
+              std::unexpected(ShellError(shell_error::Refused{"the tray menu has no item open"})));
+    EXPECT_EQ(shell_.set_tray_menu("other", {}),
+              std::unexpected(ShellError(shell_error::Refused{"tray icon other not found"})));
     // The icon sits in the taskbar at the bottom right of the primary monitor, sized by its scale.
     add_monitor({.primary = true, .scale = 1.25});
     EXPECT_EQ(shell_.tray_rect("ostrel"), (ScreenRect{1770, 1040, 30, 30}));

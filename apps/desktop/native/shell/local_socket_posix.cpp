@@ -22,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 ShellError system_error(std::string_view what) {
-    return ShellError{std::string(what) + ": " + std::strerror(errno)};
+    return ShellError(shell_error::Refused{std::string(what) + ": " + std::strerror(errno)});
 }
 
 struct Fd {
@@ -60,14 +60,16 @@ ShellResult<void> make_private_folder(const fs::path& folder) {
     if (::lstat(folder.c_str(), &st) != 0)
         return std::unexpected(system_error("cannot read " + folder.string()));
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return std::unexpected(ShellError{folder.string() + " is not a folder private to this user"});
+        return std::unexpected(
+            ShellError(shell_error::Refused{folder.string() + " is not a folder private to this user"}));
     return {};
 }
 
 ShellResult<std::unique_ptr<LocalSocketServer>> LocalSocketServer::bind(const fs::path& path) {
     sockaddr_un address;
     if (!fill_address(path, address))
-        return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
+        return std::unexpected(
+            ShellError(shell_error::Refused{"the socket's path is too long: " + path.string()}));
     ::unlink(path.c_str());
     // Non-blocking, so the serving thread takes every waiting connection and then goes back to poll.
     Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
@@ -227,12 +229,14 @@ ShellResult<std::string> local_request(const fs::path& path, std::string_view re
     const auto deadline = timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
     const auto failed = [&](std::string_view what) -> ShellResult<std::string> {
         if (timed_out(errno))
-            return std::unexpected(ShellError{"no answer from " + path.string() + " in time", true});
+            return std::unexpected(
+                ShellError(shell_error::TimedOut{"no answer from " + path.string() + " in time"}));
         return std::unexpected(system_error(std::string(what) + path.string()));
     };
     sockaddr_un address;
     if (!fill_address(path, address))
-        return std::unexpected(ShellError{"the socket's path is too long: " + path.string()});
+        return std::unexpected(
+            ShellError(shell_error::Refused{"the socket's path is too long: " + path.string()}));
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.fd < 0) return std::unexpected(system_error("cannot make a socket"));
     // Each step gets what is left of the one deadline, so a peer that drips its answer cannot stretch it.

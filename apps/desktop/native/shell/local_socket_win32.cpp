@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 #include "shell/local_socket.hpp"
 #include "shell/win32/path_key.hpp"
@@ -89,7 +90,9 @@ private:
 ShellResult<Handle> new_instance(const std::wstring& name, bool first) {
     UserOnly user_only;
     SECURITY_ATTRIBUTES* attributes = user_only.attributes();
-    if (!attributes) return std::unexpected(ShellError{system_error_text("cannot name the signed-in user")});
+    if (!attributes)
+        return std::unexpected(
+            ShellError(shell_error::Refused{system_error_text("cannot name the signed-in user")}));
     const DWORD open_mode =
         PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
     Handle pipe(
@@ -97,7 +100,8 @@ ShellResult<Handle> new_instance(const std::wstring& name, bool first) {
                          PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                          PIPE_UNLIMITED_INSTANCES, kPipeBufferBytes, kPipeBufferBytes, 0, attributes));
     if (!pipe.valid())
-        return std::unexpected(ShellError{system_error_text("cannot open the pipe " + win32::narrow(name))});
+        return std::unexpected(ShellError(
+            shell_error::Refused{system_error_text("cannot open the pipe " + win32::narrow(name))}));
     return pipe;
 }
 
@@ -170,28 +174,29 @@ Waited write_all(HANDLE pipe, std::string_view bytes, Clock::time_point deadline
 ShellResult<void> make_private_folder(const fs::path& folder) {
     // A folder under the user's profile is the user's alone by its inherited rights.
     if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return std::unexpected(ShellError{system_error_text("cannot create " + core::path_to_utf8(folder))});
+        return std::unexpected(ShellError(
+            shell_error::Refused{system_error_text("cannot create " + core::path_to_utf8(folder))}));
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return std::unexpected(
-            ShellError{core::path_to_utf8(folder) + " is not a folder private to this user"});
+        return std::unexpected(ShellError(
+            shell_error::Refused{core::path_to_utf8(folder) + " is not a folder private to this user"}));
     return {};
 }
 
 ShellResult<std::unique_ptr<LocalSocketServer>> LocalSocketServer::bind(const fs::path& path) {
     // The first instance is held for the server's life, so no other program can take the name.
     const std::wstring name = pipe_name(path);
-    auto first = new_instance(name, true);
-    if (!first) return std::unexpected(first.error());
+    OSTREL_TRY(first, new_instance(name, true));
     Handle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!stop.valid()) return std::unexpected(ShellError{system_error_text("cannot make an event")});
+    if (!stop.valid())
+        return std::unexpected(ShellError(shell_error::Refused{system_error_text("cannot make an event")}));
     auto server = std::unique_ptr<LocalSocketServer>(new LocalSocketServer());
     server->listen_fd_ = 0;
     server->stop_event_ = std::exchange(stop.handle, INVALID_HANDLE_VALUE);
     server->path_ = path;
     // The waiting instance travels to the serving thread through this slot.
-    server->listen_handle_ = std::exchange(first->handle, INVALID_HANDLE_VALUE);
+    server->listen_handle_ = std::exchange(first.handle, INVALID_HANDLE_VALUE);
     return server;
 }
 
@@ -258,10 +263,10 @@ ShellResult<std::string> local_request(const fs::path& path, std::string_view re
     const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
     const std::string shown = core::path_to_utf8(path);
     const auto out_of_time = [&] {
-        return std::unexpected(ShellError{"no answer from " + shown + " in time", true});
+        return std::unexpected(ShellError(shell_error::TimedOut{"no answer from " + shown + " in time"}));
     };
     if (request.size() > kMaxLocalRequestBytes)
-        return std::unexpected(ShellError{"the request to " + shown + " is too long"});
+        return std::unexpected(ShellError(shell_error::Refused{"the request to " + shown + " is too long"}));
     const std::wstring name = pipe_name(path);
     Handle pipe;
     while (true) {
@@ -272,21 +277,23 @@ ShellResult<std::string> local_request(const fs::path& path, std::string_view re
         const DWORD error = GetLastError();
         // Busy: every instance is serving someone; the server opens the next one as it takes a peer.
         if (error != ERROR_PIPE_BUSY)
-            return std::unexpected(ShellError{system_error_text("cannot reach " + shown, error)});
+            return std::unexpected(
+                ShellError(shell_error::Refused{system_error_text("cannot reach " + shown, error)}));
         if (Clock::now() >= deadline) return out_of_time();
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         WaitNamedPipeW(name.c_str(), static_cast<DWORD>(std::clamp<std::int64_t>(left.count(), 1, 1000)));
     }
     DWORD mode = PIPE_READMODE_MESSAGE;
     if (!SetNamedPipeHandleState(pipe.handle, &mode, nullptr, nullptr))
-        return std::unexpected(ShellError{system_error_text("cannot reach " + shown)});
+        return std::unexpected(ShellError(shell_error::Refused{system_error_text("cannot reach " + shown)}));
     switch (write_all(pipe.handle, request, deadline, nullptr)) {
         case Waited::Done:
             break;
         case Waited::TimedOut:
             return out_of_time();
         default:
-            return std::unexpected(ShellError{system_error_text("cannot send to " + shown)});
+            return std::unexpected(
+                ShellError(shell_error::Refused{system_error_text("cannot send to " + shown)}));
     }
     // The answer is one message; a server that answers nothing closes the pipe.
     std::string answer;
@@ -299,7 +306,8 @@ ShellResult<std::string> local_request(const fs::path& path, std::string_view re
             if (answer.empty()) return answer;
             [[fallthrough]];
         default:
-            return std::unexpected(ShellError{system_error_text("no answer from " + shown)});
+            return std::unexpected(
+                ShellError(shell_error::Refused{system_error_text("no answer from " + shown)}));
     }
 }
 

@@ -223,9 +223,9 @@ TEST_P(ShellConformance, ShortcutsRunTheirHandlerOnThePress) {
     d.control(R"({"op":"take_shortcut_elsewhere","accelerator":"Ctrl+Alt+K"})");
     auto& shell = d.shell();
     EXPECT_EQ(shell.register_shortcut("ctrl+alt+k", [](std::string_view, ShortcutState) {}),
-              std::unexpected(ShellError{"Ctrl+Alt+K is in use by another program"}));
+              std::unexpected(ShellError(shell_error::Refused{"Ctrl+Alt+K is in use by another program"})));
     EXPECT_EQ(shell.register_shortcut("Alt+Shift+Space", [](std::string_view, ShortcutState) {}),
-              std::unexpected(ShellError{"Alt+Shift+Space is registered already"}));
+              std::unexpected(ShellError(shell_error::Refused{"Alt+Shift+Space is registered already"})));
     EXPECT_TRUE(shell.unregister_shortcut("Alt+Shift+Space"));
     EXPECT_FALSE(d.control(R"({"op":"press_shortcut","accelerator":"Alt+Shift+Space"})").as_bool());
 }

@@ -107,7 +107,7 @@ void ShellCore::start() {
         }
         if (!setup) return;
         if (auto done = setup(); !done) {
-            std::fprintf(stderr, "error while running KESTOVAN: %s\n", done.error().message.c_str());
+            std::fprintf(stderr, "error while running KESTOVAN: %s\n", done.error().message().c_str());
             exit(101);
         }
     });

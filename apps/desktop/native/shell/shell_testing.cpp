@@ -56,7 +56,7 @@ void settle_window_operation(CommandReply& reply, const ShellResult<void>& done)
     if (done)
         reply.resolve_null();
     else
-        reply.reject_text(done.error().message);
+        reply.reject_text(done.error().message());
 }
 
 // The test program's commands: each is given the call, its arguments and the number of calls that
@@ -200,7 +200,7 @@ public:
     explicit FakeDriver(const std::filesystem::path& folder) {
         install_test_program(shell_, std::make_shared<std::promise<void>>());
         auto channel = ControlChannel::open(shell_, folder / "control.sock");
-        if (!channel) throw std::runtime_error(channel.error().message);
+        if (!channel) throw std::runtime_error(channel.error().message());
         control_ = std::move(*channel);
         shell_.start();
         shell_.drain();
@@ -233,7 +233,7 @@ public:
     json::Value control(std::string_view request) override {
         auto value = control_request(control_->path(), request);
         shell_.drain();
-        if (!value) throw std::runtime_error(value.error().message);
+        if (!value) throw std::runtime_error(value.error().message());
         return std::move(*value);
     }
 
@@ -247,7 +247,7 @@ class WebDriver final : public ShellDriver {
 public:
     explicit WebDriver(const std::filesystem::path& folder) {
         auto channel = ControlChannel::open(running_.shell(), folder / "control.sock");
-        if (!channel) throw std::runtime_error(channel.error().message);
+        if (!channel) throw std::runtime_error(channel.error().message());
         control_ = std::move(*channel);
         for (const auto& def : config::window_definitions())
             pages_.emplace(std::string(def.label),
@@ -278,7 +278,7 @@ public:
 
     json::Value control(std::string_view request) override {
         auto value = control_request(control_->path(), request);
-        if (!value) throw std::runtime_error(value.error().message);
+        if (!value) throw std::runtime_error(value.error().message());
         return std::move(*value);
     }
 
@@ -294,7 +294,7 @@ private:
 
 RunningWebShell::RunningWebShell(WebShellOptions options) : context_(*config::create_context()) {
     auto shell = WebShell::create(context_, std::move(options));
-    if (!shell) throw std::runtime_error(shell.error().message);
+    if (!shell) throw std::runtime_error(shell.error().message());
     shell_ = std::move(*shell);
     auto ready = std::make_shared<std::promise<void>>();
     auto setup_done = ready->get_future();

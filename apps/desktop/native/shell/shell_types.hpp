@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "config/icons.hpp"
@@ -15,12 +19,49 @@ namespace ostrel::desktop::shell {
 
 using config::RgbaImage;
 
-// The shell's own refusal; its message is what a caller logs or a page sees.
-struct ShellError {
-    std::string message;
-    bool timed_out = false;  // a peer gave no answer within its time limit
-    friend bool operator==(const ShellError&, const ShellError&) = default;
+enum class ShellErrorKind : std::uint8_t {
+    Refused,   // the shell, the system under it or a peer refused the call
+    TimedOut,  // a peer gave no answer within its time limit
 };
+
+namespace shell_error {
+struct Refused {
+    std::string message;
+    bool operator==(const Refused&) const = default;
+};
+struct TimedOut {
+    std::string message;
+    bool operator==(const TimedOut&) const = default;
+};
+}  // namespace shell_error
+
+// The shell's own refusal: a variant of the cases whose kind is the variant index. Each case carries
+// the message a caller logs or a page sees.
+struct ShellError {
+    using Variant = std::variant<shell_error::Refused, shell_error::TimedOut>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, ShellError> && std::is_constructible_v<Variant, T&&>)
+        ShellError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
+    ShellErrorKind kind() const { return static_cast<ShellErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+    bool timed_out() const { return is<shell_error::TimedOut>(); }
+
+    const std::string& message() const {
+        return std::visit([](const auto& e) -> const std::string& { return e.message; }, value);
+    }
+
+    bool operator==(const ShellError&) const = default;
+};
+
+// "TimedOut(no answer from … in time)": for test output.
+void PrintTo(const ShellError& error, std::ostream* os);
 template <class T>
 using ShellResult = std::expected<T, ShellError>;
 

@@ -61,10 +61,11 @@ SingleInstance::acquire(const fs::path& run_folder, std::string_view identifier,
     if (!locks.instance) {
         auto ack =
             local_request(socket_path, hand_over_text(argv, cwd), kAcknowledgement.size(), kHandOverTimeout);
-        if (!ack && ack.error().timed_out) return Unanswered{unanswered_text()};
+        if (!ack && ack.error().timed_out()) return Unanswered{unanswered_text()};
         OSTREL_TRY(answer, std::move(ack));
         if (answer != kAcknowledgement)
-            return std::unexpected(ShellError{"the running program did not take the command line"});
+            return std::unexpected(
+                ShellError(shell_error::Refused{"the running program did not take the command line"}));
         return HandedOver{};
     }
     // We hold the instance lock, so a socket file left there is from a program that has ended.

@@ -6,7 +6,7 @@
 // ends instead, with a line on standard error and exit code 1, and leaves it alone.
 //
 //     auto guard = SingleInstance::acquire(*default_run_folder(), config::kIdentifier, argv, cwd);
-//     if (!guard) fatal(guard.error().message);
+//     if (!guard) fatal(guard.error().message());
 //     if (std::holds_alternative<SingleInstance::HandedOver>(*guard)) return 0;
 //     if (auto* none = std::get_if<SingleInstance::Unanswered>(&*guard)) return print(none->message), 1;
 //     shell.adopt_single_instance(std::move(std::get<0>(*guard)));

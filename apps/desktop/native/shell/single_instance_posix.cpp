@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ShellError system_error(std::string_view what) {
-    return ShellError{std::string(what) + ": " + std::strerror(errno)};
+    return ShellError(shell_error::Refused{std::string(what) + ": " + std::strerror(errno)});
 }
 
 // A lock file, held for as long as the descriptor is open.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 TEST(SingleInstance, TheFirstHoldsTheGuardALaterOneHandsOver) {
     TemporaryFolder run;
     auto first = SingleInstance::acquire(run.path(), "com.ostrel.desktop", {"first"}, "/");
-    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(first) << first.error().message();
     ASSERT_EQ(first->index(), 0u);
     auto& guard = std::get<0>(*first);
 
@@ -47,7 +47,7 @@ TEST(SingleInstance, TheFirstHoldsTheGuardALaterOneHandsOver) {
     // A second guard in this process competes like another process would (flock is per open file).
     auto second =
         SingleInstance::acquire(run.path(), "com.ostrel.desktop", {"/opt/ostrel", "--autostart"}, "/work");
-    ASSERT_TRUE(second) << second.error().message;
+    ASSERT_TRUE(second) << second.error().message();
     EXPECT_EQ(second->index(), 1u);
     std::unique_lock lock(mutex);
     heard.wait(lock, [&] { return !argv.empty(); });
@@ -77,7 +77,7 @@ private:
 TEST(SingleInstance, StalledConnectionsHoldNoLaterStart) {
     TemporaryFolder run;
     auto first = SingleInstance::acquire(run.path(), "id", {"first"}, "/");
-    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(first) << first.error().message();
     auto& guard = std::get<0>(*first);
     std::atomic<int> notices = 0;
     guard->listen([&](std::vector<std::string>, std::string) { ++notices; });
@@ -90,7 +90,7 @@ TEST(SingleInstance, StalledConnectionsHoldNoLaterStart) {
     }
     ASSERT_TRUE(stalled.front()->send_byte());
     auto second = SingleInstance::acquire(run.path(), "id", {"second"}, "/");
-    ASSERT_TRUE(second) << second.error().message;
+    ASSERT_TRUE(second) << second.error().message();
     EXPECT_EQ(second->index(), 1u);
     EXPECT_EQ(notices, 1);
 }
@@ -98,7 +98,7 @@ TEST(SingleInstance, StalledConnectionsHoldNoLaterStart) {
 TEST(SingleInstance, APeerHasOneDeadlineForItsWholeRequest) {
     TemporaryFolder run;
     auto first = SingleInstance::acquire(run.path(), "id", {"first"}, "/");
-    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(first) << first.error().message();
     auto& guard = std::get<0>(*first);
     guard->listen([](std::vector<std::string>, std::string) {});
     // A byte every 200 ms never lets a read wait long, but the request as a whole runs out of time:
@@ -115,9 +115,9 @@ TEST(SingleInstance, ARunningProgramThatDoesNotAnswerEndsTheLaterStart) {
     TemporaryFolder run;
     // Holds the guard and its socket, but never takes a connection off the queue (a stopped process).
     auto first = SingleInstance::acquire(run.path(), "id", {"first"}, "/");
-    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(first) << first.error().message();
     auto second = SingleInstance::acquire(run.path(), "id", {"second"}, "/");
-    ASSERT_TRUE(second) << second.error().message;
+    ASSERT_TRUE(second) << second.error().message();
     ASSERT_EQ(second->index(), 2u);
     EXPECT_EQ(
         std::get<2>(*second).message,
@@ -136,7 +136,7 @@ TEST(SingleInstance, ALeftOverSocketFileDoesNotStopTheNextStart) {
     // A program that ended without cleaning up leaves its socket file behind.
     std::ofstream(run.path() / "id" / "instance.sock") << "";
     auto again = SingleInstance::acquire(run.path(), "id", {}, "/");
-    ASSERT_TRUE(again) << again.error().message;
+    ASSERT_TRUE(again) << again.error().message();
     EXPECT_EQ(again->index(), 0u);
 }
 
@@ -147,7 +147,7 @@ TEST(SingleInstance, ARunFolderOthersCanEnterIsRefused) {
     ::chmod(open_folder.c_str(), 0755);
     auto refused = SingleInstance::acquire(open_folder, "id", {}, "/");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message, open_folder.string() + " is not a folder private to this user");
+    EXPECT_EQ(refused.error().message(), open_folder.string() + " is not a folder private to this user");
     fs::create_directory_symlink(run.path(), run.path() / "link");
     EXPECT_FALSE(SingleInstance::acquire(run.path() / "link", "id", {}, "/"));
 }

@@ -36,19 +36,22 @@ ShellResult<InstanceLocks> take_instance_locks(const fs::path& folder) {
     InstanceLocks locks;
     HANDLE starting = CreateMutexW(nullptr, FALSE, mutex_name(folder, "starting").c_str());
     if (starting == nullptr)
-        return std::unexpected(ShellError{win32::system_error_text("cannot take the start lock")});
+        return std::unexpected(
+            ShellError(shell_error::Refused{win32::system_error_text("cannot take the start lock")}));
     // No time limit: its holder is starting, not stuck. A holder that ended without letting go
     // (abandoned) has let go.
     const DWORD waited = WaitForSingleObject(starting, INFINITE);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         CloseHandle(starting);
-        return std::unexpected(ShellError{win32::system_error_text("cannot take the start lock")});
+        return std::unexpected(
+            ShellError(shell_error::Refused{win32::system_error_text("cannot take the start lock")}));
     }
     locks.starting = closed_with(starting, true);
     // The instance mutex exists for as long as the running program keeps it open.
     HANDLE instance = CreateMutexW(nullptr, FALSE, mutex_name(folder, "instance").c_str());
     if (instance == nullptr)
-        return std::unexpected(ShellError{win32::system_error_text("cannot open the instance lock")});
+        return std::unexpected(
+            ShellError(shell_error::Refused{win32::system_error_text("cannot open the instance lock")}));
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(instance);
         return locks;

@@ -584,7 +584,7 @@ ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext
     std::string token = options.token;
     if (token.empty()) {
         auto fresh = random_token();
-        if (!fresh) return std::unexpected(ShellError{"no random token could be made"});
+        if (!fresh) return std::unexpected(ShellError(shell_error::Refused{"no random token could be made"}));
         token = std::move(*fresh);
     }
     auto shell = std::unique_ptr<WebShell>(new WebShell(context, options));
@@ -596,7 +596,9 @@ ShellResult<std::unique_ptr<WebShell>> WebShell::create(const config::AppContext
     server.acceptor.open(endpoint.protocol(), ec);
     if (!ec) server.acceptor.bind(endpoint, ec);
     if (!ec) server.acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) return std::unexpected(ShellError{"cannot listen on 127.0.0.1: " + ec.message()});
+    if (ec)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"cannot listen on 127.0.0.1: " + ec.message()}));
     server.port = server.acceptor.local_endpoint().port();
     server.host = "127.0.0.1:" + std::to_string(server.port);
     server.origin = "http://" + server.host;

@@ -485,7 +485,7 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::filesystem::
 TEST_F(WebShellServer, ASecondProcessHandsItsCommandLineToTheRunningOneAndEnds) {
     TemporaryFolder run;
     auto guard = SingleInstance::acquire(run.path(), config::kIdentifier, {"ostrel-desktop"}, "/");
-    ASSERT_TRUE(guard) << guard.error().message;
+    ASSERT_TRUE(guard) << guard.error().message();
     ASSERT_EQ(guard->index(), 0u);
     running_.shell().adopt_single_instance(std::move(std::get<0>(*guard)));
     PageChannel bar(running_.port(), "bar", running_.token());

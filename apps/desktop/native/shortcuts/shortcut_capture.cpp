@@ -75,7 +75,7 @@ std::expected<void, UiError> update_shortcut_capture(shell::Shell& shell, Shortc
     }
     auto focused = shell.is_focused(window);
     if (!focused) {
-        log.write_log_line("runtime", focused.error().message);
+        log.write_log_line("runtime", focused.error().message());
         return refuse(kNotFinished);
     }
     if (!*focused || !is_foreground_window(shell, window)) return refuse(kFocusTheEditor);

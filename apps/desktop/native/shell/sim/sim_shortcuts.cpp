@@ -8,20 +8,26 @@ namespace ostrel::desktop::shell {
 
 ShellResult<void> SimShortcuts::register_shortcut(std::string_view accelerator, ShortcutHandler handler) {
     auto key = canonical_accelerator(accelerator);
-    if (!key) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
+    if (!key)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"invalid shortcut " + std::string(accelerator)}));
     std::lock_guard lock(mutex_);
-    if (registered_.contains(*key)) return std::unexpected(ShellError{*key + " is registered already"});
+    if (registered_.contains(*key))
+        return std::unexpected(ShellError(shell_error::Refused{*key + " is registered already"}));
     if (held_elsewhere_.contains(*key))
-        return std::unexpected(ShellError{*key + " is in use by another program"});
+        return std::unexpected(ShellError(shell_error::Refused{*key + " is in use by another program"}));
     registered_.emplace(std::move(*key), std::make_shared<ShortcutHandler>(std::move(handler)));
     return {};
 }
 
 ShellResult<void> SimShortcuts::unregister_shortcut(std::string_view accelerator) {
     auto key = canonical_accelerator(accelerator);
-    if (!key) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
+    if (!key)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"invalid shortcut " + std::string(accelerator)}));
     std::lock_guard lock(mutex_);
-    if (registered_.erase(*key) == 0) return std::unexpected(ShellError{*key + " is not registered"});
+    if (registered_.erase(*key) == 0)
+        return std::unexpected(ShellError(shell_error::Refused{*key + " is not registered"}));
     return {};
 }
 

@@ -9,16 +9,19 @@
 namespace ostrel::desktop::shell {
 
 namespace {
-ShellError no_icon(std::string_view id) { return ShellError{"tray icon " + std::string(id) + " not found"}; }
+ShellError no_icon(std::string_view id) {
+    return ShellError(shell_error::Refused{"tray icon " + std::string(id) + " not found"});
+}
 }  // namespace
 
 ShellResult<void> SimTray::create_tray(TrayDefinition tray) {
-    if (tray.id.empty()) return std::unexpected(ShellError{"a tray icon needs an id"});
+    if (tray.id.empty()) return std::unexpected(ShellError(shell_error::Refused{"a tray icon needs an id"}));
     const auto& icon = tray.icon;
     if (icon.width == 0 || icon.rgba.size() != std::size_t{icon.width} * icon.height * 4)
-        return std::unexpected(ShellError{"the icon's pixels do not match its size"});
+        return std::unexpected(ShellError(shell_error::Refused{"the icon's pixels do not match its size"}));
     std::lock_guard lock(mutex_);
-    if (icons_.contains(tray.id)) return std::unexpected(ShellError{"a tray icon " + tray.id + " exists"});
+    if (icons_.contains(tray.id))
+        return std::unexpected(ShellError(shell_error::Refused{"a tray icon " + tray.id + " exists"}));
     std::string id = tray.id;
     icons_.emplace(std::move(id), Icon{.definition = std::move(tray), .menu_open = false});
     return {};
@@ -95,7 +98,8 @@ ShellResult<void> SimTray::choose_tray_item(std::string_view id, std::string_vie
         Icon& icon = it->second;
         const auto& menu = icon.definition.menu;
         if (std::ranges::find(menu, item_id, &TrayMenuItem::id) == menu.end())
-            return std::unexpected(ShellError{"the tray menu has no item " + std::string(item_id)});
+            return std::unexpected(
+                ShellError(shell_error::Refused{"the tray menu has no item " + std::string(item_id)}));
         icon.menu_open = false;
         handler = icon.definition.on_menu_item;
     }

@@ -44,7 +44,7 @@ MonitorInfo monitor_info(const sim::MonitorState& m) {
 }  // namespace
 
 ShellError no_window(std::string_view label) {
-    return ShellError{"window " + std::string(label) + " not found"};
+    return ShellError(shell_error::Refused{"window " + std::string(label) + " not found"});
 }
 
 SimWindows::SimWindows(sim::SimDesktop& desktop, Listener& listener)
@@ -159,7 +159,8 @@ ShellResult<void> SimWindows::create_window(const config::WindowDefinition& def)
         // The label is taken before the desktop is asked, so two builds of one window cannot both run.
         std::lock_guard lock(mutex_);
         if (windows_.contains(label))
-            return std::unexpected(ShellError{"a window labelled " + label + " exists"});
+            return std::unexpected(
+                ShellError(shell_error::Refused{"a window labelled " + label + " exists"}));
         Window placeholder;
         placeholder.label = label;
         windows_.emplace(label, std::move(placeholder));
@@ -365,7 +366,8 @@ ShellResult<void> SimWindows::set_icons(std::string_view label, const RgbaImage&
                                         const RgbaImage& big_icon) {
     for (const auto* icon : {&small_icon, &big_icon})
         if (icon->width == 0 || icon->rgba.size() != std::size_t{icon->width} * icon->height * 4)
-            return std::unexpected(ShellError{"the icon's pixels do not match its size"});
+            return std::unexpected(
+                ShellError(shell_error::Refused{"the icon's pixels do not match its size"}));
     std::lock_guard lock(mutex_);
     auto it = windows_.find(label);
     if (it == windows_.end() || it->second.handle == 0) return std::unexpected(no_window(label));

@@ -704,14 +704,16 @@ std::string ControlChannel::answer(std::string_view request_text) {
 ShellResult<Value> control_request(const std::filesystem::path& socket_path, std::string_view request_json) {
     OSTREL_TRY(answer, local_request(socket_path, request_json));
     auto value = json::parse_json_value(answer);
-    if (!value) return std::unexpected(ShellError{"the control channel's answer is not JSON: " + answer});
+    if (!value)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"the control channel's answer is not JSON: " + answer}));
     const Value* ok = value->find("ok");
     if (!ok || ok->kind() != Value::Kind::Bool)
-        return std::unexpected(ShellError{"malformed answer: " + answer});
+        return std::unexpected(ShellError(shell_error::Refused{"malformed answer: " + answer}));
     if (!ok->as_bool()) {
         const Value* error = value->find("error");
-        return std::unexpected(
-            ShellError{error && error->kind() == Value::Kind::String ? error->as_string() : answer});
+        return std::unexpected(ShellError(shell_error::Refused{
+            error && error->kind() == Value::Kind::String ? error->as_string() : answer}));
     }
     const Value* v = value->find("value");
     return v ? *v : Value{};

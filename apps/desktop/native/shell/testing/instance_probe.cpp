@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     auto guard = shell::SingleInstance::acquire(argv[1], config::kIdentifier, args,
                                                 std::filesystem::current_path(ec).string());
     if (!guard) {
-        std::fprintf(stderr, "%s\n", guard.error().message.c_str());
+        std::fprintf(stderr, "%s\n", guard.error().message().c_str());
         return 1;
     }
     if (const auto* unanswered = std::get_if<shell::SingleInstance::Unanswered>(&*guard)) {

@@ -86,7 +86,8 @@ ShellResult<void> open_app_window(const fs::path& browser, const std::string& ur
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(browser.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
-        return std::unexpected(ShellError{system_error_text("cannot start " + core::path_to_utf8(browser))});
+        return std::unexpected(ShellError(
+            shell_error::Refused{system_error_text("cannot start " + core::path_to_utf8(browser))}));
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return {};

@@ -149,22 +149,28 @@ Win32Shortcuts::~Win32Shortcuts() {
 
 ShellResult<void> Win32Shortcuts::register_shortcut(std::string_view accelerator, ShortcutHandler handler) {
     auto key = canonical_accelerator(accelerator);
-    if (!key) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
+    if (!key)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"invalid shortcut " + std::string(accelerator)}));
     const auto hot = hot_key(*key);
-    if (!hot) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
-    ShellResult<void> result = std::unexpected(ShellError{"the shortcuts' message thread is not running"});
+    if (!hot)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"invalid shortcut " + std::string(accelerator)}));
+    ShellResult<void> result =
+        std::unexpected(ShellError(shell_error::Refused{"the shortcuts' message thread is not running"}));
     thread_->call([&] {
         if (registered_.contains(*key)) {
-            result = std::unexpected(ShellError{*key + " is registered already"});
+            result = std::unexpected(ShellError(shell_error::Refused{*key + " is registered already"}));
             return;
         }
         const int number = next_number_++;
         // Held down, a key repeats; the shortcut is pressed once.
         if (!RegisterHotKey(thread_->window(), number, hot->modifiers | MOD_NOREPEAT, hot->key)) {
             const DWORD error = GetLastError();
-            result = std::unexpected(error == ERROR_HOTKEY_ALREADY_REGISTERED
-                                         ? ShellError{*key + " is in use by another program"}
-                                         : ShellError{system_error_text("cannot register " + *key, error)});
+            result = std::unexpected(
+                error == ERROR_HOTKEY_ALREADY_REGISTERED
+                    ? ShellError(shell_error::Refused{*key + " is in use by another program"})
+                    : ShellError(shell_error::Refused{system_error_text("cannot register " + *key, error)}));
             return;
         }
         registered_.emplace(
@@ -176,8 +182,10 @@ ShellResult<void> Win32Shortcuts::register_shortcut(std::string_view accelerator
 
 ShellResult<void> Win32Shortcuts::unregister_shortcut(std::string_view accelerator) {
     auto key = canonical_accelerator(accelerator);
-    if (!key) return std::unexpected(ShellError{"invalid shortcut " + std::string(accelerator)});
-    ShellResult<void> result = std::unexpected(ShellError{*key + " is not registered"});
+    if (!key)
+        return std::unexpected(
+            ShellError(shell_error::Refused{"invalid shortcut " + std::string(accelerator)}));
+    ShellResult<void> result = std::unexpected(ShellError(shell_error::Refused{*key + " is not registered"}));
     thread_->call([&] {
         auto it = registered_.find(*key);
         if (it == registered_.end()) return;

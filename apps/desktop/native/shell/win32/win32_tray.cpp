@@ -13,7 +13,9 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 0x3e0;
 
-ShellError no_icon(std::string_view id) { return ShellError{"tray icon " + std::string(id) + " not found"}; }
+ShellError no_icon(std::string_view id) {
+    return ShellError(shell_error::Refused{"tray icon " + std::string(id) + " not found"});
+}
 
 // The tooltip in the notification area's field (127 characters and its NUL at most).
 void copy_tip(NOTIFYICONDATAW& data, std::string_view tooltip) {
@@ -131,20 +133,22 @@ bool Win32Tray::add_to_taskbar(const Icon& icon) const {
 }
 
 ShellResult<void> Win32Tray::create_tray(TrayDefinition tray) {
-    if (tray.id.empty()) return std::unexpected(ShellError{"a tray icon needs an id"});
+    if (tray.id.empty()) return std::unexpected(ShellError(shell_error::Refused{"a tray icon needs an id"}));
     const auto& image = tray.icon;
     if (image.width == 0 || image.rgba.size() != std::size_t{image.width} * image.height * 4)
-        return std::unexpected(ShellError{"the icon's pixels do not match its size"});
-    ShellResult<void> result = std::unexpected(ShellError{"the tray's message thread is not running"});
+        return std::unexpected(ShellError(shell_error::Refused{"the icon's pixels do not match its size"}));
+    ShellResult<void> result =
+        std::unexpected(ShellError(shell_error::Refused{"the tray's message thread is not running"}));
     thread_->call([&] {
         if (icons_.contains(tray.id)) {
-            result = std::unexpected(ShellError{"a tray icon " + tray.id + " exists"});
+            result = std::unexpected(ShellError(shell_error::Refused{"a tray icon " + tray.id + " exists"}));
             return;
         }
         Icon icon{.number = next_number_++, .definition = std::move(tray), .picture = nullptr};
         icon.picture = icon_from_rgba(icon.definition.icon);
         if (!icon.picture) {
-            result = std::unexpected(ShellError{system_error_text("cannot make the tray's icon")});
+            result = std::unexpected(
+                ShellError(shell_error::Refused{system_error_text("cannot make the tray's icon")}));
             return;
         }
         // A taskbar that is not there yet (early at sign-in) announces itself, and the icon is
