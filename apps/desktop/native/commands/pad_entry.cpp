@@ -6,8 +6,8 @@ namespace ostrel::desktop::commands {
 namespace {
 
 template <class T>
-TextAnswer<T> as_text(std::expected<T, std::string> answer) {
-    if (!answer) return std::unexpected(FailureText{std::move(answer.error())});
+TextAnswer<T> as_text(PadEntryResult<T> answer) {
+    if (!answer) return std::unexpected(FailureText{answer.error().display()});
     if constexpr (std::is_void_v<T>)
         return {};
     else

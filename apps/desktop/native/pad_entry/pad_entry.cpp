@@ -25,10 +25,7 @@ constexpr std::string_view kGallerySeenKey = "pad_gallery_seen";
 constexpr std::string_view kReturnTipSeenKey = "pad_return_tip_seen";
 constexpr std::string_view kBarTipSeenKey = "bar_tip_seen";
 
-using app_texts::kCheckStage;
-using app_texts::kNoDrawer;
-using app_texts::kNoSuchPart;
-using app_texts::kStageUnreadable;
+namespace pe = pad_entry_error;
 
 constexpr std::string_view kEmptyPadLayout = R"({"version":3,"controls":[],"order":[],"sizes":{}})";
 constexpr std::string_view kOneCellFrame = R"({"columns":1,"rows":1})";
@@ -43,10 +40,12 @@ storage::StorageResult<void> write_if_absent(storage::Database& db, std::string_
     return storage::write_setting(db, key, value);
 }
 
-// The stored text compared with `wanted`; a storage failure as its display text.
-std::expected<bool, std::string> stored_is(storage::Database& db, std::string_view key,
-                                           std::string_view wanted) {
-    return OSTREL_TRY_MAP_EXPR(&storage::StorageError::display, storage::read_setting(db, key)) == wanted;
+// A storage failure with its own sentence.
+PadEntryError storage_failed(const storage::StorageError& error) { return pe::Storage{error.display()}; }
+
+// The stored text compared with `wanted`.
+PadEntryResult<bool> stored_is(storage::Database& db, std::string_view key, std::string_view wanted) {
+    return OSTREL_TRY_MAP_EXPR(storage_failed, storage::read_setting(db, key)) == wanted;
 }
 
 std::optional<std::uint8_t> parse_stage(std::string_view text) {
@@ -93,21 +92,20 @@ storage::StorageResult<void> init_pad_entry_defaults(storage::Database& db) {
     return transaction.commit();
 }
 
-std::expected<std::uint8_t, std::string> read_onboarding_stage(storage::Database& db, LogSink& log) {
-    const auto storage_text = [&](storage::StorageError error) {
-        return ui_error_from_storage_error(std::move(error), log).message;
+PadEntryResult<std::uint8_t> read_onboarding_stage(storage::Database& db, LogSink& log) {
+    const auto storage_text = [&](storage::StorageError error) -> PadEntryError {
+        return pe::Storage{ui_error_from_storage_error(std::move(error), log).message};
     };
     OSTREL_TRY_MAP(stored, storage_text, storage::read_setting(db, kOnboardingStageKey));
     if (stored) {
         if (const auto stage = parse_stage(*stored)) return *stage;
-        return std::unexpected(std::string(kStageUnreadable));
+        return std::unexpected(PadEntryError(pe::StageUnreadable{}));
     }
     if (OSTREL_TRY_MAP_EXPR(storage_text, storage::read_setting(db, kAfterSuccessTipKey)) == "on") return 3;
     return OSTREL_TRY_MAP_EXPR(storage_text, storage::read_setting(db, kFirstSuccessKey)) == "on" ? 2 : 0;
 }
 
-std::expected<PadOnboarding, std::string> get_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                             LogSink& log) {
+PadEntryResult<PadOnboarding> get_pad_onboarding(core::NamedLock<storage::Database>& storage, LogSink& log) {
     auto db = take_lock(storage);
     PadOnboarding out;
     out.quickbar_guide = !OSTREL_TRY_EXPR(stored_is(*db, kQuickbarGuideKey, "on"));
@@ -124,41 +122,38 @@ std::expected<PadOnboarding, std::string> get_pad_onboarding(core::NamedLock<sto
     return out;
 }
 
-std::expected<std::uint8_t, std::string> advance_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                                std::uint32_t stage, LogSink& log) {
-    if (stage > 3) return std::unexpected(std::string(kCheckStage));
+PadEntryResult<std::uint8_t> advance_pad_onboarding(core::NamedLock<storage::Database>& storage,
+                                                    std::uint32_t stage, LogSink& log) {
+    if (stage > 3) return std::unexpected(PadEntryError(pe::CheckStage{}));
     auto db = take_lock(storage);
     const std::uint8_t current = OSTREL_TRY_EXPR(read_onboarding_stage(*db, log));
     const std::uint8_t next = std::max(static_cast<std::uint8_t>(stage), current);
-    OSTREL_TRY_MAP_VOID(&storage::StorageError::display,
+    OSTREL_TRY_MAP_VOID(storage_failed,
                         storage::write_setting(*db, kOnboardingStageKey, std::to_string(next)));
     return next;
 }
 
-std::expected<void, std::string> dismiss_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                        std::string_view part) {
+PadEntryResult<void> dismiss_pad_onboarding(core::NamedLock<storage::Database>& storage,
+                                            std::string_view part) {
     std::string_view key;
     if (part == "gallery") key = kGallerySeenKey;
     if (part == "return_tip") key = kReturnTipSeenKey;
     if (part == "bar_tip") key = kBarTipSeenKey;
     if (part == "quickbar") key = kQuickbarGuideKey;
     if (part == "after_success_tip") key = kAfterSuccessTipKey;
-    if (key.empty()) return std::unexpected(std::string(kNoSuchPart));
-    OSTREL_TRY_MAP_VOID(&storage::StorageError::display,
-                        storage::write_setting(*take_lock(storage), key, "on"));
+    if (key.empty()) return std::unexpected(PadEntryError(pe::NoSuchPart{}));
+    OSTREL_TRY_MAP_VOID(storage_failed, storage::write_setting(*take_lock(storage), key, "on"));
     return {};
 }
 
-std::expected<void, std::string> reset_onboarding(core::NamedLock<storage::Database>& storage,
-                                                  shell::Shell& shell) {
+PadEntryResult<void> reset_onboarding(core::NamedLock<storage::Database>& storage, shell::Shell& shell) {
     {
         auto db = take_lock(storage);
         for (std::string_view key : {kFirstSuccessKey, kAfterSuccessTipKey, kQuickbarGuideKey})
-            OSTREL_TRY_MAP_VOID(&storage::StorageError::display, storage::write_setting(*db, key, "off"));
-        OSTREL_TRY_MAP_VOID(&storage::StorageError::display,
-                            storage::write_setting(*db, kOnboardingStageKey, "0"));
+            OSTREL_TRY_MAP_VOID(storage_failed, storage::write_setting(*db, key, "off"));
+        OSTREL_TRY_MAP_VOID(storage_failed, storage::write_setting(*db, kOnboardingStageKey, "0"));
     }
-    OSTREL_TRY_MAP_VOID(&shell::ShellError::message, shell.emit_all(kOnboardingResetEvent, "null"));
+    OSTREL_TRY_MAP_VOID(pad_entry_shell_error, shell.emit_all(kOnboardingResetEvent, "null"));
     return {};
 }
 
@@ -170,7 +165,7 @@ void remember_outside_foreground(const Surfaces& surfaces, std::string_view labe
     if (other_program(surfaces, front)) *take_lock(surfaces.state.last_outside_foreground) = *front;
 }
 
-std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool from_hotkey) {
+PadEntryResult<void> open_popup_pad(const Surfaces& surfaces, bool from_hotkey) {
     SurfaceState& state = surfaces.state;
     if (surfaces.shell.has_window("popup")) {
         auto front = foreground(surfaces);
@@ -178,7 +173,7 @@ std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool f
         *take_lock(state.last_outside_foreground) = front;
         *take_lock(state.popup_return_foreground) = front;
     }
-    if (!surfaces.shell.has_window("popup")) return std::unexpected(std::string(kNoDrawer));
+    if (!surfaces.shell.has_window("popup")) return std::unexpected(PadEntryError(pe::NoDrawer{}));
     state.drawer_from_hotkey = from_hotkey;
     // One read of the settings places the drawer and tells its page where it went.
     const SurfaceSettings settings = load_surface_settings(surfaces);
@@ -186,10 +181,10 @@ std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool f
     clear_system_backdrop(surfaces, "popup");
     if (const auto& windows = state.windows)
         if (const auto handle = surfaces.shell.native_handle("popup")) windows->set_topmost(*handle, true);
-    OSTREL_TRY_MAP_VOID(&shell::ShellError::message, surfaces.shell.show("popup"));
+    OSTREL_TRY_MAP_VOID(pad_entry_shell_error, surfaces.shell.show("popup"));
     apply_tool_window_style(surfaces, "popup");
-    OSTREL_TRY_MAP_VOID(&shell::ShellError::message, surfaces.shell.set_focus("popup"));
-    OSTREL_TRY_MAP(size, &shell::ShellError::message, surfaces.shell.outer_size("popup"));
+    OSTREL_TRY_MAP_VOID(pad_entry_shell_error, surfaces.shell.set_focus("popup"));
+    OSTREL_TRY_MAP(size, pad_entry_shell_error, surfaces.shell.outer_size("popup"));
     const auto clamp = [](std::uint32_t v) {
         return static_cast<std::int32_t>(std::min<std::uint32_t>(v, 0x7fffffff));
     };
@@ -200,7 +195,7 @@ std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool f
                              std::isfinite(anchor) ? std::optional<double>(anchor) : std::nullopt,
                              from_hotkey};
     OSTREL_TRY_MAP_VOID(
-        &shell::ShellError::message,
+        pad_entry_shell_error,
         surfaces.shell.emit_all(kPopupOpenedEvent, core::json::write_json_document_as(opened)));
     return {};
 }
@@ -212,10 +207,10 @@ void toggle_popup_pad(const Surfaces& surfaces, bool from_hotkey) {
         return;
     }
     if (auto opened = open_popup_pad(surfaces, from_hotkey); !opened)
-        write_log_line("drawer", opened.error());
+        write_log_line("drawer", opened.error().display());
 }
 
-std::expected<void, std::string> close_pad(const Surfaces& surfaces) {
+PadEntryResult<void> close_pad(const Surfaces& surfaces) {
     if (!surfaces.shell.has_window("popup")) return {};
     const auto own = surfaces.shell.native_handle("popup");
     if (own && foreground(surfaces) == own) {
@@ -227,7 +222,7 @@ std::expected<void, std::string> close_pad(const Surfaces& surfaces) {
         else if (other_program(surfaces, back))
             (void)windows->bring_to_front(*back);
     }
-    OSTREL_TRY_MAP_VOID(&shell::ShellError::message, surfaces.shell.hide("popup"));
+    OSTREL_TRY_MAP_VOID(pad_entry_shell_error, surfaces.shell.hide("popup"));
     return {};
 }
 

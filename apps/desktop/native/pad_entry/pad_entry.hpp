@@ -3,14 +3,13 @@
 // first-run guide's flags and stage, and the drawer opened beside the bar or in its corner, closed with
 // the keyboard handed back to the window the person was in.
 #include <cstdint>
-#include <expected>
-#include <string>
 #include <string_view>
 
 #include "codecs/log_sink.hpp"
 #include "codecs/onboarding_records.hpp"
 #include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-storage/database.hpp"
+#include "pad_entry/pad_entry_error.hpp"
 #include "surfaces/surface_state.hpp"
 
 namespace ostrel::desktop {
@@ -26,26 +25,24 @@ storage::StorageResult<void> init_pad_entry_defaults(storage::Database& db);
 
 // The guide's stage 0 to 3: stored ("+3" and "03" read 3), else from the success flags. A stored text
 // that does not read is refused with its sentence.
-std::expected<std::uint8_t, std::string> read_onboarding_stage(storage::Database& db, LogSink& log);
-std::expected<PadOnboarding, std::string> get_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                             LogSink& log);
+PadEntryResult<std::uint8_t> read_onboarding_stage(storage::Database& db, LogSink& log);
+PadEntryResult<PadOnboarding> get_pad_onboarding(core::NamedLock<storage::Database>& storage, LogSink& log);
 // The stage never goes back: the larger of the given and the stored one is stored and answered.
-std::expected<std::uint8_t, std::string> advance_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                                std::uint32_t stage, LogSink& log);
-std::expected<void, std::string> dismiss_pad_onboarding(core::NamedLock<storage::Database>& storage,
-                                                        std::string_view part);
+PadEntryResult<std::uint8_t> advance_pad_onboarding(core::NamedLock<storage::Database>& storage,
+                                                    std::uint32_t stage, LogSink& log);
+PadEntryResult<void> dismiss_pad_onboarding(core::NamedLock<storage::Database>& storage,
+                                            std::string_view part);
 // The success flags and the quickbar guide off, the stage 0, and every window told.
-std::expected<void, std::string> reset_onboarding(core::NamedLock<storage::Database>& storage,
-                                                  shell::Shell& shell);
+PadEntryResult<void> reset_onboarding(core::NamedLock<storage::Database>& storage, shell::Shell& shell);
 
 // Notes the other program's window in front when the drawer loses the focus.
 void remember_outside_foreground(const Surfaces& surfaces, std::string_view label);
 // Opens the drawer: remembers the window in front, places it (the pad key's: in the corner), shows and
-// focuses it, and tells it its edge and anchor. Fails with its text when there is no drawer.
-std::expected<void, std::string> open_popup_pad(const Surfaces& surfaces, bool from_hotkey);
+// focuses it, and tells it its edge and anchor. Fails when there is no drawer.
+PadEntryResult<void> open_popup_pad(const Surfaces& surfaces, bool from_hotkey);
 // Asks a shown drawer to close itself, else opens it; a failure is logged under "drawer".
 void toggle_popup_pad(const Surfaces& surfaces, bool from_hotkey);
 // Gives the keyboard back, then hides the drawer.
-std::expected<void, std::string> close_pad(const Surfaces& surfaces);
+PadEntryResult<void> close_pad(const Surfaces& surfaces);
 
 }  // namespace ostrel::desktop

@@ -15,6 +15,16 @@ namespace ostrel::desktop {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A result with its failure as the sentence the page shows.
+template <class T>
+std::expected<T, std::string> text_of(PadEntryResult<T> result) {
+    if (!result) return std::unexpected(result.error().display());
+    if constexpr (std::is_void_v<T>)
+        return {};
+    else
+        return std::move(*result);
+}
 using testing::AppHarness;
 using testing::ScratchFolder;
 using Strings = std::vector<std::string>;
@@ -100,7 +110,8 @@ TEST(Onboarding, TheStageReadsFromItsTextOrTheSuccessFlags) {
     }
     for (std::string_view text : {"4", "", "-1", "x", "+-1", " 1"}) {
         h.set_setting(kOnboardingStageKey, text);
-        EXPECT_EQ(stage(), std::unexpected(std::string("처음 안내 상태를 불러오지 못했습니다."))) << text;
+        EXPECT_EQ(text_of(stage()), std::unexpected(std::string("처음 안내 상태를 불러오지 못했습니다.")))
+            << text;
     }
 }
 
@@ -111,9 +122,9 @@ TEST(Onboarding, AdvanceNeverGoesBackAndResetStartsAgain) {
     EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 1, log), 2);
     EXPECT_EQ(h.setting(kOnboardingStageKey), "2");
     EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 3, log), 3);
-    EXPECT_EQ(advance_pad_onboarding(*h.state->storage, 4, log),
+    EXPECT_EQ(text_of(advance_pad_onboarding(*h.state->storage, 4, log)),
               std::unexpected(std::string("처음 안내 단계를 확인하세요.")));
-    EXPECT_EQ(dismiss_pad_onboarding(*h.state->storage, "nothing"),
+    EXPECT_EQ(text_of(dismiss_pad_onboarding(*h.state->storage, "nothing")),
               std::unexpected(std::string("안내 항목을 찾지 못했습니다")));
     ASSERT_TRUE(dismiss_pad_onboarding(*h.state->storage, "quickbar"));
     ASSERT_TRUE(dismiss_pad_onboarding(*h.state->storage, "bar_tip"));
@@ -158,7 +169,8 @@ TEST(Drawer, OpensInTheCornerForThePadKeyAndHandsTheKeyboardBackOnClose) {
 
 TEST(Drawer, WithoutADrawerOpeningFailsAndClosingAnswers) {
     AppHarness h(false);
-    EXPECT_EQ(open_popup_pad(h.surfaces(), false), std::unexpected(std::string("패드를 찾지 못했습니다")));
+    EXPECT_EQ(text_of(open_popup_pad(h.surfaces(), false)),
+              std::unexpected(std::string("패드를 찾지 못했습니다")));
     EXPECT_TRUE(close_pad(h.surfaces()));
 }
 
