@@ -122,7 +122,7 @@ Answer<engine::StudyStatus> study_status(const NoArguments&, CommandContext& con
 
 Answer<std::vector<std::string>> remembered_settings(const NoArguments&, CommandContext& context) {
     auto names = devices::list_remembered_names(*context.state().storage);
-    if (!names) return refuse(names.error());
+    if (!names) return refuse(names.error().display());
     return std::move(*names);
 }
 

@@ -19,17 +19,18 @@ std::unexpected<std::string> platform_failure(const engine::PlatformError& error
 
 }  // namespace
 
-std::expected<DeviceMemory, std::string> load_device_memory(StorageLock& storage) {
+DeviceMemoryResult<DeviceMemory> load_device_memory(StorageLock& storage) {
+    const DeviceMemoryError unreadable_store = device_memory_error::UnreadableStore{};
     storage::StorageResult<std::optional<std::string>> stored;
     {
         auto db = storage.lock();
-        if (!db) return fail(text::kUnreadableStore);
+        if (!db) return std::unexpected(unreadable_store);
         stored = storage::read_setting(**db, kDeviceMemoryKey);
     }
-    if (!stored) return fail(text::kUnreadableStore);
+    if (!stored) return std::unexpected(unreadable_store);
     if (!*stored) return DeviceMemory{};
     auto memory = core::json::read_json_document_as<DeviceMemory>(**stored);
-    if (!memory) return fail(text::kUnreadableMemory);
+    if (!memory) return std::unexpected(DeviceMemoryError(device_memory_error::UnreadableMemory{}));
     return std::move(*memory);
 }
 
@@ -42,12 +43,12 @@ MemoryResult save_device_memory(StorageLock& storage, const DeviceMemory& memory
 }
 
 MemoryResult forget_remembered_settings(StorageLock& storage, std::string_view name) {
-    OSTREL_TRY(memory, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
     if (auto it = memory.find(std::string(name)); it != memory.end()) memory.erase(it);
     return save_device_memory(storage, memory);
 }
 
-std::expected<std::vector<std::string>, std::string> list_remembered_names(StorageLock& storage) {
+DeviceMemoryResult<std::vector<std::string>> list_remembered_names(StorageLock& storage) {
     OSTREL_TRY(memory, load_device_memory(storage));
     std::vector<std::string> names;
     names.reserve(memory.size());
@@ -57,7 +58,7 @@ std::expected<std::vector<std::string>, std::string> list_remembered_names(Stora
 
 MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::PlatformOps& platform,
                                          std::string_view name) {
-    OSTREL_TRY(memory, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
     const auto found = memory.find(std::string(name));
     if (found == memory.end()) return fail(text::kNoSuchBundle);
 
@@ -92,7 +93,7 @@ MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::Pla
 
 MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
                                                      std::span<const core::DeviceSetting> settings) {
-    OSTREL_TRY(memory, load_device_memory(storage_));
+    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage_));
     if (memory.contains(std::string(name))) return fail(text::kNameTaken);
     if (memory.size() >= kMaxBundles) return fail(text::kTooManyBundles);
     for (const auto& [bundle_name, bundle] : memory)
@@ -120,7 +121,7 @@ MemoryResult StoredSettingsMemory::reapply_remembered_settings(std::string_view 
 // one entry was there; the first refusal of `update` ends it with nothing stored.
 template <class Update>
 MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& setting, Update update) {
-    OSTREL_TRY(memory, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
     bool updated = false;
     for (auto& [name, bundle] : memory) {
         for (Remembered& entry : bundle) {

@@ -12,13 +12,13 @@
 // Every operation stores a complete new map or nothing, and fails with the sentence the person reads.
 // The storage lock is held for the one read or write of the setting, never across a device call;
 // writers are kept apart by the exclusive-action slot, which every run and `restore_settings` hold.
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codecs/device_records.hpp"
+#include "devices/device_memory_error.hpp"
 #include "devices/texts.hpp"
 #include "ostrel-core/support/named_lock.hpp"
 #include "ostrel-engine/platform_ops.hpp"
@@ -34,11 +34,11 @@ inline constexpr std::string_view kDeviceMemoryKey = "device_memory_v1";
 inline constexpr std::size_t kMaxBundles = 20;
 
 // The stored map; a missing row is an empty map.
-std::expected<DeviceMemory, std::string> load_device_memory(StorageLock& storage);
+DeviceMemoryResult<DeviceMemory> load_device_memory(StorageLock& storage);
 MemoryResult save_device_memory(StorageLock& storage, const DeviceMemory& memory);
 // Drops the bundle, if it is there, and stores the map either way.
 MemoryResult forget_remembered_settings(StorageLock& storage, std::string_view name);
-std::expected<std::vector<std::string>, std::string> list_remembered_names(StorageLock& storage);
+DeviceMemoryResult<std::vector<std::string>> list_remembered_names(StorageLock& storage);
 
 // Puts the bundle's settings back where the device still shows what the flow left; keeps the entries
 // that could not be put back, and answers their messages joined by " · ".
