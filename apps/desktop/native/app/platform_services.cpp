@@ -40,10 +40,10 @@ bool DesktopPlatformServices::is_packaged_app() const { return platform::running
 
 // The pages' runtime is the browser their windows open in: on Windows the installed Edge or Chrome,
 // whose file stands in for a version; here whoever started the program opens the pages.
-std::expected<std::string, std::string> DesktopPlatformServices::webview2_version() const {
+ServicesResult<std::string> DesktopPlatformServices::webview2_version() const {
 #ifdef _WIN32
     if (auto browser = shell::win32::find_app_browser()) return core::path_to_utf8(*browser);
-    return std::unexpected(std::string(kNoPageBrowser));
+    return std::unexpected(ServicesError(services_error::NoPageRuntime{std::string(kNoPageBrowser)}));
 #else
     return "loopback shell";
 #endif
@@ -76,9 +76,11 @@ std::optional<std::string> DesktopPlatformServices::current_exe_path() const {
 }
 
 // The executable's folder here.
-std::expected<std::filesystem::path, std::string> DesktopPlatformServices::resource_folder() const {
+ServicesResult<std::filesystem::path> DesktopPlatformServices::resource_folder() const {
     auto exe = own_executable_file();
-    if (!exe) return std::unexpected(std::string("the program's own file cannot be found"));
+    if (!exe)
+        return std::unexpected(
+            ServicesError(services_error::NoResourceFolder{"the program's own file cannot be found"}));
     return exe->parent_path();
 }
 

@@ -6,7 +6,6 @@
 // `DesktopPlatformServices` is the program's own set. A test derives from it and overrides the calls
 // it watches, or implements the interface whole.
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/services_error.hpp"
 #include "config/icons.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-engine/run_context.hpp"
@@ -28,8 +28,8 @@ public:
 
     // Whether the process runs with a package identity.
     virtual bool is_packaged_app() const = 0;
-    // The installed web runtime's version, or the loader's error text.
-    virtual std::expected<std::string, std::string> webview2_version() const = 0;
+    // The installed web runtime's version, or why there is none.
+    virtual ServicesResult<std::string> webview2_version() const = 0;
     // The Yes/No prompt to install the runtime, in the system's interface language; fails when "Yes"
     // could not open the page.
     virtual engine::PlatformResult<void> prompt_webview2_install() const = 0;
@@ -43,7 +43,7 @@ public:
     // The program's own executable; none when it cannot be found.
     virtual std::optional<std::string> current_exe_path() const = 0;
     // The folder of the running program's resources, or why there is none.
-    virtual std::expected<std::filesystem::path, std::string> resource_folder() const = 0;
+    virtual ServicesResult<std::filesystem::path> resource_folder() const = 0;
     virtual engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe) const = 0;
     virtual bool is_autostart_enabled() const = 0;
     virtual engine::PlatformResult<void> enable_autostart(std::string_view exe) const = 0;
@@ -69,14 +69,14 @@ std::vector<std::uint8_t> page_icon_file(const PlatformServices& platform);
 class DesktopPlatformServices : public PlatformServices {
 public:
     bool is_packaged_app() const override;
-    std::expected<std::string, std::string> webview2_version() const override;
+    ServicesResult<std::string> webview2_version() const override;
     engine::PlatformResult<void> prompt_webview2_install() const override;
     std::uint16_t user_default_ui_language() const override;
     void set_platform_english_texts(bool english) const override;
     std::shared_ptr<const engine::PlatformOps> make_platform(const platform::Systems& systems,
                                                              engine::AppLookup lookup) const override;
     std::optional<std::string> current_exe_path() const override;
-    std::expected<std::filesystem::path, std::string> resource_folder() const override;
+    ServicesResult<std::filesystem::path> resource_folder() const override;
     engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe) const override;
     bool is_autostart_enabled() const override;
     engine::PlatformResult<void> enable_autostart(std::string_view exe) const override;

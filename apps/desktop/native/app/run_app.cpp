@@ -105,7 +105,7 @@ bool webview2_present(const PlatformServices& platform, const std::vector<std::s
     if (!platform.is_packaged_app()) return true;
     auto version = platform.webview2_version();
     if (version) return true;  // the version itself does not matter
-    write_log_line("startup", "WebView2 unavailable: " + version.error());
+    write_log_line("startup", "WebView2 unavailable: " + version.error().reason());
     // A start at sign-in ends silently; a start by hand offers the runtime first.
     if (has_autostart_argument(args)) return false;
     if (auto prompted = platform.prompt_webview2_install(); !prompted)

@@ -202,10 +202,10 @@ TEST(WebView2Check, OnlyAPackagedInstallAsksAndAMissingRuntimeEndsTheStart) {
             System(const Case& c, const engine::PlatformError& not_opened, int& asked, int& prompted)
                 : c(c), not_opened(not_opened), asked(asked), prompted(prompted) {}
             bool is_packaged_app() const override { return c.packaged; }
-            std::expected<std::string, std::string> webview2_version() const override {
+            ServicesResult<std::string> webview2_version() const override {
                 ++asked;
                 if (c.runtime) return "120.0.2210.91";
-                return std::unexpected(std::string("no runtime installed"));
+                return std::unexpected(ServicesError(services_error::NoPageRuntime{"no runtime installed"}));
             }
             engine::PlatformResult<void> prompt_webview2_install() const override {
                 ++prompted;

@@ -141,8 +141,11 @@ Answer<StashedLink> stash_link(const StashLinkArgs& args, CommandContext& contex
 // ---- The companion folder ----
 
 Answer<std::string> companion_folder(const NoArguments&, CommandContext& context) {
-    return browser::companion_extension_folder(context.platform_services().resource_folder(),
-                                               browser::build_tree_companion_base(), context.log());
+    auto resources = context.platform_services().resource_folder();
+    const std::expected<std::filesystem::path, std::string> folder =
+        resources ? std::expected<std::filesystem::path, std::string>(std::move(*resources))
+                  : std::unexpected(resources.error().reason());
+    return browser::companion_extension_folder(folder, browser::build_tree_companion_base(), context.log());
 }
 
 Answer<void> open_companion_folder(const NoArguments& args, CommandContext& context) {

@@ -259,8 +259,8 @@ TEST(CompanionCommands, FindAndOpenTheFolder) {
     desktop::testing::ScratchFolder resources;
     // The program's resources in the test's folder, until they are gone.
     struct System : DesktopPlatformServices {
-        std::expected<std::filesystem::path, std::string> resource_folder() const override {
-            if (!folder) return std::unexpected(std::string("gone"));
+        ServicesResult<std::filesystem::path> resource_folder() const override {
+            if (!folder) return std::unexpected(ServicesError(services_error::NoResourceFolder{"gone"}));
             return *folder;
         }
         std::optional<std::filesystem::path> folder;

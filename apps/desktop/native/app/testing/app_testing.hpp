@@ -60,9 +60,7 @@ public:
     void serve(const PlatformServices& services) { served_ = &services; }
 
     bool is_packaged_app() const override { return served_->is_packaged_app(); }
-    std::expected<std::string, std::string> webview2_version() const override {
-        return served_->webview2_version();
-    }
+    ServicesResult<std::string> webview2_version() const override { return served_->webview2_version(); }
     engine::PlatformResult<void> prompt_webview2_install() const override {
         return served_->prompt_webview2_install();
     }
@@ -75,7 +73,7 @@ public:
         return served_->make_platform(systems, std::move(lookup));
     }
     std::optional<std::string> current_exe_path() const override { return served_->current_exe_path(); }
-    std::expected<std::filesystem::path, std::string> resource_folder() const override {
+    ServicesResult<std::filesystem::path> resource_folder() const override {
         return served_->resource_folder();
     }
     engine::PlatformResult<void> migrate_legacy_autostart(std::string_view exe) const override {
