@@ -106,16 +106,16 @@ Answer<void> save_app_binding(const SaveAppBindingArgs& args, CommandContext& co
     const auto kind = app_kind(args.kind);
     if (!kind) return refuse(kUnknownAppKind);
     const storage::AppBindingRecord binding{args.binding_id, args.display_name, *kind, args.target};
-    auto saved = storage::upsert_app_binding(*take_lock(*context.state().storage), binding);
-    if (!saved) return storage_failure(std::move(saved.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::upsert_app_binding(*take_lock(*context.state().storage), binding));
     return {};
 }
 
 Answer<std::vector<storage::AppBindingRecord>> list_app_bindings(const NoArguments&,
                                                                  CommandContext& context) {
-    auto bindings = storage::load_app_bindings(*take_lock(*context.state().storage));
-    if (!bindings) return storage_failure(std::move(bindings.error()), context.log());
-    return std::move(*bindings);
+    OSTREL_TRY_MAP(bindings, from_storage(context.log()),
+                   storage::load_app_bindings(*take_lock(*context.state().storage)));
+    return std::move(bindings);
 }
 
 // ---- app_icon, site_icon ----

@@ -128,10 +128,12 @@ core::json::ArgumentResult<typename std::remove_cvref_t<decltype(Table)>::args_t
     } else {
         const std::string_view command = call.name;
         if (call.has_bytes()) return std::unexpected(bytes_payload_refusal(command, Table.keys[0].key));
-        auto parsed = call.parse_arguments();
-        if (!parsed) return std::unexpected(unreadable_arguments(command, Table.keys[0].key, parsed.error()));
+        OSTREL_TRY_MAP(
+            parsed,
+            [&](const auto& error) { return unreadable_arguments(command, Table.keys[0].key, error); },
+            call.parse_arguments());
         OSTREL_TRY_VOID(detail::read_each<TableType, typename detail::RowTypes<TableType>::tuple>(
-            Table, *parsed, command, out, std::make_index_sequence<TableType::size>{}));
+            Table, parsed, command, out, std::make_index_sequence<TableType::size>{}));
         return out;
     }
 }

@@ -68,14 +68,14 @@ bool is_usable_monitor_id(std::string_view id) {
 }
 
 Answer<std::optional<std::string>> read_preference(CommandContext& context, std::string_view key) {
-    auto stored = storage::read_setting(*take_lock(*context.state().storage), key);
-    if (!stored) return storage_failure(std::move(stored.error()), context.log());
-    return std::move(*stored);
+    OSTREL_TRY_MAP(stored, from_storage(context.log()),
+                   storage::read_setting(*take_lock(*context.state().storage), key));
+    return std::move(stored);
 }
 
 Answer<void> write_preference(CommandContext& context, std::string_view key, std::string_view value) {
-    auto written = storage::write_setting(*take_lock(*context.state().storage), key, value);
-    if (!written) return storage_failure(std::move(written.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::write_setting(*take_lock(*context.state().storage), key, value));
     return {};
 }
 

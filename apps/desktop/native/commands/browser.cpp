@@ -82,9 +82,10 @@ Answer<core::BrowserCommandResult> restore_tab_stash(const RestoreTabStashArgs& 
     const AppState& state = context.state();
     browser::QueueCommandRunner runner{
         *state.storage, *platform, guard.token(), {state.clock, state.sleeper}};
-    auto result = runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices});
-    if (!result) return refuse(result.error().display());
-    return std::move(*result);
+    OSTREL_TRY_MAP(
+        result, [](const auto& error) { return plain_ui_error(error.display()); },
+        runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices}));
+    return std::move(result);
 }
 
 // ---- The snapshot and the connection ----

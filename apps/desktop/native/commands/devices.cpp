@@ -121,9 +121,10 @@ Answer<engine::StudyStatus> study_status(const NoArguments&, CommandContext& con
 // ---- remembered_settings, restore_settings ----
 
 Answer<std::vector<std::string>> remembered_settings(const NoArguments&, CommandContext& context) {
-    auto names = devices::list_remembered_names(*context.state().storage);
-    if (!names) return refuse(names.error().display());
-    return std::move(*names);
+    OSTREL_TRY_MAP(
+        names, [](const devices::DeviceMemoryError& error) { return plain_ui_error(error.display()); },
+        devices::list_remembered_names(*context.state().storage));
+    return std::move(names);
 }
 
 struct RestoreSettingsArgs {
@@ -143,7 +144,7 @@ Answer<void> restore_settings(const RestoreSettingsArgs& args, CommandContext& c
         OSTREL_TRY(platform, platform_of(context, operation::kDeviceSettings));
         done = devices::reapply_remembered_settings(storage, *platform, args.name);
     }
-    if (!done) return refuse(done.error());
+    OSTREL_TRY_MAP_VOID(plain_ui_error, std::move(done));
     return {};
 }
 
@@ -169,21 +170,18 @@ Answer<core::DeviceValue> change_device_setting(const engine::PlatformOps& platf
     if (!core::validate_set_device(change) || std::holds_alternative<ds::MicrophoneMute>(change.setting))
         return refuse(kCheckDeviceValues);
 
-    const auto failed = [&](engine::PlatformError error) -> Answer<core::DeviceValue> {
+    const auto failed = [&](engine::PlatformError error) {
         const auto* unexpected = std::get_if<engine::platform_error::Unexpected>(&error.value);
         log.write_log_line("device",
                            fmt::format("{}: {} ({})", setting_for_log(change.setting), error.display(),
                                        unexpected ? std::string_view(unexpected->detail) : "-"));
-        return std::unexpected(ui_error_from_platform_error(std::move(error)));
+        return ui_error_from_platform_error(std::move(error));
     };
     // The probe only proves that the device is there and answers.
-    if (auto probe = platform.read_device_settings(change.setting); !probe)
-        return failed(std::move(probe.error()));
-    if (auto applied = platform.apply_device_settings(change); !applied)
-        return failed(std::move(applied.error()));
-    auto read_back = platform.read_device_settings(change.setting);
-    if (!read_back) return failed(std::move(read_back.error()));
-    return std::move(*read_back);
+    OSTREL_TRY_MAP_VOID(failed, platform.read_device_settings(change.setting));
+    OSTREL_TRY_MAP_VOID(failed, platform.apply_device_settings(change));
+    OSTREL_TRY_MAP(read_back, failed, platform.read_device_settings(change.setting));
+    return std::move(read_back);
 }
 
 }  // namespace ostrel::desktop::commands

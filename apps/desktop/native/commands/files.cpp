@@ -89,20 +89,19 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
     core::Skill shared;
     {
         auto db = take_lock(*context.state().storage);
-        auto stored = storage::load_skill(*db, *id);
-        if (!stored) return storage_failure(std::move(stored.error()), context.log());
-        if (!*stored) return refuse(runs::texts::kSkillMissing);
+        OSTREL_TRY_MAP(stored, from_storage(context.log()), storage::load_skill(*db, *id));
+        if (!stored) return refuse(runs::texts::kSkillMissing);
         runs::StoredSkillLookup lookup(*db, context.log());
-        auto collected = engine::collect_shared_skills(**stored, lookup);
-        if (!collected) return refuse(collected.error());
-        shared = std::move(*collected);
+        OSTREL_TRY_MAP(collected, plain_ui_error, engine::collect_shared_skills(*stored, lookup));
+        shared = std::move(collected);
     }
     OSTREL_TRY_MAP(bytes, skill_file_failure,
                    share::export_skill_archive(shared, core::random_uuid_source()));
     if (!write_whole_file(path, bytes)) return refuse(texts::kFileNotSaved);
-    auto recorded = storage::record_execution_event(
-        *take_lock(*context.state().storage), storage::ExecutionEventType::SkillExported, *id, std::nullopt);
-    if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
+    OSTREL_TRY_MAP_VOID(
+        from_storage(context.log()),
+        storage::record_execution_event(*take_lock(*context.state().storage),
+                                        storage::ExecutionEventType::SkillExported, *id, std::nullopt));
     return {};
 }
 
@@ -124,9 +123,9 @@ Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) 
     OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, context.log()));
     if (auto stored = storage::store_skill(*db, skill); !stored)
         return storage_failure(std::move(stored.error()), context.log());
-    auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported, skill.id,
-                                                    std::nullopt);
-    if (!recorded) return storage_failure(std::move(recorded.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()),
+                        storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported,
+                                                        skill.id, std::nullopt));
     return {};
 }
 

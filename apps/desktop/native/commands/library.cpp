@@ -32,9 +32,8 @@ constexpr auto kRenameSkillArgs = arguments<RenameSkillArgs>(argument<&RenameSki
                                                              argument<&RenameSkillArgs::name>("name"));
 
 Answer<std::vector<storage::SkillSummary>> list_skills(const NoArguments&, CommandContext& context) {
-    auto listed = library::read_library_list(context.state(), context.log());
-    if (!listed) return std::unexpected(std::move(listed.error()));
-    return library::listed_summaries(**listed);
+    OSTREL_TRY(listed, library::read_library_list(context.state(), context.log()));
+    return library::listed_summaries(*listed);
 }
 
 Answer<std::optional<core::Skill>> get_skill(const IdArgs& args, CommandContext& context) {
@@ -105,18 +104,18 @@ Answer<std::vector<storage::ProgramReservation>> get_reservations(const IdArgs& 
                                                                   CommandContext& context) {
     const auto skill_id = core::parse_uuid(args.id);
     if (!skill_id) return std::vector<storage::ProgramReservation>{};
-    auto rows = storage::list_skill_reservations(*take_lock(*context.state().storage), *skill_id);
-    if (!rows) return storage_failure(std::move(rows.error()), context.log());
-    return std::move(*rows);
+    OSTREL_TRY_MAP(rows, from_storage(context.log()),
+                   storage::list_skill_reservations(*take_lock(*context.state().storage), *skill_id));
+    return std::move(rows);
 }
 
 // Announced also when nothing was pending, so every page reloads what it shows.
 Answer<void> cancel_reservations(const IdArgs& args, CommandContext& context) {
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     if (const auto skill_id = core::parse_uuid(args.id)) {
-        auto cancelled =
-            storage::cancel_pending_reservations(*take_lock(*context.state().storage), *skill_id);
-        if (!cancelled) return storage_failure(std::move(cancelled.error()), context.log());
+        OSTREL_TRY_MAP_VOID(
+            from_storage(context.log()),
+            storage::cancel_pending_reservations(*take_lock(*context.state().storage), *skill_id));
     }
     (void)context.shell().emit_all(kReservationsChangedEvent, "null");
     return {};

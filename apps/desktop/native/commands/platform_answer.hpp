@@ -5,6 +5,7 @@
 
 #include "commands/context.hpp"
 #include "commands/reply.hpp"
+#include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::commands {
 
@@ -19,11 +20,13 @@ inline Answer<const engine::PlatformOps*> platform_of(CommandContext& context, s
 // A platform result with its error as the person's sentence.
 template <class T>
 Answer<T> platform_answer(engine::PlatformResult<T> result) {
-    if (!result) return std::unexpected(ui_error_from_platform_error(std::move(result.error())));
-    if constexpr (std::is_void_v<T>)
+    if constexpr (std::is_void_v<T>) {
+        OSTREL_TRY_MAP_VOID(ui_error_from_platform_error, std::move(result));
         return {};
-    else
-        return std::move(*result);
+    } else {
+        OSTREL_TRY_MAP(value, ui_error_from_platform_error, std::move(result));
+        return std::move(value);
+    }
 }
 
 }  // namespace ostrel::desktop::commands

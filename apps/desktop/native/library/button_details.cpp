@@ -58,11 +58,10 @@ std::expected<std::vector<ButtonDetail>, UiError> list_button_details(AppState& 
     {
         // All of it reads: on the reading connection, so the short calls do not wait for it.
         Reader reader(state);
-        auto db = reader.db();
-        if (!db) return storage_failure(std::move(db.error()), log);
-        OSTREL_TRY(starts, runs::read_start_methods(**db, log));
-        OSTREL_TRY(listed, kept_visible_skills(state, **db, log));
-        OSTREL_TRY(collected, collect_button_details(**db, listed->entries, starts, log));
+        OSTREL_TRY_MAP(db, from_storage(log), reader.db());
+        OSTREL_TRY(starts, runs::read_start_methods(*db, log));
+        OSTREL_TRY(listed, kept_visible_skills(state, *db, log));
+        OSTREL_TRY(collected, collect_button_details(*db, listed->entries, starts, log));
         rows = std::move(collected);
     }
 

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "ostrel-core/support/try.hpp"
+
 namespace ostrel::desktop::library {
 namespace {
 
@@ -48,28 +50,25 @@ std::expected<std::shared_ptr<const KeptLibrary>, UiError> kept_visible_skills(A
     std::optional<storage::ContentStamp> stamp;
     std::shared_ptr<KeptLock> slot;
     if (keep) {
-        auto taken = storage::content_stamp(db);
-        if (!taken) return storage_failure(std::move(taken.error()), log);
-        stamp = *taken;
+        OSTREL_TRY_MAP(taken, from_storage(log), storage::content_stamp(db));
+        stamp = taken;
         slot = reading_of(state).kept;
         std::shared_ptr<const KeptLibrary> kept = *take_lock(*slot);
         if (kept && kept->connection == db.connection() && kept->stamp == *stamp) return kept;
     }
-    auto listed = list_visible_skills_whole(db, log);
-    if (!listed) return std::unexpected(std::move(listed.error()));
+    OSTREL_TRY(listed, list_visible_skills_whole(db, log));
     // A commit by the other program after the stamp was taken is in the list but not in the stamp, so the
     // next asking reads again: a kept list is never older than its stamp.
     auto read = std::make_shared<const KeptLibrary>(
-        KeptLibrary{db.connection(), stamp.value_or(storage::ContentStamp{}), std::move(*listed)});
+        KeptLibrary{db.connection(), stamp.value_or(storage::ContentStamp{}), std::move(listed)});
     if (keep) *take_lock(*slot) = read;
     return read;
 }
 
 std::expected<std::shared_ptr<const KeptLibrary>, UiError> read_library_list(AppState& state, LogSink& log) {
     Reader reader(state);
-    auto db = reader.db();
-    if (!db) return storage_failure(std::move(db.error()), log);
-    return kept_visible_skills(state, **db, log);
+    OSTREL_TRY_MAP(db, from_storage(log), reader.db());
+    return kept_visible_skills(state, *db, log);
 }
 
 std::vector<storage::SkillSummary> listed_summaries(const KeptLibrary& library) {

@@ -51,9 +51,8 @@ std::expected<std::optional<core::Skill>, UiError> get_skill(core::NamedLock<sto
 
 std::expected<std::uint64_t, UiError> count_hidden_buttons(AppState& state, LogSink& log) {
     Reader reader(state);
-    auto db = reader.db();
-    if (!db) return storage_failure(std::move(db.error()), log);
-    OSTREL_TRY(hidden, collect_hidden_skill_ids(**db, log));
+    OSTREL_TRY_MAP(db, from_storage(log), reader.db());
+    OSTREL_TRY(hidden, collect_hidden_skill_ids(*db, log));
     return hidden.size();
 }
 

@@ -112,11 +112,10 @@ std::expected<std::vector<storage::SkillSummary>, UiError> list_visible_skills(s
 std::expected<std::vector<VisibleSkill>, UiError> list_visible_skills_whole(storage::Database& db,
                                                                             LogSink& log) {
     std::vector<VisibleSkill> kept;
-    auto walked =
+    OSTREL_TRY_VOID(
         walk_visible_skills(db, log, [&](storage::SkillSummary&& summary, const core::Skill& skill) {
             kept.push_back({std::move(summary), skill});
-        });
-    if (!walked) return std::unexpected(std::move(walked.error()));
+        }));
     return kept;
 }
 

@@ -1,6 +1,7 @@
 #include "runs/call_graph.hpp"
 
 #include "ostrel-core/packs/packs.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "runs/texts.hpp"
@@ -30,17 +31,15 @@ std::expected<engine::CallableSkills, UiError> check_skill_call_graph(storage::D
     StoredSkillLookup lookup(db, log);
     core::Skill on_side = skill;
     on_side.off_actions.clear();
-    auto called = engine::expand_skill_calls(on_side, lookup);
-    if (!called) return refuse(called.error());
-    if (skill.off_actions.empty()) return std::move(*called);
+    OSTREL_TRY_MAP(called, plain_ui_error, engine::expand_skill_calls(on_side, lookup));
+    if (skill.off_actions.empty()) return std::move(called);
 
     core::Skill off_side = skill;
     off_side.actions = skill.off_actions;
     off_side.off_actions.clear();
-    auto off_called = engine::expand_skill_calls(off_side, lookup);
-    if (!off_called) return refuse(off_called.error());
-    for (auto& [id, callee] : *off_called) called->insert_or_assign(id, std::move(callee));
-    return std::move(*called);
+    OSTREL_TRY_MAP(off_called, plain_ui_error, engine::expand_skill_calls(off_side, lookup));
+    for (auto& [id, callee] : off_called) called.insert_or_assign(id, std::move(callee));
+    return std::move(called);
 }
 
 }  // namespace ostrel::desktop::runs

@@ -177,13 +177,13 @@ std::expected<PreparedRun, UiError> prepare_run_side(const core::Skill& skill,
     // An input the copy has no use for is not handed on.
     const std::optional<engine::RunInput> kept =
         any_takes_run_input(on_side.actions) ? input : std::optional<engine::RunInput>{};
-    auto ready = engine::preflight_skill(on_side, kept, platform);
-    if (!ready) return refuse(ready.error().display());
+    OSTREL_TRY_MAP(
+        ready, [](const auto& error) { return plain_ui_error(error.display()); },
+        engine::preflight_skill(on_side, kept, platform));
 
     LockingSkillLookup lookup(storage, log);
-    auto called = engine::expand_skill_calls(*ready, lookup);
-    if (!called) return refuse(called.error());
-    return PreparedRun{std::move(*ready), std::move(*called)};
+    OSTREL_TRY_MAP(called, plain_ui_error, engine::expand_skill_calls(ready, lookup));
+    return PreparedRun{std::move(ready), std::move(called)};
 }
 
 engine::ExecutionSummary run_prepared(shell::Shell& shell, AppState& state,
