@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ostrel-core/support/overloaded.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/unicode.hpp"
 #include "ostrel-platform-windows/path_text.hpp"
 #include "ostrel-platform-windows/unicode_case.hpp"
@@ -104,18 +105,16 @@ bool app_target_exists(const Systems& systems, const engine::AppTarget& target) 
 engine::PlatformResult<std::vector<engine::InstalledApp>> list_installed_apps(const Systems& systems) {
     com_init_once(systems.com);
     const auto failed = [](win::Hresult code) {
-        return std::unexpected(platform_error_from_hresult(code, op::kReadInstalledApps));
+        return platform_error_from_hresult(code, op::kReadInstalledApps);
     };
-    auto folder = systems.shell.create_item_from_parsing_name(to_utf16(kAppsFolder));
-    if (!folder) return failed(folder.error());
-    if (!*folder) return failed(win::kSOk);
-    auto items = (*folder)->bind_to_enum_items();
-    if (!items) return failed(items.error());
+    OSTREL_TRY_MAP(folder, failed, systems.shell.create_item_from_parsing_name(to_utf16(kAppsFolder)));
+    if (!folder) return std::unexpected(failed(win::kSOk));
+    OSTREL_TRY_MAP(items, failed, folder->bind_to_enum_items());
 
     std::vector<engine::InstalledApp> apps;
     // An enumeration failure ends the list quietly; what was read stays.
     while (true) {
-        auto item = (*items)->next();
+        auto item = items->next();
         if (!item || !*item) break;
         auto name = (*item)->get_display_name(win::Sigdn::NormalDisplay);
         auto parsing = (*item)->get_display_name(win::Sigdn::DesktopAbsoluteParsing);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 #include "ostrel-platform-windows/win/types.hpp"
 
@@ -28,9 +29,10 @@ engine::PlatformError device_error(std::string detail);
 template <class T, class MakeError>
 engine::PlatformResult<std::unique_ptr<T>> object_or(std::expected<std::unique_ptr<T>, win::Hresult> answer,
                                                      std::string_view call, MakeError make_error) {
-    if (!answer) return std::unexpected(make_error(failed_call(call, answer.error())));
-    if (!*answer) return std::unexpected(make_error(call_without_object(call)));
-    return std::move(*answer);
+    OSTREL_TRY_MAP(
+        object, [&](win::Hresult code) { return make_error(failed_call(call, code)); }, std::move(answer));
+    if (!object) return std::unexpected(make_error(call_without_object(call)));
+    return std::move(object);
 }
 template <class T>
 engine::PlatformResult<std::unique_ptr<T>> device_object(

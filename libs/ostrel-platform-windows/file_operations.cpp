@@ -91,9 +91,11 @@ engine::PlatformResult<void> run_file_operation(const win::FileSystem& files,
     if (same_path(destination, source)) return {};
     const std::string from = files.native_path(source);
     const std::string to = files.native_path(destination);
-    const auto done =
-        std::holds_alternative<fo::Copy>(operation) ? files.copy_file(from, to) : files.move_file(from, to);
-    if (!done) return std::unexpected(map_file_error(done.error(), destination, operation_name(operation)));
+    const auto failed = [&](auto error) {
+        return map_file_error(error, destination, operation_name(operation));
+    };
+    OSTREL_TRY_MAP_VOID(failed, std::holds_alternative<fo::Copy>(operation) ? files.copy_file(from, to)
+                                                                            : files.move_file(from, to));
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-platform-windows/sim/live_object.hpp"
 #include "ostrel-platform-windows/sim/sim_gdi.hpp"
 #include "ostrel-platform-windows/utf16.hpp"
@@ -128,16 +129,15 @@ private:
 
 std::expected<std::unique_ptr<win::ShellItemEnumerator>, win::Hresult> SimShellItem::bind_to_enum_items()
     const {
-    const auto items =
-        desktop_.access([&](SimModel& m) -> std::expected<std::vector<AppsFolderItem>, win::Hresult> {
-            m.journal.count(call::kBindToHandler);
-            if (auto fault = m.faults.take(call::kBindToHandler))
-                return std::unexpected(static_cast<win::Hresult>(fault->code));
-            if (data_.kind != ItemData::Kind::AppsFolder) return std::unexpected(kNoInterface);
-            return m.shell.apps_folder;
-        });
-    if (!items) return std::unexpected(items.error());
-    return std::make_unique<SimItemEnumerator>(desktop_, *items);
+    OSTREL_TRY(items,
+               desktop_.access([&](SimModel& m) -> std::expected<std::vector<AppsFolderItem>, win::Hresult> {
+                   m.journal.count(call::kBindToHandler);
+                   if (auto fault = m.faults.take(call::kBindToHandler))
+                       return std::unexpected(static_cast<win::Hresult>(fault->code));
+                   if (data_.kind != ItemData::Kind::AppsFolder) return std::unexpected(kNoInterface);
+                   return m.shell.apps_folder;
+               }));
+    return std::make_unique<SimItemEnumerator>(desktop_, items);
 }
 
 }  // namespace
@@ -208,8 +208,8 @@ std::intptr_t SimShell::shell_execute(std::u16string_view file) const {
 
 std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> SimShell::create_item_from_parsing_name(
     std::u16string_view name) const {
-    const auto data =
-        desktop_.access([&](SimModel& m) -> std::expected<std::optional<ItemData>, win::Hresult> {
+    OSTREL_TRY(
+        data, desktop_.access([&](SimModel& m) -> std::expected<std::optional<ItemData>, win::Hresult> {
             m.journal.count(call::kCreateItemFromParsingName);
             if (auto fault = m.faults.take(call::kCreateItemFromParsingName, std::nullopt, name)) {
                 if (fault->code == 0) return std::optional<ItemData>{};
@@ -233,10 +233,9 @@ std::expected<std::unique_ptr<win::ShellItem>, win::Hresult> SimShell::create_it
                 return ItemData{ItemData::Kind::ProgramFile, file_name, app->exe_path, app->file_description};
             }
             return std::unexpected(kFileNotFound);
-        });
-    if (!data) return std::unexpected(data.error());
-    if (!*data) return nullptr;
-    return std::make_unique<SimShellItem>(desktop_, **data);
+        }));
+    if (!data) return nullptr;
+    return std::make_unique<SimShellItem>(desktop_, *data);
 }
 
 std::expected<std::uint64_t, win::Hresult> SimShell::item_image(std::u16string_view name, std::int32_t edge,

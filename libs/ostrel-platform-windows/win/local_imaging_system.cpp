@@ -102,8 +102,8 @@ public:
 private:
     static std::expected<std::shared_ptr<const BitmapSource>, Hresult> dib_frame(
         std::expected<ico_bmp::Dib, Hresult> dib) {
-        if (!dib) return std::unexpected(dib.error());
-        return std::make_shared<DibFrame>(*dib);
+        OSTREL_TRY(frame, std::move(dib));
+        return std::make_shared<DibFrame>(frame);
     }
 
     std::span<const std::uint8_t> bytes_;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "ostrel-core/support/try.hpp"
+
 namespace ostrel::platform::win32 {
 namespace {
 
@@ -46,11 +48,10 @@ public:
             source_->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data());
         if (FAILED(hr)) return failure(hr);
         if (swap_red_blue_) {
-            const auto size = this->size();
-            if (!size) return std::unexpected(size.error());
-            for (std::uint32_t y = 0; y < size->height; ++y) {
+            OSTREL_TRY(extent, size());
+            for (std::uint32_t y = 0; y < extent.height; ++y) {
                 std::uint8_t* row = buffer.data() + std::size_t{y} * stride;
-                for (std::uint32_t x = 0; x < size->width; ++x) std::swap(row[4 * x], row[4 * x + 2]);
+                for (std::uint32_t x = 0; x < extent.width; ++x) std::swap(row[4 * x], row[4 * x + 2]);
             }
         }
         return {};
@@ -98,16 +99,15 @@ const Source* wic_source(const std::shared_ptr<const win::BitmapSource>& source)
 std::expected<std::unique_ptr<win::BitmapDecoder>, win::Hresult> Win32ImagingSystem::create_decoder(
     std::span<const std::uint8_t> bytes) const {
     if (bytes.size() > std::numeric_limits<DWORD>::max()) return std::unexpected(win::kEInvalidArg);
-    auto factory = make_factory();
-    if (!factory) return std::unexpected(factory.error());
+    OSTREL_TRY(factory, make_factory());
     ComPtr<IWICStream> stream;
-    HRESULT hr = (*factory)->CreateStream(&stream);
+    HRESULT hr = factory->CreateStream(&stream);
     if (FAILED(hr)) return failure(hr);
     // WIC reads the memory and never writes it.
     hr = stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (FAILED(hr)) return failure(hr);
     ComPtr<IWICBitmapDecoder> decoder;
-    hr = (*factory)->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
+    hr = factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
     if (FAILED(hr)) return failure(hr);
     return std::make_unique<Decoder>(std::move(stream), std::move(decoder));
 }
@@ -116,10 +116,9 @@ std::expected<std::shared_ptr<const win::BitmapSource>, win::Hresult> Win32Imagi
     std::shared_ptr<const win::BitmapSource> source, win::ImageSize size, win::Interpolation) const {
     const Source* from = wic_source(source);
     if (!from || size.width == 0 || size.height == 0) return std::unexpected(win::kEInvalidArg);
-    auto factory = make_factory();
-    if (!factory) return std::unexpected(factory.error());
+    OSTREL_TRY(factory, make_factory());
     ComPtr<IWICBitmapScaler> scaler;
-    HRESULT hr = (*factory)->CreateBitmapScaler(&scaler);
+    HRESULT hr = factory->CreateBitmapScaler(&scaler);
     if (FAILED(hr)) return failure(hr);
     hr = scaler->Initialize(from->get(), size.width, size.height, WICBitmapInterpolationModeFant);
     if (FAILED(hr)) return failure(hr);
@@ -130,8 +129,7 @@ std::expected<std::shared_ptr<const win::BitmapSource>, win::Hresult> Win32Imagi
     std::shared_ptr<const win::BitmapSource> source) const {
     const Source* from = wic_source(source);
     if (!from) return std::unexpected(win::kEInvalidArg);
-    auto factory = make_factory();
-    if (!factory) return std::unexpected(factory.error());
+    OSTREL_TRY(factory, make_factory());
     // RGBA where the converter makes it; else BGRA, swapped on the way out. A source already swapping
     // holds BGRA, which is converted to BGRA again and keeps swapping.
     const std::pair<const WICPixelFormatGUID*, bool> targets[] = {
@@ -142,7 +140,7 @@ std::expected<std::shared_ptr<const win::BitmapSource>, win::Hresult> Win32Imagi
     for (const auto& [format, swaps] : targets) {
         if (from->swaps_red_blue() && !swaps) continue;
         ComPtr<IWICFormatConverter> converter;
-        hr = (*factory)->CreateFormatConverter(&converter);
+        hr = factory->CreateFormatConverter(&converter);
         if (FAILED(hr)) return failure(hr);
         hr = converter->Initialize(from->get(), *format, WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom);

@@ -416,9 +416,8 @@ std::expected<std::int32_t, win::Hresult> Win32WmiSystem::safe_array_upper_bound
 std::expected<std::uint32_t, win::Hresult> Win32WmiSystem::safe_array_element(const win::SafeArray& array,
                                                                               std::int32_t index) const {
     OSTREL_TRY(made, windows_array(array));
-    auto element = element_of(made.get(), VT_UI4, index);
-    if (!element) return failed(element.error());
-    return *element;
+    OSTREL_TRY(element, element_of(made.get(), VT_UI4, index));
+    return element;
 }
 
 }  // namespace ostrel::platform::win32
