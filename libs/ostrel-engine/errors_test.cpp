@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-engine/execution_error.hpp"
+#include "ostrel-engine/flow_error.hpp"
 #include "ostrel-engine/platform_error.hpp"
 
 namespace ostrel::engine {
@@ -8,6 +9,8 @@ namespace {
 
 namespace pe = platform_error;
 namespace ee = execution_error;
+namespace fe = flow_error;
+namespace me = memory_error;
 
 TEST(PlatformError, EveryKindHasItsTextsAndDebugForm) {
     struct Case {
@@ -150,6 +153,77 @@ TEST(ExecutionError, PlatformErrorsWrapAsPlatform) {
     ASSERT_NE(error.platform(), nullptr);
     EXPECT_EQ(*error.platform(), PlatformError(pe::AppNotFound{"메모장"}));
     EXPECT_EQ(ExecutionError(ee::NotRunnable{}).platform(), nullptr);
+}
+
+TEST(FlowError, EachKindIsItsIndexAndShowsItsSentence) {
+    using K = FlowErrorKind;
+    struct Case {
+        FlowError error;
+        K kind;
+        std::string korean;
+    };
+    const Case cases[] = {
+        {fe::Cancelled{}, K::Cancelled, "실행을 중단했습니다. 이미 실행한 동작은 유지됩니다"},
+        {fe::TimeLimit{}, K::TimeLimit, "실행 개수 또는 시간을 초과해 중단했습니다"},
+        {fe::CountLimit{}, K::CountLimit, "실행 개수가 500개를 넘어 중단했습니다"},
+        {fe::TooManyActions{}, K::TooManyActions, "실행 동작이 500개를 넘습니다"},
+        {fe::UnknownTarget{}, K::UnknownTarget, "이 Skill이 받는 대상이 아닙니다"},
+        {fe::ChooseTarget{"문서"}, K::ChooseTarget, "‘문서’ 대상을 선택하세요"},
+        {fe::DeviceNotConnected{"스피커"}, K::DeviceNotConnected, "‘스피커’ 기기가 연결되어 있지 않습니다"},
+        {fe::ChooseDevice{}, K::ChooseDevice, "기기 대상을 선택하세요"},
+        {fe::ChooseFile{}, K::ChooseFile, "파일을 선택하세요"},
+        {fe::ChooseApp{}, K::ChooseApp, "앱 대상을 선택하세요"},
+        {fe::CalledSkillMissing{}, K::CalledSkillMissing, "호출할 Skill을 찾지 못했습니다"},
+        {fe::StateUnreadable{}, K::StateUnreadable, "현재 상태를 읽지 못해 이 항목을 바꾸지 않았습니다."},
+        {fe::DeviceUnchanged{}, K::DeviceUnchanged, "기기 설정을 바꾸지 않았습니다"},
+        {fe::ActionUnfinished{}, K::ActionUnfinished, "동작을 마치지 못해 다음 단계를 멈췄습니다"},
+        {fe::DuplicateUnknown{}, K::DuplicateUnknown, "현재 탭의 중복 여부를 확인하지 못했습니다"},
+        {fe::BadNewFileName{}, K::BadNewFileName, "만들어질 파일 이름을 확인하세요"},
+        {fe::WaitCancelled{}, K::WaitCancelled, "기다리기를 중단했습니다"},
+        {fe::RememberFailed{}, K::RememberFailed, "설정을 기억하지 못했습니다"},
+        {fe::RestoreFailed{}, K::RestoreFailed, "일부 설정을 복원하지 못했습니다"},
+        {fe::BranchAbnormal{}, K::BranchAbnormal, "동시 실행을 마치지 못했습니다"},
+        {fe::ParallelFailed{}, K::ParallelFailed, "동시에 실행한 동작을 마치지 못했습니다"},
+        {fe::CallCycle{}, K::CallCycle, "다른 Skill 호출이 순환하거나 너무 깊습니다"},
+        {fe::ExpandedTooMany{}, K::ExpandedTooMany, "호출을 펼친 동작이 500개를 넘습니다"},
+        {fe::ModeCallee{}, K::ModeCallee, "Mode 안에는 단일 기능 Skill만 넣을 수 있습니다"},
+        {fe::CalleeMismatch{}, K::CalleeMismatch, "호출할 Skill을 확인하세요"},
+        {fe::SharedSkillMissing{}, K::SharedSkillMissing, "공유할 Skill을 찾지 못했습니다"},
+        {PlatformError(pe::AppNotFound{"메모장"}), K::Platform, "'메모장' 앱을 이 PC에서 찾지 못했습니다"},
+        {ExecutionError(ee::BrowserNotConnected{}), K::Execution, "브라우저 연결을 확인하세요"},
+        {core::ValidationError(core::validation_error::NoActions{}), K::Validation,
+         core::validation_error_text(core::validation_error::NoActions{})},
+        {fe::TabMessage{"탭 하나를 닫지 못했습니다"}, K::TabMessage, "탭 하나를 닫지 못했습니다"},
+        {fe::Lookup{"버튼 목록을 읽지 못했습니다"}, K::Lookup, "버튼 목록을 읽지 못했습니다"},
+    };
+    ASSERT_EQ(std::size(cases), std::variant_size_v<FlowError::Variant>);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(c.error.kind(), c.kind) << c.korean;
+        EXPECT_EQ(c.error.value.index(), i) << c.korean;
+        EXPECT_EQ(c.error.display(), c.korean);
+    }
+}
+
+TEST(MemoryError, EachKindIsItsIndexAndShowsItsSentence) {
+    using K = MemoryErrorKind;
+    struct Case {
+        MemoryError error;
+        K kind;
+        std::string korean;
+    };
+    const Case cases[] = {
+        {me::EnvironmentRemembers{}, K::EnvironmentRemembers, "작업 환경 적용은 복원을 저장하지 않습니다"},
+        {me::EnvironmentRestores{}, K::EnvironmentRestores, "작업 환경 적용은 이전 상태를 복원하지 않습니다"},
+        {PlatformError(pe::Timeout{"기기 설정"}), K::Platform, "기기 설정에 시간이 너무 걸려 멈췄습니다"},
+        {std::string("기억한 설정을 읽지 못했습니다"), K::Refused, "기억한 설정을 읽지 못했습니다"},
+    };
+    ASSERT_EQ(std::size(cases), std::variant_size_v<MemoryError::Variant>);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].error.kind(), cases[i].kind) << cases[i].korean;
+        EXPECT_EQ(cases[i].error.value.index(), i) << cases[i].korean;
+        EXPECT_EQ(cases[i].error.display(), cases[i].korean);
+    }
 }
 
 }  // namespace

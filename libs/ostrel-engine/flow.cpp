@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "internal/flow_run.hpp"
-#include "internal/texts_fill.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-core/validation/flow_validation.hpp"
 #include "ostrel-engine/executor.hpp"
@@ -35,7 +34,7 @@ struct Precheck {
         if (const core::Flow* flow = detail::single_compose_flow(skill))
             return steps(flow->steps, depth, checked);
         auto prepared = preflight_skill(skill, std::nullopt, platform);
-        if (!prepared) return fail(prepared.error().display());
+        if (!prepared) return fail(std::move(prepared).error());
         checked.prepared = std::move(*prepared);
         return count(skill.actions.size());
     }
@@ -44,14 +43,14 @@ struct Precheck {
         for (const core::FlowStep& step : steps) {
             OSTREL_TRY_VOID(std::visit([&](const auto& s) { return this->step(s, depth, checked); },
                                        static_cast<const core::FlowStep::Variant&>(step)));
-            if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
+            if (counter > kMaxFlowActions) return fail(flow_error::TooManyActions{});
         }
         return {};
     }
 
     FlowResult count(std::uint64_t actions) {
         counter += actions;
-        if (counter > kMaxFlowActions) return fail(text::kTooManyActions);
+        if (counter > kMaxFlowActions) return fail(flow_error::TooManyActions{});
         return {};
     }
 
@@ -66,26 +65,26 @@ struct Precheck {
     FlowResult step(const TargetDevice& s, std::size_t, CheckedSkill& checked) {
         ++counter;
         const auto* device = bound_as<core::target_value::Device>(checked.bound, s.slot);
-        if (!device) return fail(text::kChooseDevice);
+        if (!device) return fail(flow_error::ChooseDevice{});
         core::DeviceSetting setting = detail::target_device_change(s.operation, device->id).setting;
         // Selecting an output changes the default roles; the device itself is read by its volume.
         if (std::holds_alternative<core::target_device_operation::SelectOutput>(s.operation))
             setting = core::device_setting::Volume{device->id};
-        if (auto value = platform.read_device_settings(setting); !value) return fail(value.error().display());
+        if (auto value = platform.read_device_settings(setting); !value) return fail(value.error());
         return {};
     }
     FlowResult step(const EachFile& s, std::size_t, CheckedSkill& checked) {
         const auto* files = bound_as<core::target_value::Files>(checked.bound, s.slot);
-        if (!files) return fail(text::kChooseFile);
+        if (!files) return fail(flow_error::ChooseFile{});
         counter += files->paths.size();
         return {};
     }
     FlowResult step(const Call& s, std::size_t depth, CheckedSkill& checked) {
         auto callee = callable.find(s.skill_id);
-        if (callee == callable.end()) return fail(text::kCalledSkillMissing);
+        if (callee == callable.end()) return fail(flow_error::CalledSkillMissing{});
         // Expansion never lets calls nest deeper; a cycle handed in by other means would otherwise
         // recurse without end.
-        if (depth >= detail::kMaxCallChain) return fail(text::kCallCycle);
+        if (depth >= detail::kMaxCallChain) return fail(flow_error::CallCycle{});
         auto reached = std::make_unique<CheckedSkill>();
         OSTREL_TRY_VOID(skill(callee->second, detail::call_run_targets(callee->second, checked.bound),
                               depth + 1, *reached));
@@ -122,16 +121,16 @@ bool is_app_launch_guard(const core::FlowStep& step) {
 
 // The environment-run check of an open_app or set_device action: answers the skipped status when the
 // state already holds, none when the action should run, or the failed outcome's text.
-std::expected<std::optional<ActionStatus>, std::string> environment_state(const FlowRunState& state,
-                                                                          const core::Action& action) {
+std::expected<std::optional<ActionStatus>, FlowError> environment_state(const FlowRunState& state,
+                                                                        const core::Action& action) {
     const PlatformOps& platform = state.context.platform;
     if (const auto* open = std::get_if<core::action::OpenApp>(&action)) {
         auto running = platform.is_app_running(open->params.app);
-        if (!running) return std::unexpected(running.error().display());
+        if (!running) return fail(running.error());
         if (*running) return action_status::Skipped{std::string(text::kAlreadyRunning)};
     } else if (const auto* set = std::get_if<core::action::SetDevice>(&action)) {
         auto current = platform.read_device_settings(set->params.setting);
-        if (!current) return std::unexpected(current.error().display());
+        if (!current) return fail(current.error());
         if (*current == set->params.value) return action_status::Skipped{std::string(text::kAlreadySet)};
     }
     return std::nullopt;
@@ -158,14 +157,14 @@ ActionStatus with_recorded_change(SettingsMemory& memory, const core::SetDevice&
             std::visit(
                 [&](auto& s) {
                     if constexpr (requires { s.reason; })
-                        s.reason = fmt::format("{} · {}", s.reason, recorded.error());
+                        s.reason = fmt::format("{} · {}", s.reason, recorded.error().display());
                 },
                 status);
         return status;
     }
     const bool skip = std::holds_alternative<action_status::Succeeded>(status);
     if (auto recorded = memory.record_setting_change(change, skip); !recorded)
-        return action_status::Failed{std::move(recorded).error(), true};
+        return action_status::Failed{recorded.error().display(), true};
     return status;
 }
 
@@ -182,7 +181,7 @@ const core::Flow* single_compose_flow(const core::Skill& skill) {
 
 FlowResult count_executed(FlowRunState& state) {
     OSTREL_TRY_VOID(check_run_limits(state));
-    if (++state.executed > kMaxFlowActions) return fail(text::kCountLimit);
+    if (++state.executed > kMaxFlowActions) return fail(flow_error::CountLimit{});
     return {};
 }
 
@@ -197,9 +196,9 @@ RunTargets call_run_targets(const core::Skill& callee, const BoundTargets& calle
 
 }  // namespace detail
 
-std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const core::Action> actions,
-                                                              const RunTargets& run_targets,
-                                                              const PlatformOps& platform) {
+std::expected<BoundTargets, FlowError> resolve_flow_targets(std::span<const core::Action> actions,
+                                                            const RunTargets& run_targets,
+                                                            const PlatformOps& platform) {
     if (actions.size() != 1 || !std::holds_alternative<core::action::Compose>(actions.front()))
         return BoundTargets{};
     const core::Flow& flow = std::get<core::action::Compose>(actions.front()).params;
@@ -207,7 +206,7 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
     for (const auto& [id, value] : run_targets) {
         const bool declared = std::any_of(flow.targets.begin(), flow.targets.end(),
                                           [&](const core::TargetSlot& slot) { return slot.id == id; });
-        if (!declared) return fail(text::kUnknownTarget);
+        if (!declared) return fail(flow_error::UnknownTarget{});
     }
 
     BoundTargets bound;
@@ -218,26 +217,23 @@ std::expected<BoundTargets, std::string> resolve_flow_targets(std::span<const co
         else if (slot.fixed)
             value = &*slot.fixed;
         else
-            return fail(detail::fill_text(text::kChooseTarget, fmt::arg("name", slot.name)));
+            return fail(flow_error::ChooseTarget{slot.name});
 
-        if (auto valid = core::check_target_value(*value, slot.kind); !valid)
-            return fail(core::validation_error_text(valid.error()));
+        if (auto valid = core::check_target_value(*value, slot.kind); !valid) return fail(valid.error());
 
         if (const auto* app = std::get_if<core::target_value::App>(value)) {
-            if (auto resolved = platform.resolve_app(app->app); !resolved)
-                return fail(resolved.error().display());
+            if (auto resolved = platform.resolve_app(app->app); !resolved) return fail(resolved.error());
         } else if (const auto* files = std::get_if<core::target_value::Files>(value)) {
             for (const std::string& path : files->paths)
                 if (auto found =
                         platform.resolve_local_path(core::LocalPath{path, core::LocalPathKind::File});
                     !found)
-                    return fail(found.error().display());
+                    return fail(found.error());
         } else {
             const auto& device = std::get<core::target_value::Device>(*value);
             auto connected = platform.is_device_connected(device.id);
-            if (!connected) return fail(connected.error().display());
-            if (!*connected)
-                return fail(detail::fill_text(text::kDeviceNotConnected, fmt::arg("name", slot.name)));
+            if (!connected) return fail(connected.error());
+            if (!*connected) return fail(flow_error::DeviceNotConnected{slot.name});
         }
         bound.insert_or_assign(slot.id, *value);
     }
@@ -256,10 +252,9 @@ FlowResult precheck_flow(const core::Skill& skill, const RunTargets& run_targets
     return Precheck{callable, platform, counter}.skill(skill, run_targets, 1, checked);
 }
 
-std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
-                                                        const RunTargets& run_targets,
-                                                        const CallableSkills& callable,
-                                                        const PlatformOps& platform) {
+std::expected<BoundTargets, FlowError> check_flow_run(const core::Skill& skill, const RunTargets& run_targets,
+                                                      const CallableSkills& callable,
+                                                      const PlatformOps& platform) {
     std::uint64_t counter = 0;
     CheckedSkill checked;
     OSTREL_TRY_VOID(precheck_flow(skill, run_targets, callable, platform, counter, checked));
@@ -267,8 +262,8 @@ std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill
 }
 
 FlowResult check_run_limits(const FlowRunState& state) {
-    if (state.context.cancel.is_cancelled()) return fail(text::kCancelled);
-    if (state.context.clock.now() - state.started > kMaxFlowDuration) return fail(text::kTimeLimit);
+    if (state.context.cancel.is_cancelled()) return fail(flow_error::Cancelled{});
+    if (state.context.clock.now() - state.started > kMaxFlowDuration) return fail(flow_error::TimeLimit{});
     return {};
 }
 
@@ -291,9 +286,9 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     if (state.environment) {
         auto current = environment_state(state, action);
         if (!current) {
-            record_step_outcome(state, kind, action_status::Failed{std::move(current).error(), true},
+            record_step_outcome(state, kind, action_status::Failed{current.error().display(), true},
                                 std::nullopt);
-            return fail(text::kStateUnreadable);
+            return fail(flow_error::StateUnreadable{});
         }
         if (*current) {
             record_step_outcome(state, kind, **std::move(current), std::nullopt);
@@ -304,9 +299,9 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     const auto* set_device = std::get_if<core::action::SetDevice>(&action);
     if (set_device) {
         if (auto allowed = state.memory.check_remembered_settings(set_device->params); !allowed) {
-            record_step_outcome(state, kind, action_status::Failed{std::move(allowed).error(), true},
+            record_step_outcome(state, kind, action_status::Failed{allowed.error().display(), true},
                                 std::nullopt);
-            return fail(text::kDeviceUnchanged);
+            return fail(flow_error::DeviceUnchanged{});
         }
     }
 
@@ -319,7 +314,7 @@ FlowResult run_action_step(FlowRunState& state, const core::Action& action) {
     if (result && *result) detail = std::move(**result);
     const bool done = record_step_outcome(state, kind, std::move(status), std::move(detail));
     // A failed action stops the steps after it even when its outcome is partial.
-    if (!result || !done) return fail(text::kActionUnfinished);
+    if (!result || !done) return fail(flow_error::ActionUnfinished{});
     return {};
 }
 
@@ -398,8 +393,8 @@ ExecutionSummary run_flow(const core::Skill& skill, const RunTargets& run_target
         // A failed or partial last outcome already says what went wrong.
         const bool told = !state.results.empty() && is_failed_or_partial(state.results.back().status);
         if (!told)
-            record_step_outcome(state, kFlowOutcomeKind, action_status::Failed{result.error(), true},
-                                std::nullopt);
+            record_step_outcome(state, kFlowOutcomeKind,
+                                action_status::Failed{result.error().display(), true}, std::nullopt);
     }
 
     ExecutionSummary summary;

@@ -27,9 +27,6 @@ using RunTargets = BoundTargets;
 // Every skill a run may reach through call steps, by id.
 using CallableSkills = std::map<core::Uuid, core::Skill>;
 
-// Success, or the sentence the person reads.
-using FlowResult = std::expected<void, std::string>;
-
 inline constexpr std::uint64_t kMaxFlowActions = 500;
 inline constexpr std::chrono::seconds kMaxFlowDuration{120};
 // A wait looks at the stop flag at least this often.
@@ -48,10 +45,10 @@ ExecutionSummary run_flow_plain(const core::Skill& skill, const RunTargets& run_
                                 const RunContext& context);
 
 // The pre-check and the binding of `run_flow`, running nothing.
-[[nodiscard]] std::expected<BoundTargets, std::string> check_flow_run(const core::Skill& skill,
-                                                                      const RunTargets& run_targets,
-                                                                      const CallableSkills& callable,
-                                                                      const PlatformOps& platform);
+[[nodiscard]] std::expected<BoundTargets, FlowError> check_flow_run(const core::Skill& skill,
+                                                                    const RunTargets& run_targets,
+                                                                    const CallableSkills& callable,
+                                                                    const PlatformOps& platform);
 
 // One action, one `compose` with no slots and at least one step, each step either an `if` guarding an
 // app's launch (app_running, then one 0 ms wait, else one `continue` open_app of the same app) or a
@@ -72,11 +69,11 @@ public:
 
 // Every skill the skill reaches through call steps (itself excluded), refusing cycles, calls nested
 // more than two levels below it, modes as callees and expansions of more than 500 actions.
-[[nodiscard]] std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill& skill,
-                                                                            SkillLookup& lookup);
+[[nodiscard]] std::expected<CallableSkills, FlowError> expand_skill_calls(const core::Skill& skill,
+                                                                          SkillLookup& lookup);
 
 // A self-contained copy of the skill: every call replaced by the called skill's content.
-[[nodiscard]] std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill,
-                                                                            SkillLookup& lookup);
+[[nodiscard]] std::expected<core::Skill, FlowError> collect_shared_skills(const core::Skill& skill,
+                                                                          SkillLookup& lookup);
 
 }  // namespace ostrel::engine

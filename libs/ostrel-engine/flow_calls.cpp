@@ -12,7 +12,6 @@
 namespace ostrel::engine {
 namespace {
 
-namespace text = flow_text;
 using detail::fail;
 
 // A mode skill before this version names no kind, and a callee without one is then taken as a skill.
@@ -25,6 +24,8 @@ std::size_t expansion_count(const core::Skill& skill) {
     return skill.actions.size();
 }
 
+FlowError lookup_failure(std::string reason) { return flow_error::Lookup{std::move(reason)}; }
+
 bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
     if (callee.kind) return *callee.kind == core::SkillKind::Mode;
     return caller.schema_version > kLastUnkindedCallerVersion && core::skill_is_mode(callee);
@@ -32,20 +33,19 @@ bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
 
 FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector<core::Uuid>& chain,
                       CallableSkills& result, std::uint64_t& counter) {
-    if (auto valid = core::validate_skill(skill); !valid)
-        return fail(core::validation_error_text(valid.error()));
+    if (auto valid = core::validate_skill(skill); !valid) return fail(valid.error());
     if (std::find(chain.begin(), chain.end(), skill.id) != chain.end() ||
         chain.size() >= detail::kMaxCallChain)
-        return fail(text::kCallCycle);
+        return fail(flow_error::CallCycle{});
     counter += expansion_count(skill);
-    if (counter > kMaxFlowActions) return fail(text::kExpandedTooMany);
+    if (counter > kMaxFlowActions) return fail(flow_error::ExpandedTooMany{});
 
     chain.push_back(skill.id);
     if (const core::Flow* flow = detail::single_compose_flow(skill)) {
         for (const core::Uuid& id : core::called_skill_ids(*flow)) {
-            OSTREL_TRY(found, lookup.find_called_skill(id));
-            if (found.id != id) return fail(text::kCalleeMismatch);
-            if (is_mode_callee(skill, found)) return fail(text::kModeCallee);
+            OSTREL_TRY_MAP(found, lookup_failure, lookup.find_called_skill(id));
+            if (found.id != id) return fail(flow_error::CalleeMismatch{});
+            if (is_mode_callee(skill, found)) return fail(flow_error::ModeCallee{});
             OSTREL_TRY_VOID(expand_one(found, lookup, chain, result, counter));
             result.insert_or_assign(id, std::move(found));
         }
@@ -74,7 +74,7 @@ void rename_in(std::vector<core::FlowStep>& steps, const SlotRenames& renames) {
     }
 }
 
-std::expected<core::Skill, std::string> collect_plain(const core::Skill& skill, SkillLookup& lookup) {
+std::expected<core::Skill, FlowError> collect_plain(const core::Skill& skill, SkillLookup& lookup) {
     OSTREL_TRY(callable, expand_skill_calls(skill, lookup));
     const core::Flow* flow = detail::single_compose_flow(skill);
     if (!flow) return skill;
@@ -83,7 +83,7 @@ std::expected<core::Skill, std::string> collect_plain(const core::Skill& skill, 
     OSTREL_TRY(steps, flatten_flow_steps(flow->steps, callable, targets));
     core::Skill copy = skill;
     copy.actions = {core::Action(core::action::Compose{core::Flow{std::move(targets), std::move(steps)}})};
-    OSTREL_TRY_MAP_VOID(core::validation_error_text, core::validate_skill(copy));
+    OSTREL_TRY_VOID(core::validate_skill(copy));
     return copy;
 }
 
@@ -93,7 +93,7 @@ namespace detail {
 
 FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step, const BoundTargets& bound) {
     auto it = state.callable.find(step.skill_id);
-    if (it == state.callable.end()) return fail(text::kCalledSkillMissing);
+    if (it == state.callable.end()) return fail(flow_error::CalledSkillMissing{});
     const core::Skill& callee = it->second;
     if (const CheckedSkill* reached = state.checked ? state.checked->reached_by(step) : nullptr)
         return run_flow_action(state, callee, *reached);
@@ -107,7 +107,7 @@ FlowResult run_call_step(FlowRunState& state, const core::flow_step::Call& step,
 
 }  // namespace detail
 
-std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill& skill, SkillLookup& lookup) {
+std::expected<CallableSkills, FlowError> expand_skill_calls(const core::Skill& skill, SkillLookup& lookup) {
     std::vector<core::Uuid> chain;
     CallableSkills result;
     std::uint64_t counter = 0;
@@ -115,7 +115,7 @@ std::expected<CallableSkills, std::string> expand_skill_calls(const core::Skill&
     return result;
 }
 
-std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill& skill, SkillLookup& lookup) {
+std::expected<core::Skill, FlowError> collect_shared_skills(const core::Skill& skill, SkillLookup& lookup) {
     if (skill.off_actions.empty()) return collect_plain(skill, lookup);
 
     core::Skill on_part = skill;
@@ -128,11 +128,11 @@ std::expected<core::Skill, std::string> collect_shared_skills(const core::Skill&
     OSTREL_TRY(off, collect_shared_skills(off_part, lookup));
     core::Skill result = std::move(on);
     result.off_actions = std::move(off.actions);
-    OSTREL_TRY_MAP_VOID(core::validation_error_text, core::validate_skill(result));
+    OSTREL_TRY_VOID(core::validate_skill(result));
     return result;
 }
 
-std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
+std::expected<std::vector<core::FlowStep>, FlowError> flatten_flow_steps(
     std::span<const core::FlowStep> steps, const CallableSkills& callable,
     std::vector<core::TargetSlot>& targets) {
     std::vector<core::FlowStep> out;
@@ -144,7 +144,7 @@ std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
                 core::flow_step::If{branch->condition, std::move(then_steps), std::move(else_steps)});
         } else if (const auto* call = std::get_if<core::flow_step::Call>(&step)) {
             auto it = callable.find(call->skill_id);
-            if (it == callable.end()) return fail(text::kSharedSkillMissing);
+            if (it == callable.end()) return fail(flow_error::SharedSkillMissing{});
             const core::Skill& callee = it->second;
             const core::Flow* flow = detail::single_compose_flow(callee);
             if (!flow) {

@@ -75,7 +75,7 @@ TEST(ExpandSkillCalls, ChainsCyclesAndCounts) {
         for (const auto& s : c.library)
             lookup.skills[c.name == "a callee under another id" ? uuid(0x0e) : s.id] = s;
         auto result = expand_skill_calls(c.start, lookup);
-        const std::string got = result ? called_ids(*result) : result.error();
+        const std::string got = result ? called_ids(*result) : result.error().display();
         EXPECT_EQ(got, c.result) << c.name;
     }
 }
@@ -157,7 +157,7 @@ TEST(CollectSharedSkills, InlinesCalledFlowsAndRenamesTheirSlots) {
     lookup.skills[uuid(0x03)] = numbered_skill(0x03, 2);
 
     auto shared = collect_shared_skills(start, lookup);
-    ASSERT_TRUE(shared) << shared.error();
+    ASSERT_TRUE(shared) << shared.error().display();
     const core::Flow& content = std::get<act::Compose>(shared->actions.at(0)).params;
     ASSERT_EQ(content.targets.size(), 2u);
     EXPECT_EQ(content.targets[0].id, "app");
@@ -183,7 +183,7 @@ TEST(CollectSharedSkills, ModesCollectEachSide) {
     mode.kind = core::SkillKind::Mode;
     mode.off_actions = {copy_text("off")};
     auto shared = collect_shared_skills(mode, lookup);
-    ASSERT_TRUE(shared) << shared.error();
+    ASSERT_TRUE(shared) << shared.error().display();
     EXPECT_EQ(shared->actions, mode.actions);
     EXPECT_EQ(shared->off_actions, mode.off_actions);
 }
@@ -191,7 +191,7 @@ TEST(CollectSharedSkills, ModesCollectEachSide) {
 TEST(FlattenFlowSteps, ACallToASkillNotCollected) {
     std::vector<core::TargetSlot> targets;
     const std::vector<core::FlowStep> steps{call_step(0x07)};
-    EXPECT_EQ(flatten_flow_steps(steps, {}, targets).error(), "공유할 Skill을 찾지 못했습니다");
+    EXPECT_EQ(flatten_flow_steps(steps, {}, targets).error().display(), "공유할 Skill을 찾지 못했습니다");
 }
 
 TEST(RenameSlotReferences, ReachesEveryDepth) {

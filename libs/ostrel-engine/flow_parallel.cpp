@@ -9,8 +9,6 @@
 namespace ostrel::engine {
 namespace {
 
-namespace text = flow_text;
-
 // What one branch left behind; written by its thread, read after the join.
 struct BranchSlot {
     std::optional<ExecutionResult<void>> result;
@@ -19,8 +17,8 @@ struct BranchSlot {
 
 BranchResult join_parallel_branch(std::thread& thread, const BranchSlot& slot) {
     if (thread.joinable()) thread.join();
-    if (slot.abnormal || !slot.result) return std::unexpected(std::string(text::kBranchAbnormal));
-    if (!*slot.result) return std::unexpected(slot.result->error().display());
+    if (slot.abnormal || !slot.result) return detail::fail(flow_error::BranchAbnormal{});
+    if (!*slot.result) return detail::fail(slot.result->error());
     return {};
 }
 
@@ -90,11 +88,11 @@ FlowResult run_parallel_step(FlowRunState& state, const core::flow_step::Paralle
         // Every failed branch is repairable, whatever its error.
         ActionStatus status =
             branch.result ? ActionStatus(action_status::Succeeded{})
-                          : ActionStatus(action_status::Failed{std::move(branch.result).error(), true});
+                          : ActionStatus(action_status::Failed{branch.result.error().display(), true});
         any_failed |=
             !record_step_outcome(state, action_kind_name(*branch.action), std::move(status), std::nullopt);
     }
-    if (any_failed) return fail(text::kParallelFailed);
+    if (any_failed) return fail(flow_error::ParallelFailed{});
     return {};
 }
 

@@ -103,7 +103,7 @@ TEST(ParallelStep, CountedWholeBeforeAnyBranchStarts) {
     FlowRunState state = starting_state(h, context, callable, h.memory, 498);
     const std::vector<core::FlowStep> steps{
         parallel({open_app("A"), open_app("B"), open_app("C"), open_app("D")})};
-    EXPECT_EQ(run_flow_steps(state, steps, {}).error(), "실행 개수가 500개를 넘어 중단했습니다");
+    EXPECT_EQ(run_flow_steps(state, steps, {}).error().display(), "실행 개수가 500개를 넘어 중단했습니다");
     EXPECT_EQ(state.executed, 501u);
     EXPECT_TRUE(h.sink.events.empty());
     EXPECT_TRUE(h.platform.calls().empty());

@@ -9,17 +9,15 @@
 namespace ostrel::engine::detail {
 namespace {
 
-namespace text = flow_text;
-
-std::expected<bool, std::string> evaluate_condition(FlowRunState& state, const core::Condition& condition,
-                                                    const BoundTargets& bound) {
+std::expected<bool, FlowError> evaluate_condition(FlowRunState& state, const core::Condition& condition,
+                                                  const BoundTargets& bound) {
     const PlatformOps& platform = state.context.platform;
-    const auto from_platform = [](PlatformResult<bool> r) -> std::expected<bool, std::string> {
-        if (!r) return std::unexpected(r.error().display());
+    const auto from_platform = [](PlatformResult<bool> r) -> std::expected<bool, FlowError> {
+        if (!r) return fail(std::move(r).error());
         return *r;
     };
     return std::visit(
-        [&](const auto& c) -> std::expected<bool, std::string> {
+        [&](const auto& c) -> std::expected<bool, FlowError> {
             using T = std::decay_t<decltype(c)>;
             using namespace core::condition;
             if constexpr (std::is_same_v<T, AppAvailable>)
@@ -33,9 +31,9 @@ std::expected<bool, std::string> evaluate_condition(FlowRunState& state, const c
             else {
                 auto result = state.context.browser.run_browser_command(
                     core::browser_command::CurrentTabHasDuplicate{});
-                if (!result) return std::unexpected(result.error().display());
-                if (!result->errors.empty()) return std::unexpected(result->errors.front());
-                if (!result->matched) return std::unexpected(std::string(text::kDuplicateUnknown));
+                if (!result) return fail(std::move(result).error());
+                if (!result->errors.empty()) return fail(flow_error::TabMessage{result->errors.front()});
+                if (!result->matched) return fail(flow_error::DuplicateUnknown{});
                 return *result->matched;
             }
         },
@@ -73,10 +71,11 @@ core::FileOperation file_operation_for(const core::BatchFileOperation& operation
         operation);
 }
 
-FlowResult finish_memory_step(FlowRunState& state, MemoryResult result, std::string_view failure) {
+FlowResult finish_memory_step(FlowRunState& state, MemoryResult result, FlowError failure) {
     ActionStatus status = result ? ActionStatus(action_status::Succeeded{})
-                                 : ActionStatus(action_status::Failed{std::move(result).error(), true});
-    if (!record_step_outcome(state, kFlowOutcomeKind, std::move(status), std::nullopt)) return fail(failure);
+                                 : ActionStatus(action_status::Failed{result.error().display(), true});
+    if (!record_step_outcome(state, kFlowOutcomeKind, std::move(status), std::nullopt))
+        return fail(std::move(failure));
     return {};
 }
 
@@ -119,7 +118,7 @@ FlowResult run_if_step(FlowRunState& state, const core::flow_step::If& step, con
 FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::TargetApp& step,
                                const BoundTargets& bound) {
     const auto* app = bound_as<core::target_value::App>(bound, step.slot);
-    if (!app) return fail(text::kChooseApp);
+    if (!app) return fail(flow_error::ChooseApp{});
     if (!step.preset) return run_action_step(state, core::action::OpenApp{{app->app}});
     return run_action_step(state, core::action::ArrangeWindow{{app->app, *step.preset, std::nullopt}});
 }
@@ -127,7 +126,7 @@ FlowResult run_target_app_step(FlowRunState& state, const core::flow_step::Targe
 FlowResult run_target_device_step(FlowRunState& state, const core::flow_step::TargetDevice& step,
                                   const BoundTargets& bound) {
     const auto* device = bound_as<core::target_value::Device>(bound, step.slot);
-    if (!device) return fail(text::kChooseDevice);
+    if (!device) return fail(flow_error::ChooseDevice{});
     auto result =
         run_action_step(state, core::action::SetDevice{target_device_change(step.operation, device->id)});
     if (!result && step.on_error == core::FailurePolicy::Continue) return {};
@@ -142,19 +141,19 @@ FlowResult run_each_tab_step(FlowRunState& state, const core::flow_step::EachTab
 FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFile& step,
                               const BoundTargets& bound) {
     const auto* files = bound_as<core::target_value::Files>(bound, step.slot);
-    if (!files) return fail(text::kChooseFile);
+    if (!files) return fail(flow_error::ChooseFile{});
 
     std::vector<core::FileOperation> operations;
     operations.reserve(files->paths.size());
     for (std::size_t i = 0; i < files->paths.size(); ++i) {
         core::FileOperation op = file_operation_for(step.operation, files->paths[i], i);
         if (const auto* rename = std::get_if<core::file_operation::Rename>(&op))
-            if (!core::is_valid_file_name(rename->new_name)) return fail(text::kBadNewFileName);
+            if (!core::is_valid_file_name(rename->new_name)) return fail(flow_error::BadNewFileName{});
         operations.push_back(std::move(op));
     }
     // The batch is checked as a whole before any file is touched.
     if (auto checked = state.context.platform.run_batch_file_operation(operations); !checked)
-        return fail(checked.error().display());
+        return fail(checked.error());
 
     for (core::FileOperation& op : operations) {
         auto result = run_action_step(state, core::action::FileWork{std::move(op)});
@@ -169,7 +168,7 @@ FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step)
     const auto deadline = clock.now() + std::chrono::milliseconds(step.milliseconds);
     // The time limit is not looked at while waiting; the next limit check applies it.
     for (auto now = clock.now(); now < deadline; now = clock.now()) {
-        if (state.context.cancel.is_cancelled()) return fail(text::kWaitCancelled);
+        if (state.context.cancel.is_cancelled()) return fail(flow_error::WaitCancelled{});
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         state.context.sleeper.sleep_for(std::min(left, std::chrono::milliseconds(kWaitSlice)));
     }
@@ -179,13 +178,13 @@ FlowResult run_wait_step(FlowRunState& state, const core::flow_step::Wait& step)
 FlowResult run_remember_step(FlowRunState& state, const core::flow_step::Remember& step) {
     OSTREL_TRY_VOID(count_executed(state));
     return finish_memory_step(state, state.memory.remember_settings(step.name, step.settings),
-                              text::kRememberFailed);
+                              flow_error::RememberFailed{});
 }
 
 FlowResult run_restore_step(FlowRunState& state, const core::flow_step::Restore& step) {
     OSTREL_TRY_VOID(count_executed(state));
     return finish_memory_step(state, state.memory.reapply_remembered_settings(step.name),
-                              text::kRestoreFailed);
+                              flow_error::RestoreFailed{});
 }
 
 }  // namespace ostrel::engine::detail

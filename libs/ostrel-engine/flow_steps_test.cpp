@@ -115,8 +115,8 @@ TEST(RememberAndRestore, StepTextsEndTheRunInsideAFlow) {
     FlowRunState state = starting_state(h, context, callable, memory);
     const std::vector<core::FlowStep> remember{fs::Remember{"w", {}}};
     const std::vector<core::FlowStep> restore{fs::Restore{"w"}};
-    EXPECT_EQ(run_flow_steps(state, remember, {}).error(), "설정을 기억하지 못했습니다");
-    EXPECT_EQ(run_flow_steps(state, restore, {}).error(), "일부 설정을 복원하지 못했습니다");
+    EXPECT_EQ(run_flow_steps(state, remember, {}).error().display(), "설정을 기억하지 못했습니다");
+    EXPECT_EQ(run_flow_steps(state, restore, {}).error().display(), "일부 설정을 복원하지 못했습니다");
     EXPECT_EQ(state.executed, 2u);  // each counts as an executed action
 }
 

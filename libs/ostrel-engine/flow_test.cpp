@@ -61,7 +61,7 @@ TEST(RunFlowSteps, TheFiveHundredFirstActionFailsUnannounced) {
     const std::vector<core::FlowStep> steps(501, step(copy_text("x")));
     const FlowResult result = run_flow_steps(state, steps, {});
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "실행 개수가 500개를 넘어 중단했습니다");
+    EXPECT_EQ(result.error().display(), "실행 개수가 500개를 넘어 중단했습니다");
     EXPECT_EQ(state.results.size(), 500u);
     EXPECT_EQ(state.executed, 501u);
     EXPECT_EQ(h.platform.calls().size(), 500u);
@@ -233,7 +233,8 @@ TEST(RunFlow, PrecheckAndBindingRefusalsRunNothing) {
         EXPECT_EQ(h.sink.events.front(), "finish 0 compose failed(" + c.text + ", repairable)") << c.name;
         EXPECT_TRUE(h.platform.calls_starting("copy_text").empty()) << c.name;
         // check_flow_run gives the same answer without a run.
-        EXPECT_EQ(check_flow_run(compose_skill(c.content), c.targets, {}, h.platform).error(), c.text)
+        EXPECT_EQ(check_flow_run(compose_skill(c.content), c.targets, {}, h.platform).error().display(),
+                  c.text)
             << c.name;
     }
 }
@@ -246,7 +247,7 @@ TEST(RunFlow, BindsRunTargetsOverFixedValues) {
              {slot("a", core::TargetKind::App, fixed), slot("b", core::TargetKind::App, fixed)});
     auto bound = check_flow_run(compose_skill(content), {{"b", core::target_value::App{app("chosen")}}}, {},
                                 h.platform);
-    ASSERT_TRUE(bound) << bound.error();
+    ASSERT_TRUE(bound) << bound.error().display();
     EXPECT_EQ(bound->at("a"), fixed);
     EXPECT_EQ(bound->at("b"), core::TargetValue(core::target_value::App{app("chosen")}));
     const auto summary = h.run_flow(compose_skill(content), {{"b", core::target_value::App{app("chosen")}}});
@@ -311,7 +312,7 @@ TEST(RunFlow, UnreadableStateStopsWithItsOwnTextInsideTheFlow) {
     const CallableSkills callable;
     FlowRunState state = starting_state(h, context, callable, h.memory, 0, true);
     h.platform.fail("is_app_running(A)", pe::Unexpected{"열린 창 확인", "x"});
-    EXPECT_EQ(run_action_step(state, open_app("A")).error(),
+    EXPECT_EQ(run_action_step(state, open_app("A")).error().display(),
               "현재 상태를 읽지 못해 이 항목을 바꾸지 않았습니다.");
     EXPECT_EQ(h.sink.events,
               (Strings{"start 0 open_app",

@@ -4,11 +4,11 @@ namespace ostrel::engine {
 
 MemoryResult EnvironmentSettingsMemory::remember_settings(std::string_view,
                                                           std::span<const core::DeviceSetting>) {
-    return std::unexpected(std::string(flow_text::kEnvironmentRemembers));
+    return std::unexpected(memory_error::EnvironmentRemembers{});
 }
 
 MemoryResult EnvironmentSettingsMemory::reapply_remembered_settings(std::string_view) {
-    return std::unexpected(std::string(flow_text::kEnvironmentRestores));
+    return std::unexpected(memory_error::EnvironmentRestores{});
 }
 
 MemoryResult EnvironmentSettingsMemory::check_remembered_settings(const core::SetDevice&) { return {}; }

@@ -19,6 +19,7 @@
 #include "ostrel-core/support/clock.hpp"
 #include "ostrel-engine/cancel_token.hpp"
 #include "ostrel-engine/execution_error.hpp"
+#include "ostrel-engine/flow_error.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 
 namespace ostrel::engine {
@@ -101,9 +102,6 @@ public:
     virtual void emit_action_finished(const ActionOutcome& outcome) = 0;
     virtual void emit_skill_finished(const ExecutionSummary& summary) = 0;
 };
-
-// Nothing, or the text the flow runner puts into a failed outcome.
-using MemoryResult = std::expected<void, std::string>;
 
 // The memory of remembered device settings, used only by flow runs.
 class SettingsMemory {

@@ -120,8 +120,9 @@ TEST(ExecutionSummary, CancelledOutcomesCountInNoBucket) {
 TEST(EnvironmentSettingsMemory, RefusesToRememberAndRestore) {
     EnvironmentSettingsMemory memory;
     const core::DeviceSetting settings[] = {core::device_setting::Volume{"spk"}};
-    EXPECT_EQ(memory.remember_settings("a", settings).error(), "작업 환경 적용은 복원을 저장하지 않습니다");
-    EXPECT_EQ(memory.reapply_remembered_settings("a").error(),
+    EXPECT_EQ(memory.remember_settings("a", settings).error().display(),
+              "작업 환경 적용은 복원을 저장하지 않습니다");
+    EXPECT_EQ(memory.reapply_remembered_settings("a").error().display(),
               "작업 환경 적용은 이전 상태를 복원하지 않습니다");
     const core::SetDevice change{core::device_setting::Volume{"spk"}, core::device_value::Percent{10}};
     EXPECT_TRUE(memory.check_remembered_settings(change));

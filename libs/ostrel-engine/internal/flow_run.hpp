@@ -47,7 +47,7 @@ struct FlowRunState {
                                        const CallableSkills& callable, const PlatformOps& platform,
                                        std::uint64_t& counter, CheckedSkill& checked);
 
-[[nodiscard]] std::expected<BoundTargets, std::string> resolve_flow_targets(
+[[nodiscard]] std::expected<BoundTargets, FlowError> resolve_flow_targets(
     std::span<const core::Action> actions, const RunTargets& run_targets, const PlatformOps& platform);
 
 // Carries out one checked skill inside a flow run: a flow's steps on its bound targets, or a plain
@@ -64,8 +64,8 @@ bool record_step_outcome(FlowRunState& state, std::string_view kind, ActionStatu
 
 // --- Parallel steps ---------------------------------------------------------------------------------
 
-// What one branch ended with: done, or failed with its text.
-using BranchResult = std::expected<void, std::string>;
+// What one branch ended with: done, or why it failed.
+using BranchResult = std::expected<void, FlowError>;
 
 struct ParallelBranch {
     const core::Action* action;
@@ -80,7 +80,7 @@ std::vector<ParallelBranch> run_parallel_actions(std::span<const core::Action> a
                                                         const PlatformOps& platform);
 
 // The steps with every call replaced; slots of called flows are appended to `targets` under new ids.
-[[nodiscard]] std::expected<std::vector<core::FlowStep>, std::string> flatten_flow_steps(
+[[nodiscard]] std::expected<std::vector<core::FlowStep>, FlowError> flatten_flow_steps(
     std::span<const core::FlowStep> steps, const CallableSkills& callable,
     std::vector<core::TargetSlot>& targets);
 
@@ -92,7 +92,8 @@ void rename_slot_references(std::vector<core::FlowStep>& steps, const SlotRename
 
 namespace ostrel::engine::detail {
 
-inline std::unexpected<std::string> fail(std::string_view text) { return std::unexpected(std::string(text)); }
+// The failure of a flow, in one of its cases or another layer's error.
+inline std::unexpected<FlowError> fail(FlowError error) { return std::unexpected(std::move(error)); }
 
 // The flow of a skill that consists of exactly one `compose` action, or none.
 const core::Flow* single_compose_flow(const core::Skill& skill);

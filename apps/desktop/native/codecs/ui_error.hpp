@@ -62,6 +62,9 @@ struct StorageErrorToUi {
     UiError operator()(storage::StorageError error) const;
 };
 inline StorageErrorToUi from_storage(LogSink& log) { return StorageErrorToUi{log}; }
+// A lower layer's error whose display text is the person's sentence, as a step's map:
+// `OSTREL_TRY_MAP(called, displayed_error, engine::expand_skill_calls(skill, lookup));`
+inline constexpr auto displayed_error = [](const auto& error) { return plain_ui_error(error.display()); };
 // The platform error's sentence; repairable for the kinds the person can put right. Nothing is logged.
 UiError ui_error_from_platform_error(engine::PlatformError error);
 // Logs the failure under "runtime" and gives "작업을 끝내지 못했습니다".

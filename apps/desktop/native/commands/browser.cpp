@@ -82,9 +82,8 @@ Answer<core::BrowserCommandResult> restore_tab_stash(const RestoreTabStashArgs& 
     const AppState& state = context.state();
     browser::QueueCommandRunner runner{
         *state.storage, *platform, guard.token(), {state.clock, state.sleeper}};
-    OSTREL_TRY_MAP(
-        result, [](const auto& error) { return plain_ui_error(error.display()); },
-        runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices}));
+    OSTREL_TRY_MAP(result, displayed_error,
+                   runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices}));
     return std::move(result);
 }
 

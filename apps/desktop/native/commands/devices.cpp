@@ -121,9 +121,7 @@ Answer<engine::StudyStatus> study_status(const NoArguments&, CommandContext& con
 // ---- remembered_settings, restore_settings ----
 
 Answer<std::vector<std::string>> remembered_settings(const NoArguments&, CommandContext& context) {
-    OSTREL_TRY_MAP(
-        names, [](const devices::DeviceMemoryError& error) { return plain_ui_error(error.display()); },
-        devices::list_remembered_names(*context.state().storage));
+    OSTREL_TRY_MAP(names, displayed_error, devices::list_remembered_names(*context.state().storage));
     return std::move(names);
 }
 
@@ -144,7 +142,7 @@ Answer<void> restore_settings(const RestoreSettingsArgs& args, CommandContext& c
         OSTREL_TRY(platform, platform_of(context, operation::kDeviceSettings));
         done = devices::reapply_remembered_settings(storage, *platform, args.name);
     }
-    OSTREL_TRY_MAP_VOID(plain_ui_error, std::move(done));
+    OSTREL_TRY_MAP_VOID(displayed_error, std::move(done));
     return {};
 }
 

@@ -92,7 +92,7 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
         OSTREL_TRY_MAP(stored, from_storage(context.log()), storage::load_skill(*db, *id));
         if (!stored) return refuse(runs::texts::kSkillMissing);
         runs::StoredSkillLookup lookup(*db, context.log());
-        OSTREL_TRY_MAP(collected, plain_ui_error, engine::collect_shared_skills(*stored, lookup));
+        OSTREL_TRY_MAP(collected, displayed_error, engine::collect_shared_skills(*stored, lookup));
         shared = std::move(collected);
     }
     OSTREL_TRY_MAP(bytes, skill_file_failure,

@@ -28,11 +28,11 @@ struct Memory : CommandHarness {
     }
     std::string remember(std::string_view name, std::vector<core::DeviceSetting> settings) {
         auto done = memory.remember_settings(name, settings);
-        return done ? "ok" : done.error();
+        return done ? "ok" : done.error().display();
     }
     std::string restore(std::string_view name) {
         auto done = memory.reapply_remembered_settings(name);
-        return done ? "ok" : done.error();
+        return done ? "ok" : done.error().display();
     }
     std::string stored() { return app.setting(devices::kDeviceMemoryKey).value_or("(none)"); }
     devices::StoredSettingsMemory memory;
@@ -155,7 +155,7 @@ TEST(RememberedSettings, ChangedElsewhereIsLeftAloneAndKept) {
     EXPECT_TRUE(h.memory.check_remembered_settings({ds::Volume{"spk"}, dv::Percent{10}}));
     h.set_volume(u"spk", 10);
     h.set_volume(u"spk", 70);  // the person, elsewhere
-    EXPECT_EQ(h.memory.check_remembered_settings({ds::Volume{"spk"}, dv::Percent{15}}).error(),
+    EXPECT_EQ(h.memory.check_remembered_settings({ds::Volume{"spk"}, dv::Percent{15}}).error().display(),
               devices::text::kChangedSinceRemembered);
     const std::string before = h.stored();
     for (int i = 0; i < 2; ++i) {

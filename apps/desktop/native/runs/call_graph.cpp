@@ -31,13 +31,13 @@ std::expected<engine::CallableSkills, UiError> check_skill_call_graph(storage::D
     StoredSkillLookup lookup(db, log);
     core::Skill on_side = skill;
     on_side.off_actions.clear();
-    OSTREL_TRY_MAP(called, plain_ui_error, engine::expand_skill_calls(on_side, lookup));
+    OSTREL_TRY_MAP(called, displayed_error, engine::expand_skill_calls(on_side, lookup));
     if (skill.off_actions.empty()) return std::move(called);
 
     core::Skill off_side = skill;
     off_side.actions = skill.off_actions;
     off_side.off_actions.clear();
-    OSTREL_TRY_MAP(off_called, plain_ui_error, engine::expand_skill_calls(off_side, lookup));
+    OSTREL_TRY_MAP(off_called, displayed_error, engine::expand_skill_calls(off_side, lookup));
     for (auto& [id, callee] : off_called) called.insert_or_assign(id, std::move(callee));
     return std::move(called);
 }
