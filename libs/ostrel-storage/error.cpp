@@ -47,8 +47,8 @@ std::string validation_error_debug(const core::ValidationError& error) {
         "UrlTooLong",           "ControlCharacter", "TextTooLong",        "EmptyHotkey",
         "UnconfiguredAction",   "EmptyIcon",
     };
-    static_assert(std::size(kNames) == std::variant_size_v<core::ValidationError>);
-    std::string out{kNames[error.index()]};
+    static_assert(std::size(kNames) == std::variant_size_v<core::ValidationError::Variant>);
+    std::string out{kNames[error.value.index()]};
     std::visit(
         [&](const auto& e) {
             std::string fields;
@@ -61,7 +61,7 @@ std::string validation_error_debug(const core::ValidationError& error) {
             if constexpr (requires { e.limit; }) field("limit", e.limit);
             if (!fields.empty()) out += " { " + fields + " }";
         },
-        error);
+        error.value);
     return out;
 }
 

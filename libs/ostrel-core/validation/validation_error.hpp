@@ -4,6 +4,8 @@
 #include <expected>
 #include <iosfwd>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace ostrel::core {
@@ -83,14 +85,57 @@ struct EmptyIcon {
 };
 }  // namespace validation_error
 
-using ValidationError = std::variant<
-    validation_error::InvalidSkillKind, validation_error::InvalidFlow, validation_error::UnsupportedVersion,
-    validation_error::InvalidDocument, validation_error::InvalidCaptureFolder,
-    validation_error::InvalidFileName, validation_error::MixedInputs, validation_error::EmptyName,
-    validation_error::NameTooLong, validation_error::NoActions, validation_error::TooManyActions,
-    validation_error::UnsupportedUrlScheme, validation_error::UrlTooLong, validation_error::ControlCharacter,
-    validation_error::TextTooLong, validation_error::EmptyHotkey, validation_error::UnconfiguredAction,
-    validation_error::EmptyIcon>;
+// The variants in their declaration order.
+enum class ValidationErrorKind : std::uint8_t {
+    InvalidSkillKind,
+    InvalidFlow,
+    UnsupportedVersion,
+    InvalidDocument,
+    InvalidCaptureFolder,
+    InvalidFileName,
+    MixedInputs,
+    EmptyName,
+    NameTooLong,
+    NoActions,
+    TooManyActions,
+    UnsupportedUrlScheme,
+    UrlTooLong,
+    ControlCharacter,
+    TextTooLong,
+    EmptyHotkey,
+    UnconfiguredAction,
+    EmptyIcon,
+};
+
+struct ValidationError {
+    using Variant = std::variant<
+        validation_error::InvalidSkillKind, validation_error::InvalidFlow,
+        validation_error::UnsupportedVersion, validation_error::InvalidDocument,
+        validation_error::InvalidCaptureFolder, validation_error::InvalidFileName,
+        validation_error::MixedInputs, validation_error::EmptyName, validation_error::NameTooLong,
+        validation_error::NoActions, validation_error::TooManyActions, validation_error::UnsupportedUrlScheme,
+        validation_error::UrlTooLong, validation_error::ControlCharacter, validation_error::TextTooLong,
+        validation_error::EmptyHotkey, validation_error::UnconfiguredAction, validation_error::EmptyIcon>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, ValidationError> &&
+             std::is_constructible_v<Variant, T&&>) ValidationError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
+    ValidationErrorKind kind() const { return static_cast<ValidationErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
+
+    // The sentence of the case (texts.hpp), its numbers filled in.
+    std::string display() const;
+    // The same sentence, appended.
+    void append_display(std::string& out) const;
+
+    bool operator==(const ValidationError&) const = default;
+};
 
 // Valid, or the first rule that failed.
 using ValidationResult = std::expected<void, ValidationError>;
@@ -99,10 +144,8 @@ using ValidationResult = std::expected<void, ValidationError>;
 void format_validation_error(const ValidationError& error, std::string& out);
 std::string validation_error_text(const ValidationError& error);
 
-namespace validation_error {
-// For test output; here so that argument-dependent lookup finds it for the variant.
+// For test output.
 void PrintTo(const ValidationError& error, std::ostream* os);
 void PrintTo(const ValidationResult& result, std::ostream* os);
-}  // namespace validation_error
 
 }  // namespace ostrel::core

@@ -33,13 +33,34 @@ TEST(ValidationError, DisplayTexts) {
         {ve::UnconfiguredAction{18446744073709551615u}, "action 18446744073709551615 has nothing chosen yet"},
         {ve::EmptyIcon{}, "icon reference is empty"},
     };
-    static_assert(std::size(cases) == std::variant_size_v<ValidationError>);
+    static_assert(std::size(cases) == std::variant_size_v<ValidationError::Variant>);
     for (const auto& c : cases) {
-        EXPECT_EQ(validation_error_text(c.error), c.text) << "case " << c.error.index();
+        EXPECT_EQ(validation_error_text(c.error), c.text) << "case " << c.error.value.index();
         std::string appended = "> ";
         format_validation_error(c.error, appended);
         EXPECT_EQ(appended, "> " + c.text);
     }
+}
+
+TEST(ValidationError, KindIsTheVariantIndex) {
+    struct Case {
+        ValidationError error;
+        ValidationErrorKind kind;
+    };
+    const Case cases[] = {
+        {ve::InvalidSkillKind{}, ValidationErrorKind::InvalidSkillKind},
+        {ve::MixedInputs{}, ValidationErrorKind::MixedInputs},
+        {ve::TooManyActions{2, 1}, ValidationErrorKind::TooManyActions},
+        {ve::UnconfiguredAction{3}, ValidationErrorKind::UnconfiguredAction},
+        {ve::EmptyIcon{}, ValidationErrorKind::EmptyIcon},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.kind(), c.kind) << c.error.display();
+        EXPECT_EQ(static_cast<std::size_t>(c.kind), c.error.value.index()) << c.error.display();
+    }
+    EXPECT_TRUE(ValidationError(ve::EmptyName{}).is<ve::EmptyName>());
+    EXPECT_EQ(static_cast<std::size_t>(ValidationErrorKind::EmptyIcon) + 1,
+              std::variant_size_v<ValidationError::Variant>);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string validation_sentence(const core::ValidationError& error) {
             [](const ve::UnconfiguredAction& e) { return at_position(t::kNotFilledIn, e.index); },
             [](const ve::EmptyIcon&) { return std::string(t::kEmptyIcon); },
         },
-        error);
+        error.value);
 }
 
 // The kinds a person can put right: pick another name, reconnect or reinstall the app, restore or

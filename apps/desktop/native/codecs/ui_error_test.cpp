@@ -40,10 +40,10 @@ TEST(ValidationErrorMessage, EveryVariantHasItsSentence) {
         {ve::UnconfiguredAction{6}, "7번째 동작을 아직 채우지 않았습니다"},
         {ve::EmptyIcon{}, "아이콘을 선택하세요"},
     };
-    static_assert(std::size(cases) == std::variant_size_v<core::ValidationError>);
+    static_assert(std::size(cases) == std::variant_size_v<core::ValidationError::Variant>);
     for (const auto& c : cases) {
         EXPECT_EQ(validation_error_message(c.error), (UiError{c.message, false, std::nullopt}))
-            << c.error.index();
+            << c.error.value.index();
     }
 }
 
