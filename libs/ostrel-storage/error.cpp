@@ -81,40 +81,41 @@ std::string_view to_string(StorageErrorKind kind) {
         "InvalidQuickDeck", "Sqlite",
         "Corrupt",          "UnsupportedDatabaseVersion",
     };
+    static_assert(std::size(kNames) == std::variant_size_v<StorageError::Variant>);
     return kNames[static_cast<std::size_t>(kind)];
 }
 
+namespace {
+
+// Each kind's sentence by variant index; InvalidSkill shows its validation error's text instead.
+constexpr std::string_view kSentences[] = {
+    {},
+    texts::kBrowserUnavailable,
+    texts::kBrowserQueueFull,
+    texts::kInvalidBrowserData,
+    texts::kInvalidQuickDeck,
+    texts::kDatabaseUnusable,
+    texts::kStoredSkillUnreadable,
+    texts::kNewerDatabaseVersion,
+};
+static_assert(std::size(kSentences) == std::variant_size_v<StorageError::Variant>);
+
+}  // namespace
+
 void StorageError::format(std::string& sink) const {
-    switch (kind_) {
-        case StorageErrorKind::InvalidSkill:
-            if (const auto* validation = validation_error()) core::format_validation_error(*validation, sink);
-            break;
-        case StorageErrorKind::BrowserUnavailable:
-            sink += texts::kBrowserUnavailable;
-            break;
-        case StorageErrorKind::BrowserQueueFull:
-            sink += texts::kBrowserQueueFull;
-            break;
-        case StorageErrorKind::InvalidBrowserData:
-            sink += texts::kInvalidBrowserData;
-            break;
-        case StorageErrorKind::InvalidQuickDeck:
-            sink += texts::kInvalidQuickDeck;
-            break;
-        case StorageErrorKind::Sqlite:
-            sink += "the local database could not be used";
-            break;
-        // The sentence names a skill whatever record failed to read back.
-        case StorageErrorKind::Corrupt:
-            sink += "a stored skill could not be read back";
-            break;
-        case StorageErrorKind::UnsupportedDatabaseVersion:
-            sink += fmt::format(
-                "this library was created by a newer version of KESTOVAN (format {}, this build "
-                "understands {})",
-                found_version(), supported_version());
-            break;
-    }
+    const std::string_view sentence = kSentences[value.index()];
+    std::visit(
+        [&](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, storage_error::InvalidSkill>)
+                e.error.append_display(sink);
+            else if constexpr (std::is_same_v<T, storage_error::UnsupportedDatabaseVersion>)
+                fmt::format_to(std::back_inserter(sink), fmt::runtime(sentence), fmt::arg("found", e.found),
+                               fmt::arg("supported", e.supported));
+            else
+                sink += sentence;
+        },
+        value);
 }
 
 std::string StorageError::display() const {
@@ -124,17 +125,32 @@ std::string StorageError::display() const {
 }
 
 std::string StorageError::debug() const {
-    std::string out{to_string(kind_)};
+    std::string out{to_string(kind())};
     if (const auto* validation = validation_error()) {
         out += '(' + validation_error_debug(*validation) + ')';
     } else if (const auto* sqlite = sqlite_error()) {
         out += '(' + sqlite->debug() + ')';
     } else if (const auto* json = json_error()) {
         out += '(' + json_error_debug(*json) + ')';
-    } else if (kind_ == StorageErrorKind::UnsupportedDatabaseVersion) {
+    } else if (kind() == StorageErrorKind::UnsupportedDatabaseVersion) {
         out += fmt::format(" {{ found: {}, supported: {} }}", found_version(), supported_version());
     }
     return out;
+}
+
+const SqliteError* StorageError::sqlite_error() const {
+    const auto* sqlite = std::get_if<storage_error::Sqlite>(&value);
+    return sqlite ? &sqlite->error : nullptr;
+}
+
+const core::json::JsonReadError* StorageError::json_error() const {
+    const auto* corrupt = std::get_if<storage_error::Corrupt>(&value);
+    return corrupt ? &corrupt->error : nullptr;
+}
+
+const core::ValidationError* StorageError::validation_error() const {
+    const auto* refused = std::get_if<storage_error::InvalidSkill>(&value);
+    return refused ? &refused->error : nullptr;
 }
 
 std::optional<std::string> StorageError::cause() const {
@@ -144,12 +160,12 @@ std::optional<std::string> StorageError::cause() const {
 }
 
 std::uint32_t StorageError::found_version() const {
-    const auto* versions = std::get_if<Versions>(&detail_);
+    const auto* versions = std::get_if<storage_error::UnsupportedDatabaseVersion>(&value);
     return versions ? versions->found : 0;
 }
 
 std::uint32_t StorageError::supported_version() const {
-    const auto* versions = std::get_if<Versions>(&detail_);
+    const auto* versions = std::get_if<storage_error::UnsupportedDatabaseVersion>(&value);
     return versions ? versions->supported : 0;
 }
 

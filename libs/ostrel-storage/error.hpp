@@ -5,6 +5,9 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "ostrel-core/json/error.hpp"
@@ -36,35 +39,75 @@ enum class StorageErrorKind : std::uint8_t {
     UnsupportedDatabaseVersion,
 };
 
-class StorageError {
-public:
-    // A skill, or a value that belongs to one, refused by the skill model's validation.
+namespace storage_error {
+// A skill, or a value that belongs to one, refused by the skill model's validation.
+struct InvalidSkill {
+    core::ValidationError error;
+    bool operator==(const InvalidSkill&) const = default;
+};
+struct BrowserUnavailable {
+    bool operator==(const BrowserUnavailable&) const = default;
+};
+struct BrowserQueueFull {
+    bool operator==(const BrowserQueueFull&) const = default;
+};
+struct InvalidBrowserData {
+    bool operator==(const InvalidBrowserData&) const = default;
+};
+struct InvalidQuickDeck {
+    bool operator==(const InvalidQuickDeck&) const = default;
+};
+struct Sqlite {
+    SqliteError error;
+    bool operator==(const Sqlite&) const = default;
+};
+// A stored JSON text that does not read back, or a value that cannot be written as JSON.
+struct Corrupt {
+    core::json::JsonReadError error;
+    bool operator==(const Corrupt&) const = default;
+};
+struct UnsupportedDatabaseVersion {
+    std::uint32_t found = 0;
+    std::uint32_t supported = 0;
+    bool operator==(const UnsupportedDatabaseVersion&) const = default;
+};
+}  // namespace storage_error
+
+struct StorageError {
+    using Variant = std::variant<storage_error::InvalidSkill, storage_error::BrowserUnavailable,
+                                 storage_error::BrowserQueueFull, storage_error::InvalidBrowserData,
+                                 storage_error::InvalidQuickDeck, storage_error::Sqlite,
+                                 storage_error::Corrupt, storage_error::UnsupportedDatabaseVersion>;
+    Variant value;
+
+    template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, StorageError> && std::is_constructible_v<Variant, T&&>)
+        StorageError(T&& alternative)
+        : value(std::forward<T>(alternative)) {}
+
     static StorageError invalid_skill(core::ValidationError error) {
-        return StorageError{StorageErrorKind::InvalidSkill, std::move(error)};
+        return storage_error::InvalidSkill{std::move(error)};
     }
-    static StorageError browser_unavailable() {
-        return StorageError{StorageErrorKind::BrowserUnavailable, {}};
-    }
-    static StorageError browser_queue_full() { return StorageError{StorageErrorKind::BrowserQueueFull, {}}; }
-    static StorageError invalid_browser_data() {
-        return StorageError{StorageErrorKind::InvalidBrowserData, {}};
-    }
-    static StorageError invalid_quick_deck() { return StorageError{StorageErrorKind::InvalidQuickDeck, {}}; }
-    static StorageError sqlite(SqliteError error) {
-        return StorageError{StorageErrorKind::Sqlite, std::move(error)};
-    }
+    static StorageError browser_unavailable() { return storage_error::BrowserUnavailable{}; }
+    static StorageError browser_queue_full() { return storage_error::BrowserQueueFull{}; }
+    static StorageError invalid_browser_data() { return storage_error::InvalidBrowserData{}; }
+    static StorageError invalid_quick_deck() { return storage_error::InvalidQuickDeck{}; }
+    static StorageError sqlite(SqliteError error) { return storage_error::Sqlite{std::move(error)}; }
     static StorageError sqlite(int code, std::string message) {
         return sqlite(SqliteError{code, std::move(message)});
     }
-    // A stored JSON text that does not read back, or a value that cannot be written as JSON.
     static StorageError corrupt(core::json::JsonReadError error) {
-        return StorageError{StorageErrorKind::Corrupt, std::move(error)};
+        return storage_error::Corrupt{std::move(error)};
     }
     static StorageError unsupported_database_version(std::uint32_t found, std::uint32_t supported) {
-        return StorageError{StorageErrorKind::UnsupportedDatabaseVersion, Versions{found, supported}};
+        return storage_error::UnsupportedDatabaseVersion{found, supported};
     }
 
-    StorageErrorKind kind() const { return kind_; }
+    StorageErrorKind kind() const { return static_cast<StorageErrorKind>(value.index()); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
 
     // The fixed sentence of the variant; it never carries the inner SQLite or JSON detail. InvalidSkill
     // shows exactly the validation error's own text.
@@ -75,14 +118,10 @@ public:
     std::string debug() const;
 
     // The underlying cause: the SQLite error of Sqlite, the JSON error of Corrupt, none otherwise.
-    const SqliteError* sqlite_error() const { return std::get_if<SqliteError>(&detail_); }
-    const core::json::JsonReadError* json_error() const {
-        return std::get_if<core::json::JsonReadError>(&detail_);
-    }
+    const SqliteError* sqlite_error() const;
+    const core::json::JsonReadError* json_error() const;
     // The refusal InvalidSkill carries; it is not a cause and shows only through the display text.
-    const core::ValidationError* validation_error() const {
-        return std::get_if<core::ValidationError>(&detail_);
-    }
+    const core::ValidationError* validation_error() const;
     // The cause as text (the inner error's own message), for logs.
     std::optional<std::string> cause() const;
 
@@ -90,21 +129,7 @@ public:
     std::uint32_t found_version() const;
     std::uint32_t supported_version() const;
 
-    friend bool operator==(const StorageError&, const StorageError&) = default;
-
-private:
-    struct Versions {
-        std::uint32_t found = 0;
-        std::uint32_t supported = 0;
-        friend bool operator==(const Versions&, const Versions&) = default;
-    };
-    using Detail =
-        std::variant<std::monostate, core::ValidationError, SqliteError, core::json::JsonReadError, Versions>;
-
-    StorageError(StorageErrorKind kind, Detail detail) : kind_(kind), detail_(std::move(detail)) {}
-
-    StorageErrorKind kind_;
-    Detail detail_;
+    bool operator==(const StorageError&) const = default;
 };
 
 template <class T>

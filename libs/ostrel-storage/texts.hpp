@@ -14,6 +14,15 @@ inline constexpr std::string_view kInvalidBrowserData = "브라우저 데이터�
 inline constexpr std::string_view kInvalidQuickDeck = "바로 실행 목록을 저장할 수 없습니다";
 inline constexpr std::string_view kReservationCheck = "실행 결과를 확인하세요.";
 
+// The wording of the database's own failures, for logs and error lines: the desktop shows the person
+// a sentence of its own for each, so they have no row below.
+inline constexpr std::string_view kDatabaseUnusable = "the local database could not be used";
+// It names a skill whatever record failed to read back.
+inline constexpr std::string_view kStoredSkillUnreadable = "a stored skill could not be read back";
+inline constexpr std::string_view kNewerDatabaseVersion =
+    "this library was created by a newer version of KESTOVAN (format {found}, this build understands "
+    "{supported})";
+
 // Both languages of every sentence above, by key.
 inline constexpr core::TextRow kTextRows[] = {
     {"storage.browser_unavailable", kBrowserUnavailable, "Check the browser connection."},
