@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-engine/platform_error.hpp"
 
 namespace ostrel::engine {
@@ -76,34 +77,22 @@ struct TabStashFailed {
 };
 }  // namespace execution_error
 
-struct ExecutionError {
-    using Variant = std::variant<execution_error::NotStarted, execution_error::NotRunnable,
-                                 execution_error::DocumentRequired, execution_error::InputRequired,
-                                 execution_error::InputNotAccepted, execution_error::Platform,
-                                 execution_error::WindowsPartlyArranged, execution_error::TabSetMissing,
-                                 execution_error::InvalidWebAddress, execution_error::BrowserNotConnected,
-                                 execution_error::BrowserNoResponse, execution_error::TabStashFailed>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ExecutionError> && std::is_constructible_v<Variant, T&&>)
-        ExecutionError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
+struct ExecutionError
+    : core::ErrorVariant<ExecutionErrorKind, execution_error::NotStarted, execution_error::NotRunnable,
+                         execution_error::DocumentRequired, execution_error::InputRequired,
+                         execution_error::InputNotAccepted, execution_error::Platform,
+                         execution_error::WindowsPartlyArranged, execution_error::TabSetMissing,
+                         execution_error::InvalidWebAddress, execution_error::BrowserNotConnected,
+                         execution_error::BrowserNoResponse, execution_error::TabStashFailed> {
+    using ErrorVariant::ErrorVariant;
     // A platform failure is the `Platform` kind.
-    ExecutionError(PlatformError error) : value(execution_error::Platform{std::move(error)}) {}
+    ExecutionError(PlatformError error) : ErrorVariant(execution_error::Platform{std::move(error)}) {}
 
-    ExecutionErrorKind kind() const { return static_cast<ExecutionErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
     // The wrapped platform error, when the kind is `Platform`.
     const PlatformError* platform() const;
 
     std::string display() const;
     std::string display_english() const;
-
-    bool operator==(const ExecutionError&) const = default;
 };
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-core/validation/validation_error.hpp"
 #include "ostrel-engine/execution_error.hpp"
 #include "ostrel-engine/platform_error.hpp"
@@ -156,40 +157,26 @@ struct Lookup {
 };
 }  // namespace flow_error
 
-struct FlowError {
-    using Variant =
-        std::variant<flow_error::Cancelled, flow_error::TimeLimit, flow_error::CountLimit,
-                     flow_error::TooManyActions, flow_error::UnknownTarget, flow_error::ChooseTarget,
-                     flow_error::DeviceNotConnected, flow_error::ChooseDevice, flow_error::ChooseFile,
-                     flow_error::ChooseApp, flow_error::CalledSkillMissing, flow_error::StateUnreadable,
-                     flow_error::DeviceUnchanged, flow_error::ActionUnfinished, flow_error::DuplicateUnknown,
-                     flow_error::BadNewFileName, flow_error::WaitCancelled, flow_error::RememberFailed,
-                     flow_error::RestoreFailed, flow_error::BranchAbnormal, flow_error::ParallelFailed,
-                     flow_error::CallCycle, flow_error::ExpandedTooMany, flow_error::ModeCallee,
-                     flow_error::CalleeMismatch, flow_error::SharedSkillMissing, flow_error::Platform,
-                     flow_error::Execution, flow_error::Validation, flow_error::TabMessage,
-                     flow_error::Lookup>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, FlowError> && std::is_constructible_v<Variant, T&&>)
-        FlowError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
+struct FlowError
+    : core::ErrorVariant<FlowErrorKind, flow_error::Cancelled, flow_error::TimeLimit, flow_error::CountLimit,
+                         flow_error::TooManyActions, flow_error::UnknownTarget, flow_error::ChooseTarget,
+                         flow_error::DeviceNotConnected, flow_error::ChooseDevice, flow_error::ChooseFile,
+                         flow_error::ChooseApp, flow_error::CalledSkillMissing, flow_error::StateUnreadable,
+                         flow_error::DeviceUnchanged, flow_error::ActionUnfinished,
+                         flow_error::DuplicateUnknown, flow_error::BadNewFileName, flow_error::WaitCancelled,
+                         flow_error::RememberFailed, flow_error::RestoreFailed, flow_error::BranchAbnormal,
+                         flow_error::ParallelFailed, flow_error::CallCycle, flow_error::ExpandedTooMany,
+                         flow_error::ModeCallee, flow_error::CalleeMismatch, flow_error::SharedSkillMissing,
+                         flow_error::Platform, flow_error::Execution, flow_error::Validation,
+                         flow_error::TabMessage, flow_error::Lookup> {
+    using ErrorVariant::ErrorVariant;
     // The errors of the layers a flow calls are cases of their own.
-    FlowError(PlatformError error) : value(flow_error::Platform{std::move(error)}) {}
-    FlowError(ExecutionError error) : value(flow_error::Execution{std::move(error)}) {}
-    FlowError(core::ValidationError error) : value(flow_error::Validation{std::move(error)}) {}
-
-    FlowErrorKind kind() const { return static_cast<FlowErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+    FlowError(PlatformError error) : ErrorVariant(flow_error::Platform{std::move(error)}) {}
+    FlowError(ExecutionError error) : ErrorVariant(flow_error::Execution{std::move(error)}) {}
+    FlowError(core::ValidationError error) : ErrorVariant(flow_error::Validation{std::move(error)}) {}
 
     // The Korean sentence: the case's own, or the wrapped error's text.
     std::string display() const;
-
-    bool operator==(const FlowError&) const = default;
 };
 
 // Success, or why the flow stopped.
@@ -217,29 +204,16 @@ struct Refused {
 };
 }  // namespace memory_error
 
-struct MemoryError {
-    using Variant = std::variant<memory_error::EnvironmentRemembers, memory_error::EnvironmentRestores,
-                                 memory_error::Platform, memory_error::Refused>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, MemoryError> && std::is_constructible_v<Variant, T&&>)
-        MemoryError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-    MemoryError(PlatformError error) : value(memory_error::Platform{std::move(error)}) {}
+struct MemoryError
+    : core::ErrorVariant<MemoryErrorKind, memory_error::EnvironmentRemembers,
+                         memory_error::EnvironmentRestores, memory_error::Platform, memory_error::Refused> {
+    using ErrorVariant::ErrorVariant;
+    MemoryError(PlatformError error) : ErrorVariant(memory_error::Platform{std::move(error)}) {}
     // The keeper refuses in its own words.
-    MemoryError(std::string reason) : value(memory_error::Refused{std::move(reason)}) {}
-
-    MemoryErrorKind kind() const { return static_cast<MemoryErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+    MemoryError(std::string reason) : ErrorVariant(memory_error::Refused{std::move(reason)}) {}
 
     // The Korean sentence the failed outcome shows.
     std::string display() const;
-
-    bool operator==(const MemoryError&) const = default;
 };
 
 // Nothing, or why the memory refused.

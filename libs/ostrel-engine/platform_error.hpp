@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-engine/texts.hpp"
 
 namespace ostrel::engine {
@@ -88,31 +89,19 @@ struct Unexpected {
 };
 }  // namespace platform_error
 
-struct PlatformError {
-    using Variant = std::variant<
-        platform_error::Cancelled, platform_error::StudyAlreadyActive, platform_error::InvalidDocument,
-        platform_error::StartupDisabledByUser, platform_error::StartupManagedByPolicy,
-        platform_error::DestinationExists, platform_error::AppNotFound, platform_error::WindowNotFound,
-        platform_error::WindowAmbiguous, platform_error::PathNotFound, platform_error::Timeout,
-        platform_error::PermissionDenied, platform_error::NotSupported, platform_error::Unexpected>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, PlatformError> && std::is_constructible_v<Variant, T&&>)
-        PlatformError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    PlatformErrorKind kind() const { return static_cast<PlatformErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct PlatformError
+    : core::ErrorVariant<PlatformErrorKind, platform_error::Cancelled, platform_error::StudyAlreadyActive,
+                         platform_error::InvalidDocument, platform_error::StartupDisabledByUser,
+                         platform_error::StartupManagedByPolicy, platform_error::DestinationExists,
+                         platform_error::AppNotFound, platform_error::WindowNotFound,
+                         platform_error::WindowAmbiguous, platform_error::PathNotFound,
+                         platform_error::Timeout, platform_error::PermissionDenied,
+                         platform_error::NotSupported, platform_error::Unexpected> {
+    using ErrorVariant::ErrorVariant;
 
     std::string display() const;          // the Korean sentence
     std::string display_english() const;  // the pages' English wording
     std::string debug() const;            // `WindowNotFound { display_name: "..." }`
-
-    bool operator==(const PlatformError&) const = default;
 };
 
 template <class T>

@@ -24,7 +24,7 @@ constexpr std::array<const texts::Sentence*, kKinds> kSentences{
 }  // namespace
 
 SkillFileError::SkillFileError(SkillFileErrorKind kind)
-    : value(core::with_index<kKinds>(static_cast<std::size_t>(kind), [](auto index) -> Variant {
+    : ErrorVariant(core::with_index<kKinds>(static_cast<std::size_t>(kind), [](auto index) -> Variant {
           using Alternative = std::variant_alternative_t<decltype(index)::value, Variant>;
           if constexpr (std::is_empty_v<Alternative>)
               return Alternative{};

@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-core/validation/validation_error.hpp"
 
 namespace ostrel::share {
@@ -53,35 +54,23 @@ struct Validation {
 };
 }  // namespace skill_file_error
 
-struct SkillFileError {
-    using Variant = std::variant<skill_file_error::NotASkillFile, skill_file_error::FileTooLarge,
-                                 skill_file_error::Damaged, skill_file_error::ForeignContent,
-                                 skill_file_error::NoSkill, skill_file_error::NewerVersion,
-                                 skill_file_error::UnknownAction, skill_file_error::Validation>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, SkillFileError> && std::is_constructible_v<Variant, T&&>)
-        SkillFileError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
+struct SkillFileError
+    : core::ErrorVariant<SkillFileErrorKind, skill_file_error::NotASkillFile, skill_file_error::FileTooLarge,
+                         skill_file_error::Damaged, skill_file_error::ForeignContent,
+                         skill_file_error::NoSkill, skill_file_error::NewerVersion,
+                         skill_file_error::UnknownAction, skill_file_error::Validation> {
+    using ErrorVariant::ErrorVariant;
     // A kind that carries nothing: every kind but `Validation`, which needs the refusal it reports.
     explicit SkillFileError(SkillFileErrorKind kind);
     static SkillFileError validation(core::ValidationError error) {
         return skill_file_error::Validation{std::move(error)};
     }
 
-    SkillFileErrorKind kind() const { return static_cast<SkillFileErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
     // The refusal of a `Validation` error; none for the other kinds.
     const core::ValidationError* validation_error() const;
 
     // The variant's Korean sentence, or the validation error's own text.
     std::string display() const;
-
-    bool operator==(const SkillFileError&) const = default;
 };
 
 template <class T>

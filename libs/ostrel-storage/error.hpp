@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "ostrel-core/json/error.hpp"
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-core/validation/validation_error.hpp"
 
 namespace ostrel::storage {
@@ -73,17 +74,12 @@ struct UnsupportedDatabaseVersion {
 };
 }  // namespace storage_error
 
-struct StorageError {
-    using Variant = std::variant<storage_error::InvalidSkill, storage_error::BrowserUnavailable,
-                                 storage_error::BrowserQueueFull, storage_error::InvalidBrowserData,
-                                 storage_error::InvalidQuickDeck, storage_error::Sqlite,
-                                 storage_error::Corrupt, storage_error::UnsupportedDatabaseVersion>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, StorageError> && std::is_constructible_v<Variant, T&&>)
-        StorageError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
+struct StorageError
+    : core::ErrorVariant<StorageErrorKind, storage_error::InvalidSkill, storage_error::BrowserUnavailable,
+                         storage_error::BrowserQueueFull, storage_error::InvalidBrowserData,
+                         storage_error::InvalidQuickDeck, storage_error::Sqlite, storage_error::Corrupt,
+                         storage_error::UnsupportedDatabaseVersion> {
+    using ErrorVariant::ErrorVariant;
 
     static StorageError invalid_skill(core::ValidationError error) {
         return storage_error::InvalidSkill{std::move(error)};
@@ -101,12 +97,6 @@ struct StorageError {
     }
     static StorageError unsupported_database_version(std::uint32_t found, std::uint32_t supported) {
         return storage_error::UnsupportedDatabaseVersion{found, supported};
-    }
-
-    StorageErrorKind kind() const { return static_cast<StorageErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
     }
 
     // The fixed sentence of the variant; it never carries the inner SQLite or JSON detail. InvalidSkill
@@ -128,8 +118,6 @@ struct StorageError {
     // The two numbers of UnsupportedDatabaseVersion (zero for other variants).
     std::uint32_t found_version() const;
     std::uint32_t supported_version() const;
-
-    bool operator==(const StorageError&) const = default;
 };
 
 template <class T>

@@ -18,6 +18,7 @@
 
 #include "ostrel-core/json/codec.hpp"
 #include "ostrel-core/json/document.hpp"
+#include "ostrel-core/support/error_variant.hpp"
 
 namespace ostrel::core::json {
 
@@ -42,25 +43,11 @@ struct Missing {
 
 // A refused call: a variant of the cases whose kind is the variant index; every case's text is the
 // one refusal template of args.cpp, with the case's reason.
-struct ArgumentError {
-    using Variant = std::variant<argument_error::Unreadable, argument_error::Missing>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ArgumentError> && std::is_constructible_v<Variant, T&&>)
-        ArgumentError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    ArgumentErrorKind kind() const { return static_cast<ArgumentErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct ArgumentError : ErrorVariant<ArgumentErrorKind, argument_error::Unreadable, argument_error::Missing> {
+    using ErrorVariant::ErrorVariant;
 
     // "invalid args `KEY` for command `NAME`: REASON", the page's text.
     std::string display() const;
-
-    bool operator==(const ArgumentError&) const = default;
 };
 
 // "Missing(invalid args …)": for test output.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
+
 namespace ostrel::core {
 
 // `index` is the 0-based position of the offending action in the list under validation (0 for an
@@ -107,34 +109,22 @@ enum class ValidationErrorKind : std::uint8_t {
     EmptyIcon,
 };
 
-struct ValidationError {
-    using Variant = std::variant<
-        validation_error::InvalidSkillKind, validation_error::InvalidFlow,
-        validation_error::UnsupportedVersion, validation_error::InvalidDocument,
-        validation_error::InvalidCaptureFolder, validation_error::InvalidFileName,
-        validation_error::MixedInputs, validation_error::EmptyName, validation_error::NameTooLong,
-        validation_error::NoActions, validation_error::TooManyActions, validation_error::UnsupportedUrlScheme,
-        validation_error::UrlTooLong, validation_error::ControlCharacter, validation_error::TextTooLong,
-        validation_error::EmptyHotkey, validation_error::UnconfiguredAction, validation_error::EmptyIcon>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ValidationError> &&
-             std::is_constructible_v<Variant, T&&>) ValidationError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    ValidationErrorKind kind() const { return static_cast<ValidationErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct ValidationError
+    : ErrorVariant<ValidationErrorKind, validation_error::InvalidSkillKind, validation_error::InvalidFlow,
+                   validation_error::UnsupportedVersion, validation_error::InvalidDocument,
+                   validation_error::InvalidCaptureFolder, validation_error::InvalidFileName,
+                   validation_error::MixedInputs, validation_error::EmptyName, validation_error::NameTooLong,
+                   validation_error::NoActions, validation_error::TooManyActions,
+                   validation_error::UnsupportedUrlScheme, validation_error::UrlTooLong,
+                   validation_error::ControlCharacter, validation_error::TextTooLong,
+                   validation_error::EmptyHotkey, validation_error::UnconfiguredAction,
+                   validation_error::EmptyIcon> {
+    using ErrorVariant::ErrorVariant;
 
     // The sentence of the case (texts.hpp), its numbers filled in.
     std::string display() const;
     // The same sentence, appended.
     void append_display(std::string& out) const;
-
-    bool operator==(const ValidationError&) const = default;
 };
 
 // Valid, or the first rule that failed.
