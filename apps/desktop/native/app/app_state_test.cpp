@@ -44,8 +44,8 @@ TEST(ExclusiveAction, OneOfManySimultaneousClaimsWinsTheOthersAreBusy) {
     for (auto& c : claims) c.join();
     EXPECT_EQ(won, 1);
     EXPECT_EQ(busy, kClaims - 1);
-    EXPECT_EQ(refusal,
-              (UiError{"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, UiErrorCode::Busy}));
+    EXPECT_EQ(refusal, (UiError{"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false,
+                                UiErrorCode::Busy, "codecs.busy"}));
 
     // The slot's token is the winner's: cancelling through the slot reaches it.
     auto& winner = *std::ranges::find_if(guards, [](const auto& g) { return g.has_value(); });

@@ -79,8 +79,9 @@ TEST(CompanionFolder, TheBuildTreeFallbackIsFixedInEveryBuildType) {
 
 TEST(CompanionFolder, NoResourceFolderIsATaskFailureLogged) {
     MemoryLog log;
-    EXPECT_EQ(companion_extension_folder(std::unexpected(std::string("no executable")), std::nullopt, log),
-              std::unexpected(plain_ui_error("작업을 끝내지 못했습니다")));
+    EXPECT_EQ(
+        companion_extension_folder(std::unexpected(std::string("no executable")), std::nullopt, log),
+        std::unexpected(UiError{"작업을 끝내지 못했습니다", false, std::nullopt, "codecs.task_failed"}));
     EXPECT_EQ(log.lines(), (std::vector<MemoryLog::Line>{{"runtime", "no executable"}}));
 }
 

@@ -1,8 +1,7 @@
 #include "browser/tab_sets.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "browser/texts.hpp"
@@ -54,8 +53,8 @@ std::expected<StashedLink, UiError> stash_link(storage::Database& db, const Link
         if (std::ranges::any_of(urls, [&](const storage::TabSetUrl& url) { return url.url == address; }))
             return StashedLink{set->id, set->display_name, urls.size(), false};
         if (urls.size() >= kMaxLinksPerSet)
-            return std::unexpected(plain_ui_error(
-                fmt::format(fmt::runtime(texts::kLinkBundleFull), fmt::arg("limit", kMaxLinksPerSet))));
+            return refuse(fill_text(text_row(texts::kTextRows, texts::kLinkBundleFull),
+                                    {text_arg("limit", std::to_string(kMaxLinksPerSet))}));
         urls.push_back(std::move(new_link));
         OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_tab_set(db, set->id, set->display_name, urls));
         return StashedLink{std::move(set->id), std::move(set->display_name), urls.size(), true};

@@ -124,7 +124,11 @@ TEST_F(LinkStash, IntoASetDuplicatesAndTheLimit) {
     for (int i = 2; i < 200; ++i) ASSERT_TRUE(stash("https://b.example/" + std::to_string(i), {}, id));
     EXPECT_EQ(set(id)->urls.size(), 200u);
     EXPECT_EQ(stash("https://c.example/", {}, id),
-              std::unexpected(plain_ui_error("한 묶음에는 링크를 200개까지 담을 수 있습니다.")));
+              std::unexpected(UiError{"한 묶음에는 링크를 200개까지 담을 수 있습니다.",
+                                      false,
+                                      std::nullopt,
+                                      "browser.link_bundle_full",
+                                      {text_arg("limit", "200")}}));
     EXPECT_EQ(stash("https://a.example/", {}, id), (StashedLink{id, "A", 200, false}));
     EXPECT_EQ(set(id)->urls.size(), 200u);
 

@@ -82,7 +82,7 @@ Answer<core::BrowserCommandResult> restore_tab_stash(const RestoreTabStashArgs& 
     const AppState& state = context.state();
     browser::QueueCommandRunner runner{
         *state.storage, *platform, guard.token(), {state.clock, state.sleeper}};
-    OSTREL_TRY_MAP(result, displayed_error,
+    OSTREL_TRY_MAP(result, ui_error_from_execution_error,
                    runner.run_browser_command(core::browser_command::RestoreStash{args.id, args.indices}));
     return std::move(result);
 }

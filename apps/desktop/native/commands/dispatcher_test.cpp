@@ -13,6 +13,8 @@
 #include "app/testing/app_testing.hpp"
 #include "codecs/memory_log.hpp"
 #include "commands/command_testing.hpp"
+#include "commands/reply.hpp"
+#include "commands/text_tables.hpp"
 #include "ostrel-core/support/try.hpp"
 
 namespace ostrel::desktop::commands {
@@ -312,6 +314,60 @@ TEST_F(DispatcherTest, ABlockingJobDroppedUnrunIsAnsweredAsUnfinished) {
     EXPECT_EQ(outcome,
               (Outcome{true, false, R"({"message":"작업을 끝내지 못했습니다","repairable":false})"}));
     EXPECT_EQ(log_.lines(), (std::vector<MemoryLog::Line>{{"runtime", "command get_skill was cancelled"}}));
+}
+
+TEST(RejectWith, ARejectionCarriesTheKeyOfItsRowBesideTheUnchangedError) {
+    struct Case {
+        UiError error;
+        std::string json;
+        shell::RejectionText text;
+    };
+    const Case cases[] = {
+        // Written from its row, with the values of its slots.
+        {validation_error_message(core::validation_error::NameTooLong{81, 80}),
+         R"({"message":"이름은 80자까지 쓸 수 있습니다","repairable":false})",
+         {"validation.name_too_long", R"({"limit":"80"})"}},
+        {busy_error(),
+         R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})",
+         {"codecs.busy", "{}"}},
+        // A text constant handed over as it is takes the key of the row it is the sentence of.
+        {plain_ui_error(texts::kUnknownPage),
+         R"({"message":"알 수 없는 페이지입니다","repairable":false})",
+         {"commands.unknown_page", "{}"}},
+        // A sentence of no row goes without one.
+        {plain_ui_error("모르는 문장"), R"({"message":"모르는 문장","repairable":false})", {}},
+    };
+    for (const auto& c : cases) {
+        std::string json;
+        shell::RejectionText text{"unset"};
+        shell::CommandReply reply([&](bool ok, std::string j, shell::RejectionText t) {
+            EXPECT_FALSE(ok);
+            json = std::move(j);
+            text = std::move(t);
+        });
+        reject_with(reply, c.error);
+        EXPECT_EQ(json, c.json);
+        EXPECT_EQ(text, c.text) << c.json;
+    }
+}
+
+TEST(RowOfSentence, EveryRowWithoutSlotsIsFoundByItsSentenceAndNoneWithSlots) {
+    std::size_t rows = 0;
+    for (std::span<const TextRow> table : kTextTables)
+        for (const TextRow& row : table) {
+            if (row.korean.empty()) continue;
+            const TextRow* found = row_of_sentence(row.korean);
+            if (row.korean.find('{') == std::string_view::npos) {
+                ASSERT_NE(found, nullptr) << row.key;
+                EXPECT_EQ(found->key, row.key);
+                ++rows;
+            } else {
+                EXPECT_EQ(found, nullptr) << row.key;
+            }
+        }
+    EXPECT_GT(rows, 150u);
+    EXPECT_EQ(row_of_sentence(""), nullptr);
+    EXPECT_EQ(row_of_sentence("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세오"), nullptr);
 }
 
 }  // namespace

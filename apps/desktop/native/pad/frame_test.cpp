@@ -11,9 +11,9 @@ namespace ostrel::desktop::pad {
 namespace {
 
 using testing::hidden_skill;
-using testing::kStorageSentence;
 using testing::offered_skill;
 using testing::skill_item;
+using testing::storage_sentence;
 
 class PadFrameStore : public testing::PadStoreTest {
 protected:
@@ -171,8 +171,8 @@ TEST_F(PadFrameStore, AFrameThatCannotBeStoredIsTheStorageSentence) {
     skills(5);
     set(kPadFrameKey, R"({"columns":4,"rows":1})");
     refuse_settings_writes();
-    EXPECT_EQ(load().error(), plain_ui_error(kStorageSentence));  // the growth could not be stored
-    EXPECT_EQ(save_pad_columns(*db, log, 3).error(), plain_ui_error(kStorageSentence));
+    EXPECT_EQ(load().error(), storage_sentence());  // the growth could not be stored
+    EXPECT_EQ(save_pad_columns(*db, log, 3).error(), storage_sentence());
     EXPECT_EQ(setting(kPadFrameKey), R"({"columns":4,"rows":1})");
 }
 

@@ -17,6 +17,7 @@ using testing::offered_skill;
 using testing::schedule_skill;
 using testing::skill_id_text;
 using testing::skill_item;
+using testing::storage_sentence;
 
 constexpr std::string_view kEmptyV3 = R"({"version":3,"controls":[],"order":[],"sizes":{}})";
 constexpr std::string_view kEmptyFingerprint =
@@ -331,11 +332,11 @@ TEST_F(LayoutStore, StorageFailuresAreTheStorageSentenceAndWriteNothing) {
     refuse_settings_writes();
     auto saved = save(PadPlacement{3, {"mute"}, {}, {}, std::nullopt, {}});
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), plain_ui_error(kStorageSentence));
+    EXPECT_EQ(saved.error(), storage_sentence());
     EXPECT_EQ(setting(kPadLayoutKey), std::nullopt);
-    EXPECT_EQ(save_quickbar_layout(*db, log, std::nullopt).error(), plain_ui_error(kStorageSentence));
+    EXPECT_EQ(save_quickbar_layout(*db, log, std::nullopt).error(), storage_sentence());
     execute("DROP TABLE settings");
-    EXPECT_EQ(load_error(), plain_ui_error(kStorageSentence));
+    EXPECT_EQ(load_error(), storage_sentence());
 }
 
 }  // namespace

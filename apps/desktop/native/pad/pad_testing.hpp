@@ -148,5 +148,9 @@ private:
 
 inline constexpr std::string_view kStorageSentence =
     "저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요";
+// The refusal a storage failure reaches the page as: that sentence, with its row's key.
+inline UiError storage_sentence() {
+    return UiError{std::string(kStorageSentence), false, std::nullopt, "codecs.storage_unavailable"};
+}
 
 }  // namespace ostrel::desktop::pad::testing

@@ -177,7 +177,7 @@ std::expected<PreparedRun, UiError> prepare_run_side(const core::Skill& skill,
     // An input the copy has no use for is not handed on.
     const std::optional<engine::RunInput> kept =
         any_takes_run_input(on_side.actions) ? input : std::optional<engine::RunInput>{};
-    OSTREL_TRY_MAP(ready, displayed_error, engine::preflight_skill(on_side, kept, platform));
+    OSTREL_TRY_MAP(ready, ui_error_from_execution_error, engine::preflight_skill(on_side, kept, platform));
 
     LockingSkillLookup lookup(storage, log);
     OSTREL_TRY_MAP(called, displayed_error, engine::expand_skill_calls(ready, lookup));

@@ -39,6 +39,15 @@ struct BytesArguments {
 };
 using CommandArguments = std::variant<JsonArguments, BytesArguments>;
 
+// What a rejection carries beside its JSON value: the key of the text row its sentence was written
+// from and the JSON object of the values of the row's slots ("{}" when it has none); an empty key for a
+// rejection of no row.
+struct RejectionText {
+    std::string key;
+    std::string args_json = "{}";
+    bool operator==(const RejectionText&) const = default;
+};
+
 // The page's pending call, settled exactly once: with a value (JSON text), or rejected with one JSON
 // value (a UiError object, or a text). Copies share the one call; settling from any thread is safe,
 // and a second settlement is dropped. A reply whose last copy goes away unsettled rejects the call
@@ -47,9 +56,12 @@ class CommandReply {
 public:
     // Receives the outcome once: ok, and the JSON text of the value or of the rejection.
     using Sink = std::function<void(bool ok, std::string json)>;
+    // The same with the rejection's text key, for a transport that sends it on.
+    using TextSink = std::function<void(bool ok, std::string json, RejectionText text)>;
 
     CommandReply() = default;
     explicit CommandReply(Sink sink);
+    explicit CommandReply(TextSink sink);
 
     // The JSON text of the result, written by its record's writer (compact).
     void resolve_json(std::string json);
@@ -58,18 +70,19 @@ public:
     // A rejection's JSON value as written (an object or a string).
     void reject_json(std::string json);
     void reject(const core::json::Value& value);
+    void reject(const core::json::Value& value, RejectionText text);
     // A plain text, sent as a JSON string.
     void reject_text(std::string_view text);
     // {"code":…,"message":…,"repairable":…}: the keys in ascending order, `code` only when given.
-    void reject_ui_error(std::string_view message, bool repairable,
-                         std::optional<std::string_view> code = {});
+    void reject_ui_error(std::string_view message, bool repairable, std::optional<std::string_view> code = {},
+                         RejectionText text = {});
 
     bool settled() const;
     explicit operator bool() const { return state_ != nullptr; }
 
 private:
     struct State;
-    void settle(bool ok, std::string json);
+    void settle(bool ok, std::string json, RejectionText text = {});
     std::shared_ptr<State> state_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel-core/json/value.hpp"
 #include "shell/accelerator.hpp"
 
 namespace ostrel::desktop::shell {
@@ -47,6 +48,33 @@ TEST(CommandReply, SettledOnceWithTheFormsOfAReply) {
         EXPECT_EQ(out.json, c.json);
         EXPECT_TRUE(copy.settled());
     }
+}
+
+TEST(CommandReply, ARejectionsTextKeyReachesASinkThatTakesIt) {
+    std::vector<RejectionText> texts;
+    std::vector<std::string> jsons;
+    const auto keyed = [&] {
+        return CommandReply([&](bool, std::string json, RejectionText text) {
+            jsons.push_back(std::move(json));
+            texts.push_back(std::move(text));
+        });
+    };
+    keyed().reject_ui_error("이름은 80자까지 쓸 수 있습니다", false, {},
+                            RejectionText{"validation.name_too_long", R"({"limit":"80"})"});
+    keyed().reject(core::json::Value::of_string("x"), RejectionText{"codecs.busy"});
+    keyed().reject_text("Command x not found");
+    keyed().resolve_null();
+    { auto dropped = keyed(); }
+    EXPECT_EQ(jsons, (std::vector<std::string>{
+                         R"({"message":"이름은 80자까지 쓸 수 있습니다","repairable":false})", R"("x")",
+                         R"("Command x not found")", "null", R"("the command ended without an answer")"}));
+    EXPECT_EQ(texts,
+              (std::vector<RejectionText>{
+                  {"validation.name_too_long", R"({"limit":"80"})"}, {"codecs.busy", "{}"}, {}, {}, {}}));
+    // A sink of the outcome alone gets the same JSON.
+    Outcome out;
+    recording(out).reject_ui_error("busy now", true, "busy", RejectionText{"codecs.busy"});
+    EXPECT_EQ(out.json, R"({"code":"busy","message":"busy now","repairable":true})");
 }
 
 TEST(CommandReply, AnUnsettledReplyRejectsWhenItsLastCopyGoes) {

@@ -69,7 +69,8 @@ void echo(ShellCore&, CommandCall& call, json::Value& args, int) {
 }
 
 void fail(ShellCore&, CommandCall& call, json::Value&, int) {
-    call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy");
+    call.reply.reject_ui_error("다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요", false, "busy",
+                               RejectionText{"codecs.busy", "{}"});
 }
 
 void later(ShellCore& shell, CommandCall& call, json::Value& args, int) {

@@ -122,16 +122,11 @@ json::JsonResult<CommandFrame> read_command_frame(std::string_view text) {
     return frame;
 }
 
-std::string reply_frame(std::uint64_t id, bool ok, std::string_view json_text) {
+std::string reply_frame(std::uint64_t id, bool ok, std::string_view json_text, const RejectionText& text) {
     json::JsonWriter w;
-    w.begin_object()
-        .key("id")
-        .integer(id)
-        .key("ok")
-        .boolean(ok)
-        .key(ok ? "value" : "error")
-        .raw(json_text)
-        .end_object();
+    w.begin_object().key("id").integer(id).key("ok").boolean(ok).key(ok ? "value" : "error").raw(json_text);
+    if (!ok && !text.key.empty()) w.key("key").string(text.key).key("args").raw(text.args_json);
+    w.end_object();
     return std::move(w).take();
 }
 

@@ -3,6 +3,7 @@
 // the top of web_shell.cpp):
 //     page → shell  {"id":N,"cmd":"NAME","args":{…}}   or   {"id":N,"cmd":"NAME","bytes":"<base64>"}
 //     shell → page  {"id":N,"ok":true,"value":V}       or   {"id":N,"ok":false,"error":E}
+//                   a rejection whose sentence is of a text row adds ,"key":"…","args":{…}
 //     shell → page  {"event":"NAME","payload":P}
 //     page → shell  {"focused":true}                  the person brought the page's window to the front
 #include <cstdint>
@@ -31,7 +32,7 @@ core::json::JsonResult<CommandFrame> read_command_frame(std::string_view text);
 inline constexpr std::string_view kFocusedFrame = R"({"focused":true})";
 
 // `value_json` / `error_json` are JSON texts, written as they are.
-std::string reply_frame(std::uint64_t id, bool ok, std::string_view json);
+std::string reply_frame(std::uint64_t id, bool ok, std::string_view json, const RejectionText& text = {});
 std::string event_frame(std::string_view event, std::string_view payload_json);
 
 // Standard base64 (with padding); none for anything else. Decodes at most `limit` bytes.

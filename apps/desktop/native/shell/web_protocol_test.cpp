@@ -73,6 +73,13 @@ TEST(WebProtocol, RepliesAndEvents) {
     EXPECT_EQ(reply_frame(3, true, "null"), R"({"id":3,"ok":true,"value":null})");
     EXPECT_EQ(reply_frame(4, false, R"("Command x not found")"),
               R"({"id":4,"ok":false,"error":"Command x not found"})");
+    // A rejection of a text row carries the row's key and slots after the error, which stays as written.
+    EXPECT_EQ(
+        reply_frame(5, false, R"({"message":"m","repairable":false})",
+                    RejectionText{"validation.name_too_long", R"({"limit":"80"})"}),
+        R"({"id":5,"ok":false,"error":{"message":"m","repairable":false},"key":"validation.name_too_long","args":{"limit":"80"}})");
+    EXPECT_EQ(reply_frame(6, false, R"("x")", RejectionText{}), R"({"id":6,"ok":false,"error":"x"})");
+    EXPECT_EQ(reply_frame(7, true, "1", RejectionText{"codecs.busy"}), R"({"id":7,"ok":true,"value":1})");
     EXPECT_EQ(event_frame("ostrel://open-editor", R"("5f0c")"),
               R"({"event":"ostrel://open-editor","payload":"5f0c"})");
 }

@@ -34,7 +34,9 @@
 //   with a raw byte body in place of JSON arguments.
 // - Native → page, the one reply: {"id":N,"ok":true,"value":V} or {"id":N,"ok":false,"error":E}, V the
 //   command's JSON value (null for none), E the rejection as the command gives it: a UiError object
-//   {"message":…,"repairable":…[,"code":…]} or a JSON string.
+//   {"message":…,"repairable":…[,"code":…]} or a JSON string. A UiError whose sentence was written from
+//   a text row adds ,"key":"ROW","args":{…} after E: the row's key and its slots' values, each a string
+//   or, for a slot holding a sentence of a row of its own, {"key":…,"args":{…}} in turn.
 // - Native → page, an event: {"event":"NAME","payload":P} (P any JSON value, null for none), sent to the
 //   sockets of one window label or of all windows.
 // - Page → native, exactly {"focused":true}: the person brought the page's window to the front in the
@@ -227,9 +229,10 @@ private:
         if (!frame) return close_with(websocket::close_code::policy_error);
         CommandCall call{std::move(frame->cmd), std::move(frame->arguments), label_, {}};
         ++calls_in_flight_;
-        call.reply = CommandReply([weak = weak_from_this(), id = frame->id](bool ok, std::string json) {
-            if (auto self = weak.lock()) self->answer(reply_frame(id, ok, json));
-        });
+        call.reply = CommandReply(
+            [weak = weak_from_this(), id = frame->id](bool ok, std::string json, RejectionText text) {
+                if (auto self = weak.lock()) self->answer(reply_frame(id, ok, json, text));
+            });
         server_.shell.route_call(std::move(call), config::CallContext::Local);
         read_if_ready();
     }

@@ -372,6 +372,20 @@ TEST(WebShellChannel, AWindowThatTakesNoEventsIsDroppedPastTheQueueLimit) {
     EXPECT_EQ(driver.call("echo", R"({"after":1})").json, R"({"after":1})");
 }
 
+TEST_F(WebShellServer, ARejectionCarriesItsTextKeyBesideTheErrorAndAnAnswerNone) {
+    PageChannel page(running_.port(), "bar", running_.token());
+    const auto refused = page.call("fail");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(
+        refused.json,
+        R"({"code":"busy","message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false})");
+    EXPECT_EQ(refused.key, "codecs.busy");
+    EXPECT_EQ(refused.args, "{}");
+    const auto answered = page.call("echo", R"({"a":1})");
+    EXPECT_EQ(answered.key, "");
+    EXPECT_EQ(answered.args, "");
+}
+
 TEST_F(WebShellServer, DestroyingAWindowClosesItsPagesChannels) {
     PageChannel bar(running_.port(), "bar", running_.token());
     EXPECT_EQ(bar.call("open_main").json, "null");

@@ -30,8 +30,10 @@
 #include "app/texts.hpp"
 #include "browser/texts.hpp"
 #include "codecs/texts.hpp"
+#include "codecs/ui_error.hpp"
 #include "commands/command_index.hpp"
 #include "commands/events.hpp"
+#include "commands/text_tables.hpp"
 #include "commands/texts.hpp"
 #include "devices/texts.hpp"
 #include "library/texts.hpp"
@@ -93,20 +95,6 @@ std::string camel_case(std::string_view name) {
         } else {
             out += upper ? static_cast<char>(c - 'a' + 'A') : c;
             upper = false;
-        }
-    }
-    return out;
-}
-
-// PathNotFound -> path_not_found
-std::string snake_case(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            if (!out.empty()) out += '_';
-            out += static_cast<char>(c - 'A' + 'a');
-        } else {
-            out += c;
         }
     }
     return out;
@@ -331,16 +319,6 @@ std::optional<std::string> builtin_texts_ts() {
     return out;
 }
 
-// The libraries' text tables, in a fixed order. The execution errors' row of the `Platform` kind is
-// empty: that kind shows the platform error's own text.
-constexpr std::span<const TextRow> kTextTables[] = {
-    ostrel::desktop::texts::kTextRows, browser::texts::kTextRows, ostrel::desktop::texts::kCommandTextRows,
-    library::texts::kTextRows,         pad::texts::kTextRows,     runs::texts::kTextRows,
-    runs::start_texts::kTextRows,      app_texts::kTextRows,      devices::text::kTextRows,
-    engine::kExecutionErrorTexts,      engine::kFlowTextRows,     ostrel::storage::texts::kTextRows,
-    ostrel::share::texts::kTextRows,
-};
-
 // The "{name}" slots of a text, sorted.
 std::vector<std::string_view> slots(std::string_view text) {
     std::vector<std::string_view> found;
@@ -366,7 +344,7 @@ std::optional<std::string> texts_ts() {
                      what);
         sound = false;
     };
-    for (std::span<const TextRow> table : kTextTables)
+    for (std::span<const TextRow> table : ostrel::desktop::commands::kTextTables)
         for (const TextRow& row : table) {
             if (row.key.empty() && row.korean.empty()) continue;
             if (!keys.insert(row.key).second) fail(row.key, "is listed twice");
@@ -381,18 +359,22 @@ std::optional<std::string> texts_ts() {
     for (std::size_t i = 0; i < engine::kPlatformErrorTexts.size(); ++i) {
         const engine::Sentence& text = engine::kPlatformErrorTexts[i];
         const std::string key =
-            "platform." +
-            snake_case(engine::platform_error_kind_name(static_cast<engine::PlatformErrorKind>(i)));
+            ostrel::desktop::platform_error_key(static_cast<engine::PlatformErrorKind>(i));
         if (!korean.insert(text.korean).second) fail(key, "has the Korean of another row");
         if (slots(text.korean) != slots(text.english)) fail(key, "has other slots in English than in Korean");
         platform += "  " + contract::quoted(key) + ": " + bilingual(text.korean, text.english) + ",\n";
     }
     std::string operations;
     for (const engine::OperationText& operation : engine::kOperationTexts)
-        if (operation.english) operations += "  " + bilingual(operation.text, *operation.english) + ",\n";
+        if (operation.english)
+            operations += "  " + contract::quoted(operation.key) + ": " +
+                          bilingual(operation.text, *operation.english) + ",\n";
     std::string inputs;
-    for (const engine::Sentence& input : engine::kInputKindTexts)
-        inputs += "  " + bilingual(input.korean, input.english) + ",\n";
+    for (std::size_t i = 0; i < engine::kInputKindTexts.size(); ++i) {
+        const engine::Sentence& input = engine::kInputKindTexts[i];
+        const std::string_view key = ostrel::desktop::input_kind_key(static_cast<engine::InputKind>(i));
+        inputs += "  " + contract::quoted(key) + ": " + bilingual(input.korean, input.english) + ",\n";
+    }
     if (!sound) return std::nullopt;
     std::string out(kBanner);
     out +=
@@ -405,14 +387,18 @@ std::optional<std::string> texts_ts() {
     out +=
         "// The engine's platform error texts, by kind. \"{operation}\" is an operation's name: in English "
         "its\n"
-        "// twin from OPERATION_NAMES where it has one.\n";
+        "// row in OPERATION_TEXTS where it has one.\n";
     out += "export const PLATFORM_TEXTS = {\n" + platform +
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
     out += "export type PlatformTextKey = keyof typeof PLATFORM_TEXTS;\n\n";
-    out += "// The operation names the engine puts into its sentences, with their English twins.\n";
-    out += "export const OPERATION_NAMES: readonly BilingualText[] = [\n" + operations + "];\n\n";
-    out += "// The names of the inputs a button may wait for, as \"{input}\" carries them.\n";
-    out += "export const INPUT_NAMES: readonly BilingualText[] = [\n" + inputs + "];\n";
+    out += "// The operation names the engine puts into its sentences, by key, with their English twins.\n";
+    out += "export const OPERATION_TEXTS = {\n" + operations +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
+    out += "export type OperationTextKey = keyof typeof OPERATION_TEXTS;\n\n";
+    out += "// The names of the inputs a button may wait for, as \"{input}\" carries them, by key.\n";
+    out += "export const INPUT_TEXTS = {\n" + inputs +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
+    out += "export type InputTextKey = keyof typeof INPUT_TEXTS;\n";
     return out;
 }
 

@@ -3,7 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { EVENT_QUICKBAR_OPTIONS, EVENT_QUICKBAR_PINNED, QuickbarPreferences } from './options';
 import { useTestLocale } from '../test/locale';
-import { deferred, installMockTransport, type MockTransport } from '../test/mock-transport';
+import { deferred, installMockTransport, uiError, type MockTransport } from '../test/mock-transport';
 import { QuickbarOptions } from './QuickbarOptions';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -69,7 +69,7 @@ describe('QuickbarPreferences', () => {
     expect(model.value).toEqual({ size: 48, position_locked: true });
     expect(model.busy).toBe(false);
 
-    mock.answer = () => Promise.reject({ message: '빠른 실행바 크기를 확인하세요.', repairable: false });
+    mock.answer = () => Promise.reject(uiError('app.bar_size_invalid'));
     setLocale('en');
     await model.keepVisible(false);
     expect(model.pinned).toBe(true);

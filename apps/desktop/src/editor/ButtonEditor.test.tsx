@@ -7,7 +7,7 @@ import { runState } from '../shared/run/state';
 import type { Starts } from '../shared/flow';
 import type { Action, Skill } from '../shared/types';
 import { useTestLocale } from '../test/locale';
-import { installMockTransport, type MockTransport } from '../test/mock-transport';
+import { installMockTransport, uiError, type MockTransport } from '../test/mock-transport';
 import { ButtonEditor, type ButtonEditorProps } from './ButtonEditor';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -251,19 +251,19 @@ describe('the footer', () => {
   // The field comes from the failure as the program sent it, so both languages place it alike while
   // the sentence shown differs.
   it.each([
-    ['Alt+Q: 이미 ‘메모’에서 사용 중입니다.', 'shortcut', 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.'],
-    ['이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.', 'shortcut', 'Already used by ‘메모’. Choose another key.'],
-    ['이 키는 사용할 수 없습니다. 다른 키를 선택하세요.', 'shortcut', 'This key cannot be used. Choose another key.'],
-    ['다른 프로그램이 이미 이 키를 쓰고 있습니다. 다른 키를 지정하세요.', null, 'Another program already uses this shortcut. Choose a different one.'],
-    ['단축키 입력을 다시 시작하세요', 'shortcut', 'Start recording the shortcut again.'],
-    ['That shortcut is taken', 'shortcut', 'That shortcut is taken'],
-    ['이름을 입력하세요', 'name', 'Enter a name.'],
-    ['이름은 80자까지 쓸 수 있습니다', 'name', 'Names can contain up to 80 characters.'],
-    ['저장하지 못했습니다', null, '저장하지 못했습니다'],
-    ['버튼 색상, 모서리 또는 이미지를 확인하세요', null, 'Check the button color, corners, or image.'],
-  ] as const)('places "%s" at %s in both languages', (message, target, english) => {
-    const failure = { message, repairable: false };
-    for (const [locale, shown] of [['ko', message], ['en', english]] as const) {
+    [{ message: 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.' }, 'shortcut', 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.'],
+    [uiError('app.held_by_skill', { name: '메모' }), 'shortcut', 'Already used by ‘메모’. Choose another key.'],
+    [uiError('app.key_refused'), 'shortcut', 'This key cannot be used. Choose another key.'],
+    [uiError('app.held_elsewhere'), null, 'Another program already uses this shortcut. Choose a different one.'],
+    [uiError('app.session_malformed'), 'shortcut', 'Start recording the shortcut again.'],
+    [{ message: 'That shortcut is taken' }, 'shortcut', 'That shortcut is taken'],
+    [uiError('validation.empty_name'), 'name', 'Enter a name.'],
+    [uiError('validation.name_too_long', { limit: '80' }), 'name', 'Names can contain up to 80 characters.'],
+    [{ message: '저장하지 못했습니다' }, null, '저장하지 못했습니다'],
+    [uiError('runs.check_appearance'), null, 'Check the button color, corners, or image.'],
+  ] as const)('places %j at %s in both languages', (sent, target, english) => {
+    const failure = { repairable: false, ...sent };
+    for (const [locale, shown] of [['ko', sent.message], ['en', english]] as const) {
       setLocale(locale);
       expect(editorFailureTarget(failure)).toBe(target);
       expect(errorMessage(failure)).toBe(shown);
@@ -278,7 +278,7 @@ describe('the footer', () => {
   it('shows a refused name under the name field in English too, not in the footer', async () => {
     setLocale('en');
     const { refusals } = program(saved([schedule], { name: '예약' }));
-    refusals.push({ message: '이름을 입력하세요', repairable: false });
+    refusals.push(uiError('validation.empty_name'));
     const host = await render();
     await act(async () => buttonNamed(host, 'Save schedule')!.click());
     await settle();
@@ -289,7 +289,7 @@ describe('the footer', () => {
   it('shows a refused shortcut in its section in English too', async () => {
     setLocale('en');
     const { refusals } = program(saved([notepad]));
-    refusals.push({ message: '이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.', repairable: false });
+    refusals.push(uiError('app.held_by_skill', { name: '메모' }));
     const editor = model(ID);
     await editor.load();
     editor.setShortcut('Alt+Q');

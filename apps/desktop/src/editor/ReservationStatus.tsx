@@ -4,7 +4,7 @@
 // changed, so a row the watcher marked missed or cancelled shows up without an event of its own.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage, type Reservation } from '../shared/api';
-import { errorText } from '../shared/text/error-copy';
+import { recordText } from '../shared/text/record-copy';
 import { shortDateTime } from '../shared/text/date-format';
 import { t, useLocale } from '../shared/text/i18n';
 import { listen } from '../shared/transport';
@@ -117,7 +117,7 @@ export function ReservationStatus({ id }: ReservationStatusProps) {
               <span className="reservation-time">{reservationTime(row.due_at)}</span>
               <span className="reservation-state">{reservationStateName(row.state)}</span>
             </div>
-            {row.message && <p className="reservation-message">{errorText(row.message)}</p>}
+            {row.message && <p className="reservation-message">{recordText(row.message)}</p>}
           </li>
         ))}
       </ul>

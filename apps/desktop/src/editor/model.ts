@@ -7,7 +7,7 @@ import { AutoSave } from './auto-save';
 import { DEFAULT_BUTTON_APPEARANCE, normaliseAppearance } from '../shared/button-appearance';
 import { skillFlow } from '../shared/text/copy';
 import { draftProblem, wantsDocument, withSchemaVersion } from '../shared/draft';
-import { errorText } from '../shared/text/error-copy';
+import { recordText } from '../shared/text/record-copy';
 import { chooseOnePath } from '../shared/file-dialog';
 import { t } from '../shared/text/i18n';
 import { DEFAULT_SKILL_ICON } from '../shared/ui/icons';
@@ -592,7 +592,7 @@ export class ButtonEditorModel extends Observable {
       if (outcome.state === 'failed' || outcome.state === 'partial') {
         const failed = summary.results.find((result) => result.status.state === 'failed');
         this.failure =
-          failed && failed.status.state === 'failed' ? errorText(failed.status.reason) : skillFlow.runFailed;
+          failed && failed.status.state === 'failed' ? recordText(failed.status.reason) : skillFlow.runFailed;
         this.failureTarget = 'action';
       } else if (outcome.state === 'succeeded') {
         this.successTimer = setTimeout(() => {

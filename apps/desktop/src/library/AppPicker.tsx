@@ -27,7 +27,7 @@ export interface AppPickerProps {
 const title = () => t('실행할 프로그램 선택', 'Choose a program to open');
 
 function failureText(error: unknown): string {
-  return isUiError(error) ? errorText(error.message) : t('작업을 끝내지 못했습니다', 'Could not finish the operation.');
+  return isUiError(error) ? errorText(error) : t('작업을 끝내지 못했습니다', 'Could not finish the operation.');
 }
 
 // Reads the icons of the rows in list order, a few at a time: `lanes` readers each take the next row

@@ -5,6 +5,7 @@
 // Change events alone can be missed and leave a pad several edits behind, so the session also reads
 // again whenever the pad is about to be used (focus, pointer arrival), at most once in 2000 ms. The
 // devices are asked only while the pad is on the screen and the document is not hidden.
+import { recordText } from '../shared/text/record-copy';
 import { api, errorMessage, type ShortcutStatus } from '../shared/api';
 import { builtInSkillName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';
@@ -122,7 +123,7 @@ export class PadSession extends Observable {
     if (this.shortcutProblems.length === 0) return '';
     const names = new Map(this.slots.map((skill) => [skill.id, builtInSkillName(skill.id, skill.name)]));
     return this.shortcutProblems
-      .map((problem) => `${names.get(problem.id) ?? t('단축키', 'Shortcut')} · ${errorMessage({ message: problem.message })}`)
+      .map((problem) => `${names.get(problem.id) ?? t('단축키', 'Shortcut')} · ${recordText(problem.message)}`)
       .join(' ');
   }
 

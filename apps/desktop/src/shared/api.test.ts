@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { installMockTransport, type MockTransport } from '../test/mock-transport';
+import { installMockTransport, uiError, type MockTransport } from '../test/mock-transport';
 import { api, errorMessage, isBusyError, isUiError, isUnknownCommand } from './api';
 import { localeStore } from './text/i18n';
 import type { PadLayout } from '../pad/layout';
@@ -167,9 +167,9 @@ describe('failures', () => {
     await localeStore.set('en');
     expect(errorMessage('Command get_skil not found')).toBe('Could not finish the operation.');
     expect(errorMessage({ message: '모르는 문장입니다', repairable: false })).toBe('모르는 문장입니다');
-    expect(errorMessage({ message: '작업을 끝내지 못했습니다', repairable: false })).toBe(
-      'Could not finish the operation.',
-    );
+    // A UiError comes with the key of its sentence's row; by that key it reads in English.
+    expect(errorMessage(uiError('codecs.task_failed'))).toBe('Could not finish the operation.');
+    expect(errorMessage({ message: '작업을 끝내지 못했습니다', repairable: false })).toBe('작업을 끝내지 못했습니다');
     await localeStore.set('ko');
   });
 });

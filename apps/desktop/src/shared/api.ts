@@ -275,7 +275,7 @@ export function isBusyError(value: unknown): boolean {
 // screen; anything else (an argument the shell refused, an unknown command, a lost connection) goes to
 // the console for diagnosis.
 export function errorMessage(value: unknown): string {
-  if (isUiError(value)) return errorText(value.message);
+  if (isUiError(value)) return errorText(value);
   console.error('ostrel: unexpected error', value);
   return errorText(TASK_FAILED);
 }

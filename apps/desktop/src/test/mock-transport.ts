@@ -1,6 +1,23 @@
 // A transport for tests: records every call, answers from a handler the test sets, and delivers
 // events to the listeners in place.
 import { setTransport, type EventHandler, type Transport } from '../shared/transport';
+import { INPUT_TEXTS, NATIVE_TEXTS, OPERATION_TEXTS, PLATFORM_TEXTS } from '../shared/generated/texts';
+import type { TextArgs } from '../shared/text/error-copy';
+
+type Row = { ko: string; en: string };
+const ROWS = { ...NATIVE_TEXTS, ...PLATFORM_TEXTS, ...OPERATION_TEXTS, ...INPUT_TEXTS } as Record<string, Row>;
+
+// A UiError as the program sends it, written from its row: `uiError('validation.name_too_long',
+// { limit: '80' })`. A value that is a row's sentence of its own is given as { key, args }.
+export function uiError(key: string, args: TextArgs = {}, extra: { repairable?: boolean; code?: string } = {}) {
+  const fill = (row: Row, given: TextArgs): string =>
+    row.ko.replace(/\{([a-z_]+)\}/gu, (slot, name: string) => {
+      const value = given[name];
+      if (typeof value === 'string') return value;
+      return value === undefined ? slot : fill(ROWS[value.key], value.args ?? {});
+    });
+  return { message: fill(ROWS[key], args), repairable: extra.repairable ?? false, ...(extra.code ? { code: extra.code } : {}), key, args };
+}
 
 export interface Call {
   cmd: string;

@@ -216,6 +216,49 @@ describe('the pad window', { timeout: 240000 }, () => {
   });
 });
 
+describe('a refusal of the program in English', { timeout: 120000 }, () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+  });
+  after(async () => {
+    await host?.close();
+  });
+
+  // The program refuses a run of a button it does not have with a sentence of its text tables; in
+  // English the pad shows that row's English, taken by the key the refusal carries.
+  it('shows the English of the row the refusal was written from', async (t) => {
+    if (host.kind !== 'ostrel-desktop') return t.skip(`${host.kind} does not run buttons`);
+    const gone = summary('7c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d5e', 'Gone');
+    const [english] = await callCommands(host, [['set_ui_locale', { locale: 'en' }]]);
+    assert.equal(english.ok, true, JSON.stringify(english));
+    try {
+      const { page, channel, problems } = await openPad(host, 'panel', { skills: [gone], width: 560, height: 560 });
+      await until(page, () => document.documentElement.lang === 'en' && document.querySelectorAll('.pad-key').length === 1);
+      await page.locator('.pad-key').first().click();
+      await channel.until((_sent, received) => received.some((answer) => answer.cmd === 'run_skill'));
+      const { id: _id, ...reply } = channel.replies('run_skill')[0];
+      // The error is the one the program always sent; its row's key travels beside it.
+      assert.deepEqual(reply, {
+        ok: false,
+        error: { message: '이 Skill을 찾을 수 없습니다', repairable: false },
+        key: 'runs.skill_missing',
+        args: {},
+      });
+      const notice = page.locator('.pad-notice-text[role="alert"]');
+      await notice.waitFor();
+      assert.equal(await notice.textContent(), 'Gone · This button could not be found.');
+      await page.evaluate(() => document.fonts.ready);
+      await page.evaluate(() => (document.body.style.background = 'linear-gradient(135deg, #3b5d7d, #8a6f9c)'));
+      await page.screenshot({ path: resolve(ARTEFACTS, 'pad-refusal-english.png') });
+      assert.deepEqual(problems, []);
+      await page.close();
+    } finally {
+      await callCommands(host, [['set_ui_locale', { locale: 'ko' }]]);
+    }
+  });
+});
+
 describe('the drawer', { timeout: 240000 }, () => {
   let host;
   before(async () => {

@@ -93,6 +93,8 @@ struct PageChannel::Impl {
         std::uint64_t id = 0;
         bool ok = false;
         std::string body = "null";
+        std::string text_key;
+        std::string text_args;
         auto fail = [&] { throw std::runtime_error("a frame out of the protocol: " + text); };
         if (!reader.begin_object()) fail();
         while (true) {
@@ -113,17 +115,21 @@ struct PageChannel::Impl {
                 auto v = reader.read_bool();
                 if (!v) fail();
                 ok = *v;
+            } else if (name == "key") {
+                auto v = reader.read_owned_string();
+                if (!v) fail();
+                text_key = std::move(*v);
             } else {
                 reader.skip_white_space();
                 const std::size_t start = reader.offset();
                 if (!reader.skip_value()) fail();
-                body = text.substr(start, reader.offset() - start);
+                (name == "args" ? text_args : body) = text.substr(start, reader.offset() - start);
             }
         }
         if (!event.empty())
             events.push_back({std::move(event), std::move(body)});
         else
-            replies[id] = Reply{ok, std::move(body)};
+            replies[id] = Reply{ok, std::move(body), std::move(text_key), std::move(text_args)};
     }
 };
 

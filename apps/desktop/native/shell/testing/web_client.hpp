@@ -38,6 +38,9 @@ public:
     struct Reply {
         bool ok = false;
         std::string json;  // value or error, compact
+        // A rejection's text row and the JSON of its slots' values; empty when it carries none.
+        std::string key = {};
+        std::string args = {};
     };
     struct Event {
         std::string event;

@@ -214,7 +214,7 @@ export const NATIVE_TEXTS = {
 export type NativeTextKey = keyof typeof NATIVE_TEXTS;
 
 // The engine's platform error texts, by kind. "{operation}" is an operation's name: in English its
-// twin from OPERATION_NAMES where it has one.
+// row in OPERATION_TEXTS where it has one.
 export const PLATFORM_TEXTS = {
   'platform.cancelled': { ko: '취소했습니다', en: 'Canceled.' },
   'platform.study_already_active': { ko: '공부 모드가 이미 켜져 있습니다. 먼저 끈 뒤 다시 시작하세요', en: 'Study mode is already on. Turn it off before starting again.' },
@@ -234,60 +234,64 @@ export const PLATFORM_TEXTS = {
 
 export type PlatformTextKey = keyof typeof PLATFORM_TEXTS;
 
-// The operation names the engine puts into its sentences, with their English twins.
-export const OPERATION_NAMES: readonly BilingualText[] = [
-  { ko: '모니터 확인', en: 'check monitors' },
-  { ko: '열린 창 확인', en: 'read open windows' },
-  { ko: '열린 앱 확인', en: 'read open apps' },
-  { ko: '창 배치', en: 'arrange windows' },
-  { ko: '창 정리하기', en: 'arrange windows' },
-  { ko: '화면 배치 읽기', en: 'read display layout' },
-  { ko: '프로그램 닫기', en: 'close program' },
-  { ko: '프로그램 열기', en: 'open program' },
-  { ko: '테마 변경', en: 'change theme' },
-  { ko: '테마 읽기', en: 'read theme' },
-  { ko: '절전 모드', en: 'sleep' },
-  { ko: '현재 창 배치', en: 'current window layout' },
-  { ko: '배경화면 변경', en: 'change wallpaper' },
-  { ko: '화면 잠금', en: 'lock the screen' },
-  { ko: '종료 예약', en: 'schedule a shutdown' },
-  { ko: '종료 예약 취소', en: 'cancel the shutdown' },
-  { ko: '색 고르기', en: 'pick a color' },
-  { ko: '기기 설정', en: 'device settings' },
-  { ko: '이 기기의 설정', en: 'this device setting' },
-  { ko: '내장 화면 밝기 조절', en: 'built-in display brightness' },
-  { ko: '소리 장치 전환', en: 'switch audio device' },
-  { ko: '소리 장치 전환과 이전 설정 복구', en: 'switch audio device and restore previous defaults' },
-  { ko: '공부 모드', en: 'study mode' },
-  { ko: '이 공부 시간 설정', en: 'this study duration' },
-  { ko: '파일 복사', en: 'copy file' },
-  { ko: '파일 옮기기', en: 'move file' },
-  { ko: '글자 입력', en: 'type text' },
-  { ko: '입력할 창으로 돌아가기', en: 'return to the input window' },
-  { ko: '단축키 누르기', en: 'send shortcut' },
-  { ko: '현재 창 캡처', en: 'capture current window' },
-  { ko: '화면 캡처', en: 'capture screen' },
-  { ko: '화면 저장', en: 'save screenshot' },
-  { ko: '설정 열기', en: 'open settings' },
-  { ko: '재생 / 일시정지', en: 'play / pause' },
-  { ko: '다음 곡', en: 'next track' },
-  { ko: '이전 곡', en: 'previous track' },
-  { ko: '음소거 / 해제', en: 'mute / unmute' },
-  { ko: '볼륨 올리기', en: 'volume up' },
-  { ko: '볼륨 내리기', en: 'volume down' },
-  { ko: '설치된 앱 읽기', en: 'read installed apps' },
-  { ko: '앱 열기', en: 'open app' },
-  { ko: '파일 열기', en: 'open file' },
-  { ko: '폴더 열기', en: 'open folder' },
-  { ko: '웹사이트 열기', en: 'open website' },
-  { ko: '글자 복사하기', en: 'copy text' },
-  { ko: '알림 띄우기', en: 'show notification' },
-  { ko: '로그인할 때 자동으로 시작하기', en: 'start at sign-in' },
-  { ko: '입력할 대상', en: 'input target' },
-];
+// The operation names the engine puts into its sentences, by key, with their English twins.
+export const OPERATION_TEXTS = {
+  'operation.check_monitors': { ko: '모니터 확인', en: 'check monitors' },
+  'operation.read_open_windows': { ko: '열린 창 확인', en: 'read open windows' },
+  'operation.read_open_apps': { ko: '열린 앱 확인', en: 'read open apps' },
+  'operation.place_windows': { ko: '창 배치', en: 'arrange windows' },
+  'operation.arrange_window': { ko: '창 정리하기', en: 'arrange windows' },
+  'operation.read_display_layout': { ko: '화면 배치 읽기', en: 'read display layout' },
+  'operation.close_program': { ko: '프로그램 닫기', en: 'close program' },
+  'operation.open_program': { ko: '프로그램 열기', en: 'open program' },
+  'operation.change_theme': { ko: '테마 변경', en: 'change theme' },
+  'operation.read_theme': { ko: '테마 읽기', en: 'read theme' },
+  'operation.sleep': { ko: '절전 모드', en: 'sleep' },
+  'operation.current_window_layout': { ko: '현재 창 배치', en: 'current window layout' },
+  'operation.change_wallpaper': { ko: '배경화면 변경', en: 'change wallpaper' },
+  'operation.lock_screen': { ko: '화면 잠금', en: 'lock the screen' },
+  'operation.schedule_shutdown': { ko: '종료 예약', en: 'schedule a shutdown' },
+  'operation.cancel_shutdown': { ko: '종료 예약 취소', en: 'cancel the shutdown' },
+  'operation.pick_color': { ko: '색 고르기', en: 'pick a color' },
+  'operation.device_settings': { ko: '기기 설정', en: 'device settings' },
+  'operation.this_device_setting': { ko: '이 기기의 설정', en: 'this device setting' },
+  'operation.built_in_brightness': { ko: '내장 화면 밝기 조절', en: 'built-in display brightness' },
+  'operation.switch_audio_device': { ko: '소리 장치 전환', en: 'switch audio device' },
+  'operation.switch_audio_device_and_restore': { ko: '소리 장치 전환과 이전 설정 복구', en: 'switch audio device and restore previous defaults' },
+  'operation.study_mode': { ko: '공부 모드', en: 'study mode' },
+  'operation.this_study_duration': { ko: '이 공부 시간 설정', en: 'this study duration' },
+  'operation.copy_file': { ko: '파일 복사', en: 'copy file' },
+  'operation.move_file': { ko: '파일 옮기기', en: 'move file' },
+  'operation.type_text': { ko: '글자 입력', en: 'type text' },
+  'operation.return_to_input_window': { ko: '입력할 창으로 돌아가기', en: 'return to the input window' },
+  'operation.send_shortcut': { ko: '단축키 누르기', en: 'send shortcut' },
+  'operation.capture_current_window': { ko: '현재 창 캡처', en: 'capture current window' },
+  'operation.capture_screen': { ko: '화면 캡처', en: 'capture screen' },
+  'operation.save_screenshot': { ko: '화면 저장', en: 'save screenshot' },
+  'operation.open_settings': { ko: '설정 열기', en: 'open settings' },
+  'operation.play_pause': { ko: '재생 / 일시정지', en: 'play / pause' },
+  'operation.next_track': { ko: '다음 곡', en: 'next track' },
+  'operation.previous_track': { ko: '이전 곡', en: 'previous track' },
+  'operation.toggle_mute': { ko: '음소거 / 해제', en: 'mute / unmute' },
+  'operation.volume_up': { ko: '볼륨 올리기', en: 'volume up' },
+  'operation.volume_down': { ko: '볼륨 내리기', en: 'volume down' },
+  'operation.read_installed_apps': { ko: '설치된 앱 읽기', en: 'read installed apps' },
+  'operation.open_app': { ko: '앱 열기', en: 'open app' },
+  'operation.open_file': { ko: '파일 열기', en: 'open file' },
+  'operation.open_folder': { ko: '폴더 열기', en: 'open folder' },
+  'operation.open_website': { ko: '웹사이트 열기', en: 'open website' },
+  'operation.copy_text': { ko: '글자 복사하기', en: 'copy text' },
+  'operation.show_notification': { ko: '알림 띄우기', en: 'show notification' },
+  'operation.start_at_sign_in': { ko: '로그인할 때 자동으로 시작하기', en: 'start at sign-in' },
+  'operation.input_target': { ko: '입력할 대상', en: 'input target' },
+} as const satisfies Readonly<Record<string, BilingualText>>;
 
-// The names of the inputs a button may wait for, as "{input}" carries them.
-export const INPUT_NAMES: readonly BilingualText[] = [
-  { ko: '글자', en: 'text' },
-  { ko: '주소', en: 'an address' },
-];
+export type OperationTextKey = keyof typeof OPERATION_TEXTS;
+
+// The names of the inputs a button may wait for, as "{input}" carries them, by key.
+export const INPUT_TEXTS = {
+  'input.text': { ko: '글자', en: 'text' },
+  'input.web_address': { ko: '주소', en: 'an address' },
+} as const satisfies Readonly<Record<string, BilingualText>>;
+
+export type InputTextKey = keyof typeof INPUT_TEXTS;

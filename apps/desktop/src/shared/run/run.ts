@@ -4,7 +4,8 @@
 import { api, errorMessage, isUiError } from '../api';
 import { grid, padCopy, skillFlow } from '../text/copy';
 import { builtInSkillName } from '../text/display-name';
-import { errorText, TASK_FAILED } from '../text/error-copy';
+import { errorText, TASK_FAILED, type KeyedSentence } from '../text/error-copy';
+import { recordText } from '../text/record-copy';
 import { t } from '../text/i18n';
 import { Observable } from '../observable';
 import { runState as defaultRunState, type RunState } from './state';
@@ -33,7 +34,7 @@ export interface RunOutcome {
 export function firstReason(summary: ExecutionSummary, state: 'failed' | 'partial'): string | null {
   for (const result of summary.results) {
     const status = result.status;
-    if (status.state === state && status.reason) return errorText(status.reason);
+    if (status.state === state && status.reason) return recordText(status.reason);
   }
   return null;
 }
@@ -362,8 +363,8 @@ export class PadRun extends Observable {
       return;
     }
     // Worded on each reading; an unexpected error is logged once, here.
-    let message = TASK_FAILED;
-    if (isUiError(error)) message = error.message;
+    let message: KeyedSentence = TASK_FAILED;
+    if (isUiError(error)) message = error;
     else errorMessage(error);
     this.troubleOf(() => `${this.host.name(skill)} · ${errorText(message)}`);
     this.retrySkill = skill;

@@ -59,7 +59,7 @@ export class RunState extends Observable {
     if (error === undefined ? !this.busy : !isBusyError(error)) return false;
     const title = this.title;
     if (title) this.blockedReason = execution.busyNamed(title);
-    else if (isUiError(error)) this.blockedReason = errorText(error.message);
+    else if (isUiError(error)) this.blockedReason = errorText(error);
     else this.blockedReason = execution.busy;
     this.blockedAttempt += 1;
     this.publish();

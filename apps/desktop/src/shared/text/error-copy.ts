@@ -1,155 +1,87 @@
-// The one way the pages show a sentence that native code wrote. Native code writes them in Korean; in
-// English the page shows the twin of a sentence it recognises, and a sentence it does not recognise
-// shows as it came (also one native code already wrote in English).
-//
-// Every sentence comes from the libraries' text tables (./generated/texts, written by the build): a
-// sentence is the Korean of exactly one row, so the row's key and English follow from it, and a
-// change to a native sentence changes its English side with it. Nothing here spells a sentence.
-//
-// Sentences are matched whole, never in part: a program name or a path inside a sentence may itself
-// hold Korean, and a partial match would translate a piece of it. A sentence is first looked up as a
-// whole; then the rows with slots are tried, each of which must match from the first character to the
-// last and carries the values of its slots into the English sentence.
+// The one way the pages show a sentence that native code wrote. Native code writes it in Korean and
+// sends, beside it, the key of the text row it was written from and the values of the row's slots; in
+// English the page takes the row's English by that key from the libraries' text tables
+// (../generated/texts, written by the build) and fills its slots. A slot whose value is itself a
+// sentence of a row (a cause, an operation, an input's name) comes as that row's key and values in
+// turn. A sentence without a key shows as it came, in either language: nothing here reads a sentence.
 import {
-  INPUT_NAMES,
+  INPUT_TEXTS,
   NATIVE_TEXTS,
-  OPERATION_NAMES,
+  OPERATION_TEXTS,
   PLATFORM_TEXTS,
+  type InputTextKey,
   type NativeTextKey,
+  type OperationTextKey,
   type PlatformTextKey,
 } from '../generated/texts';
 import { t } from './i18n';
 
-export const TASK_FAILED: string = NATIVE_TEXTS['codecs.task_failed'].ko;
+export type TextKey = NativeTextKey | PlatformTextKey | OperationTextKey | InputTextKey;
+
+// A row's key and the values of its slots, as the reply frame carries them.
+export interface KeyedText {
+  key: string;
+  args?: TextArgs;
+}
+export type TextArgs = { [slot: string]: string | KeyedText };
+
+// A failure as the pages hold it: the UiError's sentence, with its row's key where it has one.
+export interface KeyedSentence {
+  message: string;
+  key?: string;
+  args?: TextArgs;
+}
+
+const TEXTS: Readonly<Record<string, { ko: string; en: string }>> = {
+  ...NATIVE_TEXTS,
+  ...PLATFORM_TEXTS,
+  ...OPERATION_TEXTS,
+  ...INPUT_TEXTS,
+};
 
 const SLOT = /\{([a-z_]+)\}/gu;
 
-export type TextKey = NativeTextKey | PlatformTextKey;
-type Row = [TextKey, { ko: string; en: string }];
-
-const allRows = [...Object.entries(NATIVE_TEXTS), ...Object.entries(PLATFORM_TEXTS)] as Row[];
-const hasSlot = (text: string) => text.match(SLOT) !== null;
-const slotNames = (text: string) => [...text.matchAll(SLOT)].map((slot) => slot[1]);
-
-// The rows without slots, by their Korean. Two sentences that differ only by the final full stop are
-// two rows.
-const wholeRows = new Map(allRows.filter(([, text]) => !hasSlot(text.ko)).map(([key, text]) => [text.ko, key]));
-
-export const messages: ReadonlyMap<string, string> = new Map(
-  allRows.filter(([, text]) => !hasSlot(text.ko)).map(([, text]): [string, string] => [text.ko, text.en]),
-);
-
-// The operation names native code puts into its sentences, with their English twins.
-export const operations: ReadonlyMap<string, string> = new Map(
-  OPERATION_NAMES.map((name): [string, string] => [name.ko, name.en]),
-);
-
-// What a button fed from the browser is missing.
-const inputNames: ReadonlyMap<string, string> = new Map(INPUT_NAMES.map((name): [string, string] => [name.ko, name.en]));
-
-// What a slot takes, by its name. A count is ASCII digits only; a cause is a sentence of its own,
-// shown through `errorText`; an operation or an input shows its English name where it has one and
-// stays in Korean otherwise; any other slot is a name, kept as it came. A name may span lines and
-// hold quotes of its own, so it is matched greedily over every character.
-const COUNT_SLOTS = new Set(['position', 'limit', 'moved', 'missing']);
-
-function slotSource(name: string): string {
-  return COUNT_SLOTS.has(name) ? '([0-9]+)' : '([\\s\\S]+)';
+export function isKeyedText(value: unknown): value is KeyedText {
+  return typeof value === 'object' && value !== null && typeof (value as { key?: unknown }).key === 'string';
 }
 
-function slotValue(name: string, value: string): string {
-  if (name === 'cause') return errorText(value);
-  if (name === 'operation') return operations.get(value) ?? value;
-  if (name === 'input') return inputNames.get(value) ?? value;
-  return value;
+// Own rows only: a key that happens to name an object property ("constructor") is of no row.
+function rowOf(key: string): { ko: string; en: string } | undefined {
+  return Object.hasOwn(TEXTS, key) ? TEXTS[key] : undefined;
 }
 
-const OPENING_QUOTES = new Set(["'", '‘']);
-const CLOSING_QUOTES = new Set(["'", '’']);
-
-function literal(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+// The row's text in a language with its slots filled; none for a key of no row. A slot the args do not
+// give stays as written; a keyed value of no row stays as its slot.
+function filled(text: KeyedText, language: 'ko' | 'en'): string | undefined {
+  const row = rowOf(text.key);
+  if (row === undefined) return undefined;
+  const args = text.args ?? {};
+  return row[language].replace(SLOT, (slot, name: string) => {
+    if (!Object.hasOwn(args, name)) return slot;
+    const value = args[name];
+    if (typeof value === 'string') return value;
+    return isKeyedText(value) ? (filled(value, language) ?? slot) : slot;
+  });
 }
 
-// The row's Korean as an expression over the whole sentence. Native code has written a name's quotes
-// both straight and curly, so a quote right before or after a slot matches either form.
-function rowExpression(korean: string): RegExp {
-  const pieces = korean.split(SLOT);
-  const source = pieces
-    .map((piece, i) => {
-      if (i % 2 === 1) return slotSource(piece);
-      let opening = '';
-      let closing = '';
-      if (i > 0 && CLOSING_QUOTES.has(piece[0])) {
-        closing = "(?:'|’)";
-        piece = piece.slice(1);
-      }
-      if (i < pieces.length - 1 && OPENING_QUOTES.has(piece[piece.length - 1])) {
-        opening = "(?:'|‘)";
-        piece = piece.slice(0, -1);
-      }
-      return closing + literal(piece) + opening;
-    })
-    .join('');
-  return new RegExp(`^${source}$`, 'u');
+// A row's text in the interface language, by its key: `keyedText({ key: 'codecs.busy' })`.
+export function keyedText(text: KeyedText): string | undefined {
+  const korean = filled(text, 'ko');
+  const english = filled(text, 'en');
+  return korean === undefined || english === undefined ? undefined : t(korean, english);
 }
 
-interface Pattern {
-  key: TextKey;
-  names: string[];
-  match: RegExp;
-  english: (...parts: string[]) => string;
+// The sentence of a failure in the interface language: by its key in English, as native code wrote it
+// in Korean; a sentence without a key (or with a key of no row) as it came. A plain text shows as it is.
+export function errorText(error: KeyedSentence | string): string {
+  if (typeof error === 'string') return error;
+  if (error.key === undefined) return error.message;
+  const english = filled({ key: error.key, args: error.args }, 'en');
+  return english === undefined ? error.message : t(error.message, english);
 }
 
-function rowPattern([key, text]: Row): Pattern {
-  const names = slotNames(text.ko);
-  return {
-    key,
-    names,
-    match: rowExpression(text.ko),
-    english: (...parts) =>
-      text.en.replace(SLOT, (slot, name: string) => {
-        const value = parts[names.indexOf(name)];
-        return value === undefined ? slot : slotValue(name, value);
-      }),
-  };
-}
-
-// The order in which rows with slots are tried. A sentence with a cause holds any other sentence, so
-// it is tried first; an operation is matched greedily over any text, so a sentence naming one is tried
-// last (else "닫기 결과를 확인하세요. 프로그램 닫기에 시간이 너무 걸려 멈췄습니다" would read as the timeout
-// of an operation named by the whole opening). The rest keep the tables' order.
-function rank(names: string[]): number {
-  if (names.includes('cause')) return 0;
-  if (names.includes('operation')) return 2;
-  return 1;
-}
-
-export const patterns: readonly Pattern[] = allRows
-  .filter(([, text]) => hasSlot(text.ko))
-  .map(rowPattern)
-  .map((pattern, order) => ({ pattern, order }))
-  .sort((a, b) => rank(a.pattern.names) - rank(b.pattern.names) || a.order - b.order)
-  .map(({ pattern }) => pattern);
-
-// The key of the table row a sentence was written from, with the values of its slots; none for a
-// sentence of no table.
-export function errorKey(sentence: string): { key: TextKey; args: Record<string, string> } | undefined {
-  const whole = wholeRows.get(sentence);
-  if (whole !== undefined) return { key: whole, args: {} };
-  for (const { key, names, match } of patterns) {
-    const parts = match.exec(sentence);
-    if (parts) return { key, args: Object.fromEntries(names.map((name, i) => [name, parts[i + 1]])) };
-  }
-  return undefined;
-}
-
-export function errorText(sentence: string): string {
-  const english = messages.get(sentence);
-  if (english !== undefined) return t(sentence, english);
-  for (const { match, english: build } of patterns) {
-    const parts = match.exec(sentence);
-    if (parts) return t(sentence, build(...parts.slice(1)));
-  }
-  return sentence;
-}
+// The fixed sentence of a failure the page cannot say more about.
+export const TASK_FAILED: KeyedSentence = {
+  message: NATIVE_TEXTS['codecs.task_failed'].ko,
+  key: 'codecs.task_failed',
+};

@@ -97,6 +97,21 @@ describe('the loopback transport', () => {
     expect(clicked.sockets[0].sent).toStrictEqual([{ focused: true }, { id: 1, cmd: 'about', args: {} }]);
   });
 
+  it('holds the key and slot values a rejection carries on its UiError, and nothing on a text', async () => {
+    const { transport, sockets } = setUp();
+    const calls = [1, 2, 3, 4].map(() => transport.invoke('save_skill'));
+    sockets[0].open();
+    const error = { message: '이름은 80자까지 쓸 수 있습니다', repairable: false };
+    sockets[0].receive({ id: 1, ok: false, error, key: 'validation.name_too_long', args: { limit: '80' } });
+    sockets[0].receive({ id: 2, ok: false, error, key: 'codecs.busy' });
+    sockets[0].receive({ id: 3, ok: false, error: 'Command x not found', key: 'codecs.busy', args: {} });
+    sockets[0].receive({ id: 4, ok: false, error });
+    await expect(calls[0]).rejects.toStrictEqual({ ...error, key: 'validation.name_too_long', args: { limit: '80' } });
+    await expect(calls[1]).rejects.toStrictEqual({ ...error, key: 'codecs.busy', args: {} });
+    await expect(calls[2]).rejects.toBe('Command x not found');
+    await expect(calls[3]).rejects.toStrictEqual(error);
+  });
+
   it('drops frames it cannot read and answers each call once', async () => {
     const { transport, sockets } = setUp();
     const call = transport.invoke('about');

@@ -9,7 +9,9 @@
 // - Page -> native, a command: {"id": N, "cmd": "NAME", "args": {...}}; N is a positive integer,
 //   unique per socket; `args` is `{}` when the command takes none.
 // - Native -> page, the one reply: {"id": N, "ok": true, "value": V} or {"id": N, "ok": false,
-//   "error": E}, E being the rejection as the command gives it (a UiError object or a JSON string).
+//   "error": E}, E being the rejection as the command gives it (a UiError object or a JSON string). A
+//   UiError whose sentence was written from a text row adds "key": K, "args": {...} after E: the row's
+//   key and the values of its slots, a value that is itself a row's sentence as {"key", "args"}.
 // - Native -> page, an event: {"event": "NAME", "payload": P}, sent to the sockets of one window or
 //   of all windows.
 // - Page -> native, exactly {"focused":true}: the person brought this page's window to the front (it
@@ -130,7 +132,16 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     if (!call) return;
     inFlight.delete(frame.id);
     if (frame.ok === true) call.resolve(frame.value ?? null);
-    else call.reject(frame.error ?? null);
+    else call.reject(rejection(frame));
+  }
+
+  // A UiError whose sentence was written from a text row comes with the row's key and the values of
+  // its slots beside it; the page holds them on the error.
+  function rejection(frame: Record<string, unknown>): unknown {
+    const error = frame.error ?? null;
+    if (typeof frame.key !== 'string' || typeof error !== 'object' || error === null) return error;
+    const args = typeof frame.args === 'object' && frame.args !== null ? frame.args : {};
+    return { ...error, key: frame.key, args };
   }
 
   function send(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
