@@ -1,11 +1,10 @@
 // The root of the home window: the home page, with the settings or the tab shelf drawn over it while
 // open. The home page stays mounted (hidden and inert) underneath, so it keeps its state. Every change
 // of page goes through one step, `navigate`, which lets an open shelf or the home page finish first.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { Home, type HomeHandle } from './home/Home';
-import { Settings } from './settings/Settings';
-import { TabShelf, type TabShelfHandle } from './shelf/TabShelf';
+import type { TabShelfHandle } from './shelf/TabShelf';
 import { api } from './shared/api';
 import { startThemeStore } from './shared/theme';
 import { listen, type Unlisten } from './shared/transport';
@@ -20,6 +19,11 @@ import {
 
 import { EVENT_OPEN_QUICKBAR, EVENT_MAIN_CLOSE_REQUESTED } from './shared/generated/contract';
 export { EVENT_OPEN_QUICKBAR, EVENT_MAIN_CLOSE_REQUESTED };
+
+// The settings and the tab shelf are chunks of their own, loaded when first opened: the home page's
+// first paint does not wait for them.
+const Settings = lazy(() => import('./settings/Settings').then(({ Settings }) => ({ default: Settings })));
+const TabShelf = lazy(() => import('./shelf/TabShelf').then(({ TabShelf }) => ({ default: TabShelf })));
 
 // The gallery category that "open" asks for.
 const OPEN_CATEGORY = '열기';
@@ -140,8 +144,10 @@ export function App() {
           onShelf={() => navigate(() => setShelf(true))}
         />
       </div>
-      {settings && <Settings onClose={leaveSettings} />}
-      {shelf && !settings && <TabShelf ref={shelfPage} onClose={leaveShelf} />}
+      <Suspense fallback={null}>
+        {settings && <Settings onClose={leaveSettings} />}
+        {shelf && !settings && <TabShelf ref={shelfPage} onClose={leaveShelf} />}
+      </Suspense>
     </div>
   );
 }

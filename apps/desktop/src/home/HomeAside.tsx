@@ -1,7 +1,6 @@
 // The home's side column: the bar's settings, or the edit panel with the function gallery, a
 // button's editor or a control's editor; a sheet over the stage where the window is narrow.
-import { ButtonEditor } from '../editor/ButtonEditor';
-import { ControlEditor } from '../editor/ControlEditor';
+import { lazy, Suspense } from 'react';
 import { ControlGallery } from '../library/ControlGallery';
 import { QuickbarOptions } from '../bar/QuickbarOptions';
 import { galleryCategories, type GalleryCategory, type GalleryEntry } from '../library/gallery';
@@ -10,6 +9,15 @@ import { GUIDE_DONE } from './guide';
 import { t } from '../shared/text/i18n';
 import type { PadItem } from '../pad/layout';
 import type { HomeModels } from './use-home-models';
+
+// Each editor is a chunk of its own, loaded when it first opens: the home page's first paint does not
+// wait for them.
+const ButtonEditor = lazy(() =>
+  import('../editor/ButtonEditor').then(({ ButtonEditor }) => ({ default: ButtonEditor })),
+);
+const ControlEditor = lazy(() =>
+  import('../editor/ControlEditor').then(({ ControlEditor }) => ({ default: ControlEditor })),
+);
 
 const galleryCategory = (value: string | null): GalleryCategory | null =>
   value !== null && (galleryCategories as readonly string[]).includes(value) ? (value as GalleryCategory) : null;
@@ -59,48 +67,52 @@ export function HomeAside({ home, stage, aside, optionsShown, panelOpen, panelHi
               onClose={() => edit.closeGallery()}
             />
           )}
-          {edit.editor && (
-            <ButtonEditor
-              key="button-editor"
-              ref={buttonEditor}
-              skillId={edit.editor.id}
-              kind={edit.editor.kind}
-              initialTemplate={edit.editor.template?.kind === 'template' ? edit.editor.template.template.id : null}
-              embedded
-              panel
-              closeRequest={edit.closeRequest}
-              onClose={(made) => void edit.closeEditor(made ? { buttonId: made.id, buttonName: made.name } : {})}
-              onWindowClose={() => void edit.closeEditorWindow()}
-              onKeepEditing={() => edit.keepEditing()}
-              onCreated={(made) => void edit.created(made.id)}
-              onSaved={() => {
-                guide.advance(GUIDE_DONE);
-                void session.reload().catch(() => {});
-              }}
-            />
-          )}
-          {edit.control && (
-            <ControlEditor
-              key={edit.controlId ?? edit.control}
-              ref={controlEditor}
-              control={edit.control}
-              controlId={edit.controlId}
-              isNew={edit.newControl}
-              closeRequest={edit.closeRequest}
-              audio={edit.controlId ? session.devices.audioFor(edit.controlId) : session.audio}
-              brightness={edit.controlId ? session.devices.brightnessFor(edit.controlId) : session.brightness}
-              onClose={() => void edit.closeEditor()}
-              onWindowClose={() => void edit.closeEditorWindow()}
-              onDelete={() => {
-                const item = saved.find((candidate) => candidate.id === edit.controlId);
-                if (!item) return;
-                setTrouble('');
-                arrange.ask(item);
-              }}
-              onPreview={(draftLook) => edit.previewControl(draftLook)}
-              onSaved={() => {}}
-            />
-          )}
+          <Suspense fallback={null}>
+            {edit.editor && (
+              <ButtonEditor
+                key="button-editor"
+                ref={buttonEditor}
+                skillId={edit.editor.id}
+                kind={edit.editor.kind}
+                initialTemplate={edit.editor.template?.kind === 'template' ? edit.editor.template.template.id : null}
+                embedded
+                panel
+                closeRequest={edit.closeRequest}
+                onClose={(made) => void edit.closeEditor(made ? { buttonId: made.id, buttonName: made.name } : {})}
+                onWindowClose={() => void edit.closeEditorWindow()}
+                onKeepEditing={() => edit.keepEditing()}
+                onCreated={(made) => void edit.created(made.id)}
+                onSaved={() => {
+                  guide.advance(GUIDE_DONE);
+                  void session.reload().catch(() => {});
+                }}
+              />
+            )}
+          </Suspense>
+          <Suspense fallback={null}>
+            {edit.control && (
+              <ControlEditor
+                key={edit.controlId ?? edit.control}
+                ref={controlEditor}
+                control={edit.control}
+                controlId={edit.controlId}
+                isNew={edit.newControl}
+                closeRequest={edit.closeRequest}
+                audio={edit.controlId ? session.devices.audioFor(edit.controlId) : session.audio}
+                brightness={edit.controlId ? session.devices.brightnessFor(edit.controlId) : session.brightness}
+                onClose={() => void edit.closeEditor()}
+                onWindowClose={() => void edit.closeEditorWindow()}
+                onDelete={() => {
+                  const item = saved.find((candidate) => candidate.id === edit.controlId);
+                  if (!item) return;
+                  setTrouble('');
+                  arrange.ask(item);
+                }}
+                onPreview={(draftLook) => edit.previewControl(draftLook)}
+                onSaved={() => {}}
+              />
+            )}
+          </Suspense>
         </div>
       )}
     </aside>

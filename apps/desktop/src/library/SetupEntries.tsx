@@ -4,7 +4,7 @@
 import { t, useLocale } from '../shared/text/i18n';
 import { skillIconPaths } from '../shared/ui/icons';
 import { Icon } from '../shared/ui/Icon';
-import { TAB_SHELF_ENABLED } from '../shelf/TabShelf';
+import { TAB_SHELF_ENABLED } from '../shelf/enabled';
 
 const SHELF_WORDS = '탭 보관함 링크 웹 브라우저 tabs saved links browser';
 

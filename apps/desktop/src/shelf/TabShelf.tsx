@@ -3,7 +3,6 @@
 // is switched off in this version: nothing opens it, but it works as it will. Every way off the page
 // goes through `leave`, which drops the browser connection first.
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
-import { switchedOn } from '../shared/features';
 import { t, useLocale } from '../shared/text/i18n';
 import { useModel } from '../shared/observable';
 import { TabShelf as ShelfState } from './page';
@@ -12,8 +11,6 @@ import { ShelfForm } from './ShelfForm';
 import { ShelfList } from './ShelfList';
 import { ShelfQuestion } from './ShelfQuestion';
 
-// Reached only while this is on; it is off in this version (a browser test may switch it on).
-export const TAB_SHELF_ENABLED = switchedOn('tab-shelf');
 
 export interface TabShelfHandle {
   // Finishes or abandons the shelf's work, then runs `then`.
