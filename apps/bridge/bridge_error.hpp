@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
+
 namespace ostrel::bridge {
 
 enum class BridgeErrorKind : std::uint8_t {
@@ -62,24 +64,12 @@ struct DeleteFailed {
 };
 }  // namespace bridge_error
 
-struct BridgeError {
-    using Variant =
-        std::variant<bridge_error::MissingDatabase, bridge_error::OpenFailed, bridge_error::Malformed,
-                     bridge_error::TooLarge, bridge_error::ReplyTooLarge, bridge_error::BrowserFailure,
-                     bridge_error::TooManyTabs, bridge_error::NoTabsToSave, bridge_error::SaveFailed,
-                     bridge_error::ListFailed, bridge_error::DeleteFailed>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, BridgeError> && std::is_constructible_v<Variant, T&&>)
-        BridgeError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    BridgeErrorKind kind() const { return static_cast<BridgeErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct BridgeError
+    : core::ErrorVariant<BridgeErrorKind, bridge_error::MissingDatabase, bridge_error::OpenFailed,
+                         bridge_error::Malformed, bridge_error::TooLarge, bridge_error::ReplyTooLarge,
+                         bridge_error::BrowserFailure, bridge_error::TooManyTabs, bridge_error::NoTabsToSave,
+                         bridge_error::SaveFailed, bridge_error::ListFailed, bridge_error::DeleteFailed> {
+    using ErrorVariant::ErrorVariant;
 
     // The case's sentence, its slot filled.
     std::string display() const;

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-engine/platform_ops.hpp"
 #include "ostrel-platform-windows/url.hpp"
 #include "ostrel-platform-windows/win/com_runtime.hpp"
@@ -63,21 +64,10 @@ struct Http {
 
 // Why a download, or the whole fetch, failed: a variant of the cases whose kind is the variant index.
 // The person never reads it; the platform reports the fetch as an unexpected failure with this cause.
-struct SiteIconError {
-    using Variant = std::variant<site_icon_error::InvalidAddress, site_icon_error::NoHost,
-                                 site_icon_error::NoPort, site_icon_error::Http>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, SiteIconError> && std::is_constructible_v<Variant, T&&>)
-        SiteIconError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    SiteIconErrorKind kind() const { return static_cast<SiteIconErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct SiteIconError
+    : core::ErrorVariant<SiteIconErrorKind, site_icon_error::InvalidAddress, site_icon_error::NoHost,
+                         site_icon_error::NoPort, site_icon_error::Http> {
+    using ErrorVariant::ErrorVariant;
 
     // "relative address without a base", "no host", the HTTP system's text: for logs.
     std::string cause() const;

@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "ostrel-core/support/error_variant.hpp"
+
 namespace ostrel::platform {
 
 enum class UrlErrorKind : std::uint8_t {
@@ -89,27 +91,15 @@ struct InternationalDomainsUnavailable {
 
 // Why an address did not parse: a variant of the cases whose kind is the variant index. No case is
 // shown to the person; the reason goes to logs.
-struct UrlError {
-    using Variant =
-        std::variant<url_error::RelativeWithoutBase, url_error::CredentialsWithoutHost,
-                     url_error::MissingHost, url_error::PortOutOfRange, url_error::InvalidPort,
-                     url_error::UnclosedIpv6, url_error::InvalidIpv6, url_error::TooManyIpv4Parts,
-                     url_error::InvalidIpv4, url_error::Ipv4PartOutOfRange, url_error::Ipv4OutOfRange,
-                     url_error::ForbiddenHostCodePoint, url_error::ForbiddenDomainCodePoint,
-                     url_error::EmptyHost, url_error::InvalidInternationalDomain,
-                     url_error::InternationalDomainsUnavailable>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, UrlError> && std::is_constructible_v<Variant, T&&>)
-        UrlError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    UrlErrorKind kind() const { return static_cast<UrlErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct UrlError
+    : core::ErrorVariant<UrlErrorKind, url_error::RelativeWithoutBase, url_error::CredentialsWithoutHost,
+                         url_error::MissingHost, url_error::PortOutOfRange, url_error::InvalidPort,
+                         url_error::UnclosedIpv6, url_error::InvalidIpv6, url_error::TooManyIpv4Parts,
+                         url_error::InvalidIpv4, url_error::Ipv4PartOutOfRange, url_error::Ipv4OutOfRange,
+                         url_error::ForbiddenHostCodePoint, url_error::ForbiddenDomainCodePoint,
+                         url_error::EmptyHost, url_error::InvalidInternationalDomain,
+                         url_error::InternationalDomainsUnavailable> {
+    using ErrorVariant::ErrorVariant;
 
     // "relative address without a base": the case's reason, for logs.
     std::string_view reason() const;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "ostrel-platform-windows/win/types.hpp"
 
 namespace ostrel::platform::win {
@@ -31,20 +32,9 @@ struct Refused {
 };
 }  // namespace facility_error
 
-struct FacilityError {
-    using Variant = std::variant<facility_error::CallFailed, facility_error::Refused>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, FacilityError> && std::is_constructible_v<Variant, T&&>)
-        FacilityError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    FacilityErrorKind kind() const { return static_cast<FacilityErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct FacilityError
+    : core::ErrorVariant<FacilityErrorKind, facility_error::CallFailed, facility_error::Refused> {
+    using ErrorVariant::ErrorVariant;
 
     // "OpenClipboard failed (error 5)", or the refusal's text: for logs.
     std::string message() const;

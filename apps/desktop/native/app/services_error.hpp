@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
+
 namespace ostrel::desktop {
 
 enum class ServicesErrorKind : std::uint8_t {
@@ -28,20 +30,9 @@ struct NoResourceFolder {
 };
 }  // namespace services_error
 
-struct ServicesError {
-    using Variant = std::variant<services_error::NoPageRuntime, services_error::NoResourceFolder>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ServicesError> && std::is_constructible_v<Variant, T&&>)
-        ServicesError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    ServicesErrorKind kind() const { return static_cast<ServicesErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct ServicesError
+    : core::ErrorVariant<ServicesErrorKind, services_error::NoPageRuntime, services_error::NoResourceFolder> {
+    using ErrorVariant::ErrorVariant;
 
     // The case's reason, for the log.
     std::string reason() const {

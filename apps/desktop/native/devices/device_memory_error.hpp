@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
+
 namespace ostrel::desktop::devices {
 
 enum class DeviceMemoryErrorKind : std::uint8_t {
@@ -25,20 +27,9 @@ struct UnreadableMemory {
 };
 }  // namespace device_memory_error
 
-struct DeviceMemoryError {
-    using Variant = std::variant<device_memory_error::UnreadableStore, device_memory_error::UnreadableMemory>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, DeviceMemoryError> &&
-             std::is_constructible_v<Variant, T&&>) DeviceMemoryError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    DeviceMemoryErrorKind kind() const { return static_cast<DeviceMemoryErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct DeviceMemoryError : core::ErrorVariant<DeviceMemoryErrorKind, device_memory_error::UnreadableStore,
+                                              device_memory_error::UnreadableMemory> {
+    using ErrorVariant::ErrorVariant;
 
     // The sentence the person reads.
     std::string display() const;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "ostrel-core/support/error_variant.hpp"
 #include "shell/shell_types.hpp"
 
 namespace ostrel::desktop {
@@ -45,22 +46,11 @@ struct Shell {
 };
 }  // namespace pad_entry_error
 
-struct PadEntryError {
-    using Variant =
-        std::variant<pad_entry_error::Storage, pad_entry_error::StageUnreadable, pad_entry_error::CheckStage,
-                     pad_entry_error::NoSuchPart, pad_entry_error::NoDrawer, pad_entry_error::Shell>;
-    Variant value;
-
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, PadEntryError> && std::is_constructible_v<Variant, T&&>)
-        PadEntryError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    PadEntryErrorKind kind() const { return static_cast<PadEntryErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
+struct PadEntryError
+    : core::ErrorVariant<PadEntryErrorKind, pad_entry_error::Storage, pad_entry_error::StageUnreadable,
+                         pad_entry_error::CheckStage, pad_entry_error::NoSuchPart, pad_entry_error::NoDrawer,
+                         pad_entry_error::Shell> {
+    using ErrorVariant::ErrorVariant;
 
     // The sentence the page shows (and the drawer's log line): the case's own, the storage failure's,
     // or the shell's message.

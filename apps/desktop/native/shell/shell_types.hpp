@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/icons.hpp"
+#include "ostrel-core/support/error_variant.hpp"
 
 namespace ostrel::desktop::shell {
 
@@ -37,20 +38,9 @@ struct TimedOut {
 
 // The shell's own refusal: a variant of the cases whose kind is the variant index. Each case carries
 // the message a caller logs or a page sees.
-struct ShellError {
-    using Variant = std::variant<shell_error::Refused, shell_error::TimedOut>;
-    Variant value;
+struct ShellError : core::ErrorVariant<ShellErrorKind, shell_error::Refused, shell_error::TimedOut> {
+    using ErrorVariant::ErrorVariant;
 
-    template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ShellError> && std::is_constructible_v<Variant, T&&>)
-        ShellError(T&& alternative)
-        : value(std::forward<T>(alternative)) {}
-
-    ShellErrorKind kind() const { return static_cast<ShellErrorKind>(value.index()); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value);
-    }
     bool timed_out() const { return is<shell_error::TimedOut>(); }
 
     const std::string& message() const {
