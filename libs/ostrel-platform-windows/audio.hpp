@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-platform-windows/device_names.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
 namespace ostrel::platform {
@@ -20,8 +21,8 @@ namespace ostrel::platform {
 using AudioRoles = std::array<std::string, 3>;
 
 // The names of endpoints whose friendly name cannot be read.
-inline constexpr std::string_view kDefaultOutputName = "스피커";
-inline constexpr std::string_view kDefaultMicrophoneName = "마이크";
+inline constexpr std::string_view kDefaultOutputName = kSpeakersRow.korean;
+inline constexpr std::string_view kDefaultMicrophoneName = kMicrophoneRow.korean;
 
 // The data flow of a direction: output is render, input is capture.
 win::DataFlow data_flow_of(core::AudioDirection direction);

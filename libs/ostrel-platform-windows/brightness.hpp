@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-platform-windows/device_names.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
 namespace ostrel::platform {
@@ -19,7 +20,7 @@ namespace ostrel::platform {
 // A panel's device id is this prefix and its WMI instance name.
 inline constexpr std::string_view kPanelIdPrefix = "wmi:";
 // The name of a panel WMI gives no friendly name for.
-inline constexpr std::string_view kDefaultPanelName = "내장 디스플레이";
+inline constexpr std::string_view kDefaultPanelName = kBuiltInDisplayRow.korean;
 // A query collects at most this many instances, waiting at most this long for each.
 inline constexpr std::size_t kMaxWmiInstances = 32;
 inline constexpr std::int32_t kWmiNextTimeoutMs = 500;

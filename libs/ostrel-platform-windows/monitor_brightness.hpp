@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ostrel-engine/platform_ops.hpp"
+#include "ostrel-platform-windows/device_names.hpp"
 #include "ostrel-platform-windows/systems.hpp"
 
 namespace ostrel::platform {
@@ -24,8 +25,10 @@ inline constexpr std::uint32_t kMaxDisplayModes = 1024;
 // The wait before a second try and between readings.
 inline constexpr std::chrono::milliseconds kMonitorRetryInterval{80};
 inline constexpr int kMonitorPollReadings = 4;
-// The name prefix of a monitor that tells no name of its own.
-inline constexpr std::string_view kNumberedMonitorName = "모니터 ";
+// The name prefix of a monitor that tells no name of its own: its row's text before the number.
+inline constexpr std::string_view kNumberedMonitorName =
+    kNumberedMonitorRow.korean.substr(0, kNumberedMonitorRow.korean.find('{'));
+static_assert(kNumberedMonitorRow.korean.ends_with("{number}"), "a monitor's number ends its name");
 
 // Taken by listing, reading and setting brightness from the enumeration of the physical monitors
 // until their handles are released. It serialises the monitors' DDC/CI channel, not data, so a holder

@@ -10,7 +10,8 @@
 //                         Korean (the stored packs) and English (their English table)
 // OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages;
 //                         the engine's platform error texts by kind, its operation names and the
-//                         names of the run inputs its sentences carry
+//                         names of the run inputs its sentences carry; the names the platform gives
+//                         devices that tell none
 //
 // The pages' copies (apps/desktop/src/shared/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -41,6 +42,7 @@
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-engine/platform_error.hpp"
 #include "ostrel-engine/texts.hpp"
+#include "ostrel-platform-windows/device_names.hpp"
 #include "ostrel-share/texts.hpp"
 #include "ostrel-storage/texts.hpp"
 #include "pad/texts.hpp"
@@ -375,6 +377,12 @@ std::optional<std::string> texts_ts() {
         const std::string_view key = ostrel::desktop::input_kind_key(static_cast<engine::InputKind>(i));
         inputs += "  " + contract::quoted(key) + ": " + bilingual(input.korean, input.english) + ",\n";
     }
+    std::string devices;
+    for (const TextRow& row : ostrel::platform::kDeviceNameRows) {
+        if (slots(row.korean) != slots(row.english))
+            fail(row.key, "has other slots in English than in Korean");
+        devices += "  " + contract::quoted(row.key) + ": " + bilingual(row.korean, row.english) + ",\n";
+    }
     if (!sound) return std::nullopt;
     std::string out(kBanner);
     out +=
@@ -398,7 +406,13 @@ std::optional<std::string> texts_ts() {
     out += "// The names of the inputs a button may wait for, as \"{input}\" carries them, by key.\n";
     out += "export const INPUT_TEXTS = {\n" + inputs +
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
-    out += "export type InputTextKey = keyof typeof INPUT_TEXTS;\n";
+    out += "export type InputTextKey = keyof typeof INPUT_TEXTS;\n\n";
+    out +=
+        "// The names the program gives devices that tell none of their own, by key; a device's record "
+        "carries\n"
+        "// the Korean as its name. \"{number}\" counts the monitors.\n";
+    out += "export const DEVICE_NAME_TEXTS = {\n" + devices +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n";
     return out;
 }
 

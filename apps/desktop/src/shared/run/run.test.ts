@@ -4,6 +4,7 @@ import { deferred, installMockTransport, type MockTransport } from '../../test/m
 import { modeButtonStatus, previewStatuses, statusBusy, statusLabel } from './button-status';
 import { builtInDescription, builtInSkillName, buttonDisplayName, controlDisplayName, deviceDisplayName, shortDeviceName } from '../text/display-name';
 import { BUILTIN_PACK_NAMES, BUILTIN_SKILL_TEXTS } from '../generated/builtin-texts';
+import { DEVICE_NAME_TEXTS } from '../generated/texts';
 import { PadRun, runInput, runOutcome, setFilePicker, SUCCESS_MS, type PadRunHost } from './run';
 import { RunState } from './state';
 import { DeckStore, ModeStore, SkillStore } from '../store';
@@ -355,6 +356,27 @@ describe('display names', () => {
     expect(shortDeviceName('스피커 (Realtek (R) Audio)')).toBe('Speakers');
     expect(shortDeviceName('Headset [USB]  ')).toBe('Headset');
     expect(shortDeviceName('(Realtek)')).toBe('(Realtek)');
+  });
+
+  it('knows the made-up device names by the program\'s table, and no other name', () => {
+    for (const [name, english] of [
+      ['내장 디스플레이', 'Built-in display'],
+      ['마이크', 'Microphone'],
+      ['모니터 1', 'Monitor 1'],
+      ['모니터 1 ', '모니터 1 '],
+      ['모니터 A', '모니터 A'],
+      ['큰 모니터 2', '큰 모니터 2'],
+      ['Speakers', 'Speakers'],
+    ] as const) {
+      setLocale('en');
+      expect(deviceDisplayName(name)).toBe(english);
+      setLocale('ko');
+      expect(deviceDisplayName(name)).toBe(name);
+    }
+    for (const row of Object.values(DEVICE_NAME_TEXTS)) {
+      setLocale('en');
+      expect(deviceDisplayName(row.ko.replace('{number}', '3'))).toBe(row.en.replace('{number}', '3'));
+    }
   });
 
   it('shows a control’s default name in the current language, any other as written', () => {

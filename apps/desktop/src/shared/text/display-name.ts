@@ -1,6 +1,7 @@
 // The names the pages show for buttons, devices and pad controls. A name that is still one of the
 // program's own defaults follows the language switch; a name the person chose stays as written.
 import { BUILTIN_SKILL_TEXTS, PAD_CONTROL_NAMES, type BilingualText, type PadControlName } from '../generated/builtin-texts';
+import { DEVICE_NAME_TEXTS } from '../generated/texts';
 import { t } from './i18n';
 import { builtInNames, templateFor } from '../templates';
 import type { Action } from '../types';
@@ -46,18 +47,28 @@ export function builtInDescription(
   return t(description, template.description);
 }
 
-const MONITOR = /^모니터 (\d+)$/u;
-const DEVICE_NAMES: Readonly<Record<string, string>> = {
-  '내장 디스플레이': 'Built-in display',
-  스피커: 'Speakers',
-  마이크: 'Microphone',
-};
+// The names the program gives devices that tell none of their own come in the device's record as the
+// Korean of their row (../generated/texts); a row with a "{number}" slot matches any number there.
+const SLOT = '{number}';
+const escaped = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
+const MADE_UP_NAMES = Object.values(DEVICE_NAME_TEXTS).map((row) => {
+  const at = row.ko.indexOf(SLOT);
+  const pattern =
+    at < 0 ? null : new RegExp(`^${escaped(row.ko.slice(0, at))}(\\d+)${escaped(row.ko.slice(at + SLOT.length))}$`, 'u');
+  return { row, pattern };
+});
 
 // The names the program makes up for unnamed devices, in the current language.
 export function deviceDisplayName(name: string): string {
-  const monitor = MONITOR.exec(name);
-  if (monitor) return t(name, `Monitor ${monitor[1]}`);
-  return Object.hasOwn(DEVICE_NAMES, name) ? t(name, DEVICE_NAMES[name]) : name;
+  for (const { row, pattern } of MADE_UP_NAMES) {
+    if (pattern === null) {
+      if (name === row.ko) return t(row.ko, row.en);
+      continue;
+    }
+    const number = pattern.exec(name)?.[1];
+    if (number !== undefined) return t(name, row.en.replace(SLOT, number));
+  }
+  return name;
 }
 
 const BRACKETED = /\s*(?:\([^()]*\)|\[[^[\]]*\])/gu;
