@@ -23,6 +23,7 @@
 #include "library/events.hpp"
 #include "pad_entry/pad_entry.hpp"
 #include "runs/appearances.hpp"
+#include "runs/modes.hpp"
 #include "runs/run_body.hpp"
 #include "runs/start_methods.hpp"
 #include "runs/start_shortcuts.hpp"
@@ -62,6 +63,7 @@ constexpr EventRow kEvents[] = {
     event<void>(runs::kButtonAppearancesChangedEvent),
     event<void>(library::kLibraryChangedEvent),
     event<std::optional<ActiveMode>>(library::kModeStateChangedEvent),
+    event<std::optional<ModeTransition>>(runs::kModeTransitionEvent),
     event<void>(kReservationsChangedEvent),
     event<QuickbarOptions>(kQuickbarOptionsEvent),
     event<bool>(kQuickbarPinnedEvent),

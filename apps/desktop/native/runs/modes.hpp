@@ -18,6 +18,11 @@
 
 namespace ostrel::desktop::runs {
 
+// To every window, a change of the transition slot: the mode being switched on or off, or null. The
+// pages follow it beside mode-state-changed; nothing of this version changes the slot, so it is not
+// sent yet.
+inline constexpr std::string_view kModeTransitionEvent = "mode-transition";
+
 // The modes' state for the life of the process, each slot behind its own lock; the program makes one
 // (program/feature_states.hpp).
 struct ModeSlots {

@@ -211,7 +211,8 @@ export class BarPresence extends Observable {
     this.reveal();
   }
 
-  // Another window's shortcut or key asks to replace the mode that is on.
+  // Another window's shortcut or key asks to replace the mode that is on. No window of this version
+  // asks (no program event carries the question), so nothing calls it yet.
   confirmModeSwitch(payload: unknown): void {
     if (typeof payload !== 'string') return;
     const skill = this.host.skill(payload);

@@ -20,7 +20,6 @@ import {
   EVENT_ACTION_STARTED,
   EVENT_BAR_COLLAPSED,
   EVENT_BAR_SUMMONED,
-  EVENT_CONFIRM_MODE_SWITCH,
   EVENT_MODE_TRANSITION,
   EVENT_SKILL_FINISHED,
   EVENT_START_ERROR,
@@ -169,7 +168,6 @@ export function useBarWindow() {
     void follow(EVENT_SURFACE_DISMISS, () => presence.surfaceDismissed());
     void follow(EVENT_START_ERROR, (payload) => presence.startError(payload));
     void follow(EVENT_SHORTCUT_RUN_FAILED, (payload) => presence.shortcutRunFailed(payload));
-    void follow(EVENT_CONFIRM_MODE_SWITCH, (payload) => presence.confirmModeSwitch(payload));
     void follow(EVENT_MODE_TRANSITION, (payload) => presence.modeTransition(payload));
     void follow(EVENT_ACTION_STARTED, (payload) => presence.actionStarted(payload));
     void follow(EVENT_ACTION_FINISHED, () => presence.actionFinished());

@@ -43,37 +43,31 @@ describe('the pages and the native command table', () => {
   });
 });
 
-// Events the pages wait for that the program does not send (yet): a mode's transition, the pill's
-// request to confirm a mode switch, the pad's edit request. Listed so that each is seen, and so that
-// the list shrinks as soon as the program sends one.
-const NOT_SENT = ['mode-transition', 'ostrel://confirm-mode-switch', 'ostrel://edit-pad'];
-
 describe('the pages and the native event table', () => {
   const events = new Set(Object.keys(NATIVE_EVENTS));
 
-  it('list as not sent only events the program really does not send', () => {
-    expect(NOT_SENT.filter((name) => events.has(name))).toEqual([]);
-  });
-
   it('wait only for events the program sends', () => {
-    // An event name is a text constant or listener argument: every "ostrel://" text, and the constants
-    // the pages name events by.
-    const named = [
-      ...found(/'(ostrel:\/\/[a-z-]+)'/g),
-      ...found(/\bEVENT_[A-Z_]+\s*(?::[^=]+)?=\s*'([^']+)'/g),
-      ...found(/\b(?:listen|subscribe)\(\s*'([^']+)'/g),
-    ];
-    expect(named.length).toBeGreaterThan(0);
-    expect(named.filter(({ name }) => !events.has(name) && !NOT_SENT.includes(name))).toEqual([]);
+    // An event is named by a quoted text (every "ostrel://" text, a listener's argument) or by a
+    // constant, which must be one of the generated contract's, each naming an event of the table.
+    const quoted = [...found(/'(ostrel:\/\/[a-z-]+)'/g), ...found(/\b(?:listen|subscribe|follow)\(\s*'([^']+)'/g)];
+    expect(quoted.filter(({ name }) => !events.has(name))).toEqual([]);
+    const generated = readFileSync(join(source, 'shared', 'generated', 'contract.ts'), 'utf8');
+    const constants = new Map([...generated.matchAll(/^export const (EVENT_[A-Z_]+) = '([^']+)';$/gm)].map((m) => [m[1], m[2]]));
+    expect([...constants.values()].filter((name) => !events.has(name))).toEqual([]);
+    // A generated constant imported under a name of the page's own ("EVENT_A as EVENT_B").
+    const aliases = [...files.flatMap(({ text }) => [...text.matchAll(/\b(EVENT_[A-Z_]+) as (EVENT_[A-Z_]+)\b/g)])];
+    for (const [, name, alias] of aliases) if (constants.has(name)) constants.set(alias, constants.get(name)!);
+    const used = found(/\b(EVENT_[A-Z_]+)\b/g);
+    expect(used.length).toBeGreaterThan(0);
+    expect(used.filter(({ name }) => !constants.has(name))).toEqual([]);
   });
 
   it('spell no event the program sends by hand, naming each by its generated constant', () => {
     // Any quoted text that is an event's name, outside the generated contract.
     const quoted = found(/'([a-z]+(?::\/\/)?[a-z-]+)'/g).filter(({ name }) => events.has(name));
     expect(quoted).toEqual([]);
-    // The constants the pages keep of their own are the events the program does not send.
-    const own = found(/\bEVENT_[A-Z_]+\s*(?::[^=]+)?=\s*'([^']+)'/g).map(({ name }) => name);
-    expect(own.sort()).toEqual([...NOT_SENT].sort());
+    // The pages keep no event constant of their own.
+    expect(found(/\bEVENT_[A-Z_]+\s*(?::[^=]+)?=\s*'([^']+)'/g)).toEqual([]);
   });
 });
 

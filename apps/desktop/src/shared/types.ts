@@ -116,13 +116,9 @@ export {
   EVENT_QUICKBAR_PINNED,
   EVENT_START_ERROR,
   EVENT_MODE_STATE_CHANGED,
+  EVENT_MODE_TRANSITION,
   EVENT_BUTTON_APPEARANCES_CHANGED,
   EVENT_RESERVATIONS_CHANGED,
   EVENT_POPUP_OPENED,
   EVENT_SURFACE_CLOSE_REQUESTED,
 } from './generated/contract';
-
-// Events the pages wait for that the program does not send.
-export const EVENT_CONFIRM_MODE_SWITCH = 'ostrel://confirm-mode-switch';
-export const EVENT_MODE_TRANSITION = 'mode-transition';
-export const EVENT_EDIT_PAD = 'ostrel://edit-pad';

@@ -1436,6 +1436,7 @@ export const commands = {
 // Every event the program sends its pages, by its constant.
 export const EVENT_DEVICE_CHANGED = 'device-changed';
 export const EVENT_MODE_STATE_CHANGED = 'mode-state-changed';
+export const EVENT_MODE_TRANSITION = 'mode-transition';
 export const EVENT_ACTION_FINISHED = 'ostrel://action-finished';
 export const EVENT_ACTION_STARTED = 'ostrel://action-started';
 export const EVENT_BAR_COLLAPSED = 'ostrel://bar-collapsed';
@@ -1483,6 +1484,7 @@ export const EVENT_STUDY_CHANGED = 'study-changed';
 export const NATIVE_EVENTS = {
   [EVENT_DEVICE_CHANGED]: true,
   [EVENT_MODE_STATE_CHANGED]: true,
+  [EVENT_MODE_TRANSITION]: true,
   [EVENT_ACTION_FINISHED]: true,
   [EVENT_ACTION_STARTED]: true,
   [EVENT_BAR_COLLAPSED]: true,
@@ -1532,6 +1534,7 @@ export type NativeEventName = keyof typeof NATIVE_EVENTS;
 export interface NativeEventPayloads {
   [EVENT_DEVICE_CHANGED]: null;
   [EVENT_MODE_STATE_CHANGED]: ActiveMode | null;
+  [EVENT_MODE_TRANSITION]: ModeTransition | null;
   [EVENT_ACTION_FINISHED]: ActionOutcome;
   [EVENT_ACTION_STARTED]: ActionStartedEvent;
   [EVENT_BAR_COLLAPSED]: null;
