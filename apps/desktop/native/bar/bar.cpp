@@ -33,8 +33,8 @@ std::expected<QuickbarOptions, UiError> read_quickbar_options(storage::Database&
     OSTREL_TRY_MAP(stored, to_ui_error, storage::read_setting(db, kQuickbarOptionsKey));
     if (!stored) return QuickbarOptions{};
     auto options = core::json::read_json_document_as<QuickbarOptions>(*stored);
-    if (!options) return refuse(kCouldNotLoad);
-    if (!is_quickbar_size(options->size)) return refuse(kCheckSize);
+    if (!options) return refuse(row_of(app_texts::kTextRows, kCouldNotLoad));
+    if (!is_quickbar_size(options->size)) return refuse(row_of(app_texts::kTextRows, kCheckSize));
     return *options;
 }
 
@@ -50,7 +50,7 @@ bool load_quickbar_position_locked(const Surfaces& surfaces) {
 
 std::expected<QuickbarOptions, UiError> save_quickbar_options(const Surfaces& surfaces,
                                                               const QuickbarOptions& options, LogSink& log) {
-    if (!is_quickbar_size(options.size)) return refuse(kCheckSize);
+    if (!is_quickbar_size(options.size)) return refuse(row_of(app_texts::kTextRows, kCheckSize));
     const std::string json = core::json::write_json_document_as(options);
     {
         auto db = take_lock(surfaces.storage);

@@ -21,7 +21,8 @@ std::expected<std::string, UiError> companion_extension_folder(
         return std::unexpected(ui_error_from_task_failure(TaskFailure{resource_folder.error()}, log));
     std::filesystem::path candidate = *resource_folder / kCompanionFolderName;
     if (!holds_companion_manifest(candidate) && fallback) candidate = *fallback / kCompanionFolderName;
-    if (!holds_companion_manifest(candidate)) return refuse(texts::kCompanionFilesMissing);
+    if (!holds_companion_manifest(candidate))
+        return refuse(row_of(texts::kTextRows, texts::kCompanionFilesMissing));
     return core::to_valid_utf8(core::path_to_utf8(candidate));
 }
 

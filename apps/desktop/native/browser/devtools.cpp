@@ -17,8 +17,12 @@ using core::BrowserKind;
 using core::json::Value;
 using std::chrono::milliseconds;
 
-std::unexpected<UiError> connect_failure() { return refuse(texts::kDevToolsConnectFailed); }
-std::unexpected<UiError> disconnected() { return refuse(texts::kBrowserDisconnected); }
+std::unexpected<UiError> connect_failure() {
+    return refuse(row_of(texts::kTextRows, texts::kDevToolsConnectFailed));
+}
+std::unexpected<UiError> disconnected() {
+    return refuse(row_of(texts::kTextRows, texts::kBrowserDisconnected));
+}
 
 // The whole milliseconds left before `deadline`, rounded up; zero or less when none are left.
 milliseconds time_left(const DevToolsConnection& connection, DevToolsInstant deadline) {
@@ -153,10 +157,11 @@ std::expected<DevToolsConnection, UiError> connect_devtools(BrowserKind browser,
     // The two first requests keep their own deadlines inside the whole connect's.
     connection.limits.request = std::max(milliseconds::zero(), bounded(connection.limits.request));
     OSTREL_TRY(version, get_browser_version(connection));
-    if (!is_chosen_browser(version, browser)) return refuse(texts::kDevToolsOtherBrowser);
+    if (!is_chosen_browser(version, browser))
+        return refuse(row_of(texts::kTextRows, texts::kDevToolsOtherBrowser));
     connection.limits.request = std::max(milliseconds::zero(), bounded(environment.limits.request));
     OSTREL_TRY(tabs, list_devtools_tabs(connection));
-    if (tabs.size() > kMaxCapturedTabs) return refuse(texts::kDevToolsTooManyTabs);
+    if (tabs.size() > kMaxCapturedTabs) return refuse(row_of(texts::kTextRows, texts::kDevToolsTooManyTabs));
     connection.tabs = std::move(tabs);
     connection.limits.request = environment.limits.request;
     return connection;
@@ -188,7 +193,7 @@ std::expected<Value, UiError> devtools_request(DevToolsConnection& connection, s
         auto parsed = core::json::parse_json_value(text->text);
         if (!parsed) return disconnected();
         if (!is_reply_to(*parsed, id)) continue;  // an event, or the late reply to an earlier request
-        if (parsed->find("error")) return refuse(texts::kBrowserOperationFailed);
+        if (parsed->find("error")) return refuse(row_of(texts::kTextRows, texts::kBrowserOperationFailed));
         Value* result = parsed->find("result");
         return result ? std::move(*result) : Value::null();
     }

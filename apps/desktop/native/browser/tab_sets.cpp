@@ -37,7 +37,8 @@ std::string_view link_host_name(std::string_view address) {
 
 std::expected<StashedLink, UiError> stash_link(storage::Database& db, const LinkToStash& link, LogSink& log) {
     const std::string_view address = core::trim_white_space(link.url);
-    if (!core::is_supported_web_address(address)) return refuse(texts::kOnlyWebAddresses);
+    if (!core::is_supported_web_address(address))
+        return refuse(row_of(texts::kTextRows, texts::kOnlyWebAddresses));
     std::optional<std::string> title;
     if (link.title) {
         if (std::string cleaned = core::clean_text(*link.title, kMaxLinkTitleChars); !cleaned.empty())
@@ -47,7 +48,7 @@ std::expected<StashedLink, UiError> stash_link(storage::Database& db, const Link
 
     if (link.into) {
         OSTREL_TRY_MAP(set, from_storage(log), storage::load_tab_set(db, *link.into));
-        if (!set) return refuse(texts::kLinkBundleNotFound);
+        if (!set) return refuse(row_of(texts::kTextRows, texts::kLinkBundleNotFound));
         auto& urls = set->urls;
         // Compared byte for byte: a trailing slash or another case is another link.
         if (std::ranges::any_of(urls, [&](const storage::TabSetUrl& url) { return url.url == address; }))

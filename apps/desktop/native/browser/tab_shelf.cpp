@@ -8,7 +8,7 @@
 namespace ostrel::desktop::browser {
 
 std::expected<void, UiError> check_tab_selection(std::span<const std::uint64_t> indices, std::size_t count) {
-    const auto refused = [] { return refuse(texts::kSelectTabs); };
+    const auto refused = [] { return refuse(row_of(texts::kTextRows, texts::kSelectTabs)); };
     if (indices.empty() || indices.size() > kMaxTabSelection) return refused();
     std::unordered_set<std::uint64_t> seen;
     for (std::uint64_t index : indices)
@@ -19,7 +19,7 @@ std::expected<void, UiError> check_tab_selection(std::span<const std::uint64_t> 
 std::expected<std::vector<storage::ShelfTab>, UiError> take_captured_tabs(
     const DevToolsConnection& connection, std::string_view token, std::span<const std::uint64_t> indices) {
     const bool fresh = connection.wait.clock.now() - connection.captured_at <= kCaptureSaveWindow;
-    if (token != connection.token || !fresh) return refuse(texts::kTabListExpired);
+    if (token != connection.token || !fresh) return refuse(row_of(texts::kTextRows, texts::kTabListExpired));
     OSTREL_TRY_VOID(check_tab_selection(indices, connection.tabs.size()));
     std::vector<storage::ShelfTab> tabs;
     tabs.reserve(indices.size());

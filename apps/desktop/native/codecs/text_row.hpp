@@ -6,6 +6,7 @@
 
 namespace ostrel::desktop {
 
+using core::row_of;
 using core::TextRow;
 
 // A row's text in the interface language, for what the program shows or answers in it itself.

@@ -104,7 +104,7 @@ constexpr auto kSaveAppBindingArgs = arguments<SaveAppBindingArgs>(
 // The texts are stored as they come, empty ones included.
 Answer<void> save_app_binding(const SaveAppBindingArgs& args, CommandContext& context) {
     const auto kind = app_kind(args.kind);
-    if (!kind) return refuse(kUnknownAppKind);
+    if (!kind) return refuse(row_of(texts::kCommandTextRows, kUnknownAppKind));
     const storage::AppBindingRecord binding{args.binding_id, args.display_name, *kind, args.target};
     OSTREL_TRY_MAP_VOID(from_storage(context.log()),
                         storage::upsert_app_binding(*take_lock(*context.state().storage), binding));
@@ -164,7 +164,7 @@ Answer<std::optional<std::string>> app_icon(const AppIconArgs& args, CommandCont
     std::string key = icon_key(args.kind, args.target, size);
     if (auto cached = cached_icon(context, key)) return std::move(*cached);
     const auto kind = app_kind(args.kind);
-    if (!kind) return refuse(kUnknownAppKind);
+    if (!kind) return refuse(row_of(texts::kCommandTextRows, kUnknownAppKind));
     // A program's icon is read from its file: a path no page may name has none, and no file is touched.
     if (*kind == storage::AppBindingKind::Path && !is_usable_page_path(args.target, PathSystem::Windows))
         return std::optional<std::string>();
@@ -225,10 +225,11 @@ void name_as_installed(AppChoice& app, std::span<const AppChoice> installed) {
 
 std::expected<std::string, UiError> check_web_address(std::string_view address) {
     const std::string_view trimmed = core::trim_white_space(address);
-    if (trimmed.empty() || trimmed.size() > kMaxAddressBytes) return refuse(kAddressEmptyOrLong);
+    if (trimmed.empty() || trimmed.size() > kMaxAddressBytes)
+        return refuse(row_of(texts::kCommandTextRows, kAddressEmptyOrLong));
     if (!core::starts_with_ascii_ci(trimmed, "http://") && !core::starts_with_ascii_ci(trimmed, "https://"))
-        return refuse(kAddressNotWeb);
-    if (core::has_control_character(trimmed)) return refuse(kAddressNotWeb);
+        return refuse(row_of(texts::kCommandTextRows, kAddressNotWeb));
+    if (core::has_control_character(trimmed)) return refuse(row_of(texts::kCommandTextRows, kAddressNotWeb));
     return std::string(trimmed);
 }
 

@@ -60,7 +60,7 @@ Answer<void> update_bar_body(const BoxArgs& args, CommandContext& context) {
     const auto coordinate = [](double v) { return std::isfinite(v) && v >= 0 && v <= 16000; };
     const auto extent = [](double v) { return std::isfinite(v) && v > 0 && v <= 16000; };
     if (!coordinate(args.x) || !coordinate(args.y) || !extent(args.width) || !extent(args.height))
-        return refuse(kCheckBarSize);
+        return refuse(row_of(app_texts::kTextRows, kCheckBarSize));
     const Surfaces& surfaces = context.surfaces();
     if (!surfaces.shell.has_window("bar")) return {};
     const HitRect body = window_rect(args.x, args.y, args.width, args.height, scale_of(surfaces, "bar"));
@@ -260,7 +260,7 @@ constexpr auto kFocusArgs = arguments<FocusArgs>(optional_argument<&FocusArgs::l
 Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
     const Surfaces& surfaces = context.surfaces();
     const std::string label = args.label.value_or("bar");
-    if (!surface_window(surfaces, label)) return refuse(kNoControlWindow);
+    if (!surface_window(surfaces, label)) return refuse(row_of(texts::kCommandTextRows, kNoControlWindow));
     const auto& windows = surfaces.state.windows;
     if (!args.active.value_or(true)) {
         const auto handle = surfaces.shell.native_handle(label);

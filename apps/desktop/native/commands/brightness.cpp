@@ -38,7 +38,8 @@ constexpr auto kAdjustBrightnessArgs = arguments<AdjustBrightnessArgs>(
 Answer<std::vector<BrightnessResult>> adjust_brightness(const AdjustBrightnessArgs& args,
                                                         CommandContext& context) {
     // The id must be there even when every monitor is meant.
-    if (args.value > 100 || core::is_blank(args.device_id)) return refuse(kCheckBrightness);
+    if (args.value > 100 || core::is_blank(args.device_id))
+        return refuse(row_of(texts::kCommandTextRows, kCheckBrightness));
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     OSTREL_TRY(platform, platform_of(context, engine::operation_text::kDeviceSettings));
     OSTREL_TRY(listed, platform_answer(platform->enumerate_devices_of_kind("brightness")));
@@ -48,7 +49,7 @@ Answer<std::vector<BrightnessResult>> adjust_brightness(const AdjustBrightnessAr
         if (device.kind == "brightness" && device.supported != false &&
             (args.sync || device.id == args.device_id))
             targets.push_back(std::move(device));
-    if (targets.empty()) return refuse(kNoMonitor);
+    if (targets.empty()) return refuse(row_of(texts::kCommandTextRows, kNoMonitor));
 
     std::vector<BrightnessResult> results;
     results.reserve(targets.size());
@@ -112,7 +113,7 @@ constexpr auto kSetBrightnessMonitorArgs =
 
 // Any usable id is kept: the pages offer only the monitors they listed.
 Answer<void> set_brightness_monitor(const SetBrightnessMonitorArgs& args, CommandContext& context) {
-    if (!is_usable_monitor_id(args.id)) return refuse(kCheckMonitor);
+    if (!is_usable_monitor_id(args.id)) return refuse(row_of(texts::kCommandTextRows, kCheckMonitor));
     OSTREL_TRY_VOID(write_preference(context, kMonitorKey, args.id));
     (void)context.shell().emit_all(kBrightnessMonitorEvent, core::json::write_json_document_as(args.id));
     return {};

@@ -50,7 +50,7 @@ Answer<void> rename_tab_stash(const RenameTabStashArgs& args, CommandContext& co
     // A refused name is the storage layer's InvalidBrowserData, and reads as its sentence.
     OSTREL_TRY_MAP(renamed, from_storage(context.log()),
                    storage::rename_tab_stash_row(*take_lock(*context.state().storage), args.id, args.name));
-    if (!renamed) return refuse(texts::kStashNotFound);
+    if (!renamed) return refuse(row_of(texts::kTextRows, texts::kStashNotFound));
     return {};
 }
 

@@ -63,7 +63,7 @@ Answer<core::DeviceValue> read_device(const ReadDeviceArgs& args, CommandContext
 Answer<core::DeviceValue> adjust_device(const AdjustDeviceArgs& args, CommandContext& context) {
     OSTREL_TRY(guard, begin_exclusive_action(context.state().active_run));
     // A cancel_run that came in between the claim and this work.
-    if (guard.token().is_cancelled()) return refuse(kAdjustmentCancelled);
+    if (guard.token().is_cancelled()) return refuse(row_of(texts::kCommandTextRows, kAdjustmentCancelled));
     OSTREL_TRY(platform, platform_of(context, operation::kDeviceSettings));
     auto value = change_device_setting(*platform, args.command, context.log());
     if (value) (void)context.shell().emit_all(kDeviceChangedEvent, "null");
@@ -108,14 +108,14 @@ Answer<void> study_mode(const StudyModeArgs& args, CommandContext& context) try 
     (void)context.shell().emit_all(kStudyChangedEvent, "null");
     return {};
 } catch (...) {
-    return refuse(kStudyNotChanged);
+    return refuse(row_of(texts::kCommandTextRows, kStudyNotChanged));
 }
 
 Answer<engine::StudyStatus> study_status(const NoArguments&, CommandContext& context) try {
     OSTREL_TRY(platform, platform_of(context, operation::kStudyMode));
     return platform->read_study_status();
 } catch (...) {
-    return refuse(kStudyStatusUnread);
+    return refuse(row_of(texts::kCommandTextRows, kStudyStatusUnread));
 }
 
 // ---- remembered_settings, restore_settings ----
@@ -166,7 +166,7 @@ Answer<core::DeviceValue> change_device_setting(const engine::PlatformOps& platf
                                                 const core::SetDevice& change, LogSink& log) {
     // A microphone's mute is refused even when it is well formed.
     if (!core::validate_set_device(change) || std::holds_alternative<ds::MicrophoneMute>(change.setting))
-        return refuse(kCheckDeviceValues);
+        return refuse(row_of(texts::kCommandTextRows, kCheckDeviceValues));
 
     const auto failed = [&](engine::PlatformError error) {
         const auto* unexpected = std::get_if<engine::platform_error::Unexpected>(&error.value);

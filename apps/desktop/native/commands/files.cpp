@@ -47,15 +47,17 @@ std::expected<std::string, UiError> read_skill_file(std::string_view path) {
     const fs::path file{std::string(path)};
     std::error_code error;
     const auto size = fs::file_size(file, error);
-    if (error) return refuse(texts::kFileNotOpened);
-    if (size > share::kMaxSkillFileBytes) return refuse(share::texts::kFileTooLarge.korean);
+    if (error) return refuse(row_of(texts::kCommandTextRows, texts::kFileNotOpened));
+    if (size > share::kMaxSkillFileBytes)
+        return refuse(row_of(share::texts::kTextRows, share::texts::kFileTooLarge.korean));
     std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse(texts::kFileNotOpened);
+    if (!in) return refuse(row_of(texts::kCommandTextRows, texts::kFileNotOpened));
     std::string bytes(share::kMaxSkillFileBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return refuse(texts::kFileNotOpened);
+    if (in.bad()) return refuse(row_of(texts::kCommandTextRows, texts::kFileNotOpened));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > share::kMaxSkillFileBytes) return refuse(share::texts::kFileTooLarge.korean);
+    if (bytes.size() > share::kMaxSkillFileBytes)
+        return refuse(row_of(share::texts::kTextRows, share::texts::kFileTooLarge.korean));
     return bytes;
 }
 
@@ -90,14 +92,14 @@ Answer<void> export_skill(const ExportSkillArgs& args, CommandContext& context) 
     {
         auto db = take_lock(*context.state().storage);
         OSTREL_TRY_MAP(stored, from_storage(context.log()), storage::load_skill(*db, *id));
-        if (!stored) return refuse(runs::texts::kSkillMissing);
+        if (!stored) return refuse(row_of(runs::texts::kTextRows, runs::texts::kSkillMissing));
         runs::StoredSkillLookup lookup(*db, context.log());
         OSTREL_TRY_MAP(collected, displayed_error, engine::collect_shared_skills(*stored, lookup));
         shared = std::move(collected);
     }
     OSTREL_TRY_MAP(bytes, skill_file_failure,
                    share::export_skill_archive(shared, core::random_uuid_source()));
-    if (!write_whole_file(path, bytes)) return refuse(texts::kFileNotSaved);
+    if (!write_whole_file(path, bytes)) return refuse(row_of(texts::kCommandTextRows, texts::kFileNotSaved));
     OSTREL_TRY_MAP_VOID(
         from_storage(context.log()),
         storage::record_execution_event(*take_lock(*context.state().storage),
@@ -191,7 +193,7 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
         partial += fmt::format(".{}.partial", attempt);
         out.open(partial, std::ios::binary | std::ios::out | std::ios::noreplace);
     }
-    if (!out.is_open()) return refuse(texts::kFileNotSaved);
+    if (!out.is_open()) return refuse(row_of(texts::kCommandTextRows, texts::kFileNotSaved));
     const auto sink = [&](std::string_view piece) {
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         return out.good();
@@ -212,7 +214,7 @@ std::expected<std::uint64_t, UiError> write_activity_log(AppState& state, std::s
     }
     fs::remove(partial, error);
     if (!written) return storage_failure(std::move(written.error()), log);
-    return refuse(texts::kFileNotSaved);
+    return refuse(row_of(texts::kCommandTextRows, texts::kFileNotSaved));
 }
 
 void open_activity_log_dialog(shell::Shell& shell, AppState& state, BackgroundThreads& threads,

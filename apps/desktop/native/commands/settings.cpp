@@ -35,7 +35,8 @@ struct SetThemeArgs {
 constexpr auto kSetThemeArgs = arguments<SetThemeArgs>(optional_argument<&SetThemeArgs::theme>("theme"));
 
 Answer<void> set_theme(const SetThemeArgs& args, CommandContext& context) {
-    if (args.theme && *args.theme != "dark" && *args.theme != "light") return refuse(texts::kUnknownTheme);
+    if (args.theme && *args.theme != "dark" && *args.theme != "light")
+        return refuse(row_of(texts::kCommandTextRows, texts::kUnknownTheme));
     {
         auto db = take_lock(*context.state().storage);
         // The system's choice is no row at all.
@@ -70,7 +71,7 @@ Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context
     const PlatformServices& platform = context.platform_services();
     // Asked for either way: a program that cannot say where it is changes nothing.
     const auto exe = platform.current_exe_path();
-    if (!exe) return refuse(texts::kProgramNotFound);
+    if (!exe) return refuse(row_of(texts::kCommandTextRows, texts::kProgramNotFound));
     return platform_answer(args.on ? platform.enable_autostart(*exe) : platform.disable_autostart());
 }
 
@@ -78,7 +79,7 @@ Answer<void> set_autostart(const SetAutostartArgs& args, CommandContext& context
 
 Answer<void> open_data_folder(const NoArguments&, CommandContext& context) {
     const auto folder = storage::data_folder_path();
-    if (!folder) return refuse(texts::kNoDataFolder);
+    if (!folder) return refuse(row_of(texts::kCommandTextRows, texts::kNoDataFolder));
     OSTREL_TRY(platform, platform_of(context, operation::kOpenFolder));
     return platform_answer(platform->open_path(folder->string(), true));
 }
@@ -90,7 +91,7 @@ constexpr auto kOpenSiteArgs = arguments<OpenSiteArgs>(argument<&OpenSiteArgs::p
 
 Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
     auto address = site_address(args.page, read_ui_locale(*context.state().storage));
-    if (!address) return refuse(texts::kUnknownPage);
+    if (!address) return refuse(row_of(texts::kCommandTextRows, texts::kUnknownPage));
     OSTREL_TRY(platform, platform_of(context, operation::kOpenWebsite));
     const std::string addresses[] = {std::move(*address)};
     return platform_answer(platform->open_websites(addresses));
@@ -98,7 +99,7 @@ Answer<void> open_site(const OpenSiteArgs& args, CommandContext& context) {
 
 Answer<About> about(const NoArguments&, CommandContext&) {
     const auto folder = storage::data_folder_path();
-    if (!folder) return refuse(texts::kNoDataFolder);
+    if (!folder) return refuse(row_of(texts::kCommandTextRows, texts::kNoDataFolder));
     // The path is worked out, never checked: the file need not be there.
     return About{std::string(config::kVersion), storage::database_path(*folder).string()};
 }

@@ -70,7 +70,7 @@ constexpr auto kSaveArgs = arguments<SaveArgs>(
 
 Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links& links,
                                   CommandContext& context) {
-    if (args.close_tabs) return refuse(texts::kTypedLinksCannotClose);
+    if (args.close_tabs) return refuse(row_of(texts::kTextRows, texts::kTypedLinksCannotClose));
     OSTREL_TRY_MAP(entry, from_storage(context.log()),
                    storage::insert_shelf_entry(*take_lock(*context.state().storage), args.id, args.name,
                                                args.note, links.tabs, {}));
@@ -81,7 +81,7 @@ Answer<ShelfSaveReply> save_links(const SaveArgs& args, const shelf_input::Links
 Answer<ShelfSaveReply> save_capture(const SaveArgs& args, const shelf_input::Capture& capture,
                                     CommandContext& context) {
     auto slot = take_lock(context.tab_shelf().capture);
-    if (!*slot) return refuse(texts::kBrowserDisconnected);
+    if (!*slot) return refuse(row_of(texts::kTextRows, texts::kBrowserDisconnected));
     browser::DevToolsConnection& connection = (*slot)->devtools;
     OSTREL_TRY(tabs, browser::take_captured_tabs(connection, capture.token, capture.indices));
     OSTREL_TRY_MAP(entry, from_storage(context.log()),
@@ -190,7 +190,7 @@ Answer<ShelfOpenReply> shelf_open(const OpenArgs& args, CommandContext& context)
         // The capture's age does not matter here: the token is good while its connection is open.
         auto slot = take_lock(context.tab_shelf().capture);
         if (!*slot || (*slot)->devtools.token != *args.connection_token)
-            return refuse(texts::kBrowserDisconnected);
+            return refuse(row_of(texts::kTextRows, texts::kBrowserDisconnected));
         failed = browser::open_links_via_devtools((*slot)->devtools, links);
     }
 

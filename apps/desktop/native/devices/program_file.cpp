@@ -33,14 +33,15 @@ bool is_absolute_windows_path(std::string_view path) {
 
 std::expected<AppChoice, UiError> inspect_program_file(const engine::PlatformOps& platform,
                                                        std::string_view path) {
-    if (!is_absolute_windows_path(path) || !has_exe_extension(path)) return refuse(text::kChooseProgramFile);
+    if (!is_absolute_windows_path(path) || !has_exe_extension(path))
+        return refuse(row_of(text::kTextRows, text::kChooseProgramFile));
 
     // The file itself and its description are the Windows layer's own calls, beside its operations.
     const auto* windows = dynamic_cast<const platform::WindowsPlatform*>(&platform);
-    if (!windows) return refuse(text::kProgramMissing);
+    if (!windows) return refuse(row_of(text::kTextRows, text::kProgramMissing));
     const platform::win::FileSystem& files = windows->systems().files;
     const auto info = files.metadata(files.native_path(path));
-    if (!info || info->directory) return refuse(text::kProgramMissing);
+    if (!info || info->directory) return refuse(row_of(text::kTextRows, text::kProgramMissing));
 
     auto description = windows->read_app_file_description(path);
     std::string name = description && !core::is_blank(*description) ? std::move(*description)

@@ -93,8 +93,9 @@ std::expected<void, UiError> save_schedule(const runs::StartShortcuts& shortcuts
                                            const std::optional<storage::AppBindingRecord>& pending_app,
                                            LogSink& log) {
     const std::int64_t now_s = std::max<std::int64_t>(shortcuts.state.clock.wall_s(), 0);
-    if (!schedule_times_ahead(schedule, now_s)) return refuse(texts::kScheduleInThePast);
-    if (has_shortcut) return refuse(texts::kScheduleWithShortcut);
+    if (!schedule_times_ahead(schedule, now_s))
+        return refuse(row_of(texts::kTextRows, texts::kScheduleInThePast));
+    if (has_shortcut) return refuse(row_of(texts::kTextRows, texts::kScheduleWithShortcut));
 
     const std::string key = core::to_string(skill.id);
     OSTREL_TRY(starts, runs::load_start_methods(shortcuts.state, log));
@@ -177,7 +178,8 @@ std::expected<void, UiError> save_skill_setup(const runs::StartShortcuts& shortc
                                               const std::optional<storage::AppBindingRecord>& pending_app,
                                               LogSink& log) {
     if (auto checked = check_skill_to_save(skill); !checked) return checked;
-    if (!runs::is_valid_button_appearance(appearance)) return refuse(runs::kCheckAppearance);
+    if (!runs::is_valid_button_appearance(appearance))
+        return refuse(row_of(runs::texts::kTextRows, runs::kCheckAppearance));
     std::optional<std::string> keys;
     if (shortcut)
         if (const std::string_view trimmed = core::trim_white_space(*shortcut); !trimmed.empty())

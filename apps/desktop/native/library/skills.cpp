@@ -62,7 +62,7 @@ std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Dat
     OSTREL_TRY(skill_id, read_id(id));
     auto db = take_lock(storage);
     OSTREL_TRY_MAP(stored, from_storage(log), storage::load_skill(*db, skill_id));
-    if (!stored) return refuse(runs::texts::kSkillMissing);
+    if (!stored) return refuse(row_of(runs::texts::kTextRows, runs::texts::kSkillMissing));
 
     core::Skill copy = std::move(*stored);
     copy.id = ids.new_v4();
@@ -87,7 +87,7 @@ std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, 
     {
         OSTREL_TRY_MAP(renamed, from_storage(log),
                        storage::rename_skill_row(*take_lock(*state.storage), skill_id, trimmed));
-        if (!renamed) return refuse(texts::kRenameTargetMissing);
+        if (!renamed) return refuse(row_of(texts::kTextRows, texts::kRenameTargetMissing));
     }
     runs::rename_active_mode(modes, skill_id, trimmed);
     (void)shell.emit_all(kLibraryChangedEvent, "null");

@@ -16,8 +16,8 @@ constexpr std::uint8_t kMinPadColumns = 2;
 constexpr std::uint8_t kMaxPadColumns = 6;
 
 template <class T>
-PadResult<T> fail(std::string_view message) {
-    return refuse(message);
+PadResult<T> fail(const TextRow& row) {
+    return refuse(row);
 }
 
 std::uint32_t saturated_rows(std::uint64_t rows) {
@@ -92,10 +92,12 @@ PadResult<PadFrame> load_pad_frame(storage::Database& db, LogSink& log) {
                         std::max(kDefaultFrameRows, flow_pad_rows(keys.ids, kDefaultPadColumns)), false};
     }
     auto parsed = parse_pad_frame_json(*text);
-    if (!parsed) return fail<PadFrame>(texts::kFrameUnreadable);
+    if (!parsed) return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameUnreadable));
     const PadFrame stored = *parsed;
-    if (!is_frame_columns(stored.columns)) return fail<PadFrame>(texts::kFrameColumns);
-    if (stored.rows < 1 || stored.rows > kMaxLayoutRows) return fail<PadFrame>(texts::kFrameRows);
+    if (!is_frame_columns(stored.columns))
+        return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameColumns));
+    if (stored.rows < 1 || stored.rows > kMaxLayoutRows)
+        return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameRows));
 
     OSTREL_TRY(keys, load_pad_keys(db, log));
     if (!stored.reserved) {
@@ -117,18 +119,21 @@ PadResult<PadFrame> save_pad_frame(storage::Database& db, LogSink& log, const Pa
     auto current = load_pad_frame(db, log);
     if (!current) return current;
     if (*current != expected) return std::unexpected(pad_frame_conflict_error());
-    if (!is_frame_columns(frame.columns)) return fail<PadFrame>(texts::kFrameColumns);
+    if (!is_frame_columns(frame.columns))
+        return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameColumns));
 
     OSTREL_TRY(keys, load_pad_keys(db, log));
     std::uint32_t needed = 0;
     if (frame.reserved) {
         const auto items = frame_item_spans(keys.layout, keys.ids);
-        if (widest(items) > frame.columns) return fail<PadFrame>(texts::kFrameTooNarrow);
+        if (widest(items) > frame.columns)
+            return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameTooNarrow));
         needed = reserved_rows(items, frame.columns);
     } else {
         needed = flow_pad_rows(keys.ids, frame.columns);
     }
-    if (frame.rows > kMaxLayoutRows || frame.rows < needed) return fail<PadFrame>(texts::kFrameTooShort);
+    if (frame.rows > kMaxLayoutRows || frame.rows < needed)
+        return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameTooShort));
     return store_frame(db, log, frame);
 }
 
@@ -136,14 +141,15 @@ PadResult<std::uint8_t> load_pad_columns(storage::Database& db, LogSink& log) {
     OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kPadColumnsKey));
     if (!text) return kDefaultPadColumns;
     auto columns = parse_pad_columns_json(*text);
-    if (!columns) return fail<std::uint8_t>(texts::kColumnsUnreadable);
+    if (!columns) return fail<std::uint8_t>(row_of(texts::kTextRows, texts::kColumnsUnreadable));
     if (*columns < kMinPadColumns || *columns > kMaxPadColumns)
-        return fail<std::uint8_t>(texts::kColumnsRange);
+        return fail<std::uint8_t>(row_of(texts::kTextRows, texts::kColumnsRange));
     return *columns;
 }
 
 PadResult<std::uint8_t> save_pad_columns(storage::Database& db, LogSink& log, std::uint8_t columns) {
-    if (columns < kMinPadColumns || columns > kMaxPadColumns) return fail<std::uint8_t>(texts::kColumnsRange);
+    if (columns < kMinPadColumns || columns > kMaxPadColumns)
+        return fail<std::uint8_t>(row_of(texts::kTextRows, texts::kColumnsRange));
     OSTREL_TRY_MAP_VOID(from_storage(log),
                         storage::write_setting(db, kPadColumnsKey, std::to_string(columns)));
     return columns;

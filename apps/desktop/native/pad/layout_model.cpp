@@ -53,7 +53,7 @@ bool has_repeated_text(const Texts& texts) {
 
 bool is_lower_letter_or_hyphen(char c) { return (c >= 'a' && c <= 'z') || c == '-'; }
 
-UiError layout_invalid() { return plain_ui_error(texts::kLayoutInvalid); }
+UiError layout_invalid() { return plain_ui_error(row_of(texts::kTextRows, texts::kLayoutInvalid)); }
 
 }  // namespace
 
@@ -192,7 +192,7 @@ PadPlacement placement_of(const PadLayout& layout) {
 }
 
 PadResult<PadLayout> upgrade_v2_pad_layout(PadLayout layout) {
-    if (layout.version != 2) return refuse(texts::kLayoutVersion);
+    if (layout.version != 2) return refuse(row_of(texts::kTextRows, texts::kLayoutVersion));
     layout.version = kPadLayoutVersion;
     layout.positions.clear();
     return layout;
@@ -200,7 +200,7 @@ PadResult<PadLayout> upgrade_v2_pad_layout(PadLayout layout) {
 
 PadResult<PadLayout> migrate_v1_pad_layout(LegacyPadLayout legacy) {
     if (legacy.version != 1 || legacy.wide.size() > kMaxLegacyWideKeys || has_repeated_text(legacy.wide))
-        return refuse(texts::kLegacyLayoutInvalid);
+        return refuse(row_of(texts::kTextRows, texts::kLegacyLayoutInvalid));
     PadLayout layout;
     layout.controls = std::move(legacy.controls);
     layout.order = std::move(legacy.order);

@@ -13,8 +13,8 @@ namespace ostrel::desktop::pad {
 namespace {
 
 template <class T>
-PadResult<T> fail(std::string_view message) {
-    return refuse(message);
+PadResult<T> fail(const TextRow& row) {
+    return refuse(row);
 }
 
 PadResult<std::optional<std::string>> read(storage::Database& db, LogSink& log, std::string_view key) {
@@ -64,7 +64,7 @@ PadResult<void> complete_order(storage::Database& db, LogSink& log, PadLayout& l
 // The layout under pad_layout_v3 with the positions stored for it, if any.
 PadResult<PadLayout> load_current_layout(storage::Database& db, LogSink& log, std::string_view text) {
     auto parsed = parse_pad_layout_json(text);
-    if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+    if (!parsed) return fail<PadLayout>(row_of(texts::kTextRows, texts::kLayoutUnreadable));
     PadLayout layout = std::move(*parsed);
     // Positions come from their own key only, guarded by the fingerprint.
     layout.positions.clear();
@@ -73,7 +73,7 @@ PadResult<PadLayout> load_current_layout(storage::Database& db, LogSink& log, st
     OSTREL_TRY(positions_text, read(db, log, kPadPositionsKey));
     if (!positions_text) return layout;
     auto stored = parse_pad_positions_json(*positions_text);
-    if (!stored) return fail<PadLayout>(texts::kPositionsUnreadable);
+    if (!stored) return fail<PadLayout>(row_of(texts::kTextRows, texts::kPositionsUnreadable));
     // Positions saved for another placement would put keys on cells they were never given.
     if (stored->fingerprint != placement_fingerprint(layout)) return layout;
     layout.positions = std::move(stored->positions);
@@ -86,13 +86,13 @@ PadResult<PadLayout> load_older_layout(storage::Database& db, LogSink& log) {
     OSTREL_TRY(v2, read(db, log, kPadLayoutV2Key));
     if (v2) {
         auto parsed = parse_pad_layout_json(*v2);
-        if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+        if (!parsed) return fail<PadLayout>(row_of(texts::kTextRows, texts::kLayoutUnreadable));
         return upgrade_v2_pad_layout(std::move(*parsed));
     }
     OSTREL_TRY(v1, read(db, log, kPadLayoutV1Key));
     if (v1) {
         auto parsed = parse_legacy_pad_layout_json(*v1);
-        if (!parsed) return fail<PadLayout>(texts::kLayoutUnreadable);
+        if (!parsed) return fail<PadLayout>(row_of(texts::kTextRows, texts::kLayoutUnreadable));
         return migrate_v1_pad_layout(std::move(*parsed));
     }
     return default_pad_layout();
@@ -174,13 +174,13 @@ PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, Pad
 PadResult<PadLayout> set_pad_control_decoration(storage::Database& db, LogSink& log, std::string_view control,
                                                 PadDecoration decoration, bool add) {
     if (!parse_pad_control_ref(control) || !pad_decoration_is_valid(decoration))
-        return fail<PadLayout>(texts::kAppearanceInvalid);
+        return fail<PadLayout>(row_of(texts::kTextRows, texts::kAppearanceInvalid));
     auto layout = load_pad_layout(db, log);
     if (!layout) return layout;
 
     if (add) {
         if (std::ranges::find(layout->controls, control) != layout->controls.end())
-            return fail<PadLayout>(texts::kControlAlreadyAdded);
+            return fail<PadLayout>(row_of(texts::kTextRows, texts::kControlAlreadyAdded));
         // The saved skills first, so the new control comes after every key the pad shows.
         OSTREL_TRY(saved, saved_skills_by_creation(db, log));
         OrderAppender order(layout->order);
@@ -201,9 +201,11 @@ PadResult<std::optional<QuickbarLayout>> load_quickbar_layout(storage::Database&
     OSTREL_TRY(text, read(db, log, kQuickbarLayoutKey));
     if (!text) return std::optional<QuickbarLayout>();
     auto selection = parse_quickbar_layout_json(*text);
-    if (!selection) return fail<std::optional<QuickbarLayout>>(texts::kQuickbarUnreadable);
+    if (!selection)
+        return fail<std::optional<QuickbarLayout>>(row_of(texts::kTextRows, texts::kQuickbarUnreadable));
     if (*selection && !quickbar_selection_is_valid(**selection))
-        return fail<std::optional<QuickbarLayout>>(texts::kQuickbarSelectionInvalid);
+        return fail<std::optional<QuickbarLayout>>(
+            row_of(texts::kTextRows, texts::kQuickbarSelectionInvalid));
     return std::move(*selection);
 }
 
@@ -229,7 +231,8 @@ PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database&
         for (const std::string& id : selection->ids) {
             const bool allowed = eligible.contains(id) || is_quickbar_control_id(id) || hidden.contains(id);
             if (!seen.insert(id).second || !allowed)
-                return fail<std::optional<QuickbarLayout>>(texts::kQuickbarIdsInvalid);
+                return fail<std::optional<QuickbarLayout>>(
+                    row_of(texts::kTextRows, texts::kQuickbarIdsInvalid));
         }
     }
 

@@ -34,7 +34,7 @@ std::uint32_t big_endian_u32(std::string_view bytes) {
 std::expected<ButtonAppearances, UiError> appearances_from(const std::optional<std::string>& text) {
     if (!text) return ButtonAppearances{};
     auto map = parse_button_appearances_json(*text);
-    if (!map) return refuse(kAppearanceUnreadable);
+    if (!map) return refuse(row_of(texts::kTextRows, texts::kAppearanceUnreadable));
     return std::move(*map);
 }
 

@@ -34,7 +34,7 @@ std::expected<std::optional<engine::ExecutionSummary>, UiError> stop_active_mode
     if (expected_id) {
         auto id = core::parse_uuid(*expected_id);
         if (!id) return std::unexpected(skill_not_found_error());
-        if (!is_active_mode(modes, *id)) return refuse(texts::kActiveModeChanged);
+        if (!is_active_mode(modes, *id)) return refuse(row_of(texts::kTextRows, texts::kActiveModeChanged));
     }
     return restore_active_mode(modes, guard.token());
 }

@@ -117,7 +117,7 @@ bool is_flow_device_skill(const core::Skill& skill) {
 
 std::expected<std::optional<engine::RunInput>, UiError> merge_run_input(std::optional<engine::RunInput> input,
                                                                         std::optional<std::string> document) {
-    if (input && document) return refuse(texts::kInputTwoWays);
+    if (input && document) return refuse(row_of(texts::kTextRows, texts::kInputTwoWays));
     if (document) return engine::RunInput(engine::run_input::Document{std::move(*document)});
     return input;
 }
@@ -135,17 +135,17 @@ std::expected<std::optional<storage::AppBindingRecord>, UiError> check_pending_a
     }
     if (!app_ref || app_ref->binding_id != pending->binding_id ||
         app_ref->display_name != pending->display_name || core::is_blank(pending->target))
-        return refuse(texts::kPendingAppMismatch);
+        return refuse(row_of(texts::kTextRows, texts::kPendingAppMismatch));
 
     OSTREL_TRY_MAP(stored, from_storage(log), storage::load_app_binding(db, pending->binding_id));
     if (stored) {
         if (stored->kind == pending->kind && stored->target == pending->target) return std::nullopt;
-        return refuse(texts::kStoredAppChanged);
+        return refuse(row_of(texts::kTextRows, texts::kStoredAppChanged));
     }
     if (!core::parse_uuid(pending->binding_id)) return std::unexpected(skill_not_found_error());
     if (pending->kind == storage::AppBindingKind::Path) {
         // Only the refusal matters here; the program's description is not kept.
-        if (!state.platform) return refuse(devices::text::kProgramMissing);
+        if (!state.platform) return refuse(row_of(devices::text::kTextRows, devices::text::kProgramMissing));
         OSTREL_TRY_VOID(devices::inspect_program_file(*state.platform, pending->target));
     }
     return pending;
@@ -211,14 +211,15 @@ RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
                          const engine::CancelToken& cancel, const core::Skill& skill,
                          const std::optional<engine::RunInput>& input, const engine::RunTargets& targets,
                          LogSink& log) {
-    if (!core::is_offered_skill(skill)) return refuse(texts::kOlderFunction);
-    if (is_only_program_schedule(skill)) return refuse(texts::kScheduleRunsFromReservations);
+    if (!core::is_offered_skill(skill)) return refuse(row_of(texts::kTextRows, texts::kOlderFunction));
+    if (is_only_program_schedule(skill))
+        return refuse(row_of(texts::kTextRows, texts::kScheduleRunsFromReservations));
     if (auto valid = core::validate_skill(skill); !valid)
         return std::unexpected(validation_error_message(valid.error()));
     if (input && !any_takes_run_input(skill.actions) && !any_takes_run_input(skill.off_actions))
-        return refuse(texts::kInputNotTaken);
+        return refuse(row_of(texts::kTextRows, texts::kInputNotTaken));
     for (const auto& [key, value] : targets)
-        if (!has_target_slot(skill, key)) return refuse(texts::kTargetNotTaken);
+        if (!has_target_slot(skill, key)) return refuse(row_of(texts::kTextRows, texts::kTargetNotTaken));
 
     OSTREL_TRY(prepared, prepare_run_side(skill, input, *state.storage, *platform, log));
     return run_prepared(shell, state, std::move(platform), cancel, prepared);

@@ -28,7 +28,7 @@ std::expected<core::Skill, UiError> look_up_skill(core::NamedLock<storage::Datab
                                                   const core::Uuid& id, LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
     OSTREL_TRY_MAP(stored, from_storage(log), storage::load_skill(*take_lock(storage), id));
-    if (!stored) return refuse(texts::kSkillMissing);
+    if (!stored) return refuse(row_of(texts::kTextRows, texts::kSkillMissing));
     return std::move(*stored);
 }
 

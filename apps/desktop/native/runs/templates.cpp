@@ -10,14 +10,14 @@
 namespace ostrel::desktop::runs {
 
 std::expected<void, UiError> refuse_builtin_id(const core::Uuid& id) {
-    if (core::find_builtin_skill(id)) return refuse(texts::kBuiltinGuard);
+    if (core::find_builtin_skill(id)) return refuse(row_of(texts::kTextRows, texts::kBuiltinGuard));
     return {};
 }
 
 std::expected<core::Skill, UiError> copy_builtin_template(storage::Database& db, std::string_view template_id,
                                                           core::UuidSource& ids, LogSink& log) {
     const core::BuiltinSkillTemplate* found = core::find_template(template_id);
-    if (!found) return refuse(texts::kTemplateMissing);
+    if (!found) return refuse(row_of(texts::kTextRows, texts::kTemplateMissing));
 
     core::Skill copy = found->skill;
     copy.id = ids.new_v4();

@@ -67,8 +67,8 @@ std::expected<void, UiError> update_shortcut_capture(shell::Shell& shell, Shortc
                                                      LogSink& log, std::string_view window, bool capturing,
                                                      std::string_view session) {
     if (std::ranges::find(kCaptureWindows, window) == std::end(kCaptureWindows))
-        return refuse(kNotASettingsWindow);
-    if (!is_session(session)) return refuse(kSessionMalformed);
+        return refuse(row_of(app_texts::kTextRows, kNotASettingsWindow));
+    if (!is_session(session)) return refuse(row_of(app_texts::kTextRows, kSessionMalformed));
     if (!capturing) {
         slot.finish_shortcut_capture(window, session);
         return {};
@@ -76,9 +76,10 @@ std::expected<void, UiError> update_shortcut_capture(shell::Shell& shell, Shortc
     auto focused = shell.is_focused(window);
     if (!focused) {
         log.write_log_line("runtime", focused.error().message());
-        return refuse(kNotFinished);
+        return refuse(row_of(texts::kTextRows, kNotFinished));
     }
-    if (!*focused || !is_foreground_window(shell, window)) return refuse(kFocusTheEditor);
+    if (!*focused || !is_foreground_window(shell, window))
+        return refuse(row_of(app_texts::kTextRows, kFocusTheEditor));
     auto replaced = slot.begin_shortcut_capture(window, session);
     if (replaced && shell.has_window(replaced->window))
         (void)shell.emit_all(kShortcutCaptureCancelledEvent, shortcut_capture_json(*replaced));

@@ -17,7 +17,7 @@ std::expected<Chord, UiError> parse_shortcut_keys(std::string_view keys) {
         keys.remove_prefix(plus + 1);
     }
     auto accelerator = shell::canonical_accelerator(rewritten);
-    if (!accelerator) return refuse(kShortcutKeyRefused);
+    if (!accelerator) return refuse(row_of(app_texts::kTextRows, kShortcutKeyRefused));
     return Chord{std::move(*accelerator)};
 }
 
