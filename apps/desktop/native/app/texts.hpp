@@ -41,8 +41,8 @@ inline constexpr std::string_view kHeldElsewhere =
 inline constexpr std::string_view kHeldElsewhereEnglish =
     "Another program already uses this shortcut. Choose a different one.";
 inline constexpr TextRow kHeldElsewhereRow{"app.held_elsewhere", kHeldElsewhere, kHeldElsewhereEnglish};
-// The app keys' command answers a skill's hold in the interface language, so the pages never look
-// this row up; its Korean is the shortcut recorder's row above.
+// The app keys' command answers a skill's hold in the interface language, so the pages show it as it
+// comes and keep this row out of their table; its Korean is the shortcut recorder's row above.
 inline constexpr TextRow kHeldBySkillForAppKey{"app.held_by_skill_for_app_key", kHeldBySkill,
                                                kHeldBySkillForAppKeyEnglish};
 

@@ -1,7 +1,5 @@
 #include "app_keys/app_keys.hpp"
 
-#include <fmt/format.h>
-
 #include "app/texts.hpp"
 #include "bar/bar.hpp"
 #include "ostrel-core/support/try.hpp"
@@ -55,7 +53,7 @@ std::expected<Chord, UiError> bind_app_hotkey(const AppKeys& app_keys, AppKey ke
         chord.accelerator, [app_keys, keys, key](std::string_view, shell::ShortcutState state) {
             handle_app_key_event(app_keys, keys, key, state);
         });
-    if (!registered) return refuse(in_language(kKeysHeldElsewhere, english(app_keys.surfaces.storage)));
+    if (!registered) return refuse(kKeysHeldElsewhere, english(app_keys.surfaces.storage));
     return chord;
 }
 
@@ -117,8 +115,8 @@ std::string_view app_key_label(core::NamedLock<storage::Database>& storage, AppK
     return in_language(app_key_row(key).label, english(storage));
 }
 
-std::string_view app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key) {
-    return in_language(app_key_row(key).conflict, english(storage));
+UiError app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key) {
+    return plain_ui_error(app_key_row(key).conflict, english(storage));
 }
 
 void register_app_hotkey(const AppKeys& app_keys, AppKey key) {
@@ -165,12 +163,11 @@ std::expected<HotkeyState, UiError> set_app_hotkey(const AppKeys& app_keys, AppK
     if (keys) {
         OSTREL_TRY(chord, parse_shortcut_keys(*keys));
         if (auto holder = find_app_key_by_hotkey(app_keys.states, chord); holder && *holder != key)
-            return refuse(app_key_conflict(app_keys.surfaces.storage, *holder));
+            return std::unexpected(app_key_conflict(app_keys.surfaces.storage, *holder));
         if (auto skill = skill_owner.owner_of(*keys, row.id)) {
             // The skill's name goes between the quotes.
-            return refuse(fmt::format(fmt::runtime(in_language(app_texts::kHeldBySkillForAppKey,
-                                                               english(app_keys.surfaces.storage))),
-                                      fmt::arg("name", *skill)));
+            return refuse(app_texts::kHeldBySkillForAppKey, english(app_keys.surfaces.storage),
+                          {text_arg("name", *skill)});
         }
     }
 

@@ -78,7 +78,7 @@ core::NamedLock<AppKeyState>& app_key_state(AppKeyStates& states, AppKey key);
 
 // The key's name, and what its conflict says, in the interface language.
 std::string_view app_key_label(core::NamedLock<storage::Database>& storage, AppKey key);
-std::string_view app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key);
+UiError app_key_conflict(core::NamedLock<storage::Database>& storage, AppKey key);
 
 // At start, for the bar key and then the pad key: the stored keys (the default when none is stored or
 // the setting cannot be read) registered; a refusal is kept as the key's error and logged under its

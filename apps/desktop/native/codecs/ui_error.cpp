@@ -74,6 +74,27 @@ UiError from_filled(FilledText text, bool repairable = false) {
                    std::move(text.keyed.args)};
 }
 
+// A text with its "{name}" slots filled from `args`; a slot no arg names stays as written.
+std::string filled_slots(std::string_view text, const std::vector<TextArg>& args) {
+    std::string out;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t open = rest.find('{');
+        const std::size_t close = open == std::string_view::npos ? open : rest.find('}', open);
+        if (close == std::string_view::npos) break;
+        out += rest.substr(0, open);
+        const std::string_view name = rest.substr(open + 1, close - open - 1);
+        const auto arg = std::ranges::find(args, name, &TextArg::name);
+        if (arg == args.end())
+            out += rest.substr(open, close - open + 1);
+        else
+            out += arg->value;
+        rest.remove_prefix(close + 1);
+    }
+    out += rest;
+    return out;
+}
+
 // Storage's own sentences, which its display text is for these kinds.
 UiError storage_text(std::string_view sentence) {
     return from_filled(fill_text(text_row(storage::texts::kTextRows, sentence), {}));
@@ -95,22 +116,7 @@ const TextRow& text_row(std::span<const TextRow> table, std::string_view sentenc
 }
 
 FilledText fill_text(const TextRow& row, std::vector<TextArg> args) {
-    std::string korean;
-    std::string_view rest = row.korean;
-    while (!rest.empty()) {
-        const std::size_t open = rest.find('{');
-        const std::size_t close = open == std::string_view::npos ? open : rest.find('}', open);
-        if (close == std::string_view::npos) break;
-        korean += rest.substr(0, open);
-        const std::string_view name = rest.substr(open + 1, close - open - 1);
-        const auto arg = std::ranges::find(args, name, &TextArg::name);
-        if (arg == args.end())
-            korean += rest.substr(open, close - open + 1);
-        else
-            korean += arg->value;
-        rest.remove_prefix(close + 1);
-    }
-    korean += rest;
+    std::string korean = filled_slots(row.korean, args);
     return FilledText{std::move(korean), KeyedText{std::string(row.key), std::move(args)}};
 }
 
@@ -126,6 +132,10 @@ UiError plain_ui_error(std::string_view message) {
 }
 UiError plain_ui_error(const TextRow& row) { return from_filled(fill_text(row, {})); }
 UiError plain_ui_error(FilledText text) { return from_filled(std::move(text)); }
+UiError plain_ui_error(const TextRow& row, bool english, std::vector<TextArg> args) {
+    std::string message = filled_slots(in_language(row, english), args);
+    return UiError{std::move(message), false, std::nullopt, std::string(row.key), std::move(args)};
+}
 
 UiError validation_error_message(const core::ValidationError& error) {
     return from_filled(validation_sentence(error));
@@ -167,6 +177,9 @@ UiError StorageErrorToUi::operator()(storage::StorageError error) const {
 std::unexpected<UiError> refuse(std::string_view message) { return std::unexpected(plain_ui_error(message)); }
 std::unexpected<UiError> refuse(const TextRow& row) { return std::unexpected(plain_ui_error(row)); }
 std::unexpected<UiError> refuse(FilledText text) { return std::unexpected(plain_ui_error(std::move(text))); }
+std::unexpected<UiError> refuse(const TextRow& row, bool english, std::vector<TextArg> args) {
+    return std::unexpected(plain_ui_error(row, english, std::move(args)));
+}
 
 std::string platform_error_key(engine::PlatformErrorKind kind) {
     return "platform." + snake_case(engine::platform_error_kind_name(kind));

@@ -92,6 +92,9 @@ struct TaskFailure {
 UiError plain_ui_error(std::string_view message);
 UiError plain_ui_error(const TextRow& row);
 UiError plain_ui_error(FilledText text);
+// The same for a command that answers in the interface language: the row's English when `english`,
+// its Korean otherwise, with its slots filled; the key and args as for any row.
+UiError plain_ui_error(const TextRow& row, bool english, std::vector<TextArg> args = {});
 // The sentence of a refused skill; nothing is logged.
 UiError validation_error_message(const core::ValidationError& error);
 // Logs the storage error's display text under "storage", then gives the person's sentence: the
@@ -103,6 +106,7 @@ std::unexpected<UiError> storage_failure(storage::StorageError error, LogSink& l
 std::unexpected<UiError> refuse(std::string_view message);
 std::unexpected<UiError> refuse(const TextRow& row);
 std::unexpected<UiError> refuse(FilledText text);
+std::unexpected<UiError> refuse(const TextRow& row, bool english, std::vector<TextArg> args = {});
 // The same mapping as a step's map: `OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db,
 // key));`
 struct StorageErrorToUi {

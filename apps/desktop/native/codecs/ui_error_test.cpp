@@ -229,6 +229,24 @@ TEST(FillText, FillsTheKoreanAndKeepsTheValuesANestedSentenceIncluded) {
     EXPECT_EQ(refuse(row).error().message, row.korean);
 }
 
+TEST(PlainUiError, InTheInterfaceLanguageTheRowsTextFilledWithItsKeyAndValues) {
+    constexpr TextRow row{"test.held", "이미 ‘{name}’에서 사용 중입니다. {rest}",
+                          "‘{name}’ holds it. {rest}"};
+    for (const bool english : {false, true}) {
+        const UiError error = plain_ui_error(row, english, {text_arg("name", "메모 {x}")});
+        EXPECT_EQ(error.message,
+                  english ? "‘메모 {x}’ holds it. {rest}" : "이미 ‘메모 {x}’에서 사용 중입니다. {rest}");
+        EXPECT_EQ(error.key, "test.held");
+        EXPECT_EQ(text_args_json(error.args), R"({"name":"메모 {x}"})");
+        EXPECT_FALSE(error.repairable);
+        EXPECT_EQ(error.code, std::nullopt);
+    }
+    // The key is the row's from its table, found while compiling.
+    constexpr TextRow table[] = {{"test.a", "가", "A"}, row};
+    static_assert(row_of(table, "가").key == "test.a");
+    EXPECT_EQ(refuse(row_of(table, "가")).error(), (UiError{"가", false, std::nullopt, "test.a", {}}));
+}
+
 TEST(UiErrorFromTaskFailure, LogsUnderRuntimeAndAnswersTheFixedSentence) {
     MemoryLog log;
     EXPECT_EQ(ui_error_from_task_failure({"the blocking job was cancelled"}, log),

@@ -76,6 +76,13 @@ Outcome CommandHarness::call(std::string_view window, std::string_view name, std
     return settle(app.shell.call(window, name, args));
 }
 
+CommandHarness::KeyedOutcome CommandHarness::call_keyed(std::string_view window, std::string_view name,
+                                                        std::string_view args) {
+    const auto reply = app.shell.call(window, name, args);
+    Outcome outcome = settle(reply);
+    return {std::move(outcome), reply->text};
+}
+
 Outcome CommandHarness::call_bytes(std::string_view window, std::string_view name, std::string bytes) {
     return settle(app.shell.call_bytes(window, name, std::move(bytes)));
 }

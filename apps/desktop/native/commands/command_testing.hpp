@@ -62,6 +62,12 @@ public:
     // A page of `window` calls `name`; the main thread and the pools run until the call is settled.
     Outcome call(std::string_view window, std::string_view name, std::string_view args = "{}");
     Outcome call_bytes(std::string_view window, std::string_view name, std::string bytes);
+    // The same call, with the key and slot values its rejection carries beside it in the page's frame.
+    struct KeyedOutcome {
+        Outcome outcome;
+        shell::RejectionText text;
+    };
+    KeyedOutcome call_keyed(std::string_view window, std::string_view name, std::string_view args = "{}");
 
     // Storage that refuses: every statement on the settings table, or only its writes.
     void break_settings_table();

@@ -174,6 +174,12 @@ TEST(SetStarts, RegistersTheChordsAndRefusesOnesOthersHold) {
     EXPECT_EQ(h.call("main", "shortcut_owner", R"({"keys":"K+Ctrl","except":"bar"})"),
               refused(refusal(kShortcutKeyRefused)));
 
+    // The refusal carries the key of the row it was written from, with the holder's name.
+    const auto keyed =
+        h.call_keyed("main", "set_starts", set_args(id_text(2), starts_json(true, shortcut("Ctrl+Alt+K"))));
+    EXPECT_EQ(keyed.outcome, refused(refusal("이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.")));
+    EXPECT_EQ(keyed.text, (shell::RejectionText{"starts.held_by_skill", R"({"name":"메모"})"}));
+
     // Switched off, a skill's chord is nobody's.
     EXPECT_EQ(h.call("main", "set_starts", set_args(id_text(1), starts_json(false, shortcut("Ctrl+Alt+K")))),
               answered("null"));
@@ -187,6 +193,21 @@ TEST(SetStarts, RegistersTheChordsAndRefusesOnesOthersHold) {
                set_args(id_text(1), starts_json(true, shortcut("Ctrl+J") + "," + shortcut("Ctrl+KeyJ")))),
         refused(refusal(kHeldElsewhere)));
     EXPECT_EQ(registered(h), (std::vector<std::string>{"Ctrl+Alt+K"}));
+
+    // In English the conflicts are the rows' English, with the same keys.
+    ASSERT_EQ(h.call("main", "set_ui_locale", R"({"locale":"en"})"), answered(R"("en")"));
+    const auto english =
+        h.call_keyed("main", "set_starts", set_args(id_text(1), starts_json(true, shortcut("Ctrl+Alt+K"))));
+    EXPECT_EQ(english.outcome,
+              refused(refusal("‘둘째’ already uses this shortcut. Choose a different one.")));
+    EXPECT_EQ(english.text, (shell::RejectionText{"starts.held_by_skill", R"({"name":"둘째"})"}));
+    const auto elsewhere = h.call_keyed(
+        "main", "set_starts",
+        set_args(id_text(1), starts_json(true, shortcut("Ctrl+J") + "," + shortcut("Ctrl+KeyJ"))));
+    EXPECT_EQ(elsewhere.outcome,
+              refused(refusal("Windows or another app may be using this shortcut. Choose a different one.")));
+    EXPECT_EQ(elsewhere.text, (shell::RejectionText{"starts.held_elsewhere", "{}"}));
+    ASSERT_EQ(h.call("main", "set_ui_locale", R"({"locale":"ko"})"), answered(R"("ko")"));
 
     // A mode keeps its starts but registers nothing, with no status.
     EXPECT_EQ(h.call("main", "set_starts", set_args(id_text(3), starts_json(true, shortcut("Ctrl+F9")))),
@@ -298,6 +319,9 @@ TEST_F(PressTest, APressRunsTheSkillAndOnlyAFailedRunIsToldToTheBar) {
         R"(ostrel://start-error {"message":"'없는 앱' 앱을 이 PC에서 찾지 못했습니다","repairable":false})";
     EXPECT_EQ(h.app.heard("main"), (std::vector<std::string>{refused_run}));
     EXPECT_EQ(h.app.heard("bar"), (std::vector<std::string>{refused_run}));
+    // Beside the payload, as beside a rejection: the key of its row and the values of its slots.
+    EXPECT_EQ(h.app.shell.events().back().text,
+              (shell::RejectionText{"platform.app_not_found", R"({"display_name":"없는 앱"})"}));
 
     h.app.shell.clear_events();
     h.sim.desktop.fail(platform::sim::call::kSetClipboardText);
@@ -335,6 +359,7 @@ TEST_F(PressTest, ARunThatEndsAbnormallyIsToldAsAFailedTask) {
         EXPECT_EQ(heard.back(), failed) << window;  // after the run's own start
         EXPECT_EQ(std::ranges::count(heard, failed), 1) << window;
     }
+    EXPECT_EQ(h.app.shell.events().back().text, (shell::RejectionText{"codecs.task_failed", "{}"}));
     const auto log = h.app.log();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("[runtime] the clipboard fell over"), std::string::npos) << log.back();

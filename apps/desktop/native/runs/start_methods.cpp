@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include <fmt/format.h>
-
 #include "app_keys/app_keys.hpp"
 #include "ostrel-core/model/skill_predicates.hpp"
 #include "ostrel-core/packs/packs.hpp"
@@ -151,7 +149,7 @@ std::expected<StartMethodsMap, UiError> read_start_methods(storage::Database& db
     OSTREL_TRY_MAP(text, from_storage(log), storage::read_setting(db, kStartMethodsKey));
     if (!text) return StartMethodsMap{};
     auto map = parse_skill_starts_json(*text);
-    if (!map) return refuse(t::kStartsUnreadable);
+    if (!map) return refuse(row_of(t::kTextRows, t::kStartsUnreadable));
     // Keys the program wrote are canonical already; one in another form joins them, in id order.
     StartMethodsMap canonical;
     for (auto& [id, starts] : *map) canonical.insert_or_assign(start_key(id), std::move(starts));
@@ -206,7 +204,7 @@ std::expected<std::vector<std::string>, UiError> register_skill_shortcut(const S
         if (shortcuts.shell.is_shortcut_registered(chord.accelerator) ||
             !shortcuts.shell.register_shortcut(chord.accelerator, start_shortcut_handler(press, keys, key))) {
             unregister_all(shortcuts.shell, done);
-            return refuse(shortcut_conflict_message(shortcuts.state, shortcuts.key_states, log, key, chord));
+            return std::unexpected(shortcut_conflict(shortcuts.state, shortcuts.key_states, log, key, chord));
         }
         done.push_back(chord.accelerator);
     }
@@ -218,9 +216,9 @@ std::expected<void, UiError> save_skill_starts(const StartShortcuts& shortcuts, 
                                                std::string_view id, const Starts& starts) {
     AppState& state = shortcuts.state;
     auto registered = take_lock(shortcuts.starts.registered);
-    if (!starts_follow_rules(starts)) return refuse(t::kCheckStarts);
+    if (!starts_follow_rules(starts)) return refuse(row_of(t::kTextRows, t::kCheckStarts));
     if (starts.enabled && !std::ranges::all_of(starts.methods, is_shortcut))
-        return refuse(t::kOnlyShortcutsStart);
+        return refuse(row_of(t::kTextRows, t::kOnlyShortcutsStart));
     const auto uuid = core::parse_uuid(id);
     if (!uuid) return std::unexpected(skill_not_found_error());
     const std::string key = core::to_string(*uuid);
@@ -229,14 +227,14 @@ std::expected<void, UiError> save_skill_starts(const StartShortcuts& shortcuts, 
     {
         auto db = take_lock(*state.storage);
         OSTREL_TRY_MAP(loaded, from_storage(log), storage::load_skill(*db, *uuid));
-        if (!loaded) return refuse(t::kSaveSkillFirst);
+        if (!loaded) return refuse(row_of(t::kTextRows, t::kSaveSkillFirst));
         skill = std::move(*loaded);
     }
     if (starts.enabled) {
         auto db = take_lock(*state.storage);
         OSTREL_TRY(called, check_skill_call_graph(*db, skill, log));
         if (skill_needs_run_input(skill) || has_unset_run_input(called))
-            return refuse(t::kShortcutNeedsPresetTarget);
+            return refuse(row_of(t::kTextRows, t::kShortcutNeedsPresetTarget));
     }
 
     OSTREL_TRY(map, load_start_methods(state, log));
@@ -245,7 +243,7 @@ std::expected<void, UiError> save_skill_starts(const StartShortcuts& shortcuts, 
         for (const auto& [keys, chord] : chords)
             if (find_shortcut_owner_id(map, chord, key) ||
                 find_app_key_by_hotkey(shortcuts.key_states, chord))
-                return refuse(shortcut_conflict_message(state, shortcuts.key_states, log, key, chord));
+                return std::unexpected(shortcut_conflict(state, shortcuts.key_states, log, key, chord));
     }
 
     const Starts old = starts_of(map, key);
@@ -317,15 +315,14 @@ std::expected<std::optional<std::string>, UiError> shortcut_owner(AppState& stat
     return find_shortcut_owner(state, log, keys, except);
 }
 
-std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states, LogSink& log,
-                                      std::string_view id, const Chord& chord) {
+UiError shortcut_conflict(AppState& state, AppKeyStates& key_states, LogSink& log, std::string_view id,
+                          const Chord& chord) {
     const bool in_english = english(*state.storage);
     if (auto app_key = find_app_key_by_hotkey(key_states, chord))
-        return std::string(app_key_conflict(*state.storage, *app_key));
-    if (auto name = find_shortcut_owner(state, log, chord.accelerator, id)) {
-        return fmt::format(fmt::runtime(in_language(t::kHeldBySkill, in_english)), fmt::arg("name", *name));
-    }
-    return std::string(in_language(t::kHeldElsewhere, in_english));
+        return app_key_conflict(*state.storage, *app_key);
+    if (auto name = find_shortcut_owner(state, log, chord.accelerator, id))
+        return plain_ui_error(t::kHeldBySkill, in_english, {text_arg("name", std::move(*name))});
+    return plain_ui_error(t::kHeldElsewhere, in_english);
 }
 
 void set_shortcut_status(shell::Shell& shell, StartShortcutState& starts, LogSink& log, std::string_view id,

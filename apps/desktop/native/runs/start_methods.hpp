@@ -122,9 +122,9 @@ std::expected<std::optional<std::string>, UiError> shortcut_owner(AppState& stat
                                                                   LogSink& log, std::string_view keys,
                                                                   std::string_view except);
 // Why the chord cannot be the skill `id`'s, in the interface language: the app key's, the owning
-// skill's, or the sentence for a chord held outside the program.
-std::string shortcut_conflict_message(AppState& state, AppKeyStates& key_states, LogSink& log,
-                                      std::string_view id, const Chord& chord);
+// skill's, or the sentence for a chord held outside the program, with the key of its row.
+UiError shortcut_conflict(AppState& state, AppKeyStates& key_states, LogSink& log, std::string_view id,
+                          const Chord& chord);
 
 // Registers the chords of an enabled, offered skill's shortcut starts and notes them under `key` in
 // `registered` (the caller holds its lock); nothing for a key noted already, starts that are off, an id that

@@ -13,6 +13,17 @@
 #include "shortcuts/shortcut_capture.hpp"
 
 namespace ostrel::desktop::runs {
+namespace {
+
+// A refused start, to every window: the UiError is the payload, and the key of its sentence's row and
+// the row's values go beside it, as they go beside a command's rejection.
+void announce_start_error(shell::Shell& shell, const UiError& error) {
+    shell::RejectionText text;
+    if (!error.key.empty()) text = {error.key, text_args_json(error.args)};
+    (void)shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(error), text);
+}
+
+}  // namespace
 
 shell::ShortcutHandler start_shortcut_handler(const StartPress& press, std::string keys, std::string id) {
     return [press, keys = std::move(keys), id = std::move(id)](std::string_view, shell::ShortcutState state) {
@@ -41,10 +52,7 @@ void dispatch_start_shortcut(const StartPress& press, std::string id) {
         } catch (...) {
             failed = TaskFailure{"a shortcut start ended abnormally"};
         }
-        if (failed)
-            (void)press.shell.emit_all(
-                kStartErrorEvent,
-                core::json::write_json_document_as(ui_error_from_task_failure(std::move(*failed), log)));
+        if (failed) announce_start_error(press.shell, ui_error_from_task_failure(std::move(*failed), log));
     });
 }
 
@@ -61,7 +69,7 @@ void run_skill_from_start(const StartPress& press, LogSink& log, std::string_vie
     auto answer =
         start_skill_run(press.shell, press.state, log, id, std::nullopt, std::nullopt, engine::RunTargets{});
     if (!answer) {
-        (void)press.shell.emit_all(kStartErrorEvent, core::json::write_json_document_as(answer.error()));
+        announce_start_error(press.shell, answer.error());
         return;
     }
     if (!answer->cancelled && answer->failed + answer->partial > 0)

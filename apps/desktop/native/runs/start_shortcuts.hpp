@@ -3,7 +3,8 @@
 // capture first; a press it does not take starts one task that checks the start is still in force and
 // that nothing else runs, then runs the skill as `run_skill` would, with no input and no targets.
 // No page waits for that run, so its failures become events:
-//   ostrel://start-error            to every window, the UiError the run was refused with
+//   ostrel://start-error            to every window, the UiError the run was refused with (its row's
+//                                   key and values beside it in the event's frame)
 //   ostrel://shortcut-run-failed    to "bar" only, the summary of a run that was not cancelled and
 //                                   failed or partly failed an action
 // Every refusal before the run (the capture, starts switched off, another action running) is silent.

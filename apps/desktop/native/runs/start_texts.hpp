@@ -21,7 +21,8 @@ inline constexpr std::string_view kStartsNotSaved = "시작 방법을 저장하�
 inline constexpr std::string_view kStartsNotRemoved = "시작 방법을 정리하지 못했습니다";
 
 // A chord another skill holds: the name goes between the quotes (U+2018, U+2019). Built in the
-// interface language, so the pages never look it up; its Korean is the shortcut recorder's row.
+// interface language, so the pages show it as it comes and keep this row out of their table; its
+// Korean is the shortcut recorder's row.
 inline constexpr TextRow kHeldBySkill{"starts.held_by_skill", app_texts::kHeldBySkill,
                                       app_texts::kHeldBySkillForStartEnglish};
 inline constexpr TextRow kHeldElsewhere{

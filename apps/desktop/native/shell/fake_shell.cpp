@@ -37,10 +37,11 @@ std::size_t FakeShell::drain() {
 
 std::shared_ptr<const FakeShell::Reply> FakeShell::send(CommandCall call, config::CallContext context) {
     auto reply = std::make_shared<Reply>();
-    call.reply = CommandReply([reply](bool ok, std::string json) {
+    call.reply = CommandReply([reply](bool ok, std::string json, RejectionText text) {
         reply->settled = true;
         reply->ok = ok;
         reply->json = std::move(json);
+        reply->text = std::move(text);
     });
     route_call(std::move(call), context);
     return reply;
@@ -59,10 +60,10 @@ std::shared_ptr<const FakeShell::Reply> FakeShell::call_bytes(std::string_view l
                 config::CallContext::Local);
 }
 
-void FakeShell::deliver_event(const std::string* label, std::string_view event,
-                              std::string_view payload_json) {
+void FakeShell::deliver_event(const std::string* label, std::string_view event, std::string_view payload_json,
+                              const RejectionText& text) {
     Event e{label ? std::optional<std::string>(*label) : std::nullopt, std::string(event),
-            std::string(payload_json)};
+            std::string(payload_json), text};
     const auto labels = window_labels();
     std::lock_guard lock(events_mutex_);
     for (const auto& l : labels)

@@ -42,7 +42,8 @@ public:
     struct Reply {
         bool settled = false;
         bool ok = false;
-        std::string json;  // the value, or the rejection
+        std::string json;         // the value, or the rejection
+        RejectionText text = {};  // the rejection's text row, as the page's frame carries it
     };
     // A page of window `label` calls `name`; the reply fills in when the call is settled.
     std::shared_ptr<const Reply> call(std::string_view label, std::string_view name,
@@ -54,6 +55,7 @@ public:
         std::optional<std::string> target;  // none: sent to every window
         std::string event;
         std::string payload;
+        RejectionText text = {};  // a failure's row, beside its payload
         friend bool operator==(const Event&, const Event&) = default;
     };
     // Every event sent, in order.
@@ -64,8 +66,8 @@ public:
     void clear_events();
 
 private:
-    void deliver_event(const std::string* label, std::string_view event,
-                       std::string_view payload_json) override;
+    void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json,
+                       const RejectionText& text) override;
 
     std::shared_ptr<const Reply> send(CommandCall call, config::CallContext context);
 

@@ -81,6 +81,10 @@ public:
 
     // ---- Events to pages: `payload_json` is the payload's JSON text ("null" for none) ----
     virtual ShellResult<void> emit_all(std::string_view event, std::string_view payload_json) = 0;
+    // A failure to all windows: the key of the text row its sentence was written from and the values of
+    // the row's slots go beside the payload, as they go beside a rejection.
+    virtual ShellResult<void> emit_all(std::string_view event, std::string_view payload_json,
+                                       const RejectionText& text) = 0;
     virtual ShellResult<void> emit_to(std::string_view label, std::string_view event,
                                       std::string_view payload_json) = 0;
 

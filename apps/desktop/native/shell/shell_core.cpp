@@ -154,14 +154,20 @@ void ShellCore::close_requested(const std::string& label) {
 // ---- Events to pages ----
 
 ShellResult<void> ShellCore::emit_all(std::string_view event, std::string_view payload_json) {
-    deliver_event(nullptr, event, payload_json);
+    deliver_event(nullptr, event, payload_json, {});
+    return {};
+}
+
+ShellResult<void> ShellCore::emit_all(std::string_view event, std::string_view payload_json,
+                                      const RejectionText& text) {
+    deliver_event(nullptr, event, payload_json, text);
     return {};
 }
 
 ShellResult<void> ShellCore::emit_to(std::string_view label, std::string_view event,
                                      std::string_view payload_json) {
     const std::string target(label);
-    deliver_event(&target, event, payload_json);
+    deliver_event(&target, event, payload_json, {});
     return {};
 }
 

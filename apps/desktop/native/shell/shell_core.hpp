@@ -100,6 +100,8 @@ public:
     }
 
     ShellResult<void> emit_all(std::string_view event, std::string_view payload_json) override;
+    ShellResult<void> emit_all(std::string_view event, std::string_view payload_json,
+                               const RejectionText& text) override;
     ShellResult<void> emit_to(std::string_view label, std::string_view event,
                               std::string_view payload_json) override;
 
@@ -151,9 +153,10 @@ protected:
     // Ends the pools' work; a transport calls it first thing in its destructor, so no task reaches a
     // transport that is going away.
     void stop_pools();
-    // How an event frame reaches the pages: of one window, or of all (no label).
+    // How an event frame reaches the pages: of one window, or of all (no label); a failure's key, when
+    // it has one, beside the payload.
     virtual void deliver_event(const std::string* label, std::string_view event,
-                               std::string_view payload_json) = 0;
+                               std::string_view payload_json, const RejectionText& text) = 0;
     // A window's page goes away with its window.
     void window_destroyed(std::string_view /*label*/) override {}
     // A window was asked to show, visible already or not; on the asking thread, no lock held.

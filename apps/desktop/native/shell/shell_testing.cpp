@@ -73,6 +73,15 @@ void fail(ShellCore&, CommandCall& call, json::Value&, int) {
                                RejectionText{"codecs.busy", "{}"});
 }
 
+// The refusal "fail" gives, as an event to every window.
+void fail_all(ShellCore& shell, CommandCall& call, json::Value&, int) {
+    (void)shell.emit_all(
+        "failed",
+        R"({"message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false,"code":"busy"})",
+        RejectionText{"codecs.busy", "{}"});
+    call.reply.resolve_null();
+}
+
 void later(ShellCore& shell, CommandCall& call, json::Value& args, int) {
     boost::asio::post(
         shell.blocking_executor(),
@@ -118,7 +127,7 @@ struct TestCommand {
 constexpr TestCommand kTestCommands[] = {
     {"echo", echo},       {"fail", fail},         {"later", later},         {"calls", count_calls},
     {"emit_to", emit_to}, {"emit_all", emit_all}, {"open_main", open_main}, {"show", show},
-    {"destroy", destroy}, {"quit", quit},
+    {"destroy", destroy}, {"quit", quit},         {"fail_all", fail_all},
 };
 
 }  // namespace

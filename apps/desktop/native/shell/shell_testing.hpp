@@ -3,11 +3,12 @@
 // FakeShell and on WebShell alike), and a driver that plays its pages and the person.
 //
 // The program's commands: "echo" (its arguments back; a bytes body as {"bytes":N}), "fail" (a UiError
-// with a code), "later" (its arguments back from the blocking pool), "calls" (how many calls reached
-// the handler before it), "emit_to" {label,event,payload}, "emit_all" {event,payload}, "open_main"
-// (builds the home window from its definition), "show" {label}, "destroy" {label}, "quit" (exit code 3).
-// Window events, tray clicks and items, shortcuts and second starts are announced to every window as the
-// events "window-event" {label,kind[,focused]}, "tray-icon", "tray-item", "shortcut", "second-instance".
+// with a code), "fail_all" (the same as the event "failed" to every window), "later" (its arguments back from
+// the blocking pool), "calls" (how many calls reached the handler before it), "emit_to"
+// {label,event,payload}, "emit_all" {event,payload}, "open_main" (builds the home window from its
+// definition), "show" {label}, "destroy" {label}, "quit" (exit code 3). Window events, tray clicks and items,
+// shortcuts and second starts are announced to every window as the events "window-event"
+// {label,kind[,focused]}, "tray-icon", "tray-item", "shortcut", "second-instance".
 #include <filesystem>
 #include <future>
 #include <memory>

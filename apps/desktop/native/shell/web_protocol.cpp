@@ -130,9 +130,11 @@ std::string reply_frame(std::uint64_t id, bool ok, std::string_view json_text, c
     return std::move(w).take();
 }
 
-std::string event_frame(std::string_view event, std::string_view payload_json) {
+std::string event_frame(std::string_view event, std::string_view payload_json, const RejectionText& text) {
     json::JsonWriter w;
-    w.begin_object().key("event").string(event).key("payload").raw(payload_json).end_object();
+    w.begin_object().key("event").string(event).key("payload").raw(payload_json);
+    if (!text.key.empty()) w.key("key").string(text.key).key("args").raw(text.args_json);
+    w.end_object();
     return std::move(w).take();
 }
 

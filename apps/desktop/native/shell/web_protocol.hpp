@@ -5,6 +5,7 @@
 //     shell → page  {"id":N,"ok":true,"value":V}       or   {"id":N,"ok":false,"error":E}
 //                   a rejection whose sentence is of a text row adds ,"key":"…","args":{…}
 //     shell → page  {"event":"NAME","payload":P}
+//                   a failure's payload whose sentence is of a text row adds ,"key":"…","args":{…}
 //     page → shell  {"focused":true}                  the person brought the page's window to the front
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,8 @@ inline constexpr std::string_view kFocusedFrame = R"({"focused":true})";
 
 // `value_json` / `error_json` are JSON texts, written as they are.
 std::string reply_frame(std::uint64_t id, bool ok, std::string_view json, const RejectionText& text = {});
-std::string event_frame(std::string_view event, std::string_view payload_json);
+std::string event_frame(std::string_view event, std::string_view payload_json,
+                        const RejectionText& text = {});
 
 // Standard base64 (with padding); none for anything else. Decodes at most `limit` bytes.
 std::optional<std::string> decode_base64(std::string_view text);

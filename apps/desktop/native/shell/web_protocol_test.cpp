@@ -82,6 +82,13 @@ TEST(WebProtocol, RepliesAndEvents) {
     EXPECT_EQ(reply_frame(7, true, "1", RejectionText{"codecs.busy"}), R"({"id":7,"ok":true,"value":1})");
     EXPECT_EQ(event_frame("ostrel://open-editor", R"("5f0c")"),
               R"({"event":"ostrel://open-editor","payload":"5f0c"})");
+    // A failure's payload carries its row's key and slots after it, as a rejection does.
+    EXPECT_EQ(
+        event_frame("ostrel://start-error", R"({"message":"m","repairable":false})",
+                    RejectionText{"platform.app_not_found", R"({"display_name":"메모"})"}),
+        R"({"event":"ostrel://start-error","payload":{"message":"m","repairable":false},"key":"platform.app_not_found","args":{"display_name":"메모"}})");
+    EXPECT_EQ(event_frame("ostrel://start-error", "null", RejectionText{}),
+              R"({"event":"ostrel://start-error","payload":null})");
 }
 
 TEST(WebProtocol, Base64RoundTrips) {

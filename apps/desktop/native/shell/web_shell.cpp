@@ -638,9 +638,9 @@ std::size_t WebShell::channel_count(std::string_view label) const {
     return server_->channels_of(&l).size();
 }
 
-void WebShell::deliver_event(const std::string* label, std::string_view event,
-                             std::string_view payload_json) {
-    const std::string frame = event_frame(event, payload_json);
+void WebShell::deliver_event(const std::string* label, std::string_view event, std::string_view payload_json,
+                             const RejectionText& text) {
+    const std::string frame = event_frame(event, payload_json, text);
     for (auto& channel : server_->channels_of(label)) channel->send(frame);
 }
 

@@ -76,8 +76,8 @@ public:
 private:
     explicit WebShell(const config::AppContext& context, WebShellOptions options);
 
-    void deliver_event(const std::string* label, std::string_view event,
-                       std::string_view payload_json) override;
+    void deliver_event(const std::string* label, std::string_view event, std::string_view payload_json,
+                       const RejectionText& text) override;
     void window_destroyed(std::string_view label) override;
     void window_shown(std::string_view label) override;
 

@@ -386,6 +386,24 @@ TEST_F(WebShellServer, ARejectionCarriesItsTextKeyBesideTheErrorAndAnAnswerNone)
     EXPECT_EQ(answered.args, "");
 }
 
+TEST_F(WebShellServer, AFailureEventCarriesItsTextKeyBesideThePayloadAndOtherEventsNone) {
+    PageChannel page(running_.port(), "bar", running_.token());
+    EXPECT_EQ(page.call("fail_all").json, "null");
+    EXPECT_EQ(page.call("emit_all", R"({"event":"plain","payload":1})").json, "null");
+    const auto failed = page.next_event();
+    EXPECT_EQ(failed.event, "failed");
+    EXPECT_EQ(
+        failed.payload,
+        R"({"message":"다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요","repairable":false,"code":"busy"})");
+    EXPECT_EQ(failed.key, "codecs.busy");
+    EXPECT_EQ(failed.args, "{}");
+    const auto plain = page.next_event();
+    EXPECT_EQ(plain.event, "plain");
+    EXPECT_EQ(plain.payload, "1");
+    EXPECT_EQ(plain.key, "");
+    EXPECT_EQ(plain.args, "");
+}
+
 TEST_F(WebShellServer, DestroyingAWindowClosesItsPagesChannels) {
     PageChannel bar(running_.port(), "bar", running_.token());
     EXPECT_EQ(bar.call("open_main").json, "null");

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installMockTransport, type MockTransport } from '../test/mock-transport';
+import { installMockTransport, uiError, type MockTransport } from '../test/mock-transport';
 import { useTestLocale } from '../test/locale';
 import { BarPresence, MODE_DONE_MS, REVEAL_GRACE_MS, type BarPresenceHost } from './presence';
 import type { ExecutionSummary, SkillSummary } from '../shared/types';
@@ -190,6 +190,17 @@ describe('reports', () => {
     expect(bar.activity).toEqual({ kind: 'idle' });
     bar.startError({ message: '앱을 찾지 못했습니다', repairable: false });
     expect(bar.activity).toMatchObject({ kind: 'done', name: '단축키로 실행', failed: '앱을 찾지 못했습니다' });
+  });
+
+  it('says a refused start in English by the key its event carries', () => {
+    setLocale('en');
+    const bar = presence();
+    bar.startError(uiError('platform.app_not_found', { display_name: '메모' }));
+    expect(bar.activity).toMatchObject({
+      kind: 'done',
+      name: 'Run with shortcut',
+      failed: 'The app ‘메모’ could not be found on this PC.',
+    });
   });
 
   it('asks before another mode replaces the one on, and not when nothing would be replaced', () => {

@@ -248,18 +248,30 @@ describe('the footer', () => {
     expect(buttonNamed(host, '다시 불러오기')).toBeDefined();
   });
 
-  // The field comes from the failure as the program sent it, so both languages place it alike while
-  // the sentence shown differs.
+  // The field comes from the key of the failure's row, so both languages place it alike while the
+  // sentence shown differs; a start's conflict comes in the interface language, with its row's key,
+  // and shows as it came.
   it.each([
-    [{ message: 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.' }, 'shortcut', 'Alt+Q: 이미 ‘메모’에서 사용 중입니다.'],
+    [
+      { message: '‘메모’ already uses this shortcut. Choose a different one.', key: 'starts.held_by_skill', args: { name: '메모' } },
+      'shortcut',
+      '‘메모’ already uses this shortcut. Choose a different one.',
+    ],
     [uiError('app.held_by_skill', { name: '메모' }), 'shortcut', 'Already used by ‘메모’. Choose another key.'],
     [uiError('app.key_refused'), 'shortcut', 'This key cannot be used. Choose another key.'],
     [uiError('app.held_elsewhere'), null, 'Another program already uses this shortcut. Choose a different one.'],
     [uiError('app.session_malformed'), 'shortcut', 'Start recording the shortcut again.'],
-    [{ message: 'That shortcut is taken' }, 'shortcut', 'That shortcut is taken'],
+    [
+      { ...uiError('starts.held_elsewhere'), message: 'Windows or another app may be using this shortcut. Choose a different one.' },
+      'shortcut',
+      'Windows or another app may be using this shortcut. Choose a different one.',
+    ],
     [uiError('validation.empty_name'), 'name', 'Enter a name.'],
     [uiError('validation.name_too_long', { limit: '80' }), 'name', 'Names can contain up to 80 characters.'],
     [{ message: '저장하지 못했습니다' }, null, '저장하지 못했습니다'],
+    // A sentence of no row is read by nobody, whatever it says.
+    [{ message: '이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.' }, null, '이미 ‘메모’에서 사용 중입니다. 다른 키를 누르세요.'],
+    [{ message: 'That shortcut is taken' }, null, 'That shortcut is taken'],
     [uiError('runs.check_appearance'), null, 'Check the button color, corners, or image.'],
   ] as const)('places %j at %s in both languages', (sent, target, english) => {
     const failure = { repairable: false, ...sent };

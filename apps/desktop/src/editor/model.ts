@@ -8,6 +8,8 @@ import { DEFAULT_BUTTON_APPEARANCE, normaliseAppearance } from '../shared/button
 import { skillFlow } from '../shared/text/copy';
 import { draftProblem, wantsDocument, withSchemaVersion } from '../shared/draft';
 import { recordText } from '../shared/text/record-copy';
+import type { KeyedSentence } from '../shared/text/error-copy';
+import type { NativeTextKey } from '../shared/generated/texts';
 import { chooseOnePath } from '../shared/file-dialog';
 import { t } from '../shared/text/i18n';
 import { DEFAULT_SKILL_ICON } from '../shared/ui/icons';
@@ -70,15 +72,35 @@ export const editorText = {
   switchBody: () => t('다른 기능으로 바꾸면 지금 입력한 설정이 사라집니다.', 'Changing the function will discard the settings you entered.'),
 };
 
-// Where a failure is said: beside the shortcut, beside the name, or (none) in the footer. It is read
-// from the failure as the program sent it, whose sentences are always Korean, never from the words on
-// the screen: in English the shown sentence is its English twin, which these words would not find.
+// Where a failure is said: beside the shortcut, beside the name, or (none) in the footer. It is told
+// by the key of the row the program wrote the failure from, never by its words, so a failure shows at
+// the same field in either language and a sentence of no row shows in the footer.
+// The two conflicts a start's and an app key's commands answer in the interface language have rows of
+// their own, which the pages' table leaves out: their sentence shows as it comes.
+const SHORTCUT_FAILURES: ReadonlySet<string> = new Set<NativeTextKey | 'starts.held_by_skill' | 'app.held_by_skill_for_app_key'>([
+  'library.schedule_with_shortcut',
+  'starts.only_shortcuts_start',
+  'starts.shortcut_needs_preset_target',
+  'starts.held_by_skill',
+  'starts.held_elsewhere',
+  'app.not_a_settings_window',
+  'app.session_malformed',
+  'app.focus_the_editor',
+  'app.shortcut_key_refused',
+  'app.key_refused',
+  'app.held_by_skill',
+  'app.held_by_skill_for_app_key',
+  'app.held_by_bar',
+  'app.held_by_pad',
+]);
+const NAME_FAILURES: ReadonlySet<string> = new Set<NativeTextKey>(['validation.empty_name', 'validation.name_too_long']);
+
 export function editorFailureTarget(failure: unknown): 'shortcut' | 'name' | null {
   if (!isUiError(failure)) return null;
-  const sent = failure.message;
-  if (['단축키', '키입니다', '사용 중입니다', '이 키는'].some((part) => sent.includes(part)) || /shortcut/iu.test(sent))
-    return 'shortcut';
-  return sent.startsWith('이름') ? 'name' : null;
+  const { key } = failure as KeyedSentence;
+  if (key === undefined) return null;
+  if (SHORTCUT_FAILURES.has(key)) return 'shortcut';
+  return NAME_FAILURES.has(key) ? 'name' : null;
 }
 
 // What a setting change aims at: the program for an app button, the address for a site.

@@ -127,7 +127,7 @@ struct PageChannel::Impl {
             }
         }
         if (!event.empty())
-            events.push_back({std::move(event), std::move(body)});
+            events.push_back({std::move(event), std::move(body), std::move(text_key), std::move(text_args)});
         else
             replies[id] = Reply{ok, std::move(body), std::move(text_key), std::move(text_args)};
     }

@@ -45,6 +45,9 @@ public:
     struct Event {
         std::string event;
         std::string payload;  // compact
+        // A failure's text row and the JSON of its slots' values; empty when it carries none.
+        std::string key = {};
+        std::string args = {};
     };
 
     // Opens ws://127.0.0.1:port/ipc?label=LABEL as a page of that window would (Origin and the token

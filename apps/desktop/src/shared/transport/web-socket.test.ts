@@ -175,6 +175,27 @@ describe('the loopback transport', () => {
     });
   });
 
+  it('holds the key and slot values an event carries beside its UiError payload on the payload', async () => {
+    const { transport, sockets } = setUp();
+    const seen: unknown[] = [];
+    const listening = transport.listen('ostrel://start-error', (p) => seen.push(p));
+    sockets[0].open();
+    sockets[0].reply(1, null);
+    await listening;
+    const error = { message: "'메모' 앱을 이 PC에서 찾지 못했습니다", repairable: false };
+    const args = { display_name: '메모' };
+    sockets[0].receive({ event: 'ostrel://start-error', payload: error, key: 'platform.app_not_found', args });
+    sockets[0].receive({ event: 'ostrel://start-error', payload: error, key: 'codecs.busy' });
+    sockets[0].receive({ event: 'ostrel://start-error', payload: error });
+    sockets[0].receive({ event: 'ostrel://start-error', payload: 'text', key: 'codecs.busy', args: {} });
+    expect(seen).toStrictEqual([
+      { ...error, key: 'platform.app_not_found', args },
+      { ...error, key: 'codecs.busy', args: {} },
+      error,
+      'text',
+    ]);
+  });
+
   it('a refused subscription rejects and leaves no handler behind', async () => {
     const { transport, sockets } = setUp();
     const seen: unknown[] = [];

@@ -13,7 +13,8 @@
 //   UiError whose sentence was written from a text row adds "key": K, "args": {...} after E: the row's
 //   key and the values of its slots, a value that is itself a row's sentence as {"key", "args"}.
 // - Native -> page, an event: {"event": "NAME", "payload": P}, sent to the sockets of one window or
-//   of all windows.
+//   of all windows. A UiError payload whose sentence was written from a text row adds "key" and
+//   "args" after P, as a rejection does.
 // - Page -> native, exactly {"focused":true}: the person brought this page's window to the front (it
 //   got the focus, or was clicked into), so the shell's desktop puts the window in front as well; sent
 //   on each such moment, and when the socket opens on a page that has the focus or came to the front
@@ -124,7 +125,8 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
     if (typeof frame.event === 'string') {
       const set = handlers.get(frame.event);
       if (!set) return;
-      for (const handler of [...set]) handler(frame.payload ?? null);
+      const payload = keyed(frame.payload ?? null, frame);
+      for (const handler of [...set]) handler(payload);
       return;
     }
     if (typeof frame.id !== 'number') return;
@@ -136,12 +138,15 @@ export function createWebSocketTransport(host: WebSocketHost): Transport {
   }
 
   // A UiError whose sentence was written from a text row comes with the row's key and the values of
-  // its slots beside it; the page holds them on the error.
-  function rejection(frame: Record<string, unknown>): unknown {
-    const error = frame.error ?? null;
+  // its slots beside it, in a rejection and in an event alike; the page holds them on the error.
+  function keyed(error: unknown, frame: Record<string, unknown>): unknown {
     if (typeof frame.key !== 'string' || typeof error !== 'object' || error === null) return error;
     const args = typeof frame.args === 'object' && frame.args !== null ? frame.args : {};
     return { ...error, key: frame.key, args };
+  }
+
+  function rejection(frame: Record<string, unknown>): unknown {
+    return keyed(frame.error ?? null, frame);
   }
 
   function send(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
