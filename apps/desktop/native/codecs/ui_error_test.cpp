@@ -242,7 +242,7 @@ TEST(PlainUiError, InTheInterfaceLanguageTheRowsTextFilledWithItsKeyAndValues) {
         EXPECT_EQ(error.code, std::nullopt);
     }
     // The key is the row's from its table, found while compiling.
-    constexpr TextRow table[] = {{"test.a", "가", "A"}, row};
+    static constexpr TextRow table[] = {{"test.a", "가", "A"}, row};
     static_assert(row_of(table, "가").key == "test.a");
     EXPECT_EQ(refuse(row_of(table, "가")).error(), (UiError{"가", false, std::nullopt, "test.a", {}}));
 }
