@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "browser/texts.hpp"
 #include "codecs/memory_log.hpp"
 #include "ostrel-storage/testing/storage_testing.hpp"
 #include "test_paths.hpp"
@@ -62,7 +63,7 @@ TEST(CompanionFolder, TheResourcesFirstThenTheBuildTree) {
         MemoryLog log;
         auto found = companion_extension_folder(resources, build, log);
         if (c.found.empty()) {
-            EXPECT_EQ(found, std::unexpected(plain_ui_error(kMissing))) << c.name;
+            EXPECT_EQ(found, std::unexpected(plain_ui_error(text_row(texts::kTextRows, kMissing)))) << c.name;
         } else {
             const fs::path base = c.found == "resources" ? resources : *build;
             EXPECT_EQ(found, (base / "binaries/companion").string()) << c.name;

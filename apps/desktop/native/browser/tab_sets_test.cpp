@@ -6,6 +6,7 @@
 
 #include "app/app_state.hpp"
 #include "browser/browser_testing.hpp"
+#include "browser/texts.hpp"
 #include "codecs/memory_log.hpp"
 #include "ostrel-storage/tab_sets.hpp"
 
@@ -97,7 +98,9 @@ TEST_F(LinkStash, RefusalsWriteNothing) {
         {"https://a/", "9f0c8a1e-0000-4000-8000-000000000001", "링크 묶음을 찾지 못했습니다."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(stash(c.url, std::nullopt, c.into), std::unexpected(plain_ui_error(c.message))) << c.url;
+        EXPECT_EQ(stash(c.url, std::nullopt, c.into),
+                  std::unexpected(plain_ui_error(text_row(texts::kTextRows, c.message))))
+            << c.url;
     }
     EXPECT_TRUE(storage::load_tab_set_summaries(*take_lock(f.storage))->empty());
     EXPECT_TRUE(log.lines().empty());

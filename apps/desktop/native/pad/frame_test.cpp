@@ -12,6 +12,7 @@ namespace {
 
 using testing::hidden_skill;
 using testing::offered_skill;
+using testing::pad_refusal;
 using testing::skill_item;
 using testing::storage_sentence;
 
@@ -83,8 +84,7 @@ TEST_F(PadFrameStore, AReservedFrameIsWidenedAndPacked) {
     set(kPadFrameKey, R"({"columns":2,"rows":1,"reserved":true})");
     EXPECT_EQ(load().value(), (PadFrame{4, 1, true}));
     EXPECT_EQ(setting(kPadFrameKey), R"({"columns":4,"rows":1,"reserved":true})");
-    EXPECT_EQ(save(PadFrame{3, 5, true}).error(),
-              plain_ui_error("모든 버튼이 들어갈 만큼 패드 폭을 늘리세요."));
+    EXPECT_EQ(save(PadFrame{3, 5, true}).error(), pad_refusal("모든 버튼이 들어갈 만큼 패드 폭을 늘리세요."));
 
     // One key and two 2x2 keys pack into 3 rows, not the 4 of the greedy placement.
     skills(3);
@@ -97,7 +97,7 @@ TEST_F(PadFrameStore, AReservedFrameIsWidenedAndPacked) {
                   {}});
     EXPECT_EQ(load().value(), (PadFrame{4, 3, true}));
     EXPECT_EQ(save(PadFrame{4, 2, true}).error(),
-              plain_ui_error("모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요."));
+              pad_refusal("모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요."));
     EXPECT_EQ(save(PadFrame{4, 4, false}).value(), (PadFrame{4, 4, false}));
 }
 
@@ -115,9 +115,9 @@ TEST_F(PadFrameStore, StoredFramesOutOfRangeFailEveryReadAndSave) {
     };
     for (const Case& c : cases) {
         set(kPadFrameKey, c.text);
-        EXPECT_EQ(load().error(), plain_ui_error(c.message)) << c.text;
+        EXPECT_EQ(load().error(), pad_refusal(c.message)) << c.text;
         EXPECT_EQ(save_pad_frame(*db, log, PadFrame{4, 2, false}, PadFrame{4, 2, false}).error(),
-                  plain_ui_error(c.message))
+                  pad_refusal(c.message))
             << c.text;
         EXPECT_EQ(setting(kPadFrameKey), c.text);
     }
@@ -138,8 +138,8 @@ TEST_F(PadFrameStore, ASaveComparesTheFrameAsTheReadLeavesIt) {
               pad_frame_conflict_error());
     EXPECT_EQ(setting(kPadFrameKey), R"({"columns":4,"rows":3})");
 
-    EXPECT_EQ(save(PadFrame{7, 5, false}).error(), plain_ui_error("패드 열 수를 확인하세요."));
-    const UiError too_short = plain_ui_error("모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요.");
+    EXPECT_EQ(save(PadFrame{7, 5, false}).error(), pad_refusal("패드 열 수를 확인하세요."));
+    const UiError too_short = pad_refusal("모든 버튼이 들어갈 만큼 패드 행 수를 늘리세요.");
     EXPECT_EQ(save(PadFrame{4, 2, false}).error(), too_short);
     EXPECT_EQ(save(PadFrame{4, 10001, false}).error(), too_short);
     EXPECT_EQ(save(PadFrame{4, UINT32_MAX, false}).error(), too_short);
@@ -152,7 +152,7 @@ TEST_F(PadFrameStore, ASaveComparesTheFrameAsTheReadLeavesIt) {
 TEST_F(PadFrameStore, ColumnCountFrom2To6) {
     EXPECT_EQ(load_pad_columns(*db, log).value(), 4);
     EXPECT_EQ(setting(kPadColumnsKey), std::nullopt);
-    const UiError range = plain_ui_error("패드 열 수는 2~6개로 설정하세요.");
+    const UiError range = pad_refusal("패드 열 수는 2~6개로 설정하세요.");
     for (std::uint8_t columns : {0, 1, 7, 255}) EXPECT_EQ(save_pad_columns(*db, log, columns).error(), range);
     EXPECT_EQ(setting(kPadColumnsKey), std::nullopt);
     EXPECT_EQ(save_pad_columns(*db, log, 6).value(), 6);
@@ -162,7 +162,7 @@ TEST_F(PadFrameStore, ColumnCountFrom2To6) {
     EXPECT_EQ(load_pad_columns(*db, log).error(), range);
     for (std::string_view text : {"four", "4.0", "256", "4 4"}) {
         set(kPadColumnsKey, text);
-        EXPECT_EQ(load_pad_columns(*db, log).error(), plain_ui_error("패드 열 수를 불러오지 못했습니다."))
+        EXPECT_EQ(load_pad_columns(*db, log).error(), pad_refusal("패드 열 수를 불러오지 못했습니다."))
             << text;
     }
 }

@@ -5,11 +5,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "pad/pad_testing.hpp"
 #include "pad/partial_failure.hpp"
 #include "pad/texts.hpp"
 
 namespace ostrel::desktop::pad {
 namespace {
+
+using testing::pad_refusal;
 
 std::string uuid_text(unsigned n) { return fmt::format("00000000-0000-4000-8000-{:012}", n); }
 std::string braced(unsigned n) { return "{" + uuid_text(n) + "}"; }
@@ -226,7 +229,7 @@ TEST(ValidatePadLayout, RefusesTheFirstBrokenRuleWithOneSentence) {
         const auto checked = validate_pad_layout(c.layout);
         EXPECT_EQ(checked.has_value(), c.valid) << c.label;
         if (!checked) {
-            EXPECT_EQ(checked.error(), plain_ui_error("패드 배치를 다시 확인하세요")) << c.label;
+            EXPECT_EQ(checked.error(), pad_refusal("패드 배치를 다시 확인하세요")) << c.label;
         }
     }
 }
@@ -258,7 +261,7 @@ TEST(OlderLayouts, VersionTwoIsUpgradedInPlace) {
     EXPECT_EQ(upgraded->controls, v2.controls);
     EXPECT_TRUE(upgraded->positions.empty());
     EXPECT_EQ(upgrade_v2_pad_layout(default_pad_layout()).error(),
-              plain_ui_error("패드 배치 버전을 확인하세요."));
+              pad_refusal("패드 배치 버전을 확인하세요."));
 }
 
 TEST(OlderLayouts, VersionOneGetsSizesFromItsWideKeys) {
@@ -274,7 +277,7 @@ TEST(OlderLayouts, VersionOneGetsSizesFromItsWideKeys) {
                                          {"control:mute", PadTileSize::Size4x1},
                                          {"control:brightness:" + uuid_text(4), PadTileSize::Size4x1}}));
 
-    const UiError refused = plain_ui_error("패드 배치를 다시 확인하세요.");
+    const UiError refused = pad_refusal("패드 배치를 다시 확인하세요.");
     auto with_wide = [](std::size_t count) {
         LegacyPadLayout l;
         for (std::size_t i = 0; i < count; ++i)
@@ -292,7 +295,7 @@ TEST(OlderLayouts, VersionOneGetsSizesFromItsWideKeys) {
     // A wide key that is no item id fails the layout check after the move, with its sentence.
     LegacyPadLayout bad = with_wide(0);
     bad.wide = {"wide"};
-    EXPECT_EQ(migrate_v1_pad_layout(bad).error(), plain_ui_error("패드 배치를 다시 확인하세요"));
+    EXPECT_EQ(migrate_v1_pad_layout(bad).error(), pad_refusal("패드 배치를 다시 확인하세요"));
 }
 
 TEST(QuickbarIds, SkillsByTheirIdAndThreeKindsOfControl) {

@@ -14,6 +14,7 @@ namespace {
 using testing::hidden_skill;
 using testing::kStorageSentence;
 using testing::offered_skill;
+using testing::pad_refusal;
 using testing::schedule_skill;
 using testing::skill_id_text;
 using testing::skill_item;
@@ -100,7 +101,7 @@ TEST_F(LayoutStore, OlderFormsAreUpgradedOnEveryReadAndCompleted) {
     EXPECT_EQ(setting(kPadLayoutKey), std::nullopt);
 
     set(kPadLayoutV2Key, kEmptyV3);
-    EXPECT_EQ(load_error(), plain_ui_error("패드 배치 버전을 확인하세요."));
+    EXPECT_EQ(load_error(), pad_refusal("패드 배치 버전을 확인하세요."));
 }
 
 TEST_F(LayoutStore, UnreadableTextsHaveTheirOwnSentences) {
@@ -122,16 +123,16 @@ TEST_F(LayoutStore, UnreadableTextsHaveTheirOwnSentences) {
     for (const Case& c : cases) {
         execute("DELETE FROM settings");
         set(c.key, c.text);
-        EXPECT_EQ(load_error(), plain_ui_error(c.message)) << c.key << " " << c.text;
+        EXPECT_EQ(load_error(), pad_refusal(c.message)) << c.key << " " << c.text;
     }
     execute("DELETE FROM settings");
     set(kPadLayoutKey, kEmptyV3);
     set(kPadPositionsKey, R"({"fingerprint":"f"})");
-    EXPECT_EQ(load_error(), plain_ui_error("패드 위치를 불러오지 못했습니다."));
+    EXPECT_EQ(load_error(), pad_refusal("패드 위치를 불러오지 못했습니다."));
     // Positions that match but break the rules refuse the whole layout.
     set(kPadPositionsKey,
         write_pad_positions_json(PadPositions{std::string(kEmptyFingerprint), {{"skill:x", {0, 0}}}}));
-    EXPECT_EQ(load_error(), plain_ui_error("패드 배치를 다시 확인하세요"));
+    EXPECT_EQ(load_error(), pad_refusal("패드 배치를 다시 확인하세요"));
 }
 
 TEST_F(LayoutStore, ASaveWritesTheLayoutWithoutPositionsAndThePositionsUnderItsFingerprint) {
@@ -269,13 +270,13 @@ TEST_F(LayoutStore, AControlsDecorationWithOrWithoutAddingIt) {
 
     const std::string before = *setting(kPadLayoutKey);
     EXPECT_EQ(set_pad_control_decoration(*db, log, "volume", PadDecoration{}, true).error(),
-              plain_ui_error("이미 추가된 조절기입니다."));
+              pad_refusal("이미 추가된 조절기입니다."));
     EXPECT_EQ(set_pad_control_decoration(*db, log, "Volume", look, false).error(),
-              plain_ui_error("버튼 모양을 다시 확인하세요."));
+              pad_refusal("버튼 모양을 다시 확인하세요."));
     PadDecoration bad;
     bad.radius = 51;
     EXPECT_EQ(set_pad_control_decoration(*db, log, "mute", bad, false).error(),
-              plain_ui_error("버튼 모양을 다시 확인하세요."));
+              pad_refusal("버튼 모양을 다시 확인하세요."));
     EXPECT_EQ(setting(kPadLayoutKey), before);
 
     // Without add only the decoration changes, even of a control the pad does not hold.
@@ -312,7 +313,7 @@ TEST_F(LayoutStore, TheBarSelectionIsStoredWithItsHiddenSkillsPutBack) {
     EXPECT_EQ(**saved, (QuickbarLayout{{skill_id_text(1), skill_id_text(2)}}));
     EXPECT_EQ(setting(kQuickbarLayoutKey), write_quickbar_layout_json(*saved));
 
-    const UiError refused = plain_ui_error("빠른 실행바에 담을 버튼을 확인하세요.");
+    const UiError refused = pad_refusal("빠른 실행바에 담을 버튼을 확인하세요.");
     for (const QuickbarLayout& selection :
          {QuickbarLayout{{skill_id_text(1), skill_id_text(1)}}, QuickbarLayout{{skill_id_text(3)}},
           QuickbarLayout{{skill_id_text(9)}}, QuickbarLayout{{"control:capture"}}})
@@ -321,11 +322,11 @@ TEST_F(LayoutStore, TheBarSelectionIsStoredWithItsHiddenSkillsPutBack) {
 
 TEST_F(LayoutStore, AStoredBarSelectionThatBreaksTheRulesCannotBeLoadedOrReplaced) {
     set(kQuickbarLayoutKey, R"({"ids":["a","a"]})");
-    const UiError invalid = plain_ui_error("빠른 실행바 선택을 확인하세요.");
+    const UiError invalid = pad_refusal("빠른 실행바 선택을 확인하세요.");
     EXPECT_EQ(load_quickbar_layout(*db, log).error(), invalid);
     EXPECT_EQ(save_quickbar_layout(*db, log, QuickbarLayout{}).error(), invalid);
     set(kQuickbarLayoutKey, "nul");
-    EXPECT_EQ(load_quickbar_layout(*db, log).error(), plain_ui_error("빠른 실행바를 불러오지 못했습니다."));
+    EXPECT_EQ(load_quickbar_layout(*db, log).error(), pad_refusal("빠른 실행바를 불러오지 못했습니다."));
 }
 
 TEST_F(LayoutStore, StorageFailuresAreTheStorageSentenceAndWriteNothing) {

@@ -22,6 +22,7 @@
 #include "ostrel-storage/quick_deck.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "ostrel-storage/skills.hpp"
+#include "pad/texts.hpp"
 
 namespace ostrel::desktop {
 // Failing comparisons print the records as their JSON.
@@ -148,6 +149,11 @@ private:
 
 inline constexpr std::string_view kStorageSentence =
     "저장소를 사용할 수 없습니다. 저장 위치와 여유 공간을 확인하세요";
+// A refusal with one of the pad's own sentences, as the pad gives it: with the key of its row.
+inline UiError pad_refusal(std::string_view sentence) {
+    return plain_ui_error(text_row(texts::kTextRows, sentence));
+}
+
 // The refusal a storage failure reaches the page as: that sentence, with its row's key.
 inline UiError storage_sentence() {
     return UiError{std::string(kStorageSentence), false, std::nullopt, "codecs.storage_unavailable"};
