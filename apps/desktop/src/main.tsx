@@ -26,6 +26,7 @@ import { initializeLocale, t } from './shared/text/i18n';
 import { installMotionTokens } from './shared/ui/motion';
 import { currentLabel } from './shared/transport';
 
+const FONT_FAMILY = '"SUIT Variable"';
 const MODIFIER_KEYS = new Set(['Control', 'Shift', 'Alt', 'Meta']);
 
 function isEditable(target: EventTarget | null): boolean {
@@ -49,6 +50,9 @@ async function rootFor(label: string): Promise<ReactElement> {
 
 async function start(): Promise<void> {
   const root = document.documentElement;
+  // The font blocks text until it is ready; asked for now, it is read while the window's code and
+  // its language are still on their way, not once the first page is laid out.
+  void document.fonts?.load(`1em ${FONT_FAMILY}`).catch(() => undefined);
   installMotionTokens(root);
 
   window.addEventListener('error', (event) =>
