@@ -1,7 +1,7 @@
 // The shared entry of every window. It prepares the document once, then mounts the root that the
-// window's label asks for: the quick-access bar for `bar`, the pad for `panel` and `popup`, and the
-// home for every other label. Each root is a chunk of its own, loaded while the display language is
-// asked for, so a window loads the code of its own page only.
+// window's label asks for (./window-start). Each root is a chunk of its own, loaded while the display
+// language is asked for, so a window loads the code of its own page only.
+import { windowLabel, windowLocale, windowPage } from './window-start';
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/classes.css';
@@ -17,16 +17,12 @@ import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';
 import './styles/browser.css';
-import './shared/transport/web-socket';
 
-import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { reportFailure } from './shared/failure';
-import { initializeLocale, t } from './shared/text/i18n';
+import { t } from './shared/text/i18n';
 import { installMotionTokens } from './shared/ui/motion';
-import { currentLabel } from './shared/transport';
 
-const FONT_FAMILY = '"SUIT Variable"';
 const MODIFIER_KEYS = new Set(['Control', 'Shift', 'Alt', 'Meta']);
 
 function isEditable(target: EventTarget | null): boolean {
@@ -35,24 +31,8 @@ function isEditable(target: EventTarget | null): boolean {
   return target instanceof HTMLElement && target.isContentEditable;
 }
 
-async function rootFor(label: string): Promise<ReactElement> {
-  if (label === 'bar') {
-    const { Pill } = await import('./bar/Pill');
-    return <Pill />;
-  }
-  if (label === 'panel' || label === 'popup') {
-    const { Pad } = await import('./pad/Pad');
-    return <Pad />;
-  }
-  const { App } = await import('./App');
-  return <App />;
-}
-
 async function start(): Promise<void> {
   const root = document.documentElement;
-  // The font blocks text until it is ready; asked for now, it is read while the window's code and
-  // its language are still on their way, not once the first page is laid out.
-  void document.fonts?.load(`1em ${FONT_FAMILY}`).catch(() => undefined);
   installMotionTokens(root);
 
   window.addEventListener('error', (event) =>
@@ -79,11 +59,7 @@ async function start(): Promise<void> {
     if (!isEditable(event.target)) event.preventDefault();
   });
 
-  const label = currentLabel();
-  const rootElement = rootFor(label);
-  // A failed load is reported once, where it is awaited below.
-  rootElement.catch(() => undefined);
-  const stopLocale = await initializeLocale();
+  const stopLocale = await windowLocale;
   window.addEventListener('pagehide', (event) => {
     if (!event.persisted) stopLocale();
   });
@@ -94,10 +70,10 @@ async function start(): Promise<void> {
     reportFailure(preparing, new Error('mount target #app is missing from index.html'));
     return;
   }
-  root.dataset.window = label;
+  root.dataset.window = windowLabel;
   try {
-    const element = await rootElement;
-    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(element);
+    const Page = await windowPage;
+    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(<Page />);
   } catch (error) {
     reportFailure(preparing, error);
   }
