@@ -1,7 +1,7 @@
 // The interface language of a page: "ko" or "en". Every window holds it in memory, reads every text
 // through it, and follows `ostrel://ui-locale-changed` so a choice made in one window switches all of
-// them at once, without a reload.
-import { englishCopyFunctions, englishCopyText } from './i18n-en';
+// them at once, without a reload. The English twins of the copy tables (./i18n-en) are read the first
+// time English is chosen: a window shown in Korean never loads them.
 import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT, listenEvent } from '../generated/contract';
 import { Observable, useModel } from '../observable';
 import { invoke } from '../transport';
@@ -15,6 +15,8 @@ export function isUiLocale(value: unknown): value is UiLocale {
 }
 
 let current: UiLocale = 'ko';
+let english: Pick<typeof import('./i18n-en'), 'englishCopyText' | 'englishCopyFunctions'> | null = null;
+let englishLoad: Promise<void> | null = null;
 // Tells a late answer from a newer choice: every event and every request of a change moves it, and
 // an answer is applied only if it has not moved since the request was made.
 let revision = 0;
@@ -24,12 +26,20 @@ class LocaleStore extends Observable {
     return current;
   }
 
-  // Takes a language and labels the document with it; the watchers hear of a change only.
+  // Takes a language and labels the document with it; the watchers hear of a change only, and of a
+  // change to English once its texts are in, so no page draws itself again half in Korean.
   apply(locale: UiLocale): void {
     const changed = locale !== current;
     current = locale;
     document.documentElement.lang = locale;
-    if (changed) this.publish();
+    if (!changed) return;
+    if (locale === 'en' && !english) {
+      void loadEnglishTexts().then(() => {
+        if (current === 'en') this.publish();
+      });
+      return;
+    }
+    this.publish();
   }
 
   // Asks the program for a change. The program tells every window, this one included, through the
@@ -43,12 +53,28 @@ class LocaleStore extends Observable {
   }
 }
 
+// Loads the English twins once; a load that failed is tried again at the next call. Never rejects:
+// without them a copy text shows in Korean.
+export function loadEnglishTexts(): Promise<void> {
+  englishLoad ??= import('./i18n-en').then(
+    (tables) => {
+      english = tables;
+    },
+    (error: unknown) => {
+      englishLoad = null;
+      console.error('Unable to load the English texts', error);
+    },
+  );
+  return englishLoad;
+}
+
 export const localeStore = new LocaleStore();
 const apply = (locale: UiLocale) => localeStore.apply(locale);
 
 // Called once by each window's entry before it mounts its root. Listening starts before the read, so
 // a choice made in another window while the read is under way is not overwritten by the read's older
-// answer. Returns the function that stops listening.
+// answer. In English it settles once the English texts are in, so the first page is drawn in English
+// throughout. Returns the function that stops listening.
 export async function initializeLocale(): Promise<() => void> {
   let stop: () => void = () => {};
   try {
@@ -64,6 +90,7 @@ export async function initializeLocale(): Promise<() => void> {
     console.error('Unable to load the display language', error);
   }
   apply(current);
+  if (current === 'en') await loadEnglishTexts();
   return stop;
 }
 
@@ -78,9 +105,10 @@ export function t(korean: string, english: string): string {
 }
 
 export function copyText(korean: string): string {
-  if (current === 'ko') return korean;
+  if (current === 'ko' || !english) return korean;
   // Own rows only: a text that happens to name an object property ("constructor") has no twin.
-  return Object.hasOwn(englishCopyText, korean) ? englishCopyText[korean] : korean;
+  const twins = english.englishCopyText;
+  return Object.hasOwn(twins, korean) ? twins[korean] : korean;
 }
 
 type AnyFunction = (...args: never[]) => unknown;
@@ -107,10 +135,9 @@ export function localizedCopy<T extends object>(name: string, table: T): T {
         if (!wrapper) {
           const korean = value as AnyFunction;
           wrapper = (...args: never[]) => {
-            const english = Object.hasOwn(englishCopyFunctions, path)
-              ? (englishCopyFunctions[path] as AnyFunction)
-              : undefined;
-            return current === 'en' && english ? english(...args) : korean(...args);
+            const twins = current === 'en' ? english?.englishCopyFunctions : undefined;
+            const twin = twins && Object.hasOwn(twins, path) ? (twins[path] as AnyFunction) : undefined;
+            return twin ? twin(...args) : korean(...args);
           };
           made.set(key, wrapper);
         }
