@@ -7,7 +7,7 @@ import { AutoSave } from './auto-save';
 import { DEFAULT_BUTTON_APPEARANCE, normaliseAppearance } from '../shared/button-appearance';
 import { skillFlow } from '../shared/text/copy';
 import { draftProblem, wantsDocument, withSchemaVersion } from '../shared/draft';
-import { recordText } from '../shared/text/record-copy';
+import { recordText } from '../shared/text/native-text';
 import { chooseOnePath } from '../shared/file-dialog';
 import { t } from '../shared/text/i18n';
 import { DEFAULT_SKILL_ICON } from '../shared/ui/icons';

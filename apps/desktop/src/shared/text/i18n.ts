@@ -1,21 +1,19 @@
 // The interface language of a page: "ko" or "en". Every window holds it in memory, reads every text
 // through it, and follows `ostrel://ui-locale-changed` so a choice made in one window switches all of
-// them at once, without a reload. The English twins of the copy tables (./i18n-en) are read the first
-// time English is chosen: a window shown in Korean never loads them.
+// them at once, without a reload. What English needs beyond the texts written beside their Korean
+// (./english) is read the first time English is chosen: a window shown in Korean never loads it.
 import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT, listenEvent } from '../generated/contract';
 import { Observable, useModel } from '../observable';
 import { invoke } from '../transport';
+import { currentLocale, setCurrentLocale, t, type UiLocale } from './locale-state';
 
-export { UI_LOCALE_EVENT };
-
-export type UiLocale = 'ko' | 'en';
+export { t, UI_LOCALE_EVENT, type UiLocale };
 
 export function isUiLocale(value: unknown): value is UiLocale {
   return value === 'ko' || value === 'en';
 }
 
-let current: UiLocale = 'ko';
-let english: Pick<typeof import('./i18n-en'), 'englishCopyText' | 'englishCopyFunctions'> | null = null;
+let english: typeof import('./english') | null = null;
 let englishLoad: Promise<void> | null = null;
 // Tells a late answer from a newer choice: every event and every request of a change moves it, and
 // an answer is applied only if it has not moved since the request was made.
@@ -23,19 +21,19 @@ let revision = 0;
 
 class LocaleStore extends Observable {
   get current(): UiLocale {
-    return current;
+    return currentLocale();
   }
 
   // Takes a language and labels the document with it; the watchers hear of a change only, and of a
   // change to English once its texts are in, so no page draws itself again half in Korean.
   apply(locale: UiLocale): void {
-    const changed = locale !== current;
-    current = locale;
+    const changed = locale !== currentLocale();
+    setCurrentLocale(locale);
     document.documentElement.lang = locale;
     if (!changed) return;
     if (locale === 'en' && !english) {
       void loadEnglishTexts().then(() => {
-        if (current === 'en') this.publish();
+        if (currentLocale() === 'en') this.publish();
       });
       return;
     }
@@ -44,19 +42,21 @@ class LocaleStore extends Observable {
 
   // Asks the program for a change. The program tells every window, this one included, through the
   // event before it answers, so the answer itself is applied only when nothing newer came meanwhile;
-  // of two quick changes the later one wins. A refusal reaches the caller and changes nothing.
+  // of two quick changes the later one wins. A refusal reaches the caller and changes nothing. A
+  // change to English settles once its texts are in.
   async set(value: unknown): Promise<void> {
     if (!isUiLocale(value)) return;
     const asked = ++revision;
     const answer = await invoke('set_ui_locale', { locale: value });
     if (revision === asked && isUiLocale(answer)) this.apply(answer);
+    if (currentLocale() === 'en') await loadEnglishTexts();
   }
 }
 
-// Loads the English twins once; a load that failed is tried again at the next call. Never rejects:
-// without them a copy text shows in Korean.
+// Loads what English needs once; a load that failed is tried again at the next call. Never rejects:
+// without it a copy text and a sentence of native code show in Korean.
 export function loadEnglishTexts(): Promise<void> {
-  englishLoad ??= import('./i18n-en').then(
+  englishLoad ??= import('./english').then(
     (tables) => {
       english = tables;
     },
@@ -66,6 +66,12 @@ export function loadEnglishTexts(): Promise<void> {
     },
   );
   return englishLoad;
+}
+
+// What English needs beyond the texts written beside their Korean, while the pages are in English and
+// it is in; none otherwise.
+export function englishSide(): typeof import('./english') | null {
+  return currentLocale() === 'en' ? english : null;
 }
 
 export const localeStore = new LocaleStore();
@@ -89,23 +95,19 @@ export async function initializeLocale(): Promise<() => void> {
   } catch (error) {
     console.error('Unable to load the display language', error);
   }
-  apply(current);
-  if (current === 'en') await loadEnglishTexts();
+  apply(currentLocale());
+  if (currentLocale() === 'en') await loadEnglishTexts();
   return stop;
 }
 
 // Re-renders a component when the locale changes; returns the locale.
 export function useLocale(): UiLocale {
   useModel(localeStore);
-  return current;
-}
-
-export function t(korean: string, english: string): string {
-  return current === 'ko' ? korean : english;
+  return currentLocale();
 }
 
 export function copyText(korean: string): string {
-  if (current === 'ko' || !english) return korean;
+  if (currentLocale() === 'ko' || !english) return korean;
   // Own rows only: a text that happens to name an object property ("constructor") has no twin.
   const twins = english.englishCopyText;
   return Object.hasOwn(twins, korean) ? twins[korean] : korean;
@@ -135,7 +137,7 @@ export function localizedCopy<T extends object>(name: string, table: T): T {
         if (!wrapper) {
           const korean = value as AnyFunction;
           wrapper = (...args: never[]) => {
-            const twins = current === 'en' ? english?.englishCopyFunctions : undefined;
+            const twins = englishSide()?.englishCopyFunctions;
             const twin = twins && Object.hasOwn(twins, path) ? (twins[path] as AnyFunction) : undefined;
             return twin ? twin(...args) : korean(...args);
           };
