@@ -27,37 +27,8 @@ function shippedFiles(): Plugin {
   };
 }
 
-// The font blocks text until it has loaded, and a style sheet asks for it only once a text needs it,
-// after the code has run. A preload in the page's head starts its download with the code's instead.
-function preloadFont(): Plugin {
-  let base = '/';
-  return {
-    name: 'ostrel-preload-font',
-    apply: 'build',
-    configResolved(config) {
-      base = config.base;
-    },
-    transformIndexHtml: {
-      order: 'post',
-      handler(_html, { bundle }) {
-        const font = Object.values(bundle ?? {}).find(
-          (file) => file.type === 'asset' && /\/SUIT-Variable-[\w-]+\.woff2$/.test(`/${file.fileName}`),
-        );
-        if (!font) throw new Error('the build holds no SUIT Variable font to preload');
-        return [
-          {
-            tag: 'link',
-            attrs: { rel: 'preload', as: 'font', type: 'font/woff2', crossorigin: '', href: `${base}${font.fileName}` },
-            injectTo: 'head',
-          },
-        ];
-      },
-    },
-  };
-}
-
 export default defineConfig({
-  plugins: [react(), shippedFiles(), preloadFont()],
+  plugins: [react(), shippedFiles()],
   publicDir: false,
   build: {
     outDir: 'dist',

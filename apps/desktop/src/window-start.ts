@@ -1,6 +1,7 @@
 // What a window asks for before anything else of the entry runs: the code of its own page (the
 // quick-access bar for `bar`, the pad for `panel` and `popup`, the home for every other label), the
-// display language and the font. All three are then on their way while React itself is being read.
+// display language, and the font once the document has loaded. All are then on their way while React
+// itself is being read.
 import './shared/transport/web-socket';
 import type { ComponentType } from 'react';
 import { initializeLocale } from './shared/text/i18n';
@@ -12,9 +13,14 @@ function pageFor(label: string): Promise<ComponentType> {
   return import('./App').then(({ App }) => App);
 }
 
-// The font blocks text until it is ready; asked for now, it is read while the code is still arriving,
-// not once the first page is laid out.
-void document.fonts?.load('1em "SUIT Variable"').catch(() => undefined);
+// The font blocks text until it is ready. Asked for as soon as the document has loaded, it is read
+// while the page's own code is still arriving, not once the first page is laid out; asked for before,
+// it would hold the window's load event back until it is in.
+function readFont(): void {
+  void document.fonts?.load('1em "SUIT Variable"').catch(() => undefined);
+}
+if (document.readyState === 'complete') readFont();
+else window.addEventListener('load', readFont, { once: true });
 
 export const windowLabel = currentLabel();
 
