@@ -1,22 +1,21 @@
 // The shared entry of every window. It prepares the document once, then mounts the root that the
 // window's label asks for (./window-start). Each root is a chunk of its own, loaded while the display
-// language is asked for, so a window loads the code of its own page only.
+// language is asked for, so a window loads the code of its own page only. The styles of the views
+// opened later (the settings page, the editors' look rows, the browser connection and the tab shelf)
+// come with the chunks of those views.
 import { windowLabel, windowLocale, windowPage } from './window-start';
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/classes.css';
 import './styles/kit.css';
 import './styles/components.css';
-import './styles/settings.css';
 import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
 import './styles/editor.css';
-import './styles/appearance.css';
 import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';
-import './styles/browser.css';
 
 import { createRoot } from 'react-dom/client';
 import { reportFailure } from './shared/failure';
