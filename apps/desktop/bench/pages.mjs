@@ -61,37 +61,45 @@ function brotliOf(dir, paths) {
 }
 
 // Milliseconds from the start of navigation to the first contentful paint and to the moment the
-// home page's element is in the document, on a fresh page with the HTTP cache off; and the code the
-// first load fetched.
-async function firstRender(context, url) {
-  const fcp = [];
-  const mounted = [];
-  let fetched = new Set();
+// home page's element is in the document, on a fresh page with the HTTP cache off.
+async function loadOnce(context, url, fetched) {
+  const page = await context.newPage();
+  const paths = fetched ? fetchedCode(page) : null;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await page.addInitScript(() => {
+    new MutationObserver((_, observer) => {
+      if (document.querySelector('[data-page="home"]')) {
+        performance.mark('home-mounted');
+        observer.disconnect();
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+  const [paint, mark] = await page.evaluate(() => [
+    performance.getEntriesByName('first-contentful-paint')[0].startTime,
+    performance.getEntriesByName('home-mounted')[0].startTime,
+  ]);
+  await page.close();
+  return { paint, mark, paths };
+}
+
+// The medians of RUNS loads of each address, and the code each one's first load fetched. The loads
+// take turns (one of each address, then the next round) in the same browser context, so a change in
+// the machine's load during the run weighs on every address alike instead of on whichever ran then.
+async function firstRenders(context, urls) {
+  const results = urls.map(() => ({ fcp: [], mounted: [], fetched: new Set() }));
   for (let i = 0; i < RUNS; i++) {
-    const page = await context.newPage();
-    if (i === 0) fetched = fetchedCode(page);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-    await page.addInitScript(() => {
-      new MutationObserver((_, observer) => {
-        if (document.querySelector('[data-page="home"]')) {
-          performance.mark('home-mounted');
-          observer.disconnect();
-        }
-      }).observe(document, { childList: true, subtree: true });
-    });
-    await page.goto(url);
-    await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
-    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-    const [paint, mark] = await page.evaluate(() => [
-      performance.getEntriesByName('first-contentful-paint')[0].startTime,
-      performance.getEntriesByName('home-mounted')[0].startTime,
-    ]);
-    fcp.push(paint);
-    mounted.push(mark);
-    await page.close();
+    for (const [n, url] of urls.entries()) {
+      const { paint, mark, paths } = await loadOnce(context, url, i === 0);
+      if (paths) results[n].fetched = paths;
+      results[n].fcp.push(paint);
+      results[n].mounted.push(mark);
+    }
   }
-  return { fcp: median(fcp), mounted: median(mounted), fetched };
+  return results.map((r) => ({ fcp: median(r.fcp), mounted: median(r.mounted), fetched: r.fetched }));
 }
 
 const bareOut = mkdtempSync(join(tmpdir(), 'ostrel-bare-'));
@@ -137,10 +145,12 @@ const pagesHost = await startStandInHost({ root: DIST });
 const fullHost = await startStandInHost({ root: DIST, commands: libraryCommands });
 const bareHost = await startStandInHost({ root: bareOut });
 try {
-  const pages = await firstRender(browser.context, pagesHost.url('main'));
-  const full = await firstRender(browser.context, fullHost.url('main'));
-  const reference = await firstRender(browser.context, bareHost.url('main'));
-  console.log(`== time to first render of the home window, median of ${RUNS} loads (loopback, cache off)`);
+  const [pages, full, reference] = await firstRenders(browser.context, [
+    pagesHost.url('main'),
+    fullHost.url('main'),
+    bareHost.url('main'),
+  ]);
+  console.log(`== time to first render of the home window, median of ${RUNS} loads of each, taking turns (loopback, cache off)`);
   console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
   console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
   console.log(`home window with 500 skills: first contentful paint ${full.fcp.toFixed(1)} ms, home mounted ${full.mounted.toFixed(1)} ms`);

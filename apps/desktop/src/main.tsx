@@ -1,30 +1,26 @@
 // The shared entry of every window. It prepares the document once, then mounts the root that the
-// window's label asks for: the quick-access bar for `bar`, the pad for `panel` and `popup`, and the
-// home for every other label. Each root is a chunk of its own, loaded while the display language is
-// asked for, so a window loads the code of its own page only.
+// window's label asks for (./window-start). Each root is a chunk of its own, loaded while the display
+// language is asked for, so a window loads the code of its own page only. The styles of the views
+// opened later (the settings page, the editors' look rows, the browser connection and the tab shelf)
+// come with the chunks of those views.
+import { windowLabel, windowLocale, windowPage } from './window-start';
 import './styles/tokens.css';
 import './styles/base.css';
 import './styles/classes.css';
 import './styles/kit.css';
 import './styles/components.css';
-import './styles/settings.css';
 import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
 import './styles/editor.css';
-import './styles/appearance.css';
 import './styles/pad.css';
 import './styles/bar.css';
 import './styles/functions.css';
-import './styles/browser.css';
-import './shared/transport/web-socket';
 
-import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { reportFailure } from './shared/failure';
-import { initializeLocale, t } from './shared/text/i18n';
+import { t } from './shared/text/i18n';
 import { installMotionTokens } from './shared/ui/motion';
-import { currentLabel } from './shared/transport';
 
 const MODIFIER_KEYS = new Set(['Control', 'Shift', 'Alt', 'Meta']);
 
@@ -32,19 +28,6 @@ function isEditable(target: EventTarget | null): boolean {
   if (!(target instanceof Element)) return false;
   if (target.closest('input, textarea')) return true;
   return target instanceof HTMLElement && target.isContentEditable;
-}
-
-async function rootFor(label: string): Promise<ReactElement> {
-  if (label === 'bar') {
-    const { Pill } = await import('./bar/Pill');
-    return <Pill />;
-  }
-  if (label === 'panel' || label === 'popup') {
-    const { Pad } = await import('./pad/Pad');
-    return <Pad />;
-  }
-  const { App } = await import('./App');
-  return <App />;
 }
 
 async function start(): Promise<void> {
@@ -75,11 +58,7 @@ async function start(): Promise<void> {
     if (!isEditable(event.target)) event.preventDefault();
   });
 
-  const label = currentLabel();
-  const rootElement = rootFor(label);
-  // A failed load is reported once, where it is awaited below.
-  rootElement.catch(() => undefined);
-  const stopLocale = await initializeLocale();
+  const stopLocale = await windowLocale;
   window.addEventListener('pagehide', (event) => {
     if (!event.persisted) stopLocale();
   });
@@ -90,10 +69,10 @@ async function start(): Promise<void> {
     reportFailure(preparing, new Error('mount target #app is missing from index.html'));
     return;
   }
-  root.dataset.window = label;
+  root.dataset.window = windowLabel;
   try {
-    const element = await rootElement;
-    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(element);
+    const Page = await windowPage;
+    createRoot(target, { onUncaughtError: (error) => reportFailure(preparing, error) }).render(<Page />);
   } catch (error) {
     reportFailure(preparing, error);
   }

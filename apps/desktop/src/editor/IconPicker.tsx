@@ -1,5 +1,6 @@
 // A grid of the built-in pictures to choose a button's picture from. It is one Tab stop: the arrow
 // keys, Home and End move within it, a click or Enter chooses, and Escape cancels.
+import '../styles/appearance.css';
 import { useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { gridStep, iconLabel, laidOutColumns, pickableIcons } from './icon-choice';
 import { t, useLocale } from '../shared/text/i18n';

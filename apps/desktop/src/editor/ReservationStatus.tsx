@@ -4,7 +4,7 @@
 // changed, so a row the watcher marked missed or cancelled shows up without an event of its own.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage, type Reservation } from '../shared/api';
-import { recordText } from '../shared/text/record-copy';
+import { recordText } from '../shared/text/native-text';
 import { shortDateTime } from '../shared/text/date-format';
 import { t, useLocale } from '../shared/text/i18n';
 import { listen } from '../shared/transport';

@@ -1,6 +1,7 @@
 // The look rows of an editor: the picture, the picture's colour and the key's colour. Each colour is
 // either the theme's own ("기본", kept as empty text) or one picked with the system colour picker. The
 // rows only report choices; the editor turns them into its record.
+import '../styles/appearance.css';
 import { useEffect, useId, useRef, useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { colourPickerStart, iconLabel, themeIsDark, type ColourRow } from './icon-choice';
 import { t, useLocale } from '../shared/text/i18n';

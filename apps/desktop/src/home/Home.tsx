@@ -1,11 +1,9 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import { forwardRef, useImperativeHandle } from 'react';
-import { HomeAside } from './HomeAside';
+import { forwardRef, lazy, Suspense, useImperativeHandle } from 'react';
 import { HomeBoard } from './HomeBoard';
 import { boardView } from './board-view';
-import { HomeDeleteQuestion } from './HomeDeleteQuestion';
 import { HomeNotice } from './HomeNotice';
 import { useHomeEffects } from './use-home-effects';
 import { useHomeModels } from './use-home-models';
@@ -18,11 +16,23 @@ import { padStore } from '../pad/store';
 import { moveWithin } from '../shared/reorder';
 import { IconButton } from '../shared/ui/ds/IconButton';
 import { FunctionLibrary } from '../library/FunctionLibrary';
-import { QuickbarLibrary } from '../bar/QuickbarLibrary';
-import { QuickbarPreview } from '../bar/QuickbarPreview';
 import { focusShelf } from '../library/SetupEntries';
 import { SurfaceVisibility } from './SurfaceVisibility';
 import { UpdateNotice } from './UpdateNotice';
+
+// What shows only after a step of the person's (the quick-access bar's tab, the side column, the
+// question before a delete) is a chunk of its own, loaded when first shown: the home's first paint
+// does not wait for it.
+const HomeAside = lazy(() => import('./HomeAside').then(({ HomeAside }) => ({ default: HomeAside })));
+const HomeDeleteQuestion = lazy(() =>
+  import('./HomeDeleteQuestion').then(({ HomeDeleteQuestion }) => ({ default: HomeDeleteQuestion })),
+);
+const QuickbarLibrary = lazy(() =>
+  import('../bar/QuickbarLibrary').then(({ QuickbarLibrary }) => ({ default: QuickbarLibrary })),
+);
+const QuickbarPreview = lazy(() =>
+  import('../bar/QuickbarPreview').then(({ QuickbarPreview }) => ({ default: QuickbarPreview })),
+);
 
 export interface HomeHandle {
   openHome(): void;
@@ -154,15 +164,17 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
               onShelf={onShelf}
             />
           ) : (
-            <QuickbarLibrary
-              ref={quickLibrary}
-              items={choices}
-              selected={barKeys}
-              look={look}
-              busy={busy || !padStore.layout}
-              edit={quickEdit}
-              onToggle={(id, add) => saveBar(add ? [...currentBar.current, id] : currentBar.current.filter((x) => x !== id))}
-            />
+            <Suspense fallback={null}>
+              <QuickbarLibrary
+                ref={quickLibrary}
+                items={choices}
+                selected={barKeys}
+                look={look}
+                busy={busy || !padStore.layout}
+                edit={quickEdit}
+                onToggle={(id, add) => saveBar(add ? [...currentBar.current, id] : currentBar.current.filter((x) => x !== id))}
+              />
+            </Suspense>
           ))}
         <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
           {target === 'pad' ? (
@@ -178,49 +190,57 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
             />
           ) : (
             <div className="home-tiles">
-              <QuickbarPreview
-                items={barKeys}
-                look={look}
-                size={preferences.value.size}
-                busy={busy || !padStore.layout}
-                edit={quickEdit}
-                onSelect={(item) => {
-                  setQuickEditing(true);
-                  setOptionsOpen(false);
-                  edit.select(item);
-                }}
-                onOptions={() => {
-                  setQuickEditing(false);
-                  setOptionsOpen((open) => !open);
-                }}
-                onMove={(item, offset) => {
-                  const ids = currentBar.current;
-                  const from = ids.indexOf(quickbarId(item));
-                  if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
-                }}
-              />
+              <Suspense fallback={null}>
+                <QuickbarPreview
+                  items={barKeys}
+                  look={look}
+                  size={preferences.value.size}
+                  busy={busy || !padStore.layout}
+                  edit={quickEdit}
+                  onSelect={(item) => {
+                    setQuickEditing(true);
+                    setOptionsOpen(false);
+                    edit.select(item);
+                  }}
+                  onOptions={() => {
+                    setQuickEditing(false);
+                    setOptionsOpen((open) => !open);
+                  }}
+                  onMove={(item, offset) => {
+                    const ids = currentBar.current;
+                    const from = ids.indexOf(quickbarId(item));
+                    if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
+                  }}
+                />
+              </Suspense>
               <HomeNotice home={home} />
             </div>
           )}
         </section>
         {(aside || panelOpen) && (
-          <HomeAside
-            home={home}
-            stage={stage}
-            aside={aside}
-            optionsShown={optionsShown}
-            panelOpen={panelOpen}
-            panelHidden={panelHidden}
-            busy={busy}
-            saved={saved}
-            choose={choose}
-          />
+          <Suspense fallback={null}>
+            <HomeAside
+              home={home}
+              stage={stage}
+              aside={aside}
+              optionsShown={optionsShown}
+              panelOpen={panelOpen}
+              panelHidden={panelHidden}
+              busy={busy}
+              saved={saved}
+              choose={choose}
+            />
+          </Suspense>
         )}
       </div>
       <div className="sr-only" aria-live="polite">
         {announcement}
       </div>
-      <HomeDeleteQuestion home={home} look={look} />
+      {arrange.deleting && (
+        <Suspense fallback={null}>
+          <HomeDeleteQuestion home={home} look={look} />
+        </Suspense>
+      )}
     </div>
   );
 });

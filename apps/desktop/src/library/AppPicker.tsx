@@ -4,7 +4,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { api, isUiError } from '../shared/api';
 import { prepareApp, whereabouts } from './bindings';
-import { errorText } from '../shared/text/error-copy';
+import { errorText } from '../shared/text/native-text';
 import { fuzzyFilter } from './fuzzy';
 import { t, useLocale } from '../shared/text/i18n';
 import { SKILL_ICONS } from '../shared/ui/icons';

@@ -5,7 +5,7 @@
 // Change events alone can be missed and leave a pad several edits behind, so the session also reads
 // again whenever the pad is about to be used (focus, pointer arrival), at most once in 2000 ms. The
 // devices are asked only while the pad is on the screen and the document is not hidden.
-import { recordText } from '../shared/text/record-copy';
+import { recordText } from '../shared/text/native-text';
 import { api, errorMessage, type ShortcutStatus } from '../shared/api';
 import { builtInSkillName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';

@@ -2,6 +2,7 @@
 // the two summoning keys, what the program keeps, what the program is). Every control takes effect at
 // once; there is no save button, and nothing here quits the program. The home root creates the page
 // when it opens and drops it when it closes, so each opening reads its values again.
+import '../styles/settings.css';
 import { api } from '../shared/api';
 import { bar, pad, settings, startup } from '../shared/text/copy';
 import { t, useLocale } from '../shared/text/i18n';

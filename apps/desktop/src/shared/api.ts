@@ -4,7 +4,7 @@
 // line here. The wrappers keep no state, catch nothing and retry nothing: each resolves with the
 // reply value or rejects with the failure exactly as native code sent it, and the caller decides what
 // a failure means.
-import { errorText, TASK_FAILED } from './text/error-copy';
+import { errorText, TASK_FAILED } from './text/native-text';
 import type {
   DeviceInfo,
   DeviceSetting,

@@ -2,6 +2,7 @@
 // tabs of a connected browser or pasted and dropped, then reopened, copied, renamed or deleted. It
 // is switched off in this version: nothing opens it, but it works as it will. Every way off the page
 // goes through `leave`, which drops the browser connection first.
+import '../styles/browser.css';
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import { t, useLocale } from '../shared/text/i18n';
 import { useModel } from '../shared/observable';

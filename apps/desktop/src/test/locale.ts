@@ -1,7 +1,8 @@
 // The interface language for tests of modules that read it: a mock transport answers the start-up
-// read with "ko", and `setLocale` switches it as the program's event would.
+// read with "ko", and `setLocale` switches it as the program's event would. The English texts are
+// loaded beforehand, so a switch shows English at once.
 import { beforeAll } from 'vitest';
-import { initializeLocale, UI_LOCALE_EVENT, type UiLocale } from '../shared/text/i18n';
+import { initializeLocale, loadEnglishTexts, UI_LOCALE_EVENT, type UiLocale } from '../shared/text/i18n';
 import { installMockTransport, type MockTransport } from './mock-transport';
 
 export function useTestLocale(): (locale: UiLocale) => void {
@@ -10,6 +11,7 @@ export function useTestLocale(): (locale: UiLocale) => void {
     mock = installMockTransport();
     mock.answer = () => 'ko';
     await initializeLocale();
+    await loadEnglishTexts();
   });
   return (locale) => mock.emit(UI_LOCALE_EVENT, locale);
 }

@@ -3,6 +3,7 @@
 // more check when it ends, and an answer counts only for the browser it was asked about. While the
 // guide is open the panel checks again every 2.5 s and whenever the window comes back, so the status
 // turns once the person has loaded the extension. The panel's own texts are Korean in both languages.
+import '../../styles/browser.css';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
 import { UI_ICONS } from '../../shared/ui/icons';

@@ -1,6 +1,7 @@
 // The editor's setting for the three web actions: the address of a site to open (with the site's
 // icon for the button), which tabs to copy and how, and which saved tab set to open. The last two need
 // the companion extension, so the connection panel follows them.
+import '../../styles/browser.css';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
 import { t, useLocale } from '../../shared/text/i18n';

@@ -4,8 +4,7 @@
 import { api, errorMessage, isUiError } from '../api';
 import { grid, padCopy, skillFlow } from '../text/copy';
 import { builtInSkillName } from '../text/display-name';
-import { errorText, TASK_FAILED, type KeyedSentence } from '../text/error-copy';
-import { recordText } from '../text/record-copy';
+import { errorText, recordText, TASK_FAILED, type KeyedSentence } from '../text/native-text';
 import { t } from '../text/i18n';
 import { Observable } from '../observable';
 import { runState as defaultRunState, type RunState } from './state';

@@ -4,7 +4,7 @@
 import { api, isBusyError, isUiError } from '../api';
 import { execution } from '../text/copy';
 import { builtInSkillName } from '../text/display-name';
-import { errorText } from '../text/error-copy';
+import { errorText } from '../text/native-text';
 import { Observable } from '../observable';
 import { listen, type Unlisten } from '../transport';
 import {

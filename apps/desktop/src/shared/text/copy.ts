@@ -28,7 +28,8 @@ export function objectParticle(name: string): '을' | '를' | '을(를)' {
 
 const quoted = (name: string) => `‘${name}’${objectParticle(name)}`;
 
-export const grid = localizedCopy('grid', {
+// Each table is built by a call marked pure, so the build leaves out a table no page reads.
+export const grid = /* @__PURE__ */ localizedCopy('grid', {
   missing: {
     file: '파일 없음',
     folder: '폴더 없음',
@@ -39,7 +40,7 @@ export const grid = localizedCopy('grid', {
   missingFix: '편집에서 다시 선택하세요.',
 });
 
-export const settings = localizedCopy('settings', {
+export const settings = /* @__PURE__ */ localizedCopy('settings', {
   title: '설정',
   back: '뒤로',
   general: '일반',
@@ -88,7 +89,7 @@ export const settings = localizedCopy('settings', {
   licensesLoading: '목록을 불러오는 중입니다.',
 });
 
-export const skillFlow = localizedCopy('skillFlow', {
+export const skillFlow = /* @__PURE__ */ localizedCopy('skillFlow', {
   legacy: '옛 방식으로 만든 버튼입니다. 기능을 바꾸려면 새로 만드세요.',
   back: '뒤로',
   titleNew: '새 버튼',
@@ -187,7 +188,7 @@ export const skillFlow = localizedCopy('skillFlow', {
   runNow: '지금 실행',
 });
 
-export const modeFlow = localizedCopy('modeFlow', {
+export const modeFlow = /* @__PURE__ */ localizedCopy('modeFlow', {
   unchanged: '변경하지 않음',
   editCategory: '항목 편집',
   addCategory: '항목 추가',
@@ -280,7 +281,7 @@ export const modeFlow = localizedCopy('modeFlow', {
   turnOn: '켜기',
 });
 
-export const actionNames = localizedCopy('actionNames', {
+export const actionNames = /* @__PURE__ */ localizedCopy('actionNames', {
   apply_environment: '작업 환경 불러오기',
   windows_utility: 'Windows 기능',
   program_schedule: '프로그램 예약',
@@ -306,7 +307,7 @@ export const actionNames = localizedCopy('actionNames', {
   file_work: '파일 정리하기',
 });
 
-export const actionForm = localizedCopy('actionForm', {
+export const actionForm = /* @__PURE__ */ localizedCopy('actionForm', {
   browseApp: '파일에서 직접 찾기',
   appFileFilter: '프로그램',
   chooseApp: '실행할 프로그램 선택',
@@ -365,13 +366,13 @@ export const actionForm = localizedCopy('actionForm', {
     '아직 저장한 탭 묶음이 없습니다. Chrome이나 Edge에서 KESTOVAN 확장을 열고 ‘이 창의 탭 저장’을 누르면 여기에 나타납니다.',
 });
 
-export const pad = localizedCopy('pad', {
+export const pad = /* @__PURE__ */ localizedCopy('pad', {
   label: '패드 호출 키',
   labelNote: '어디서든 이 키로 패드를 엽니다. 같은 키나 Esc로 닫힙니다.',
   labelOff: '키를 지정하면 어디서든 패드를 열 수 있습니다.',
 });
 
-export const bar = localizedCopy('bar', {
+export const bar = /* @__PURE__ */ localizedCopy('bar', {
   panelLabel: '바탕화면에 표시',
   panelNote: '홈의 버튼과 조절기를 패드로 만들어 바탕화면에 띄워 둡니다.',
   putBackLabel: '자리 되돌리기',
@@ -400,14 +401,14 @@ export const bar = localizedCopy('bar', {
   modeOff: '꺼짐',
 });
 
-export const startup = localizedCopy('startup', {
+export const startup = /* @__PURE__ */ localizedCopy('startup', {
   label: 'Windows 시작 시 KESTOVAN 실행',
   on: '켜짐',
   off: '꺼짐',
   failed: '자동으로 켜지도록 바꾸지 못했습니다',
 });
 
-export const padCopy = localizedCopy('padCopy', {
+export const padCopy = /* @__PURE__ */ localizedCopy('padCopy', {
   muteLabel: '음소거',
   muteOnHint: '누르면 소리를 다시 켭니다',
   muteOffHint: '누르면 소리를 끕니다',
@@ -465,12 +466,12 @@ export const padCopy = localizedCopy('padCopy', {
     `${name} · ${index + 1}번째 · Alt+Shift+방향키로 순서 바꾸기`,
 });
 
-export const execution = localizedCopy('execution', {
+export const execution = /* @__PURE__ */ localizedCopy('execution', {
   busy: '다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요',
   busyNamed: (name: string) => `${name} 실행 중입니다. 끝난 뒤 다시 시도하세요`,
 });
 
-export const modeLinksCopy = localizedCopy('modeLinksCopy', {
+export const modeLinksCopy = /* @__PURE__ */ localizedCopy('modeLinksCopy', {
   label: '모드를 켤 때 열 링크',
   hint: '한 줄에 주소 하나씩 적으세요. Windows 기본 브라우저에서 엽니다.',
   empty: '열 링크를 직접 추가하세요',

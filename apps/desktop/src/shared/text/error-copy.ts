@@ -14,7 +14,7 @@ import {
   type OperationTextKey,
   type PlatformTextKey,
 } from '../generated/texts';
-import { t } from './i18n';
+import { t } from './locale-state';
 
 export type TextKey = NativeTextKey | PlatformTextKey | OperationTextKey | InputTextKey;
 

@@ -1,20 +1,29 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { deferred, installMockTransport, type MockTransport } from '../../test/mock-transport';
 
-// Each test gets fresh module state (the locale and its revision counter) and its own twin tables.
-vi.mock('./i18n-en', () => ({
-  englishCopyText: { 저장: 'Save', '연결': 'Connections' },
-  englishCopyFunctions: {
-    'settings.count': (n: number) => `${n} buttons`,
-    'settings.nested.hello': (name: string) => `Hello, ${name}`,
-  },
-}));
+// Each test gets fresh module state (the locale, its revision counter and whether the twins are
+// loaded) and its own twin tables; `englishLoads` counts the loads of the twin module.
+let englishLoads = 0;
+function mockEnglishTwins(): void {
+  vi.doMock('./i18n-en', () => {
+    englishLoads += 1;
+    return {
+      englishCopyText: { 저장: 'Save', '연결': 'Connections' },
+      englishCopyFunctions: {
+        'settings.count': (n: number) => `${n} buttons`,
+        'settings.nested.hello': (name: string) => `Hello, ${name}`,
+      },
+    };
+  });
+}
 
 let mock: MockTransport;
 let i18n: typeof import('./i18n');
 
 beforeEach(async () => {
   vi.resetModules();
+  mockEnglishTwins();
+  englishLoads = 0;
   mock = installMockTransport();
   // A new copy of the transport module comes with resetModules; install the mock into that one too.
   const transport = await import('../transport');
@@ -112,6 +121,7 @@ describe('texts', () => {
     expect(i18n.copyText('저장')).toBe('저장');
     await i18n.initializeLocale();
     mock.emit(i18n.UI_LOCALE_EVENT, 'en');
+    await i18n.loadEnglishTexts();
     expect(i18n.t('닫기', 'Close')).toBe('Close');
     expect(i18n.copyText('저장')).toBe('Save');
     expect(i18n.copyText('없는 문장')).toBe('없는 문장');
@@ -139,6 +149,7 @@ describe('texts', () => {
     expect([nested.connect, nested.hello('민지')]).toStrictEqual(['연결', '민지님 안녕하세요']);
 
     mock.emit(i18n.UI_LOCALE_EVENT, 'en');
+    await i18n.loadEnglishTexts();
     // The same wrapper and the same nested view follow the change.
     expect(table.count).toBe(count);
     expect(table.nested).toBe(nested);
@@ -150,6 +161,37 @@ describe('texts', () => {
       5,
     ]);
     expect([nested.connect, nested.hello('Minji')]).toStrictEqual(['Connections', 'Hello, Minji']);
+  });
+
+  it('reads the English texts only for English, and has them in before a first page in English', async () => {
+    await i18n.initializeLocale();
+    expect(englishLoads).toBe(0);
+
+    vi.resetModules();
+    mockEnglishTwins();
+    const transport = await import('../transport');
+    transport.setTransport(mock);
+    const fresh = await import('./i18n');
+    mock.answer = (cmd) => (cmd === 'get_ui_locale' ? 'en' : null);
+    await fresh.initializeLocale();
+    expect(englishLoads).toBe(1);
+    // No wait between the start and the first page: its copy is English already.
+    expect([fresh.copyText('저장'), fresh.t('닫기', 'Close')]).toStrictEqual(['Save', 'Close']);
+  });
+
+  it('tells its watchers of a switch to English once the English texts are in, and of nothing twice', async () => {
+    await i18n.initializeLocale();
+    const heard: string[] = [];
+    i18n.localeStore.subscribe(() => heard.push(i18n.copyText('저장')));
+    mock.emit(i18n.UI_LOCALE_EVENT, 'en');
+    expect(heard).toStrictEqual([]);
+    await i18n.loadEnglishTexts();
+    await flush();
+    expect(heard).toStrictEqual(['Save']);
+    mock.emit(i18n.UI_LOCALE_EVENT, 'ko');
+    mock.emit(i18n.UI_LOCALE_EVENT, 'en');
+    expect(heard).toStrictEqual(['Save', '저장', 'Save']);
+    expect(englishLoads).toBe(1);
   });
 
   it('isUiLocale takes only the two exact texts', () => {

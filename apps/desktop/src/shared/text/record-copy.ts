@@ -19,7 +19,7 @@ import {
   type NativeTextKey,
   type PlatformTextKey,
 } from '../generated/texts';
-import { t } from './i18n';
+import { t } from './locale-state';
 
 const SLOT = /\{([a-z_]+)\}/gu;
 
