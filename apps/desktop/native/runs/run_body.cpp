@@ -58,7 +58,7 @@ bool is_only_program_schedule(const core::Skill& skill) {
 class LockingSkillLookup final : public engine::SkillLookup {
 public:
     LockingSkillLookup(StorageLock& storage, LogSink& log) : storage_(storage), log_(log) {}
-    std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& skill_id) override {
+    std::expected<core::Skill, engine::LookupError> find_called_skill(const core::Uuid& skill_id) override {
         return load_called_skill(storage_, skill_id, log_);
     }
 
@@ -162,10 +162,12 @@ engine::AppLookup lookup_binding_with_pending(storage::AppBindingRecord pending,
     };
 }
 
-std::expected<core::Skill, std::string> load_called_skill(StorageLock& storage, const core::Uuid& id,
-                                                          LogSink& log) {
+std::expected<core::Skill, engine::LookupError> load_called_skill(StorageLock& storage, const core::Uuid& id,
+                                                                  LogSink& log) {
     auto db = storage.lock();
-    if (!db) return std::unexpected(std::string(texts::kLibraryUnreadable));
+    if (!db)
+        return std::unexpected(
+            engine::lookup_error::Unreadable{text_row(texts::kTextRows, texts::kLibraryUnreadable)});
     return find_called_skill(**db, id, log);
 }
 
