@@ -31,7 +31,7 @@ bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
 
 FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector<core::Uuid>& chain,
                       CallableSkills& result, std::uint64_t& counter) {
-    if (auto valid = core::validate_skill(skill); !valid) return fail(valid.error());
+    OSTREL_TRY_VOID(core::validate_skill(skill));
     if (std::find(chain.begin(), chain.end(), skill.id) != chain.end() ||
         chain.size() >= detail::kMaxCallChain)
         return fail(flow_error::CallCycle{});

@@ -215,8 +215,7 @@ RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
                          LogSink& log) {
     if (!core::is_offered_skill(skill)) return refuse(texts::kOlderFunction);
     if (is_only_program_schedule(skill)) return refuse(texts::kScheduleRunsFromReservations);
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
     if (input && !any_takes_run_input(skill.actions) && !any_takes_run_input(skill.off_actions))
         return refuse(texts::kInputNotTaken);
     for (const auto& [key, value] : targets)
