@@ -35,13 +35,15 @@ bool database_exists(const fs::path& path) {
     return !error && fs::exists(status);
 }
 
+// A body that is no request the bridge knows.
+NativeReadError malformed(core::json::JsonReadError error) { return nre::Malformed{std::move(error)}; }
+
 }  // namespace
 
 std::expected<Request, NativeReadError> read_native_message(ByteSource& input) {
     OSTREL_TRY(body, read_native_frame(input));
-    auto request = read_request(body);
-    if (!request) return std::unexpected(nre::Malformed{std::move(request).error()});
-    return std::move(*request);
+    OSTREL_TRY_MAP(request, malformed, read_request(body));
+    return std::move(request);
 }
 
 std::expected<void, std::error_code> write_native_reply(ByteSink& output, const BridgeReply& reply) {

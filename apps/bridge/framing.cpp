@@ -11,6 +11,10 @@ namespace {
 
 bool is_broken_pipe(const std::error_code& error) { return error == std::errc::broken_pipe; }
 
+NativeReadError read_failed(const std::error_code& error) {
+    return native_read_error::ReadFailed{error.message()};
+}
+
 }  // namespace
 
 std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input) {
@@ -19,7 +23,7 @@ std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input)
     if (!got) {
         // The browser closing its end of the pipe is the input ending, not a failure.
         if (is_broken_pipe(got.error())) return std::unexpected(native_read_error::EndOfInput{});
-        return std::unexpected(native_read_error::ReadFailed{got.error().message()});
+        return std::unexpected(read_failed(got.error()));
     }
     if (*got < header.size()) return std::unexpected(native_read_error::EndOfInput{});
 
@@ -29,13 +33,12 @@ std::expected<std::string, NativeReadError> read_native_frame(ByteSource& input)
     if (length > MAX_NATIVE_MESSAGE_BYTES) return std::unexpected(native_read_error::TooLarge{length});
 
     std::string body(length, '\0');
-    auto body_got = read_exactly(input, body);
     // Inside a body every failure, the end of input and a broken pipe included, is a read failure:
     // the bytes read so far are no message.
-    if (!body_got) return std::unexpected(native_read_error::ReadFailed{body_got.error().message()});
-    if (*body_got < length)
+    OSTREL_TRY_MAP(body_got, read_failed, read_exactly(input, body));
+    if (body_got < length)
         return std::unexpected(native_read_error::ReadFailed{
-            fmt::format("the input ended after {} of {} bytes of a message", *body_got, length)});
+            fmt::format("the input ended after {} of {} bytes of a message", body_got, length)});
     return body;
 }
 

@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "bridge/host_registration.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 
 namespace ostrel::bridge {
@@ -28,15 +29,14 @@ std::expected<void, std::string> register_host(const HostManifest& manifest, con
         if (error)
             return std::unexpected("cannot create " + core::path_to_utf8(file.parent_path()) + ": " +
                                    error.message());
-        if (auto written = host_files::replace_file(file, text); !written) return written;
+        OSTREL_TRY_VOID(host_files::replace_file(file, text));
     }
     return {};
 }
 
 std::expected<void, std::string> unregister_host(std::string_view name, const fs::path& place) {
     for (HostBrowser browser : kBrowsers)
-        if (auto removed = host_files::remove_file(host_manifest_file(browser, place, name)); !removed)
-            return removed;
+        OSTREL_TRY_VOID(host_files::remove_file(host_manifest_file(browser, place, name)));
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "bridge/host_registration.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/support/utf8_path.hpp"
 
 namespace ostrel::bridge {
@@ -31,8 +32,7 @@ fs::path host_place(std::string_view name, const fs::path& program, const fs::pa
 }
 
 std::expected<void, std::string> register_host(const HostManifest& manifest, const fs::path& place) {
-    if (auto written = host_files::replace_file(place, host_manifest_json(manifest)); !written)
-        return written;
+    OSTREL_TRY_VOID(host_files::replace_file(place, host_manifest_json(manifest)));
     // The key's default value is the manifest's path, as REG_SZ with its terminating NUL counted.
     const std::wstring value = place.native();
     const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));

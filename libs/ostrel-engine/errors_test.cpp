@@ -155,6 +155,29 @@ TEST(ExecutionError, PlatformErrorsWrapAsPlatform) {
     EXPECT_EQ(ExecutionError(ee::NotRunnable{}).platform(), nullptr);
 }
 
+// A row of a lookup's or a keeper's own table.
+constexpr core::TextRow kListUnreadable{"test.list_unreadable", "버튼 목록을 읽지 못했습니다",
+                                        "Could not read the list of buttons."};
+constexpr core::TextRow kMemoryUnreadable{"test.memory_unreadable", "기억한 설정을 읽지 못했습니다",
+                                          "Could not read the remembered settings."};
+constexpr core::TextRow kLeftAsChanged{"test.left_as_changed", "다른 곳에서 바꾼 설정은 그대로 두었습니다",
+                                       "Settings changed elsewhere were left as they are."};
+
+TEST(LookupError, EachKindIsItsIndexAndShowsItsSentence) {
+    const LookupError missing = lookup_error::Missing{};
+    const LookupError unreadable = lookup_error::Unreadable{kListUnreadable};
+    EXPECT_EQ(missing.kind(), LookupErrorKind::Missing);
+    EXPECT_EQ(missing.display(), "호출할 Skill을 찾지 못했습니다");
+    EXPECT_EQ(unreadable.kind(), LookupErrorKind::Unreadable);
+    EXPECT_EQ(unreadable.display(), "버튼 목록을 읽지 못했습니다");
+    ASSERT_EQ(std::variant_size_v<LookupError::Variant>, 2u);
+
+    // A flow stopped by the lookup shows the lookup's sentence.
+    const FlowError stopped = missing;
+    EXPECT_TRUE(stopped.is<fe::Lookup>());
+    EXPECT_EQ(stopped.display(), "호출할 Skill을 찾지 못했습니다");
+}
+
 TEST(FlowError, EachKindIsItsIndexAndShowsItsSentence) {
     using K = FlowErrorKind;
     struct Case {
@@ -194,7 +217,7 @@ TEST(FlowError, EachKindIsItsIndexAndShowsItsSentence) {
         {core::ValidationError(core::validation_error::NoActions{}), K::Validation,
          core::validation_error_text(core::validation_error::NoActions{})},
         {fe::TabMessage{"탭 하나를 닫지 못했습니다"}, K::TabMessage, "탭 하나를 닫지 못했습니다"},
-        {fe::Lookup{"버튼 목록을 읽지 못했습니다"}, K::Lookup, "버튼 목록을 읽지 못했습니다"},
+        {LookupError(lookup_error::Unreadable{kListUnreadable}), K::Lookup, "버튼 목록을 읽지 못했습니다"},
     };
     ASSERT_EQ(std::size(cases), std::variant_size_v<FlowError::Variant>);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -216,7 +239,9 @@ TEST(MemoryError, EachKindIsItsIndexAndShowsItsSentence) {
         {me::EnvironmentRemembers{}, K::EnvironmentRemembers, "작업 환경 적용은 복원을 저장하지 않습니다"},
         {me::EnvironmentRestores{}, K::EnvironmentRestores, "작업 환경 적용은 이전 상태를 복원하지 않습니다"},
         {PlatformError(pe::Timeout{"기기 설정"}), K::Platform, "기기 설정에 시간이 너무 걸려 멈췄습니다"},
-        {std::string("기억한 설정을 읽지 못했습니다"), K::Refused, "기억한 설정을 읽지 못했습니다"},
+        {me::Refused{kMemoryUnreadable}, K::Refused, "기억한 설정을 읽지 못했습니다"},
+        {me::Unrestored{{PlatformError(pe::Timeout{"기기 설정"}), kLeftAsChanged}}, K::Unrestored,
+         "기기 설정에 시간이 너무 걸려 멈췄습니다 · 다른 곳에서 바꾼 설정은 그대로 두었습니다"},
     };
     ASSERT_EQ(std::size(cases), std::variant_size_v<MemoryError::Variant>);
     for (std::size_t i = 0; i < std::size(cases); ++i) {

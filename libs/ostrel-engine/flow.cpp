@@ -33,9 +33,8 @@ struct Precheck {
         checked.bound = std::move(bound);
         if (const core::Flow* flow = detail::single_compose_flow(skill))
             return steps(flow->steps, depth, checked);
-        auto prepared = preflight_skill(skill, std::nullopt, platform);
-        if (!prepared) return fail(std::move(prepared).error());
-        checked.prepared = std::move(*prepared);
+        OSTREL_TRY(prepared, preflight_skill(skill, std::nullopt, platform));
+        checked.prepared = std::move(prepared);
         return count(skill.actions.size());
     }
 
@@ -70,7 +69,7 @@ struct Precheck {
         // Selecting an output changes the default roles; the device itself is read by its volume.
         if (std::holds_alternative<core::target_device_operation::SelectOutput>(s.operation))
             setting = core::device_setting::Volume{device->id};
-        if (auto value = platform.read_device_settings(setting); !value) return fail(value.error());
+        OSTREL_TRY_VOID(platform.read_device_settings(setting));
         return {};
     }
     FlowResult step(const EachFile& s, std::size_t, CheckedSkill& checked) {
@@ -125,13 +124,11 @@ std::expected<std::optional<ActionStatus>, FlowError> environment_state(const Fl
                                                                         const core::Action& action) {
     const PlatformOps& platform = state.context.platform;
     if (const auto* open = std::get_if<core::action::OpenApp>(&action)) {
-        auto running = platform.is_app_running(open->params.app);
-        if (!running) return fail(running.error());
-        if (*running) return action_status::Skipped{std::string(text::kAlreadyRunning)};
+        OSTREL_TRY(running, platform.is_app_running(open->params.app));
+        if (running) return action_status::Skipped{std::string(text::kAlreadyRunning)};
     } else if (const auto* set = std::get_if<core::action::SetDevice>(&action)) {
-        auto current = platform.read_device_settings(set->params.setting);
-        if (!current) return fail(current.error());
-        if (*current == set->params.value) return action_status::Skipped{std::string(text::kAlreadySet)};
+        OSTREL_TRY(current, platform.read_device_settings(set->params.setting));
+        if (current == set->params.value) return action_status::Skipped{std::string(text::kAlreadySet)};
     }
     return std::nullopt;
 }
@@ -219,21 +216,18 @@ std::expected<BoundTargets, FlowError> resolve_flow_targets(std::span<const core
         else
             return fail(flow_error::ChooseTarget{slot.name});
 
-        if (auto valid = core::check_target_value(*value, slot.kind); !valid) return fail(valid.error());
+        OSTREL_TRY_VOID(core::check_target_value(*value, slot.kind));
 
         if (const auto* app = std::get_if<core::target_value::App>(value)) {
-            if (auto resolved = platform.resolve_app(app->app); !resolved) return fail(resolved.error());
+            OSTREL_TRY_VOID(platform.resolve_app(app->app));
         } else if (const auto* files = std::get_if<core::target_value::Files>(value)) {
             for (const std::string& path : files->paths)
-                if (auto found =
-                        platform.resolve_local_path(core::LocalPath{path, core::LocalPathKind::File});
-                    !found)
-                    return fail(found.error());
+                OSTREL_TRY_VOID(
+                    platform.resolve_local_path(core::LocalPath{path, core::LocalPathKind::File}));
         } else {
             const auto& device = std::get<core::target_value::Device>(*value);
-            auto connected = platform.is_device_connected(device.id);
-            if (!connected) return fail(connected.error());
-            if (!*connected) return fail(flow_error::DeviceNotConnected{slot.name});
+            OSTREL_TRY(connected, platform.is_device_connected(device.id));
+            if (!connected) return fail(flow_error::DeviceNotConnected{slot.name});
         }
         bound.insert_or_assign(slot.id, *value);
     }

@@ -59,11 +59,11 @@ bool is_environment_mode(const core::Skill& skill);
 
 // --- Calls between skills -----------------------------------------------------------------------------
 
-// Answers the stored skill with that id, or an error text.
+// Answers the stored skill with that id, or why it has none.
 class SkillLookup {
 public:
     virtual ~SkillLookup() = default;
-    [[nodiscard]] virtual std::expected<core::Skill, std::string> find_called_skill(
+    [[nodiscard]] virtual std::expected<core::Skill, LookupError> find_called_skill(
         const core::Uuid& skill_id) = 0;
 };
 

@@ -24,8 +24,6 @@ std::size_t expansion_count(const core::Skill& skill) {
     return skill.actions.size();
 }
 
-FlowError lookup_failure(std::string reason) { return flow_error::Lookup{std::move(reason)}; }
-
 bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
     if (callee.kind) return *callee.kind == core::SkillKind::Mode;
     return caller.schema_version > kLastUnkindedCallerVersion && core::skill_is_mode(callee);
@@ -33,7 +31,7 @@ bool is_mode_callee(const core::Skill& caller, const core::Skill& callee) {
 
 FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector<core::Uuid>& chain,
                       CallableSkills& result, std::uint64_t& counter) {
-    if (auto valid = core::validate_skill(skill); !valid) return fail(valid.error());
+    OSTREL_TRY_VOID(core::validate_skill(skill));
     if (std::find(chain.begin(), chain.end(), skill.id) != chain.end() ||
         chain.size() >= detail::kMaxCallChain)
         return fail(flow_error::CallCycle{});
@@ -43,7 +41,7 @@ FlowResult expand_one(const core::Skill& skill, SkillLookup& lookup, std::vector
     chain.push_back(skill.id);
     if (const core::Flow* flow = detail::single_compose_flow(skill)) {
         for (const core::Uuid& id : core::called_skill_ids(*flow)) {
-            OSTREL_TRY_MAP(found, lookup_failure, lookup.find_called_skill(id));
+            OSTREL_TRY(found, lookup.find_called_skill(id));
             if (found.id != id) return fail(flow_error::CalleeMismatch{});
             if (is_mode_callee(skill, found)) return fail(flow_error::ModeCallee{});
             OSTREL_TRY_VOID(expand_one(found, lookup, chain, result, counter));

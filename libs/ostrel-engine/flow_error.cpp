@@ -79,13 +79,27 @@ constexpr std::array<std::string_view, kFlowKinds> kFlowSentences{text::kCancell
                                                                   {},
                                                                   {}};
 
+constexpr std::array<std::string_view, std::variant_size_v<LookupError::Variant>> kLookupKindNames{
+    "Missing", "Unreadable"};
+
 constexpr std::array<std::string_view, std::variant_size_v<MemoryError::Variant>> kMemoryKindNames{
-    "EnvironmentRemembers", "EnvironmentRestores", "Platform", "Refused"};
+    "EnvironmentRemembers", "EnvironmentRestores", "Platform", "Refused", "Unrestored"};
 
 constexpr std::array<std::string_view, std::variant_size_v<MemoryError::Variant>> kMemorySentences{
-    text::kEnvironmentRemembers, text::kEnvironmentRestores, {}, {}};
+    text::kEnvironmentRemembers, text::kEnvironmentRestores, {}, {}, {}};
+
+std::string unrestored_text(const memory_error::UnrestoredSetting& setting) {
+    if (const auto* failure = std::get_if<PlatformError>(&setting)) return failure->display();
+    return std::string(std::get<core::TextRow>(setting).korean);
+}
 
 }  // namespace
+
+std::string LookupError::display() const {
+    if (const auto* unreadable = std::get_if<lookup_error::Unreadable>(&value))
+        return std::string(unreadable->row.korean);
+    return std::string(text::kCalledSkillMissing);
+}
 
 std::string FlowError::display() const {
     return std::visit(
@@ -97,8 +111,6 @@ std::string FlowError::display() const {
                 return e.error.display();
             else if constexpr (std::is_same_v<T, flow_error::TabMessage>)
                 return e.message;
-            else if constexpr (std::is_same_v<T, flow_error::Lookup>)
-                return e.reason;
             else if constexpr (requires { e.name; })
                 return detail::fill_text(kFlowSentences[value.index()], fmt::arg("name", e.name));
             else
@@ -114,11 +126,22 @@ std::string MemoryError::display() const {
             if constexpr (std::is_same_v<T, memory_error::Platform>)
                 return e.error.display();
             else if constexpr (std::is_same_v<T, memory_error::Refused>)
-                return e.reason;
-            else
+                return detail::fill_text(e.row.korean, fmt::arg("name", e.name));
+            else if constexpr (std::is_same_v<T, memory_error::Unrestored>) {
+                std::string joined;
+                for (const memory_error::UnrestoredSetting& setting : e.settings) {
+                    if (!joined.empty()) joined += " · ";
+                    joined += unrestored_text(setting);
+                }
+                return joined;
+            } else
                 return std::string(kMemorySentences[value.index()]);
         },
         value);
+}
+
+void PrintTo(const LookupError& error, std::ostream* os) {
+    *os << kLookupKindNames[error.value.index()] << "(" << error.display() << ")";
 }
 
 void PrintTo(const FlowError& error, std::ostream* os) {

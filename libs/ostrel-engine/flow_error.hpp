@@ -1,7 +1,8 @@
 #pragma once
-// Why a flow run, or a step of it, stopped, and why the memory of remembered settings refused: the
-// flow runner's own cases with their sentences (texts.hpp), and the errors of the layers it calls,
-// which show their own text. The Korean sentence becomes the reason of the flow's last outcome.
+// Why a flow run, or a step of it, stopped, why the lookup of a called skill found none and why the
+// memory of remembered settings refused: the flow runner's own cases with their sentences (texts.hpp),
+// the rows of the lookup's or the keeper's own table they answer with, and the errors of the layers it
+// calls, which show their own text. The Korean sentence becomes the reason of the flow's last outcome.
 #include <cstdint>
 #include <expected>
 #include <iosfwd>
@@ -9,13 +10,38 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "ostrel-core/support/error_variant.hpp"
+#include "ostrel-core/text/text_row.hpp"
 #include "ostrel-core/validation/validation_error.hpp"
 #include "ostrel-engine/execution_error.hpp"
 #include "ostrel-engine/platform_error.hpp"
 
 namespace ostrel::engine {
+
+// Why a SkillLookup answered no skill: none has the id, or what the lookup reads from could not be read.
+enum class LookupErrorKind : std::uint8_t { Missing, Unreadable };
+
+namespace lookup_error {
+// No built-in template and no stored skill has the id: "호출할 Skill을 찾지 못했습니다".
+struct Missing {
+    bool operator==(const Missing&) const = default;
+};
+// The skill, or the library it is kept in, could not be read; the row of the lookup's own table says
+// which.
+struct Unreadable {
+    core::TextRow row;
+    bool operator==(const Unreadable&) const = default;
+};
+}  // namespace lookup_error
+
+struct LookupError : core::ErrorVariant<LookupErrorKind, lookup_error::Missing, lookup_error::Unreadable> {
+    using ErrorVariant::ErrorVariant;
+
+    // The Korean sentence: the flow runner's for a missing skill, the row's otherwise.
+    std::string display() const;
+};
 
 // The variants in their declaration order.
 enum class FlowErrorKind : std::uint8_t {
@@ -150,9 +176,9 @@ struct TabMessage {
     std::string message;
     bool operator==(const TabMessage&) const = default;
 };
-// The sentence a SkillLookup refused a callee with.
+// The lookup found no callee.
 struct Lookup {
-    std::string reason;
+    LookupError error;
     bool operator==(const Lookup&) const = default;
 };
 }  // namespace flow_error
@@ -174,6 +200,7 @@ struct FlowError
     FlowError(PlatformError error) : ErrorVariant(flow_error::Platform{std::move(error)}) {}
     FlowError(ExecutionError error) : ErrorVariant(flow_error::Execution{std::move(error)}) {}
     FlowError(core::ValidationError error) : ErrorVariant(flow_error::Validation{std::move(error)}) {}
+    FlowError(LookupError error) : ErrorVariant(flow_error::Lookup{std::move(error)}) {}
 
     // The Korean sentence: the case's own, or the wrapped error's text.
     std::string display() const;
@@ -183,8 +210,15 @@ struct FlowError
 using FlowResult = std::expected<void, FlowError>;
 
 // Why the memory of remembered settings did not do what a step asked: the engine's own refusals of a
-// workspace run, a platform failure, or the sentence of the memory that keeps the settings.
-enum class MemoryErrorKind : std::uint8_t { EnvironmentRemembers, EnvironmentRestores, Platform, Refused };
+// workspace run, a platform failure, the keeper's refusal in a row of its own table, or the settings a
+// restore could not put back.
+enum class MemoryErrorKind : std::uint8_t {
+    EnvironmentRemembers,
+    EnvironmentRestores,
+    Platform,
+    Refused,
+    Unrestored,
+};
 
 namespace memory_error {
 struct EnvironmentRemembers {
@@ -197,20 +231,29 @@ struct Platform {
     PlatformError error;
     bool operator==(const Platform&) const = default;
 };
-// The keeper's own sentence: its store could not be read or written, or it holds the setting otherwise.
+// The keeper's refusal, a row of its own table: its store could not be read or written, it holds the
+// setting otherwise, it has no such name.
 struct Refused {
-    std::string reason;
+    core::TextRow row;
+    std::string name = {};  // fills the row's `{name}`, for a row that has one
     bool operator==(const Refused&) const = default;
+};
+// One remembered setting a restore did not put back: the platform's failure to read or write it, or the
+// keeper's row saying why it left it as it is.
+using UnrestoredSetting = std::variant<PlatformError, core::TextRow>;
+// The settings a restore did not put back, in the order they were remembered; shown one after another,
+// joined by " · ".
+struct Unrestored {
+    std::vector<UnrestoredSetting> settings;
+    bool operator==(const Unrestored&) const = default;
 };
 }  // namespace memory_error
 
-struct MemoryError
-    : core::ErrorVariant<MemoryErrorKind, memory_error::EnvironmentRemembers,
-                         memory_error::EnvironmentRestores, memory_error::Platform, memory_error::Refused> {
+struct MemoryError : core::ErrorVariant<MemoryErrorKind, memory_error::EnvironmentRemembers,
+                                        memory_error::EnvironmentRestores, memory_error::Platform,
+                                        memory_error::Refused, memory_error::Unrestored> {
     using ErrorVariant::ErrorVariant;
     MemoryError(PlatformError error) : ErrorVariant(memory_error::Platform{std::move(error)}) {}
-    // The keeper refuses in its own words.
-    MemoryError(std::string reason) : ErrorVariant(memory_error::Refused{std::move(reason)}) {}
 
     // The Korean sentence the failed outcome shows.
     std::string display() const;
@@ -220,6 +263,7 @@ struct MemoryError
 using MemoryResult = std::expected<void, MemoryError>;
 
 // "CountLimit", "Platform(…)": for test output.
+void PrintTo(const LookupError& error, std::ostream* os);
 void PrintTo(const FlowError& error, std::ostream* os);
 void PrintTo(const MemoryError& error, std::ostream* os);
 

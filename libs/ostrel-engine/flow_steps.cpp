@@ -13,8 +13,8 @@ std::expected<bool, FlowError> evaluate_condition(FlowRunState& state, const cor
                                                   const BoundTargets& bound) {
     const PlatformOps& platform = state.context.platform;
     const auto from_platform = [](PlatformResult<bool> r) -> std::expected<bool, FlowError> {
-        if (!r) return fail(std::move(r).error());
-        return *r;
+        OSTREL_TRY(value, std::move(r));
+        return value;
     };
     return std::visit(
         [&](const auto& c) -> std::expected<bool, FlowError> {
@@ -29,12 +29,11 @@ std::expected<bool, FlowError> evaluate_condition(FlowRunState& state, const cor
             else if constexpr (std::is_same_v<T, InputProvided>)
                 return bound.contains(c.slot);
             else {
-                auto result = state.context.browser.run_browser_command(
-                    core::browser_command::CurrentTabHasDuplicate{});
-                if (!result) return fail(std::move(result).error());
-                if (!result->errors.empty()) return fail(flow_error::TabMessage{result->errors.front()});
-                if (!result->matched) return fail(flow_error::DuplicateUnknown{});
-                return *result->matched;
+                OSTREL_TRY(result, state.context.browser.run_browser_command(
+                                       core::browser_command::CurrentTabHasDuplicate{}));
+                if (!result.errors.empty()) return fail(flow_error::TabMessage{result.errors.front()});
+                if (!result.matched) return fail(flow_error::DuplicateUnknown{});
+                return *result.matched;
             }
         },
         condition);
@@ -152,8 +151,7 @@ FlowResult run_each_file_step(FlowRunState& state, const core::flow_step::EachFi
         operations.push_back(std::move(op));
     }
     // The batch is checked as a whole before any file is touched.
-    if (auto checked = state.context.platform.run_batch_file_operation(operations); !checked)
-        return fail(checked.error());
+    OSTREL_TRY_VOID(state.context.platform.run_batch_file_operation(operations));
 
     for (core::FileOperation& op : operations) {
         auto result = run_action_step(state, core::action::FileWork{std::move(op)});

@@ -320,6 +320,11 @@ TEST(RunFlow, UnreadableStateStopsWithItsOwnTextInsideTheFlow) {
 }
 
 TEST(RunFlow, SetDeviceGoesThroughTheSettingsMemory) {
+    static constexpr core::TextRow kChangedSince{
+        "test.changed_since", "기억한 뒤 다른 곳에서 바꾼 설정입니다. 기록을 먼저 확인하세요",
+        "Changed elsewhere since."};
+    static constexpr core::TextRow kNotRecorded{"test.not_recorded", "기록을 고치지 못했습니다",
+                                                "Could not correct the record."};
     struct Case {
         std::string name;
         std::function<void(Harness&)> script;
@@ -332,16 +337,14 @@ TEST(RunFlow, SetDeviceGoesThroughTheSettingsMemory) {
          {"0 set_device succeeded"},
          {"check(volume:spk)", "record(volume:spk, skip=yes)"}},
         {"the memory refuses the change",
-         [](Harness& h) {
-             h.memory.check_refusal = "기억한 뒤 다른 곳에서 바꾼 설정입니다. 기록을 먼저 확인하세요";
-         },
+         [](Harness& h) { h.memory.check_refusal = memory_error::Refused{kChangedSince}; },
          {"0 set_device failed(기억한 뒤 다른 곳에서 바꾼 설정입니다. 기록을 먼저 확인하세요, repairable)"},
          {"check(volume:spk)"}},
         {"a failed change and a failed record",
          [](Harness& h) {
              h.platform.fail("apply_device_settings(volume:spk)",
                              pe::Unexpected{"기기 설정", "setting readback differs"});
-             h.memory.record_failure = "기록을 고치지 못했습니다";
+             h.memory.record_failure = memory_error::Refused{kNotRecorded};
          },
          {"0 set_device failed(기기 설정를 끝내지 못했습니다 · 기록을 고치지 못했습니다)"},
          {"check(volume:spk)", "record(volume:spk, skip=no)"}},

@@ -15,10 +15,9 @@ PlatformResult<bool> PlatformOps::is_app_available(const core::AppRef& app) cons
 PlatformResult<std::string> PlatformOps::check_document(std::string_view path) const {
     if (!core::is_local_pdf_path(path))
         return std::unexpected(PlatformError{platform_error::InvalidDocument{}});
-    auto file =
-        resolve_local_path(core::LocalPath{.path = std::string(path), .kind = core::LocalPathKind::File});
-    if (!file) return std::unexpected(std::move(file).error());
-    OSTREL_TRY_VOID(check_pdf_file(*file));
+    OSTREL_TRY(file, resolve_local_path(
+                         core::LocalPath{.path = std::string(path), .kind = core::LocalPathKind::File}));
+    OSTREL_TRY_VOID(check_pdf_file(file));
     return std::string(path);
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "internal/national_text.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-core/text/ascii.hpp"
 
 namespace ostrel::platform {
@@ -276,13 +277,12 @@ UrlResult<std::string> parse_host(std::string_view input, bool special) {
         }
         return out;
     }
-    auto ascii = domain_to_ascii(percent_decode(input));
-    if (!ascii) return ascii;
-    if (ascii->empty()) return std::unexpected(UrlError(url_error::EmptyHost{}));
-    for (char c : *ascii)
+    OSTREL_TRY(ascii, domain_to_ascii(percent_decode(input)));
+    if (ascii.empty()) return std::unexpected(UrlError(url_error::EmptyHost{}));
+    for (char c : ascii)
         if (forbidden_domain_code_point(static_cast<unsigned char>(c)))
             return std::unexpected(UrlError(url_error::ForbiddenDomainCodePoint{}));
-    if (ends_in_a_number(*ascii)) return parse_ipv4(*ascii);
+    if (ends_in_a_number(ascii)) return parse_ipv4(ascii);
     return ascii;
 }
 

@@ -47,13 +47,12 @@ SkillFileResult<std::string> export_skill_archive(const core::Skill& skill, core
     OSTREL_TRY_MAP_VOID(SkillFileError::validation, core::validate_skill(shared));
     // The import refuses calls into other skills; the caller folds them in before.
     if (has_skill_calls(shared)) return fail(Kind::ForeignContent);
-    auto bytes = zip::write_single_entry(kSkillEntryName, core::write_skill_pretty_json(shared));
-    if (!bytes) return bytes;
+    OSTREL_TRY(bytes, zip::write_single_entry(kSkillEntryName, core::write_skill_pretty_json(shared)));
     // Read back as the import reads it: a file that breaks any of the reader's limits (the entry or
     // the whole file too large, JSON nested deeper than it reads) is refused here with the reader's
     // own error, so no file is written that the import would turn away.
     UnusedIds ids;
-    OSTREL_TRY_VOID(inspect_skill_archive(*bytes, ids));
+    OSTREL_TRY_VOID(inspect_skill_archive(bytes, ids));
     return bytes;
 }
 

@@ -11,6 +11,7 @@ struct TextRow {
     std::string_view key;  // "library.sentence", never reused for another sentence
     std::string_view korean;
     std::string_view english;
+    friend constexpr bool operator==(const TextRow&, const TextRow&) = default;
 };
 
 // The row of `table` whose Korean is `sentence`, found while compiling: a sentence its table does not

@@ -481,6 +481,13 @@ public:
     std::vector<std::string> commands;
 };
 
+// The rows the fake keeper refuses with.
+inline constexpr core::TextRow kFakeNameTaken{
+    "fake.name_taken", "같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요",
+    "Settings with this name are already remembered."};
+inline constexpr core::TextRow kFakeNothingRemembered{
+    "fake.nothing_remembered", "no settings remembered as {name}", "no settings remembered as {name}"};
+
 // Keeps remembered settings by name, as the desktop does, and records every call.
 class FakeMemory final : public SettingsMemory {
 public:
@@ -488,8 +495,7 @@ public:
                                                  std::span<const core::DeviceSetting> settings) override {
         calls.push_back(fmt::format("remember({}, {})", name, settings.size()));
         if (remembered.contains(std::string(name)))
-            return std::unexpected(
-                std::string("같은 이름의 설정이 이미 기억되어 있습니다. 먼저 복원하거나 기록을 해제하세요"));
+            return std::unexpected(memory_error::Refused{kFakeNameTaken});
         remembered[std::string(name)] = std::vector<core::DeviceSetting>(settings.begin(), settings.end());
         return {};
     }
@@ -499,7 +505,7 @@ public:
             remembered.erase(it);
             return {};
         }
-        return std::unexpected(fmt::format("no settings remembered as {}", name));
+        return std::unexpected(memory_error::Refused{kFakeNothingRemembered, std::string(name)});
     }
     [[nodiscard]] MemoryResult check_remembered_settings(const core::SetDevice& change) override {
         calls.push_back(fmt::format("check({})", setting_text(change.setting)));
@@ -513,17 +519,17 @@ public:
         return {};
     }
     std::map<std::string, std::vector<core::DeviceSetting>> remembered;
-    std::optional<std::string> check_refusal;
-    std::optional<std::string> record_failure;
+    std::optional<MemoryError> check_refusal;
+    std::optional<MemoryError> record_failure;
     std::vector<std::string> calls;
 };
 
 class FakeSkillLookup final : public SkillLookup {
 public:
-    [[nodiscard]] std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& id) override {
+    [[nodiscard]] std::expected<core::Skill, LookupError> find_called_skill(const core::Uuid& id) override {
         looked_up.push_back(id);
         if (auto it = skills.find(id); it != skills.end()) return it->second;
-        return std::unexpected(std::string("호출할 Skill을 찾지 못했습니다"));
+        return std::unexpected(lookup_error::Missing{});
     }
     std::map<core::Uuid, core::Skill> skills;
     std::vector<core::Uuid> looked_up;

@@ -137,8 +137,7 @@ public:
 
     std::expected<void, HttpError> receive_response() override {
         while (true) {
-            while (!headers_done_ && !done_)
-                if (auto driven = drive([this] { return headers_done_; }); !driven) return driven;
+            while (!headers_done_ && !done_) OSTREL_TRY_VOID(drive([this] { return headers_done_; }));
             if (done_ && result_ != CURLE_OK) return std::unexpected(message_of(result_, error_));
             if (!headers_done_)
                 return std::unexpected(
@@ -153,7 +152,7 @@ public:
             if (http && url_.starts_with("https://")) return {};  // the redirect's own response stands
             if ((!http && !target.starts_with("https://")) || ++redirects_ > kMostRedirects)
                 return std::unexpected(std::string(kRedirectFailed));
-            if (auto started = start(target); !started) return started;
+            OSTREL_TRY_VOID(start(target));
         }
     }
 

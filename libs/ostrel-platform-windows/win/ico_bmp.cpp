@@ -199,15 +199,14 @@ std::expected<FrameBytes, Hresult> icon_frame(std::span<const std::uint8_t> byte
 
 std::expected<Dib, Hresult> read_icon_dib(std::span<const std::uint8_t> frame) {
     std::uint64_t pixels_at = 0;
-    auto dib = read_bitmap(frame, true, pixels_at);
-    if (!dib) return dib;
-    const std::uint64_t colour_bytes = row_bytes(dib->size.width, dib->bit_count) * dib->size.height;
+    OSTREL_TRY(dib, read_bitmap(frame, true, pixels_at));
+    const std::uint64_t colour_bytes = row_bytes(dib.size.width, dib.bit_count) * dib.size.height;
     auto pixels = slice(frame, pixels_at, colour_bytes);
     if (!pixels) return bad();
-    dib->pixels = *pixels;
+    dib.pixels = *pixels;
     // Some icons end without their mask; their colours alone count then.
-    if (auto mask = slice(frame, pixels_at + colour_bytes, row_bytes(dib->size.width, 1) * dib->size.height))
-        dib->and_mask = *mask;
+    if (auto mask = slice(frame, pixels_at + colour_bytes, row_bytes(dib.size.width, 1) * dib.size.height))
+        dib.and_mask = *mask;
     return dib;
 }
 
@@ -215,11 +214,10 @@ std::expected<Dib, Hresult> read_bmp_file(std::span<const std::uint8_t> bytes) {
     if (!is_bmp_file(bytes)) return bad();
     const std::uint32_t pixels_at = u32_at(bytes, 10);
     std::uint64_t palette_end = 0;
-    auto dib = read_bitmap(bytes.subspan(kBmpFileHeaderSize), false, palette_end);
-    if (!dib) return dib;
-    auto pixels = slice(bytes, pixels_at, row_bytes(dib->size.width, dib->bit_count) * dib->size.height);
+    OSTREL_TRY(dib, read_bitmap(bytes.subspan(kBmpFileHeaderSize), false, palette_end));
+    auto pixels = slice(bytes, pixels_at, row_bytes(dib.size.width, dib.bit_count) * dib.size.height);
     if (!pixels) return bad();
-    dib->pixels = *pixels;
+    dib.pixels = *pixels;
     return dib;
 }
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "ostrel-core/support/try.hpp"
+
 namespace ostrel::platform::win {
 namespace {
 
@@ -55,8 +57,7 @@ std::expected<void, Win32Error> copy_contents(int from, int to) {
             return last_error();
         }
         if (n == 0) return {};
-        if (auto written = write_all(to, std::span(buffer).first(static_cast<std::size_t>(n))); !written)
-            return written;
+        OSTREL_TRY_VOID(write_all(to, std::span(buffer).first(static_cast<std::size_t>(n))));
     }
 }
 

@@ -51,7 +51,7 @@ public:
 
     std::expected<void, Hresult> copy_pixels(std::uint32_t stride,
                                              std::span<std::uint8_t> buffer) const override {
-        if (auto fits = check_buffer(size_, stride, buffer); !fits) return fits;
+        OSTREL_TRY_VOID(check_buffer(size_, stride, buffer));
         // A PNG decoder takes its row stride as a signed 32-bit number.
         if (stride > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
             return std::unexpected(kEInvalidArg);
@@ -139,10 +139,10 @@ public:
 
     std::expected<void, Hresult> copy_pixels(std::uint32_t stride,
                                              std::span<std::uint8_t> buffer) const override {
-        if (auto fits = check_buffer(size_, stride, buffer); !fits) return fits;
+        OSTREL_TRY_VOID(check_buffer(size_, stride, buffer));
         const auto [sw, sh] = source_size_;
         std::vector<std::uint8_t> source(std::size_t{sw} * sh * kBytesPerPixel);
-        if (auto copied = source_->copy_pixels(sw * kBytesPerPixel, source); !copied) return copied;
+        OSTREL_TRY_VOID(source_->copy_pixels(sw * kBytesPerPixel, source));
 
         // Across first, on colours weighted by alpha, then down.
         const auto across = taps_for(sw, size_.width);

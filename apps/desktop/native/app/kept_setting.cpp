@@ -1,5 +1,6 @@
 #include "app/kept_setting.hpp"
 
+#include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
 #include "process/locks.hpp"
 
@@ -14,10 +15,9 @@ storage::StorageResult<std::optional<std::string>> KeptSetting::get(
     // Read and kept under the storage lock, which a writer holds while it keeps its value: neither
     // undoes the other.
     auto db = take_lock(storage);
-    auto stored = storage::read_setting(*db, key_);
-    if (!stored) return stored;
+    OSTREL_TRY(stored, storage::read_setting(*db, key_));
     std::lock_guard lock(mutex_);
-    known_.emplace(*stored);
+    known_.emplace(stored);
     return stored;
 }
 

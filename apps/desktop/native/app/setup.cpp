@@ -47,7 +47,7 @@ shell::ShellResult<void> setup_app(const App& app, const SetupParts& parts,
                                    const core::EnvironmentLookup& env) {
     const bool qa = app.identifier() == config::kQaIdentifier;
 
-    if (auto tray = build_tray(app.home(), app.surfaces); !tray) return tray;
+    OSTREL_TRY_VOID(build_tray(app.home(), app.surfaces));
 
     const auto to_shell_error = [](const storage::StorageError& error) {
         return shell::ShellError(shell::shell_error::Refused{error.display()});

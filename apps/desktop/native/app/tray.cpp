@@ -6,6 +6,7 @@
 #include "app/platform_services.hpp"
 #include "app/texts.hpp"
 #include "app/window_events.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "pad_entry/pad_entry.hpp"
 #include "process/fatal.hpp"
 #include "process/ui_locale.hpp"
@@ -68,7 +69,7 @@ shell::ShellResult<void> build_tray(const Home& home, const Surfaces& surfaces) 
 
 shell::ShellResult<void> relabel_tray(shell::Shell& shell, core::NamedLock<storage::Database>& storage) {
     if (!shell.has_tray(kTrayId)) return {};
-    if (auto set = shell.set_tray_menu(kTrayId, build_tray_menu(storage)); !set) return set;
+    OSTREL_TRY_VOID(shell.set_tray_menu(kTrayId, build_tray_menu(storage)));
     return shell.set_tray_tooltip(kTrayId, std::string(kTrayTooltip));
 }
 

@@ -8,6 +8,7 @@
 #include "bar/bar.hpp"
 #include "codecs/texts.hpp"
 #include "commands/texts.hpp"
+#include "ostrel-core/support/try.hpp"
 #include "surfaces/spots.hpp"
 #include "surfaces/surfaces.hpp"
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr std::string_view kCheckBarSize = app_texts::kBarSizeInvalid;
 using texts::kNoControlWindow;
+
+// A window call the shell refused ends the command as work not done; the log keeps the shell's message.
+auto shell_failure(LogSink& log) {
+    return
+        [&log](const shell::ShellError& error) { return ui_error_from_task_failure({error.message()}, log); };
+}
 
 bool is_surface(std::string_view label) { return label == "bar" || label == "panel" || label == "popup"; }
 
@@ -245,8 +252,7 @@ Answer<void> resize_bar(const ResizeArgs& args, CommandContext& context) {
                                    signed_size(physical.height)))
         return {};
     if (top_left) (void)surfaces.shell.set_outer_position(args.label, *top_left);
-    if (auto sized = surfaces.shell.set_inner_size(args.label, physical); !sized)
-        return std::unexpected(ui_error_from_task_failure({sized.error().message()}, context.log()));
+    OSTREL_TRY_MAP_VOID(shell_failure(context.log()), surfaces.shell.set_inner_size(args.label, physical));
     return {};
 }
 
@@ -270,10 +276,8 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
         }
         return {};
     }
-    const auto visible = surfaces.shell.is_visible(label);
-    if (!visible)
-        return std::unexpected(ui_error_from_task_failure({visible.error().message()}, context.log()));
-    if (!*visible) return {};
+    OSTREL_TRY_MAP(visible, shell_failure(context.log()), surfaces.shell.is_visible(label));
+    if (!visible) return {};
     apply_tool_window_style(surfaces, label);
     if (label == "panel") {
         const auto handle = surfaces.shell.native_handle(label);
@@ -282,8 +286,7 @@ Answer<void> focus_bar(const FocusArgs& args, CommandContext& context) {
                 ui_error_from_task_failure({"the panel has no window handle"}, context.log()));
         windows->clear_no_activate(*handle);
     }
-    if (auto focused = surfaces.shell.set_focus(label); !focused)
-        return std::unexpected(ui_error_from_task_failure({focused.error().message()}, context.log()));
+    OSTREL_TRY_MAP_VOID(shell_failure(context.log()), surfaces.shell.set_focus(label));
     return {};
 }
 

@@ -123,8 +123,7 @@ Answer<void> import_skill(const ImportSkillArgs& args, CommandContext& context) 
     OSTREL_TRY_VOID(runs::refuse_builtin_id(skill.id));
     auto db = take_lock(*context.state().storage);
     OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, context.log()));
-    if (auto stored = storage::store_skill(*db, skill); !stored)
-        return storage_failure(std::move(stored.error()), context.log());
+    OSTREL_TRY_MAP_VOID(from_storage(context.log()), storage::store_skill(*db, skill));
     OSTREL_TRY_MAP_VOID(from_storage(context.log()),
                         storage::record_execution_event(*db, storage::ExecutionEventType::SkillImported,
                                                         skill.id, std::nullopt));

@@ -35,7 +35,7 @@ Answer<void> store_switch(CommandContext& context, std::string_view key, bool on
 
 Answer<void> set_panel(const OnArgs& args, CommandContext& context) {
     const Surfaces& surfaces = context.surfaces();
-    if (auto stored = store_switch(context, kPanelVisibleKey, args.on); !stored) return stored;
+    OSTREL_TRY_VOID(store_switch(context, kPanelVisibleKey, args.on));
     apply_panel_visibility(surfaces);
     (void)surfaces.shell.emit_all(kPanelChangedEvent, args.on ? "true" : "false");
     return {};
@@ -43,7 +43,7 @@ Answer<void> set_panel(const OnArgs& args, CommandContext& context) {
 
 Answer<void> set_edge_handle(const OnArgs& args, CommandContext& context) {
     const Surfaces& surfaces = context.surfaces();
-    if (auto stored = store_switch(context, kEdgeHandleKey, args.on); !stored) return stored;
+    OSTREL_TRY_VOID(store_switch(context, kEdgeHandleKey, args.on));
     if (args.on) {
         surfaces.state.bar_collapsed = false;
         update_edge_handle(surfaces);

@@ -1,9 +1,8 @@
 #include "devices/device_memory.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
+#include "codecs/ui_error.hpp"
 #include "ostrel-core/json/document.hpp"
 #include "ostrel-core/support/try.hpp"
 #include "ostrel-storage/settings.hpp"
@@ -11,11 +10,15 @@
 namespace ostrel::desktop::devices {
 namespace {
 
-std::unexpected<std::string> fail(std::string_view message) { return std::unexpected(std::string(message)); }
+namespace me = engine::memory_error;
 
-std::unexpected<std::string> platform_failure(const engine::PlatformError& error) {
-    return std::unexpected(error.display());
+// The keeper's refusal, in the row of its sentence.
+std::unexpected<engine::MemoryError> fail(std::string_view sentence) {
+    return std::unexpected(engine::MemoryError(me::Refused{text_row(text::kTextRows, sentence)}));
 }
+
+// The stored map that cannot be read refuses every operation in its own sentence.
+engine::MemoryError unreadable(const DeviceMemoryError& error) { return me::Refused{error.row()}; }
 
 }  // namespace
 
@@ -43,7 +46,7 @@ MemoryResult save_device_memory(StorageLock& storage, const DeviceMemory& memory
 }
 
 MemoryResult forget_remembered_settings(StorageLock& storage, std::string_view name) {
-    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, unreadable, load_device_memory(storage));
     if (auto it = memory.find(std::string(name)); it != memory.end()) memory.erase(it);
     return save_device_memory(storage, memory);
 }
@@ -58,27 +61,25 @@ DeviceMemoryResult<std::vector<std::string>> list_remembered_names(StorageLock& 
 
 MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::PlatformOps& platform,
                                          std::string_view name) {
-    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, unreadable, load_device_memory(storage));
     const auto found = memory.find(std::string(name));
     if (found == memory.end()) return fail(text::kNoSuchBundle);
 
     std::vector<Remembered> kept;
-    std::vector<std::string> messages;
+    me::Unrestored unrestored;
     for (const Remembered& entry : found->second) {
-        std::optional<std::string> message;
         auto current = platform.read_device_settings(entry.setting);
         if (!current) {
-            message = current.error().display();
+            unrestored.settings.emplace_back(std::move(current.error()));
         } else if (*current == entry.original) {
             continue;  // already back
         } else if (*current == entry.last) {
             auto written = platform.apply_device_settings({entry.setting, entry.original});
             if (written) continue;
-            message = written.error().display();
+            unrestored.settings.emplace_back(std::move(written.error()));
         } else {
-            message = std::string(text::kLeftAsChanged);
+            unrestored.settings.emplace_back(text_row(text::kTextRows, text::kLeftAsChanged));
         }
-        messages.push_back(std::move(*message));
         kept.push_back(entry);
     }
     if (kept.empty())
@@ -86,14 +87,14 @@ MemoryResult reapply_remembered_settings(StorageLock& storage, const engine::Pla
     else
         found->second = std::move(kept);
 
-    if (auto saved = save_device_memory(storage, memory); !saved) return saved;
-    if (!messages.empty()) return std::unexpected(fmt::format("{}", fmt::join(messages, " · ")));
+    OSTREL_TRY_VOID(save_device_memory(storage, memory));
+    if (!unrestored.settings.empty()) return std::unexpected(std::move(unrestored));
     return {};
 }
 
 MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
                                                      std::span<const core::DeviceSetting> settings) {
-    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage_));
+    OSTREL_TRY_MAP(memory, unreadable, load_device_memory(storage_));
     if (memory.contains(std::string(name))) return fail(text::kNameTaken);
     if (memory.size() >= kMaxBundles) return fail(text::kTooManyBundles);
     for (const auto& [bundle_name, bundle] : memory)
@@ -105,9 +106,8 @@ MemoryResult StoredSettingsMemory::remember_settings(std::string_view name,
     std::vector<Remembered> bundle;
     bundle.reserve(settings.size());
     for (const core::DeviceSetting& setting : settings) {
-        auto value = platform_.read_device_settings(setting);
-        if (!value) return platform_failure(value.error());
-        bundle.push_back({setting, *value, *value});
+        OSTREL_TRY(value, platform_.read_device_settings(setting));
+        bundle.push_back({setting, value, value});
     }
     memory.emplace(std::string(name), std::move(bundle));
     return save_device_memory(storage_, memory);
@@ -121,12 +121,12 @@ MemoryResult StoredSettingsMemory::reapply_remembered_settings(std::string_view 
 // one entry was there; the first refusal of `update` ends it with nothing stored.
 template <class Update>
 MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& setting, Update update) {
-    OSTREL_TRY_MAP(memory, &DeviceMemoryError::display, load_device_memory(storage));
+    OSTREL_TRY_MAP(memory, unreadable, load_device_memory(storage));
     bool updated = false;
     for (auto& [name, bundle] : memory) {
         for (Remembered& entry : bundle) {
             if (entry.setting != setting) continue;
-            if (auto done = update(entry); !done) return done;
+            OSTREL_TRY_VOID(update(entry));
             updated = true;
         }
     }
@@ -137,9 +137,8 @@ MemoryResult update_entries_of(StorageLock& storage, const core::DeviceSetting& 
 MemoryResult StoredSettingsMemory::check_remembered_settings(const core::SetDevice& change) {
     return update_entries_of(storage_, change.setting, [&](Remembered& entry) -> MemoryResult {
         // One read for each entry of the setting.
-        auto current = platform_.read_device_settings(entry.setting);
-        if (!current) return platform_failure(current.error());
-        if (*current != entry.last) return fail(text::kChangedSinceRemembered);
+        OSTREL_TRY(current, platform_.read_device_settings(entry.setting));
+        if (current != entry.last) return fail(text::kChangedSinceRemembered);
         entry.last = change.value;
         return {};
     });
@@ -148,10 +147,9 @@ MemoryResult StoredSettingsMemory::check_remembered_settings(const core::SetDevi
 MemoryResult StoredSettingsMemory::record_setting_change(const core::SetDevice& change, bool took_effect) {
     // A full write already moved `last` in the check before it.
     if (took_effect) return {};
-    auto current = platform_.read_device_settings(change.setting);
-    if (!current) return platform_failure(current.error());
+    OSTREL_TRY(current, platform_.read_device_settings(change.setting));
     return update_entries_of(storage_, change.setting, [&](Remembered& entry) -> MemoryResult {
-        entry.last = *current;
+        entry.last = current;
         return {};
     });
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "codecs/ui_error.hpp"
 #include "devices/texts.hpp"
 
 namespace ostrel::desktop::devices {
@@ -19,6 +20,10 @@ constexpr std::array<std::string_view, kKinds> kSentences{text::kUnreadableStore
 }  // namespace
 
 std::string DeviceMemoryError::display() const { return std::string(kSentences[value.index()]); }
+
+const core::TextRow& DeviceMemoryError::row() const {
+    return text_row(text::kTextRows, kSentences[value.index()]);
+}
 
 void PrintTo(const DeviceMemoryError& error, std::ostream* os) {
     *os << kKindNames[error.value.index()] << "(" << error.display() << ")";

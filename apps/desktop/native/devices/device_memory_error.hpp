@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "ostrel-core/support/error_variant.hpp"
+#include "ostrel-core/text/text_row.hpp"
 
 namespace ostrel::desktop::devices {
 
@@ -31,8 +32,9 @@ struct DeviceMemoryError : core::ErrorVariant<DeviceMemoryErrorKind, device_memo
                                               device_memory_error::UnreadableMemory> {
     using ErrorVariant::ErrorVariant;
 
-    // The sentence the person reads.
+    // The sentence the person reads, and the row of devices/texts.hpp it is.
     std::string display() const;
+    const core::TextRow& row() const;
 
     bool operator==(const DeviceMemoryError&) const = default;
 };

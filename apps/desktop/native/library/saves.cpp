@@ -30,8 +30,7 @@ struct SetupUndo {
 
 // The refusals that need no slot and no storage: an invalid skill, then a built-in template's id.
 std::expected<void, UiError> check_skill_to_save(const core::Skill& skill) {
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
     return runs::refuse_builtin_id(skill.id);
 }
 
@@ -100,7 +99,7 @@ std::expected<void, UiError> save_schedule(const runs::StartShortcuts& shortcuts
     const std::string key = core::to_string(skill.id);
     OSTREL_TRY(starts, runs::load_start_methods(shortcuts.state, log));
     const auto previous = starts.find(key);
-    if (auto removed = runs::remove_skill_starts(shortcuts, log, key); !removed) return removed;
+    OSTREL_TRY_VOID(runs::remove_skill_starts(shortcuts, log, key));
 
     if (auto saved = save_scheduled_setup(shortcuts.state, skill, appearance, pending_app, now_s, log);
         !saved) {
@@ -156,17 +155,16 @@ std::expected<void, UiError> save_button(const runs::StartShortcuts& shortcuts, 
 
 std::expected<void, UiError> save_skill(shell::Shell& shell, AppState& state, const core::Skill& skill,
                                         LogSink& log) {
-    if (auto checked = check_skill_to_save(skill); !checked) return checked;
+    OSTREL_TRY_VOID(check_skill_to_save(skill));
     OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
     {
         auto db = take_lock(*state.storage);
         OSTREL_TRY_VOID(runs::check_skill_call_graph(*db, skill, log));
         OSTREL_TRY_MAP(previous, from_storage(log), storage::load_skill(*db, skill.id));
         OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(*db, skill));
-        if (auto recorded = storage::record_execution_event(*db, save_event(previous.has_value()), skill.id,
-                                                            std::nullopt);
-            !recorded)
-            return storage_failure(std::move(recorded.error()), log);
+        OSTREL_TRY_MAP_VOID(
+            from_storage(log),
+            storage::record_execution_event(*db, save_event(previous.has_value()), skill.id, std::nullopt));
     }
     (void)shell.emit_all(kLibraryChangedEvent, "null");
     return {};
@@ -177,7 +175,7 @@ std::expected<void, UiError> save_skill_setup(const runs::StartShortcuts& shortc
                                               const std::optional<std::string>& shortcut,
                                               const std::optional<storage::AppBindingRecord>& pending_app,
                                               LogSink& log) {
-    if (auto checked = check_skill_to_save(skill); !checked) return checked;
+    OSTREL_TRY_VOID(check_skill_to_save(skill));
     if (!runs::is_valid_button_appearance(appearance))
         return refuse(row_of(runs::texts::kTextRows, runs::kCheckAppearance));
     std::optional<std::string> keys;

@@ -33,10 +33,9 @@ std::expected<void, UiError> remove_appearance_entry(shell::Shell& shell, storag
                                                      ButtonAppearances appearances, const std::string& key,
                                                      LogSink& log) {
     if (appearances.erase(key) == 0) return {};
-    if (auto written = storage::write_setting(db, runs::kButtonAppearancesKey,
-                                              write_button_appearances_json(appearances));
-        !written)
-        return storage_failure(std::move(written.error()), log);
+    OSTREL_TRY_MAP_VOID(
+        from_storage(log),
+        storage::write_setting(db, runs::kButtonAppearancesKey, write_button_appearances_json(appearances)));
     (void)shell.emit_all(runs::kButtonAppearancesChangedEvent, "null");
     return {};
 }
@@ -67,20 +66,18 @@ std::expected<core::Skill, UiError> duplicate_skill(core::NamedLock<storage::Dat
     core::Skill copy = std::move(*stored);
     copy.id = ids.new_v4();
     copy.name += " " + std::string(runs::texts::kCopySuffix);
-    if (auto valid = core::validate_skill(copy); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(copy));
     OSTREL_TRY_MAP_VOID(from_storage(log), storage::store_skill(*db, copy));
-    if (auto recorded = storage::record_execution_event(*db, storage::ExecutionEventType::SkillCreated,
-                                                        copy.id, std::nullopt);
-        !recorded)
-        return storage_failure(std::move(recorded.error()), log);
+    OSTREL_TRY_MAP_VOID(from_storage(log),
+                        storage::record_execution_event(*db, storage::ExecutionEventType::SkillCreated,
+                                                        copy.id, std::nullopt));
     return copy;
 }
 
 std::expected<void, UiError> rename_skill(shell::Shell& shell, AppState& state, runs::ModeSlots& modes,
                                           std::string_view id, std::string_view name, LogSink& log) {
     OSTREL_TRY(skill_id, read_id(id));
-    if (auto guarded = runs::refuse_builtin_id(skill_id); !guarded) return guarded;
+    OSTREL_TRY_VOID(runs::refuse_builtin_id(skill_id));
     OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
 
     const std::string_view trimmed = core::trim_white_space(name);
@@ -108,10 +105,9 @@ std::expected<bool, UiError> delete_skill(const runs::StartShortcuts& shortcuts,
         OSTREL_TRY_MAP(removed, from_storage(log), storage::delete_skill_rows(*db, skill_id));
         deleted = removed;
         if (deleted)
-            if (auto recorded = storage::record_execution_event(
-                    *db, storage::ExecutionEventType::SkillDeleted, skill_id, std::nullopt);
-                !recorded)
-                return storage_failure(std::move(recorded.error()), log);
+            OSTREL_TRY_MAP_VOID(from_storage(log),
+                                storage::record_execution_event(
+                                    *db, storage::ExecutionEventType::SkillDeleted, skill_id, std::nullopt));
     }
 
     const std::string key = core::to_string(skill_id);

@@ -116,9 +116,8 @@ PadResult<PadFrame> load_pad_frame(storage::Database& db, LogSink& log) {
 PadResult<PadFrame> save_pad_frame(storage::Database& db, LogSink& log, const PadFrame& frame,
                                    const PadFrame& expected) {
     // Read through the loader: a frame that has grown since the page read it is a conflict too.
-    auto current = load_pad_frame(db, log);
-    if (!current) return current;
-    if (*current != expected) return std::unexpected(pad_frame_conflict_error());
+    OSTREL_TRY(current, load_pad_frame(db, log));
+    if (current != expected) return std::unexpected(pad_frame_conflict_error());
     if (!is_frame_columns(frame.columns))
         return fail<PadFrame>(row_of(texts::kTextRows, texts::kFrameColumns));
 

@@ -104,19 +104,17 @@ PadResult<PadLayout> load_pad_layout(storage::Database& db, LogSink& log) {
     OSTREL_TRY(current, read(db, log, kPadLayoutKey));
     if (current) return load_current_layout(db, log, *current);
 
-    auto layout = load_older_layout(db, log);
-    if (!layout) return layout;
-    OSTREL_TRY_VOID(validate_pad_layout(*layout));
-    OSTREL_TRY_VOID(complete_order(db, log, *layout));
-    OSTREL_TRY_VOID(validate_pad_layout(*layout));
+    OSTREL_TRY(layout, load_older_layout(db, log));
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
+    OSTREL_TRY_VOID(complete_order(db, log, layout));
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
     return layout;
 }
 
 PadResult<PadLayout> save_pad_placement(storage::Database& db, LogSink& log, PadPlacement next,
                                         const PadPlacement& expected) {
-    auto loaded = load_pad_layout(db, log);
-    if (!loaded) return loaded;
-    const PadLayout& current = *loaded;
+    OSTREL_TRY(loaded, load_pad_layout(db, log));
+    const PadLayout& current = loaded;
     // Lists compare entry by entry, the maps by their entries; the look is not compared.
     if (placement_of(current) != expected) return std::unexpected(pad_layout_conflict_error());
 
@@ -175,25 +173,24 @@ PadResult<PadLayout> set_pad_control_decoration(storage::Database& db, LogSink& 
                                                 PadDecoration decoration, bool add) {
     if (!parse_pad_control_ref(control) || !pad_decoration_is_valid(decoration))
         return fail<PadLayout>(row_of(texts::kTextRows, texts::kAppearanceInvalid));
-    auto layout = load_pad_layout(db, log);
-    if (!layout) return layout;
+    OSTREL_TRY(layout, load_pad_layout(db, log));
 
     if (add) {
-        if (std::ranges::find(layout->controls, control) != layout->controls.end())
+        if (std::ranges::find(layout.controls, control) != layout.controls.end())
             return fail<PadLayout>(row_of(texts::kTextRows, texts::kControlAlreadyAdded));
         // The saved skills first, so the new control comes after every key the pad shows.
         OSTREL_TRY(saved, saved_skills_by_creation(db, log));
-        OrderAppender order(layout->order);
+        OrderAppender order(layout.order);
         for (const storage::SkillSummary& summary : saved) order.append(skill_item_id(summary.id));
-        layout->controls.emplace_back(control);
+        layout.controls.emplace_back(control);
         // An id the order already holds stays where it is: a second one would make the layout
         // unsavable.
         order.append(control_item_id(control));
     }
-    if (!layout->look) layout->look.emplace();
-    layout->look->controls.insert_or_assign(std::string(control), std::move(decoration));
+    if (!layout.look) layout.look.emplace();
+    layout.look->controls.insert_or_assign(std::string(control), std::move(decoration));
 
-    OSTREL_TRY_VOID(store_pad_layout(db, log, *layout, std::nullopt));
+    OSTREL_TRY_VOID(store_pad_layout(db, log, layout, std::nullopt));
     return layout;
 }
 
@@ -212,12 +209,11 @@ PadResult<std::optional<QuickbarLayout>> load_quickbar_layout(storage::Database&
 PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database& db, LogSink& log,
                                                               std::optional<QuickbarLayout> selection) {
     OSTREL_TRY(hidden, hidden_saved_skill_ids(db, log));
-    auto stored = load_quickbar_layout(db, log);
-    if (!stored) return stored;
+    OSTREL_TRY(stored, load_quickbar_layout(db, log));
 
-    if (selection && *stored) {
+    if (selection && stored) {
         std::vector<std::string>& ids = selection->ids;
-        const std::vector<std::string>& before = (*stored)->ids;
+        const std::vector<std::string>& before = stored->ids;
         for (std::size_t i = 0; i < before.size(); ++i) {
             if (!hidden.contains(before[i]) || std::ranges::find(ids, before[i]) != ids.end()) continue;
             ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(std::min(i, ids.size())), before[i]);
@@ -243,7 +239,7 @@ PadResult<std::optional<QuickbarLayout>> save_quickbar_layout(storage::Database&
 
 PadResult<void> store_pad_layout(storage::Database& db, LogSink& log, const PadLayout& layout,
                                  const std::optional<std::vector<std::string>>& bar_ids) {
-    if (auto valid = validate_pad_layout(layout); !valid) return valid;
+    OSTREL_TRY_VOID(validate_pad_layout(layout));
     PadLayout without_positions = layout;
     without_positions.positions.clear();
     std::vector<storage::SettingPair> pairs;

@@ -2,26 +2,27 @@
 
 #include "ostrel-core/packs/packs.hpp"
 #include "ostrel-core/support/try.hpp"
-#include "ostrel-engine/texts.hpp"
 #include "ostrel-storage/skills.hpp"
 #include "runs/texts.hpp"
 
 namespace ostrel::desktop::runs {
 
-std::expected<core::Skill, std::string> find_called_skill(storage::Database& db, const core::Uuid& id,
-                                                          LogSink& log) {
+std::expected<core::Skill, engine::LookupError> find_called_skill(storage::Database& db, const core::Uuid& id,
+                                                                  LogSink& log) {
     if (auto builtin = core::find_builtin_skill(id)) return std::move(*builtin);
     auto stored = storage::load_skill(db, id);
     if (!stored) {
         // Only the log keeps the storage detail; the caller reads one sentence.
-        (void)ui_error_from_storage_error(std::move(stored.error()), log);
-        return std::unexpected(std::string(texts::kCalledSkillUnreadable));
+        log.write_log_line("storage", stored.error().display());
+        return std::unexpected(
+            engine::lookup_error::Unreadable{text_row(texts::kTextRows, texts::kCalledSkillUnreadable)});
     }
-    if (!*stored) return std::unexpected(std::string(engine::flow_text::kCalledSkillMissing));
+    if (!*stored) return std::unexpected(engine::lookup_error::Missing{});
     return std::move(**stored);
 }
 
-std::expected<core::Skill, std::string> StoredSkillLookup::find_called_skill(const core::Uuid& skill_id) {
+std::expected<core::Skill, engine::LookupError> StoredSkillLookup::find_called_skill(
+    const core::Uuid& skill_id) {
     return runs::find_called_skill(db_, skill_id, log_);
 }
 

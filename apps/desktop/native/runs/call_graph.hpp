@@ -19,14 +19,14 @@ namespace ostrel::desktop::runs {
 // The skill a call step names, through the caller's connection: a built-in template's copy, else the
 // stored skill. A storage failure is logged under "storage" and becomes "호출할 Skill을 읽지
 // 못했습니다"; no skill, "호출할 Skill을 찾지 못했습니다".
-std::expected<core::Skill, std::string> find_called_skill(storage::Database& db, const core::Uuid& id,
-                                                          LogSink& log);
+std::expected<core::Skill, engine::LookupError> find_called_skill(storage::Database& db, const core::Uuid& id,
+                                                                  LogSink& log);
 
 // The lookup the expansion calls, over the caller's connection.
 class StoredSkillLookup final : public engine::SkillLookup {
 public:
     StoredSkillLookup(storage::Database& db, LogSink& log) : db_(db), log_(log) {}
-    std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& skill_id) override;
+    std::expected<core::Skill, engine::LookupError> find_called_skill(const core::Uuid& skill_id) override;
 
 private:
     storage::Database& db_;

@@ -58,7 +58,7 @@ bool is_only_program_schedule(const core::Skill& skill) {
 class LockingSkillLookup final : public engine::SkillLookup {
 public:
     LockingSkillLookup(StorageLock& storage, LogSink& log) : storage_(storage), log_(log) {}
-    std::expected<core::Skill, std::string> find_called_skill(const core::Uuid& skill_id) override {
+    std::expected<core::Skill, engine::LookupError> find_called_skill(const core::Uuid& skill_id) override {
         return load_called_skill(storage_, skill_id, log_);
     }
 
@@ -162,10 +162,12 @@ engine::AppLookup lookup_binding_with_pending(storage::AppBindingRecord pending,
     };
 }
 
-std::expected<core::Skill, std::string> load_called_skill(StorageLock& storage, const core::Uuid& id,
-                                                          LogSink& log) {
+std::expected<core::Skill, engine::LookupError> load_called_skill(StorageLock& storage, const core::Uuid& id,
+                                                                  LogSink& log) {
     auto db = storage.lock();
-    if (!db) return std::unexpected(std::string(texts::kLibraryUnreadable));
+    if (!db)
+        return std::unexpected(
+            engine::lookup_error::Unreadable{text_row(texts::kTextRows, texts::kLibraryUnreadable)});
     return find_called_skill(**db, id, log);
 }
 
@@ -214,8 +216,7 @@ RunAnswer run_skill_body(shell::Shell& shell, AppState& state,
     if (!core::is_offered_skill(skill)) return refuse(row_of(texts::kTextRows, texts::kOlderFunction));
     if (is_only_program_schedule(skill))
         return refuse(row_of(texts::kTextRows, texts::kScheduleRunsFromReservations));
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
     if (input && !any_takes_run_input(skill.actions) && !any_takes_run_input(skill.off_actions))
         return refuse(row_of(texts::kTextRows, texts::kInputNotTaken));
     for (const auto& [key, value] : targets)

@@ -47,8 +47,8 @@ engine::AppLookup lookup_binding_with_pending(storage::AppBindingRecord pending,
                                               std::shared_ptr<StorageLock> storage);
 
 // The skill a call step names, read under the storage lock for this one lookup.
-std::expected<core::Skill, std::string> load_called_skill(StorageLock& storage, const core::Uuid& id,
-                                                          LogSink& log);
+std::expected<core::Skill, engine::LookupError> load_called_skill(StorageLock& storage, const core::Uuid& id,
+                                                                  LogSink& log);
 
 // The skill ready for the engine: the on side as a plain skill with the run input bound, and every
 // skill its call steps reach.

@@ -73,8 +73,7 @@ RunAnswer try_skill_run(shell::Shell& shell, AppState& state, LogSink& log, cons
                         const engine::RunTargets& targets,
                         const std::optional<storage::AppBindingRecord>& pending_app) {
     OSTREL_TRY(merged, merge_run_input(std::move(input), std::move(document)));
-    if (auto valid = core::validate_skill(skill); !valid)
-        return std::unexpected(validation_error_message(valid.error()));
+    OSTREL_TRY_MAP_VOID(validation_error_message, core::validate_skill(skill));
     OSTREL_TRY(guard, begin_exclusive_action(state.active_run));
 
     OSTREL_TRY(platform, program_platform(state, log));
