@@ -2,6 +2,7 @@
 
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -90,15 +91,15 @@ int run_bridge(const BridgeSetup& setup, ByteSource& input, ByteSink& output, By
         BridgeReply reply;
         if (request) {
             reply = dispatch_request(*db, session_client_id, std::move(*request), errors);
-        } else if (auto* malformed = std::get_if<nre::Malformed>(&request.error())) {
+        } else if (auto* malformed = std::get_if<nre::Malformed>(&request.error().value)) {
             write_error_line(errors, "malformed request: " + malformed->error.display());
             reply = error_reply(bridge_error::Malformed{});
-        } else if (auto* too_large = std::get_if<nre::TooLarge>(&request.error())) {
+        } else if (auto* too_large = std::get_if<nre::TooLarge>(&request.error().value)) {
             // The announced body stays unread, so the stream is out of step: stop here.
             write_error_line(errors, fmt::format("refused a {} byte message", too_large->length));
             (void)write_native_reply(output, error_reply(bridge_error::TooLarge{}));
             break;
-        } else if (auto* failed = std::get_if<nre::ReadFailed>(&request.error())) {
+        } else if (auto* failed = std::get_if<nre::ReadFailed>(&request.error().value)) {
             write_error_line(errors, "read failed: " + failed->message);
             break;
         } else {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <variant>
 
 #include "bridge/native_io.hpp"
 #include "ostrel-core/json/error.hpp"
+#include "ostrel-core/support/error_variant.hpp"
 
 namespace ostrel::bridge {
 
@@ -17,6 +17,8 @@ inline constexpr std::uint32_t MAX_NATIVE_MESSAGE_BYTES = 262'144;
 inline constexpr std::size_t kFrameLengthBytes = 4;
 
 // Why no request came out of a frame, in this order.
+enum class NativeReadErrorKind : std::uint8_t { EndOfInput, TooLarge, ReadFailed, Malformed };
+
 namespace native_read_error {
 // The input ended before a frame began or inside its length.
 struct EndOfInput {
@@ -38,8 +40,11 @@ struct Malformed {
     bool operator==(const Malformed&) const = default;
 };
 }  // namespace native_read_error
-using NativeReadError = std::variant<native_read_error::EndOfInput, native_read_error::TooLarge,
-                                     native_read_error::ReadFailed, native_read_error::Malformed>;
+struct NativeReadError
+    : core::ErrorVariant<NativeReadErrorKind, native_read_error::EndOfInput, native_read_error::TooLarge,
+                         native_read_error::ReadFailed, native_read_error::Malformed> {
+    using ErrorVariant::ErrorVariant;
+};
 
 // Reads exactly one frame and gives its body. The length is checked against the cap before the
 // body's buffer is allocated, and the buffer is exactly as long as announced. Never gives Malformed.

@@ -61,6 +61,13 @@ TEST(NativeFrame, ReadsOneFrameOrSaysWhyNot) {
     }
 }
 
+TEST(NativeFrame, AReadErrorsKindIsItsCase) {
+    EXPECT_EQ(NativeReadError(nre::EndOfInput{}).kind(), NativeReadErrorKind::EndOfInput);
+    EXPECT_EQ(NativeReadError(nre::TooLarge{7}).kind(), NativeReadErrorKind::TooLarge);
+    EXPECT_EQ(NativeReadError(nre::ReadFailed{"gone"}).kind(), NativeReadErrorKind::ReadFailed);
+    EXPECT_TRUE(NativeReadError(nre::TooLarge{7}).is<nre::TooLarge>());
+}
+
 TEST(NativeFrame, TwoFramesInOneWriteAreReadInTurn) {
     MemorySource source(frame(R"({"kind":"ping"})") + frame("[]"));
     EXPECT_EQ(read_native_frame(source), R"({"kind":"ping"})");

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t messages = 0; messages <= size; ++messages) {
         auto request = read_native_message(input);
         if (request) continue;
-        if (const auto* malformed = std::get_if<native_read_error::Malformed>(&request.error())) {
+        if (const auto* malformed = std::get_if<native_read_error::Malformed>(&request.error().value)) {
             // The standard-error line is built from this text.
             if (malformed->error.display().empty()) std::abort();
             continue;
