@@ -7,11 +7,11 @@
 //                         names, each command's argument and reply types, a typed call and one
 //                         wrapper per command; the event names with their payload types
 // OUT/lib/builtin-texts.ts  the built-in packs' names and their buttons' names and descriptions, in
-//                         Korean (the stored packs) and English (their English table)
+//                         Korean (the stored packs) and English (their English table); the pad
+//                         controls' names; the names the platform gives devices that tell none
 // OUT/lib/texts.ts        every sentence of the libraries' text tables, by key, in both languages;
 //                         the engine's platform error texts by kind, its operation names and the
-//                         names of the run inputs its sentences carry; the names the platform gives
-//                         devices that tell none
+//                         names of the run inputs its sentences carry
 //
 // The pages' copies (apps/desktop/src/shared/generated, testdata/desktop/commands.txt) are committed; the
 // build's contract check fails, showing the difference, while they differ from what this writes.
@@ -270,6 +270,18 @@ std::string bilingual(std::string_view korean, std::string_view english) {
     return "{ ko: " + contract::quoted(korean) + ", en: " + contract::quoted(english) + " }";
 }
 
+// The "{name}" slots of a text, sorted.
+std::vector<std::string_view> slots(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        found.push_back(text.substr(open, close - open + 1));
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
 // The texts of the built-in packs; a pack or template without its English row is a defect of the
 // build, reported by name.
 std::optional<std::string> builtin_texts_ts() {
@@ -295,6 +307,16 @@ std::optional<std::string> builtin_texts_ts() {
                       ",\n    description: " + bilingual(entry.description, text->description) + ",\n  },\n";
         }
     }
+    std::string devices;
+    for (const TextRow& row : ostrel::platform::kDeviceNameRows) {
+        if (slots(row.korean) != slots(row.english)) {
+            std::fprintf(stderr,
+                         "ostrel-contract: the device name %.*s has other slots in English than in Korean\n",
+                         static_cast<int>(row.key.size()), row.key.data());
+            return std::nullopt;
+        }
+        devices += "  " + contract::quoted(row.key) + ": " + bilingual(row.korean, row.english) + ",\n";
+    }
     std::string controls;
     for (const pad::texts::ControlName& control : pad::texts::kControlNames)
         controls += "  " + property(control.kind) + ": " + bilingual(control.korean, control.english) + ",\n";
@@ -317,20 +339,17 @@ std::optional<std::string> builtin_texts_ts() {
         "names.\n";
     out += "export const PAD_CONTROL_NAMES = {\n" + controls +
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
-    out += "export type PadControlName = keyof typeof PAD_CONTROL_NAMES;\n";
+    out += "export type PadControlName = keyof typeof PAD_CONTROL_NAMES;\n\n";
+    out +=
+        "// The names the program gives devices that tell none of their own, by key; a device's record "
+        "carries\n"
+        "// the Korean as its name. \"{number}\" counts the monitors. They stand here, beside the other "
+        "names\n"
+        "// of the program's own, because every window shows them; the sentences of ./texts load with "
+        "English.\n";
+    out += "export const DEVICE_NAME_TEXTS = {\n" + devices +
+           "} as const satisfies Readonly<Record<string, BilingualText>>;\n";
     return out;
-}
-
-// The "{name}" slots of a text, sorted.
-std::vector<std::string_view> slots(std::string_view text) {
-    std::vector<std::string_view> found;
-    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-        const std::size_t close = text.find('}', open);
-        if (close == std::string_view::npos) break;
-        found.push_back(text.substr(open, close - open + 1));
-    }
-    std::ranges::sort(found);
-    return found;
 }
 
 // Every row once: keys and Korean texts are unique (the pages tell a sentence's key by its Korean),
@@ -377,12 +396,6 @@ std::optional<std::string> texts_ts() {
         const std::string_view key = ostrel::desktop::input_kind_key(static_cast<engine::InputKind>(i));
         inputs += "  " + contract::quoted(key) + ": " + bilingual(input.korean, input.english) + ",\n";
     }
-    std::string devices;
-    for (const TextRow& row : ostrel::platform::kDeviceNameRows) {
-        if (slots(row.korean) != slots(row.english))
-            fail(row.key, "has other slots in English than in Korean");
-        devices += "  " + contract::quoted(row.key) + ": " + bilingual(row.korean, row.english) + ",\n";
-    }
     if (!sound) return std::nullopt;
     std::string out(kBanner);
     out +=
@@ -406,13 +419,7 @@ std::optional<std::string> texts_ts() {
     out += "// The names of the inputs a button may wait for, as \"{input}\" carries them, by key.\n";
     out += "export const INPUT_TEXTS = {\n" + inputs +
            "} as const satisfies Readonly<Record<string, BilingualText>>;\n\n";
-    out += "export type InputTextKey = keyof typeof INPUT_TEXTS;\n\n";
-    out +=
-        "// The names the program gives devices that tell none of their own, by key; a device's record "
-        "carries\n"
-        "// the Korean as its name. \"{number}\" counts the monitors.\n";
-    out += "export const DEVICE_NAME_TEXTS = {\n" + devices +
-           "} as const satisfies Readonly<Record<string, BilingualText>>;\n";
+    out += "export type InputTextKey = keyof typeof INPUT_TEXTS;\n";
     return out;
 }
 

@@ -170,3 +170,13 @@ export const PAD_CONTROL_NAMES = {
 } as const satisfies Readonly<Record<string, BilingualText>>;
 
 export type PadControlName = keyof typeof PAD_CONTROL_NAMES;
+
+// The names the program gives devices that tell none of their own, by key; a device's record carries
+// the Korean as its name. "{number}" counts the monitors. They stand here, beside the other names
+// of the program's own, because every window shows them; the sentences of ./texts load with English.
+export const DEVICE_NAME_TEXTS = {
+  'device.built_in_display': { ko: '내장 디스플레이', en: 'Built-in display' },
+  'device.speakers': { ko: '스피커', en: 'Speakers' },
+  'device.microphone': { ko: '마이크', en: 'Microphone' },
+  'device.numbered_monitor': { ko: '모니터 {number}', en: 'Monitor {number}' },
+} as const satisfies Readonly<Record<string, BilingualText>>;

@@ -295,12 +295,3 @@ export const INPUT_TEXTS = {
 } as const satisfies Readonly<Record<string, BilingualText>>;
 
 export type InputTextKey = keyof typeof INPUT_TEXTS;
-
-// The names the program gives devices that tell none of their own, by key; a device's record carries
-// the Korean as its name. "{number}" counts the monitors.
-export const DEVICE_NAME_TEXTS = {
-  'device.built_in_display': { ko: '내장 디스플레이', en: 'Built-in display' },
-  'device.speakers': { ko: '스피커', en: 'Speakers' },
-  'device.microphone': { ko: '마이크', en: 'Microphone' },
-  'device.numbered_monitor': { ko: '모니터 {number}', en: 'Monitor {number}' },
-} as const satisfies Readonly<Record<string, BilingualText>>;

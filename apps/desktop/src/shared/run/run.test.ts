@@ -4,7 +4,7 @@ import { deferred, installMockTransport, type MockTransport } from '../../test/m
 import { modeButtonStatus, previewStatuses, statusBusy, statusLabel } from './button-status';
 import { builtInDescription, builtInSkillName, buttonDisplayName, controlDisplayName, deviceDisplayName, shortDeviceName } from '../text/display-name';
 import { BUILTIN_PACK_NAMES, BUILTIN_SKILL_TEXTS } from '../generated/builtin-texts';
-import { DEVICE_NAME_TEXTS } from '../generated/texts';
+import { DEVICE_NAME_TEXTS } from '../generated/builtin-texts';
 import { PadRun, runInput, runOutcome, setFilePicker, SUCCESS_MS, type PadRunHost } from './run';
 import { RunState } from './state';
 import { DeckStore, ModeStore, SkillStore } from '../store';

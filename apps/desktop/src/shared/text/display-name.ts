@@ -1,7 +1,12 @@
 // The names the pages show for buttons, devices and pad controls. A name that is still one of the
 // program's own defaults follows the language switch; a name the person chose stays as written.
-import { BUILTIN_SKILL_TEXTS, PAD_CONTROL_NAMES, type BilingualText, type PadControlName } from '../generated/builtin-texts';
-import { DEVICE_NAME_TEXTS } from '../generated/texts';
+import {
+  BUILTIN_SKILL_TEXTS,
+  DEVICE_NAME_TEXTS,
+  PAD_CONTROL_NAMES,
+  type BilingualText,
+  type PadControlName,
+} from '../generated/builtin-texts';
 import { t } from './i18n';
 import { builtInNames, templateFor } from '../templates';
 import type { Action } from '../types';
@@ -48,7 +53,7 @@ export function builtInDescription(
 }
 
 // The names the program gives devices that tell none of their own come in the device's record as the
-// Korean of their row (../generated/texts); a row with a "{number}" slot matches any number there.
+// Korean of their row (../generated/builtin-texts); a row with a "{number}" slot matches any number there.
 const SLOT = '{number}';
 const escaped = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/gu, '\\$&');
 const MADE_UP_NAMES = Object.values(DEVICE_NAME_TEXTS).map((row) => {
