@@ -409,6 +409,9 @@ describe('putting functions on the home board', { timeout: 300000 }, () => {
     assert.deepEqual(skill.actions, [{ type: 'open_file_or_folder', params: { target: { path: 'C:\\Users\\me\\Documents', kind: 'folder' } } }]);
     await cell(page, `skill:${skill.id}`).waitFor();
     assert.equal(await page.locator('.button-editor').count(), 0);
+    // The cell shows while the board's layout with its place is still being saved: wait for the save,
+    // so the layout compared below is the one the cancelled dialog must leave alone.
+    while (!(await layout()).positions[`skill:${skill.id}`]) await page.waitForTimeout(50);
 
     const before = await layout();
     await list(page).getByRole('button', { name: '파일 열기', exact: true }).click();
