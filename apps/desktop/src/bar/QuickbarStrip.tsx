@@ -16,7 +16,7 @@ import { BarPopup } from './BarPopup';
 import { useBarPopup } from './use-bar-popup';
 import { useDeviceRefresh } from './use-device-refresh';
 import type { ButtonStatus } from '../shared/run/button-status';
-import { bar as barCopy } from '../shared/text/copy';
+import { bar as barCopy } from '../shared/text/copy-bar';
 import { t } from '../shared/text/i18n';
 import { UI_ICONS } from '../shared/ui/icons';
 import { useModel } from '../shared/observable';

@@ -6,7 +6,7 @@
 // `REVEAL_GRACE_MS` of the last reveal or summon is ignored; a pinned bar (the switch of the bar's
 // preferences) never hides on a press outside, it only closes its popup.
 import { api, errorMessage, isBusyError } from '../shared/api';
-import { actionNames, bar as barCopy } from '../shared/text/copy';
+import { actionNames, bar as barCopy } from '../shared/text/copy-bar';
 import { builtInSkillName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';
 import { Observable } from '../shared/observable';

@@ -5,7 +5,7 @@ import { useEffect, useReducer, useRef, type CSSProperties } from 'react';
 import { buttonTextColour, isHexColour } from '../shared/button-appearance';
 import { statusLabel, type ButtonStatus } from '../shared/run/button-status';
 import { padCopy } from '../shared/text/copy';
-import { controlDisplayName, shortDeviceName } from '../shared/text/display-name';
+import { controlDisplayName, deviceLabels, shortDeviceName } from '../shared/text/display-name';
 import type { DeviceInfo } from '../shared/flow';
 import { t } from '../shared/text/i18n';
 import { skillIconPaths, UI_ICONS } from '../shared/ui/icons';
@@ -39,16 +39,6 @@ export interface PadControlProps {
   onDevices?: (anchor: HTMLElement) => void;
   devicesOpen?: boolean;
   heading?: DeviceInfo | null;
-}
-
-// The shown names of listed devices: each one's short name, numbered in list order among those that
-// share it.
-export function deviceLabels(devices: readonly DeviceInfo[]): string[] {
-  const shorts = devices.map((device) => shortDeviceName(device.name));
-  return shorts.map((short, index) => {
-    if (shorts.filter((other) => other === short).length < 2) return short;
-    return `${short} · ${shorts.slice(0, index + 1).filter((other) => other === short).length}`;
-  });
 }
 
 function listedDeviceName(devices: readonly DeviceInfo[], device: DeviceInfo): string {

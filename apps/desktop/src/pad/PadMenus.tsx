@@ -9,7 +9,7 @@ import type { Point } from '../shared/ui/menu-position';
 import { padResizable, padSizeOptions, type PadItem, type PadTileSize } from './layout';
 import type { SkillSummary } from '../shared/types';
 import { Icon } from '../shared/ui/Icon';
-import { deviceLabels } from './PadControl';
+import { deviceLabels } from '../shared/text/display-name';
 
 export type PadMenu =
   | { kind: 'item'; item: PadItem; earlier: boolean; later: boolean; name: string; verb: string | null }

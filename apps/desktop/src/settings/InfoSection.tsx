@@ -2,7 +2,7 @@
 // contact, and the privacy policy and the third-party licences opened under their rows.
 import { useId, useRef, useState } from 'react';
 import type { SitePage } from '../shared/api';
-import { settings } from '../shared/text/copy';
+import { settings } from '../shared/text/copy-settings';
 import { t, type UiLocale } from '../shared/text/i18n';
 import { SKILL_ICONS, UI_ICONS } from '../shared/ui/icons';
 import { privacyPolicy, SITE_HOST } from './privacy-policy';

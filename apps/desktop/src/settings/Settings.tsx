@@ -4,7 +4,8 @@
 // when it opens and drops it when it closes, so each opening reads its values again.
 import '../styles/settings.css';
 import { api } from '../shared/api';
-import { bar, pad, settings, startup } from '../shared/text/copy';
+import { bar } from '../shared/text/copy-bar';
+import { pad, settings, startup } from '../shared/text/copy-settings';
 import { t, useLocale } from '../shared/text/i18n';
 import { SKILL_ICONS, UI_ICONS } from '../shared/ui/icons';
 import { useThemeStore } from '../shared/theme';

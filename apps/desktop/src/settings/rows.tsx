@@ -3,7 +3,7 @@
 import { useId, type ReactNode } from 'react';
 import { Icon } from '../shared/ui/Icon';
 import { ShortcutField } from './ShortcutField';
-import { settings } from '../shared/text/copy';
+import { settings } from '../shared/text/copy-settings';
 import { UI_ICONS, type IconPaths } from '../shared/ui/icons';
 
 export function Row({

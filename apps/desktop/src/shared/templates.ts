@@ -4,10 +4,11 @@
 // Everything here is pure page code; no native command is called. The built-in packs of the program
 // are a different thing (the deck store holds them).
 //
-// The Korean texts are the templates' own; the English ones are ./templates-en, and a text without
-// an English row shows in Korean.
+// The Korean texts are the templates' own; the English names and search words are ./templates-en, the
+// English descriptions and notes ./templates-en-notes (loaded with the rest of English), and a text
+// without an English row shows in Korean.
 import { objectParticle } from './text/copy';
-import { t } from './text/i18n';
+import { englishSide, t } from './text/i18n';
 import type { SkillIconName } from './ui/icons';
 import { englishTemplates } from './templates-en';
 import type { Action, KeyChord, Modifier, Skill, WindowPreset } from './types';
@@ -661,6 +662,11 @@ function describeBuilt(name: string): string {
   return `${name}${objectParticle(name)} 엽니다.`;
 }
 
+// A template's English notes while the pages speak English (they come with the English chunk).
+function englishNotes(id: string) {
+  return englishSide()?.englishTemplateNotes[id];
+}
+
 function makeTemplate(row: Row): SkillTemplate {
   const english = englishTemplates[row.id];
   const keywords = [...row.keywords, row.name, english?.name ?? '', ...(english?.keywords.split(' ') ?? [])];
@@ -673,14 +679,14 @@ function makeTemplate(row: Row): SkillTemplate {
       return t(row.name, english?.name ?? row.name);
     },
     get description() {
-      return t(koreanDescription, english?.description ?? koreanDescription);
+      return englishNotes(row.id)?.description ?? koreanDescription;
     },
     keywords: Object.freeze(keywords),
     get usageNote() {
-      return row.usage === undefined ? undefined : t(row.usage, english?.usageNote ?? row.usage);
+      return row.usage === undefined ? undefined : (englishNotes(row.id)?.usageNote ?? row.usage);
     },
     get testNote() {
-      return row.test === undefined ? undefined : t(row.test, english?.testNote ?? row.test);
+      return row.test === undefined ? undefined : (englishNotes(row.id)?.testNote ?? row.test);
     },
     iconName: row.icon,
     setting: row.setting,

@@ -1,6 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../../test/locale';
-import { copyTables, modeFlow, objectParticle, padCopy, settings, skillFlow } from './copy';
+import { modeFlow, objectParticle, padCopy, skillFlow } from './copy';
+import { settings } from './copy-settings';
+import { copyTables } from './copy-tables';
 import { copyText, localizedCopy } from './i18n';
 import { englishCopyFunctions, englishCopyText, TEMPLATE_DECK_NAMES } from './i18n-en';
 

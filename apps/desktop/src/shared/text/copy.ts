@@ -3,9 +3,11 @@
 // and never names the language itself. The English side is ./i18n-en: one twin per Korean text, and an
 // English version of each entry that builds a text from values, found by "table.key".
 //
-// Kept together so the wording can be read and reviewed as one text: plain speech, the second person
-// where it addresses the person at all, a question that names what is being decided, a button that
-// names its result. What the person typed (names, paths, devices) never passes through here.
+// Kept to a few files so the wording can be read and reviewed as one text: plain speech, the second
+// person where it addresses the person at all, a question that names what is being decided, a button
+// that names its result. The settings page's tables are in ./copy-settings and the quick-access bar's in
+// ./copy-bar, so each loads with the window or view that reads it. What the person typed (names, paths,
+// devices) never passes through here.
 import { localizedCopy } from './i18n';
 
 const HANGUL_FIRST = 0xac00;
@@ -38,55 +40,6 @@ export const grid = /* @__PURE__ */ localizedCopy('grid', {
     image: '이미지 없음',
   },
   missingFix: '편집에서 다시 선택하세요.',
-});
-
-export const settings = /* @__PURE__ */ localizedCopy('settings', {
-  title: '설정',
-  back: '뒤로',
-  general: '일반',
-  quick: '호출 키',
-  connections: '연결',
-  data: '데이터',
-  info: '정보',
-  language: '언어',
-  languageValue: '한국어',
-  theme: '테마',
-  themeSystem: '시스템 설정',
-  themeLight: '밝게',
-  themeDark: '어둡게',
-  browser: '브라우저 확장',
-  browserNote: 'Chrome이나 Edge의 탭을 다루는 버튼에 필요합니다.',
-  browserOff: '연결되지 않음',
-  browserOn: (name: string) => `${name} 연결됨`,
-  connect: '연결',
-  connectHint: '확장 프로그램 폴더를 엽니다. 브라우저의 확장 프로그램 화면에서 이 폴더를 불러오면 연결됩니다.',
-  dataLabel: '데이터 저장 위치',
-  openFolder: '폴더 열기',
-  appName: 'KESTOVAN',
-  privacy: '개인정보처리방침',
-  privacyOpen: '보기',
-  checking: '확인 중',
-  startupNote: '로그인하면 패드와 빠른 실행바가 바로 준비됩니다.',
-  languageNote: '버튼 이름처럼 직접 쓴 글은 바뀌지 않습니다.',
-  themeNote: '시스템 설정은 Windows의 앱 모드를 따릅니다.',
-  usage: '사용 기록',
-  usageNote: '버튼을 실행한 기록을 파일로 저장합니다. 표 계산 프로그램에서도 열 수 있습니다.',
-  usageSave: '파일로 저장',
-  dataNote: '이 PC에만 저장됩니다.',
-  checkUpdates: '업데이트 확인',
-  website: '웹사이트',
-  openSite: '열기',
-  contact: '문의',
-  contactNote: '사용법, 자주 겪는 문제와 연락처를 지원 페이지에서 안내합니다.',
-  privacyNote: '계정도 서버도 없이, 모든 정보는 이 PC에 남습니다.',
-  privacyHide: '접기',
-  privacyWeb: '웹에서 보기',
-  licenses: '오픈소스 라이선스',
-  licensesNote: 'KESTOVAN에 들어 있는 글꼴과 오픈소스 소프트웨어입니다.',
-  licensesCopied: '글꼴과 그림',
-  licensesScreen: '화면 라이브러리',
-  licensesNative: '프로그램 라이브러리',
-  licensesLoading: '목록을 불러오는 중입니다.',
 });
 
 export const skillFlow = /* @__PURE__ */ localizedCopy('skillFlow', {
@@ -281,32 +234,6 @@ export const modeFlow = /* @__PURE__ */ localizedCopy('modeFlow', {
   turnOn: '켜기',
 });
 
-export const actionNames = /* @__PURE__ */ localizedCopy('actionNames', {
-  apply_environment: '작업 환경 불러오기',
-  windows_utility: 'Windows 기능',
-  program_schedule: '프로그램 예약',
-  set_device: '기기 설정 바꾸기',
-  toggle_audio_device: '소리 장치 번갈아 전환',
-  compose: '동작 묶기',
-  open_link: '받은 주소 열기',
-  study_mode: '공부 모드',
-  open_document: 'PDF 열기',
-  open_app: '앱 열기',
-  open_web: '웹사이트 열기',
-  open_file_or_folder: '파일·폴더 열기',
-  open_tab_set: '탭 모음 열기',
-  send_hotkey: '단축키 대신 누르기',
-  arrange_window: '창 자리 정하기',
-  arrange_windows: '창 배치',
-  copy_text: '글자 복사하기',
-  notify: '알림 띄우기',
-  browser_utility: '브라우저 편의 기능',
-  device_control: '소리와 기기',
-  capture: '화면 캡처',
-  type_text: '글자 입력하기',
-  file_work: '파일 정리하기',
-});
-
 export const actionForm = /* @__PURE__ */ localizedCopy('actionForm', {
   browseApp: '파일에서 직접 찾기',
   appFileFilter: '프로그램',
@@ -364,48 +291,6 @@ export const actionForm = /* @__PURE__ */ localizedCopy('actionForm', {
   tabSetCount: (n: number) => `탭 ${n}개`,
   noTabSets:
     '아직 저장한 탭 묶음이 없습니다. Chrome이나 Edge에서 KESTOVAN 확장을 열고 ‘이 창의 탭 저장’을 누르면 여기에 나타납니다.',
-});
-
-export const pad = /* @__PURE__ */ localizedCopy('pad', {
-  label: '패드 호출 키',
-  labelNote: '어디서든 이 키로 패드를 엽니다. 같은 키나 Esc로 닫힙니다.',
-  labelOff: '키를 지정하면 어디서든 패드를 열 수 있습니다.',
-});
-
-export const bar = /* @__PURE__ */ localizedCopy('bar', {
-  panelLabel: '바탕화면에 표시',
-  panelNote: '홈의 버튼과 조절기를 패드로 만들어 바탕화면에 띄워 둡니다.',
-  putBackLabel: '자리 되돌리기',
-  putBack: '되돌리기',
-  putBackDone: '되돌렸습니다',
-  dragHint: '끌어서 원하는 곳에 두세요. 화면 가장자리에 가까이 가면 붙습니다.',
-  label: '빠른 실행바 호출 키',
-  labelNote: '어디서든 이 키로 빠른 실행바를 펼칩니다. 같은 키나 Esc로 닫힙니다.',
-  labelOff: '키를 지정하면 어디서든 빠른 실행바를 펼칠 수 있습니다.',
-  handle: '빠른 실행바',
-  openPad: '빠른 실행바 펼치기',
-  on: '켜짐',
-  off: '꺼짐',
-  create: '새로 만들기',
-  home: '홈',
-  settings: '설정',
-  shortcutRun: '단축키로 실행',
-  padHide: '패드 숨기기',
-  unpin: '빠른 실행바에서 빼기',
-  edit: '편집',
-  ran: '실행됨',
-  running: '실행 중',
-  switching: '전환 중',
-  failed: '실패',
-  modeOn: '켜짐',
-  modeOff: '꺼짐',
-});
-
-export const startup = /* @__PURE__ */ localizedCopy('startup', {
-  label: 'Windows 시작 시 KESTOVAN 실행',
-  on: '켜짐',
-  off: '꺼짐',
-  failed: '자동으로 켜지도록 바꾸지 못했습니다',
 });
 
 export const padCopy = /* @__PURE__ */ localizedCopy('padCopy', {
@@ -480,19 +365,3 @@ export const modeLinksCopy = /* @__PURE__ */ localizedCopy('modeLinksCopy', {
   legacy: '기존 탭 묶음은 그대로 유지됩니다. 링크를 입력하면 입력한 목록으로 바뀝니다.',
   count: (count: number) => `링크 ${count}개`,
 });
-
-// Every table, for the checks that the English side covers them all.
-export const copyTables = {
-  grid,
-  settings,
-  skillFlow,
-  modeFlow,
-  actionNames,
-  actionForm,
-  pad,
-  bar,
-  startup,
-  padCopy,
-  execution,
-  modeLinksCopy,
-} as const;

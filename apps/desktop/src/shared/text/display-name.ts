@@ -91,6 +91,16 @@ export function shortDeviceName(name: string): string {
   return deviceDisplayName(short === '' ? name : short);
 }
 
+// The shown names of listed devices: each one's short name, numbered in list order among those that
+// share it.
+export function deviceLabels(devices: readonly { name: string }[]): string[] {
+  const shorts = devices.map((device) => shortDeviceName(device.name));
+  return shorts.map((short, index) => {
+    if (shorts.filter((other) => other === short).length < 2) return short;
+    return `${short} · ${shorts.slice(0, index + 1).filter((other) => other === short).length}`;
+  });
+}
+
 export type ControlKind = PadControlName;
 
 // A control's name as stored, unless it is empty or one of its kind's two names: then the kind's

@@ -1,0 +1,65 @@
+// The wording of the settings page (./copy has the shared tables and how they are read); a module of
+// its own so it loads with the settings page.
+import { localizedCopy } from './i18n';
+
+export const settings = /* @__PURE__ */ localizedCopy('settings', {
+  title: '설정',
+  back: '뒤로',
+  general: '일반',
+  quick: '호출 키',
+  connections: '연결',
+  data: '데이터',
+  info: '정보',
+  language: '언어',
+  languageValue: '한국어',
+  theme: '테마',
+  themeSystem: '시스템 설정',
+  themeLight: '밝게',
+  themeDark: '어둡게',
+  browser: '브라우저 확장',
+  browserNote: 'Chrome이나 Edge의 탭을 다루는 버튼에 필요합니다.',
+  browserOff: '연결되지 않음',
+  browserOn: (name: string) => `${name} 연결됨`,
+  connect: '연결',
+  connectHint: '확장 프로그램 폴더를 엽니다. 브라우저의 확장 프로그램 화면에서 이 폴더를 불러오면 연결됩니다.',
+  dataLabel: '데이터 저장 위치',
+  openFolder: '폴더 열기',
+  appName: 'KESTOVAN',
+  privacy: '개인정보처리방침',
+  privacyOpen: '보기',
+  checking: '확인 중',
+  startupNote: '로그인하면 패드와 빠른 실행바가 바로 준비됩니다.',
+  languageNote: '버튼 이름처럼 직접 쓴 글은 바뀌지 않습니다.',
+  themeNote: '시스템 설정은 Windows의 앱 모드를 따릅니다.',
+  usage: '사용 기록',
+  usageNote: '버튼을 실행한 기록을 파일로 저장합니다. 표 계산 프로그램에서도 열 수 있습니다.',
+  usageSave: '파일로 저장',
+  dataNote: '이 PC에만 저장됩니다.',
+  checkUpdates: '업데이트 확인',
+  website: '웹사이트',
+  openSite: '열기',
+  contact: '문의',
+  contactNote: '사용법, 자주 겪는 문제와 연락처를 지원 페이지에서 안내합니다.',
+  privacyNote: '계정도 서버도 없이, 모든 정보는 이 PC에 남습니다.',
+  privacyHide: '접기',
+  privacyWeb: '웹에서 보기',
+  licenses: '오픈소스 라이선스',
+  licensesNote: 'KESTOVAN에 들어 있는 글꼴과 오픈소스 소프트웨어입니다.',
+  licensesCopied: '글꼴과 그림',
+  licensesScreen: '화면 라이브러리',
+  licensesNative: '프로그램 라이브러리',
+  licensesLoading: '목록을 불러오는 중입니다.',
+});
+
+export const pad = /* @__PURE__ */ localizedCopy('pad', {
+  label: '패드 호출 키',
+  labelNote: '어디서든 이 키로 패드를 엽니다. 같은 키나 Esc로 닫힙니다.',
+  labelOff: '키를 지정하면 어디서든 패드를 열 수 있습니다.',
+});
+
+export const startup = /* @__PURE__ */ localizedCopy('startup', {
+  label: 'Windows 시작 시 KESTOVAN 실행',
+  on: '켜짐',
+  off: '꺼짐',
+  failed: '자동으로 켜지도록 바꾸지 못했습니다',
+});
