@@ -104,6 +104,17 @@ describe('the template library', () => {
     expect(template('notepad').name).toBe('Notepad');
   });
 
+  it('gives its usage and trial notes in the interface language, and none where it has none', () => {
+    expect(template('show-desktop').usageNote).toBe('다시 실행하면 창이 돌아옵니다.');
+    expect(template('shutdown-timer').testNote).toBe('실행하면 실제로 종료가 예약됩니다.');
+    expect(template('notepad').usageNote).toBeUndefined();
+    setLocale('en');
+    expect(template('show-desktop').usageNote).toBe('Run it again to bring the windows back.');
+    expect(template('shutdown-timer').testNote).toBe('Running this schedules a real shutdown.');
+    expect(template('shutdown-timer').description).toBe('Shut down the PC after a set time.');
+    expect(template('notepad').testNote).toBeUndefined();
+  });
+
   it('builds search words from both languages', () => {
     expect(template('notepad').keywords).toStrictEqual(['메모장', '메모장', 'Notepad', 'notepad', 'notes', 'text', 'editor']);
   });
