@@ -1,8 +1,9 @@
 // The shared entry of every window. It prepares the document once, then mounts the root that the
 // window's label asks for (./window-start). Each root is a chunk of its own, loaded while the display
-// language is asked for, so a window loads the code of its own page only. The styles of the views
-// opened later (the settings page, the editors' look rows, the browser connection and the tab shelf)
-// come with the chunks of those views.
+// language is asked for, so a window loads the code of its own page only. The sheets below are those
+// the home draws as it opens, which the pad and the bar share; the styles of the other surfaces come
+// with the chunks that draw them: the pad's own window and controls, the bar's island and keys, the
+// editors, the settings page, the browser connection and the tab shelf.
 import { windowLabel, windowLocale, windowPage } from './window-start';
 import './styles/tokens.css';
 import './styles/base.css';
@@ -12,9 +13,7 @@ import './styles/components.css';
 import './styles/library.css';
 import './styles/home.css';
 import './styles/home-panel.css';
-import './styles/editor.css';
 import './styles/pad.css';
-import './styles/bar.css';
 import './styles/functions.css';
 
 import { createRoot } from 'react-dom/client';

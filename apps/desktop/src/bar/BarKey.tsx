@@ -1,5 +1,6 @@
 // One key of the bar's strip: a button of the person's (its face and a glance at its status), a
 // volume, mute or brightness key, or one of the home and settings tools.
+import '../styles/bar.css';
 import type { WheelEvent as ReactWheelEvent } from 'react';
 import { ButtonFace } from '../shared/ui/ButtonFace';
 import { Icon } from '../shared/ui/Icon';

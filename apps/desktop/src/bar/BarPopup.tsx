@@ -1,5 +1,6 @@
 // The popup of a volume or brightness key, drawn over the page outside the island: the key's control
 // and the list of outputs or monitors its device button opens.
+import '../styles/bar.css';
 import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { PadControl } from '../pad/PadControl';

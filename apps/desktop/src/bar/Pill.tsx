@@ -5,6 +5,7 @@
 // The window is transparent, larger than the island and sized once; after every change the page
 // tells the native side where the island's body is and which boxes take the mouse, so the rest of the
 // window lets the mouse through.
+import '../styles/bar.css';
 import { useMemo, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
 import { barNote } from './bar-note';
 import { useBarGeometry } from './use-bar-geometry';

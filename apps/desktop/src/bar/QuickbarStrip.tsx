@@ -2,6 +2,7 @@
 // volume or brightness key opens a small popup holding its control, whose device button lists the
 // outputs or monitors; the wheel over those keys changes the level. The arrows move the keyboard
 // along the strip.
+import '../styles/bar.css';
 import {
   forwardRef,
   useImperativeHandle,

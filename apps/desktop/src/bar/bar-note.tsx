@@ -1,6 +1,7 @@
 // The report bubble beside the bar's island: the question before one mode replaces another, a run
 // that fell short or a tool that failed (with "Fix", "Try again" and "Retry restore" where they
 // apply), a finished run, or the step a run is at. Nothing when there is nothing to say.
+import '../styles/bar.css';
 import type { ReactNode } from 'react';
 import { t } from '../shared/text/i18n';
 import { modeStore } from '../shared/store';

@@ -1,6 +1,7 @@
 // Where a button is made or changed: the function catalogue for a new button, then its setup screen,
 // with trying, saving, deleting and leaving in the footer. Most buttons save themselves as they are
 // edited; a program schedule and an older button that fits no function keep a save button.
+import '../styles/editor.css';
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
 import { EditorFooter } from './EditorFooter';
 import { EditorHeader } from './EditorHeader';

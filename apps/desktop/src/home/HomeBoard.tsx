@@ -1,8 +1,7 @@
 // The home's board of the pad: its cells (with the place held for a key still being placed), the
 // item and device menus, the first-run demonstration, the notice, and the library below it. Pressing
 // a key selects it for editing; nothing runs here.
-import type { KeyboardEvent, MouseEvent as ReactMouseEvent } from 'react';
-import { DragDropDemo } from './DragDropDemo';
+import { lazy, Suspense, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { BoardCell, itemName, type CellResize } from './HomeBoardCells';
 import { Icon } from '../shared/ui/Icon';
 import { Library } from '../library/Library';
@@ -19,6 +18,10 @@ import type { AppearanceState, SkillState } from '../shared/store';
 import type { BoardView } from './board-view';
 import { HomeNotice } from './HomeNotice';
 import type { HomeModels } from './use-home-models';
+
+// The setup introduction shows only while environment setups are switched on (they are not in this
+// version) and the guide is not finished, so its code is read only then.
+const DragDropDemo = lazy(() => import('./DragDropDemo').then(({ DragDropDemo }) => ({ default: DragDropDemo })));
 
 export interface HomeBoardProps {
   home: HomeModels;
@@ -200,7 +203,9 @@ export function HomeBoard({ home, view, library, busy, dialogOpen, appearances, 
         />
       </div>
       {guide.showing && !edit.editing && (
-        <DragDropDemo onClose={() => guide.advance(GUIDE_DONE)} onSave={() => guide.advance(GUIDE_DONE)} />
+        <Suspense fallback={null}>
+          <DragDropDemo onClose={() => guide.advance(GUIDE_DONE)} onSave={() => guide.advance(GUIDE_DONE)} />
+        </Suspense>
       )}
       <HomeNotice home={home} />
       <div className="home-library-below">

@@ -4,6 +4,7 @@
 //
 // The window is transparent and sized once; only the pad paints, and after every render the page
 // tells the native side which box takes the mouse, so everything else lets it through.
+import '../styles/pad-surface.css';
 import { useMemo, type CSSProperties } from 'react';
 import { PadGrid } from './PadGrid';
 import { PadMenus } from './PadMenus';

@@ -1,6 +1,7 @@
 // One control of a pad, the bar or the home board: the volume and brightness sliders, and the mute,
 // output, capture and open keys, drawn from the device states and the control's stored look. The
 // host places it, draws the device list its device row opens, and runs capture and open.
+import '../styles/pad-surface.css';
 import { useEffect, useReducer, useRef, type CSSProperties } from 'react';
 import { buttonTextColour, isHexColour } from '../shared/button-appearance';
 import { statusLabel, type ButtonStatus } from '../shared/run/button-status';

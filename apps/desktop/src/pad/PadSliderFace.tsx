@@ -1,6 +1,7 @@
 // The face of the volume and brightness sliders: a device row (the device's name, a button that opens
 // the host's device list, the reading), then the level row (the picture, which is the mute button on
 // volume, and the slider, or the reason it cannot be moved), and the wheel over the whole face.
+import '../styles/pad-surface.css';
 import { useRef, type CSSProperties, type WheelEvent } from 'react';
 import type { ButtonStatus } from '../shared/run/button-status';
 import { t } from '../shared/text/i18n';

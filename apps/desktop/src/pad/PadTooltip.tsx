@@ -1,6 +1,7 @@
 // The hint bubble of a pad's keys: any element inside the pad with a `data-pad-hint` names itself.
 // A pointer shows it after half a second, a keyboard focus at once; a key whose whole name is already
 // on screen gets none. Pressing a key suppresses its bubble until the pointer moves to another key.
+import '../styles/pad-surface.css';
 import { useEffect, useId, useLayoutEffect, useRef, useState } from 'react';
 import { positionInFrame, type Point } from '../shared/ui/menu-position';
 import type { Edge } from '../shared/types';

@@ -1,6 +1,7 @@
 // A key field: shows a chord as key caps, records a new one by pressing it (never by typing it), and
 // clears it. A recorded chord is checked against the program's other shortcuts before it is handed
 // on; a chord someone else already uses is refused under the field.
+import '../styles/editor.css';
 import '../styles/settings.css';
 import { useEffect, useId, useRef, useState } from 'react';
 import { api, errorMessage } from '../shared/api';

@@ -50,6 +50,29 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
     }
   });
 
+  it('gives each window the style rules of what it draws, and the home none of the other surfaces', async () => {
+    // A rule of each surface's own sheet: the pad's frame and its controls (one sheet, which the bar's
+    // level popup reads too), the bar's island, the editors. Each is in before the window's root mounts.
+    const owned = ['.pad-frame', '.pad-control', '.bar-island', '.editor-header'];
+    const ruled = (page) =>
+      page.evaluate(
+        (selectors) =>
+          selectors.filter((selector) =>
+            [...document.styleSheets].some((sheet) => [...sheet.cssRules].some((rule) => rule.selectorText === selector)),
+          ),
+        owned,
+      );
+    for (const [label, ready, expected] of [
+      ['main', '[data-page="home"]', []],
+      ['panel', '[data-root="pad"]', ['.pad-frame', '.pad-control']],
+      ['bar', '[data-root="bar"]', ['.pad-frame', '.pad-control', '.bar-island']],
+    ]) {
+      const { page } = await openWindow(host, label, { ready });
+      assert.deepEqual(await ruled(page), expected, label);
+      await page.close();
+    }
+  });
+
   it('shows the failure page when the mount target is missing', async () => {
     const page = await browser.context.newPage();
     const messages = [];
