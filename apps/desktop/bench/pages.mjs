@@ -60,8 +60,9 @@ function brotliOf(dir, paths) {
   return bytes;
 }
 
-// Milliseconds from the start of navigation to the first contentful paint and to the moment the
-// home page's element is in the document, on a fresh page with the HTTP cache off.
+// Milliseconds from the start of navigation to the first contentful paint, to the moment the home
+// page's element is in the document, and to the page's last change once the answers to its first
+// calls have landed (half a second without one), on a fresh page with the HTTP cache off.
 async function loadOnce(context, url, fetched) {
   const page = await context.newPage();
   const paths = fetched ? fetchedCode(page) : null;
@@ -74,32 +75,47 @@ async function loadOnce(context, url, fetched) {
         observer.disconnect();
       }
     }).observe(document, { childList: true, subtree: true });
+    window.__lastChange = 0;
+    new MutationObserver(() => (window.__lastChange = performance.now())).observe(document, {
+      childList: true,
+      subtree: true,
+      attributes: true,
+      characterData: true,
+    });
   });
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-  const [paint, mark] = await page.evaluate(() => [
+  await page.waitForFunction(() => performance.now() - window.__lastChange > 500, null, { polling: 100, timeout: 10000 });
+  const [paint, mark, settled] = await page.evaluate(() => [
     performance.getEntriesByName('first-contentful-paint')[0].startTime,
     performance.getEntriesByName('home-mounted')[0].startTime,
+    window.__lastChange,
   ]);
   await page.close();
-  return { paint, mark, paths };
+  return { paint, mark, settled, paths };
 }
 
 // The medians of RUNS loads of each address, and the code each one's first load fetched. The loads
 // take turns (one of each address, then the next round) in the same browser context, so a change in
 // the machine's load during the run weighs on every address alike instead of on whichever ran then.
 async function firstRenders(context, urls) {
-  const results = urls.map(() => ({ fcp: [], mounted: [], fetched: new Set() }));
+  const results = urls.map(() => ({ fcp: [], mounted: [], settled: [], fetched: new Set() }));
   for (let i = 0; i < RUNS; i++) {
     for (const [n, url] of urls.entries()) {
-      const { paint, mark, paths } = await loadOnce(context, url, i === 0);
+      const { paint, mark, settled, paths } = await loadOnce(context, url, i === 0);
       if (paths) results[n].fetched = paths;
       results[n].fcp.push(paint);
       results[n].mounted.push(mark);
+      results[n].settled.push(settled);
     }
   }
-  return results.map((r) => ({ fcp: median(r.fcp), mounted: median(r.mounted), fetched: r.fetched }));
+  return results.map((r) => ({
+    fcp: median(r.fcp),
+    mounted: median(r.mounted),
+    settled: median(r.settled),
+    fetched: r.fetched,
+  }));
 }
 
 const bareOut = mkdtempSync(join(tmpdir(), 'ostrel-bare-'));
@@ -154,6 +170,7 @@ try {
   console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
   console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
   console.log(`home window with 500 skills: first contentful paint ${full.fcp.toFixed(1)} ms, home mounted ${full.mounted.toFixed(1)} ms`);
+  console.log(`home window settled ${pages.settled.toFixed(1)} ms, with 500 skills ${full.settled.toFixed(1)} ms`);
   console.log(`home window / bare page, first contentful paint: ${(pages.fcp / reference.fcp).toFixed(2)}x`);
   console.log(`with 500 skills / bare page, first contentful paint: ${(full.fcp / reference.fcp).toFixed(2)}x`);
   const homeCode = brotliOf(DIST, pages.fetched);
@@ -168,6 +185,7 @@ try {
       entry('home_code_brotli', { kib: homeCode / 1024, bare_kib: bareCode / 1024 }),
       entry('first_contentful_paint', { ms: pages.fcp, bare_ms: reference.fcp }),
       entry('first_contentful_paint_500_skills', { ms: full.fcp, bare_ms: reference.fcp }),
+      entry('home_settled_500_skills', { ms: full.settled, empty_ms: pages.settled }),
     ];
     writeFileSync(process.env.OSTREL_BENCH_OUT, JSON.stringify({ benchmarks }));
   }

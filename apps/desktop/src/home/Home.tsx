@@ -1,7 +1,7 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import { forwardRef, lazy, Suspense, useImperativeHandle } from 'react';
+import { forwardRef, lazy, Suspense, useCallback, useImperativeHandle, type PointerEvent as ReactPointerEvent } from 'react';
 import { HomeBoard } from './HomeBoard';
 import { boardView } from './board-view';
 import { HomeNotice } from './HomeNotice';
@@ -113,6 +113,14 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const busy = padStore.saving || arrange.busy;
   const marked = edit.editor?.template ? entryId(edit.editor.template) : arrange.pendingPlacement ? entryId(arrange.pendingPlacement.entry) : null;
 
+  // A function picked or pulled from the list beside the board; the same two for the page's life, so
+  // the list is not drawn again with the page.
+  const pickFunction = useCallback((entry: GalleryEntry) => void arrange.placeNew(padEntry(entry), null), [arrange]);
+  const dragFunction = useCallback(
+    (entry: GalleryEntry, event: ReactPointerEvent, tile: HTMLElement) => drag.beginExternal(padEntry(entry), event, tile),
+    [drag],
+  );
+
   // A choice in the gallery: the home places it, and the gallery stays open (busy, then with the
   // failure) until it is on the pad.
   const choose = async (entry: GalleryEntry) => {
@@ -159,8 +167,8 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
               busy={busy || !padStore.layout}
               folded={folded}
               marked={marked}
-              onPick={(entry) => void arrange.placeNew(padEntry(entry), null)}
-              onDrag={(entry, event, tile) => drag.beginExternal(padEntry(entry), event, tile)}
+              onPick={pickFunction}
+              onDrag={dragFunction}
               onShelf={onShelf}
             />
           ) : (

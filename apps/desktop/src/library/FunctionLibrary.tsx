@@ -3,6 +3,7 @@
 // pad; pulling a key 5 pixels or more hands it to the home as a drag. Only the groups scroll.
 import {
   forwardRef,
+  memo,
   useImperativeHandle,
   useRef,
   useState,
@@ -55,7 +56,8 @@ interface Group {
   entries: readonly GalleryEntry[];
 }
 
-export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibraryProps>(function FunctionLibrary(
+// Drawn from its props and the language only, so the home's many redraws while it opens leave it be.
+export const FunctionLibrary = memo(forwardRef<FunctionLibraryHandle, FunctionLibraryProps>(function FunctionLibrary(
   { busy, folded, marked = null, compact = false, onPick, onDrag, onShelf },
   ref,
 ) {
@@ -232,4 +234,4 @@ export const FunctionLibrary = forwardRef<FunctionLibraryHandle, FunctionLibrary
       </div>
     </aside>
   );
-});
+}));

@@ -2,12 +2,13 @@
 // each pressed in place with its progress and outcome on its face. Everything is drawn from the
 // window's stores and searched in memory; the program is asked again only when it says the library
 // changed, or when the window comes back into use.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import { padCopy } from '../shared/text/copy';
 import { builtInDescription, buttonDisplayName } from '../shared/text/display-name';
 import { t, useLocale } from '../shared/text/i18n';
 import { skillIconPaths, UI_ICONS } from '../shared/ui/icons';
 import { useModel } from '../shared/observable';
+import type { ButtonStatus } from '../shared/run/button-status';
 import { PadRun, type PadRunHost } from '../shared/run/run';
 import { runState } from '../shared/run/state';
 import {
@@ -20,7 +21,7 @@ import {
   useStore,
 } from '../shared/store';
 import { visibleAppearance, faceStyle } from '../shared/button-appearance';
-import type { SkillSummary } from '../shared/types';
+import type { ButtonAppearance, SkillSummary } from '../shared/types';
 import { SearchField } from '../shared/ui/ds/SearchField';
 import { Icon } from '../shared/ui/Icon';
 import { StatusBadge } from '../shared/ui/StatusBadge';
@@ -55,8 +56,10 @@ function useLibraryStores(): void {
   }, []);
 }
 
-export function Library({ onEdit }: LibraryProps) {
-  useLocale();
+// Drawn from its own stores only: the page around it redraws often while the home opens (every answer
+// that lands moves one of its models), and a library of hundreds of buttons is not drawn again for it.
+export const Library = memo(function Library({ onEdit }: LibraryProps) {
+  const locale = useLocale();
   useLibraryStores();
   const skills = useStore(skillStore);
   const decks = useStore(deckStore);
@@ -88,27 +91,34 @@ export function Library({ onEdit }: LibraryProps) {
   useEffect(() => () => pad.dispose(), [pad]);
   useModel(pad);
 
-  const own: Entry[] = userSkills(skills.skills, decks.templates).map((skill) => ({
-    skill,
-    name: buttonDisplayName(skill.name, skills.details.get(skill.id)?.action, skill.id),
-    description: skills.details.get(skill.id)?.shortcut ?? '',
-    builtIn: false,
-  }));
+  // The entries move only with the lists, their details and the language, not with every run state.
+  const own: Entry[] = useMemo(
+    () =>
+      userSkills(skills.skills, decks.templates).map((skill) => ({
+        skill,
+        name: buttonDisplayName(skill.name, skills.details.get(skill.id)?.action, skill.id),
+        description: skills.details.get(skill.id)?.shortcut ?? '',
+        builtIn: false,
+      })),
+    [skills, decks.templates, locale],
+  );
   // The program lists the built-in buttons it offers after the own ones; a pack's other templates
   // (those that need the browser extension) are left out here as they are there.
-  const offered = new Set(skills.skills.map((skill) => skill.id));
-  const builtIn: Entry[] = decks.templates
-    .filter((template) => offered.has(template.skill.id))
-    .map((template) => {
-      const { actions, name } = template.skill;
-      const action = actions.length === 1 ? actions[0] : undefined;
-      return {
-        skill: builtinSummary(template),
-        name: buttonDisplayName(name, action, template.skill.id),
-        description: builtInDescription(template.description, name, action, template.skill.id),
-        builtIn: true,
-      };
-    });
+  const builtIn: Entry[] = useMemo(() => {
+    const offered = new Set(skills.skills.map((skill) => skill.id));
+    return decks.templates
+      .filter((template) => offered.has(template.skill.id))
+      .map((template) => {
+        const { actions, name } = template.skill;
+        const action = actions.length === 1 ? actions[0] : undefined;
+        return {
+          skill: builtinSummary(template),
+          name: buttonDisplayName(name, action, template.skill.id),
+          description: builtInDescription(template.description, name, action, template.skill.id),
+          builtIn: true,
+        };
+      });
+  }, [skills.skills, decks.templates, locale]);
   const words = query.trim().toLowerCase().split(/\s+/u).filter(Boolean);
   const shownOwn = own.filter((entry) => matches(entry, words));
   const shownBuiltIn = builtIn.filter((entry) => matches(entry, words));
@@ -116,33 +126,18 @@ export function Library({ onEdit }: LibraryProps) {
 
   const key = (entry: Entry) => {
     const { skill } = entry;
-    const status = pad.status(skill);
     const note = pad.note(skill);
-    const look = faceStyle(visibleAppearance(appearances.items[skill.id]));
-    const embedded = skill.icon.kind === 'embedded';
     return (
-      <li key={skill.id}>
-        <button
-          type="button"
-          className="ds-key library-key"
-          data-status={status}
-          data-face={look.color ? 'colour' : undefined}
-          data-reminded={(runState.busy && reminded === skill.id) || undefined}
-          aria-busy={pad.working(skill) || undefined}
-          aria-label={`${entry.name} ${pad.verb(skill, skills.details.get(skill.id)?.action)}${note ? ` · ${note}` : ''}`}
-          style={{ background: look.background === 'transparent' ? undefined : look.background, color: look.color ?? undefined }}
-          onClick={() => void pad.run(skill)}
-        >
-          <span className="library-key-icon" style={{ color: look.iconColor ?? undefined }}>
-            {embedded ? <img src={skill.icon.value} alt="" /> : <Icon path={skillIconPaths(skill.icon.value)} size={24} />}
-          </span>
-          <span className="library-key-text">
-            <span className="library-key-name">{entry.name}</span>
-            {entry.description && <span className="library-key-note">{entry.description}</span>}
-          </span>
-          <StatusBadge status={status} />
-        </button>
-      </li>
+      <LibraryKey
+        key={skill.id}
+        entry={entry}
+        status={pad.status(skill)}
+        label={`${entry.name} ${pad.verb(skill, skills.details.get(skill.id)?.action)}${note ? ` · ${note}` : ''}`}
+        appearance={appearances.items[skill.id]}
+        working={pad.working(skill)}
+        reminded={runState.busy && reminded === skill.id}
+        pad={pad}
+      />
     );
   };
 
@@ -204,4 +199,46 @@ export function Library({ onEdit }: LibraryProps) {
       )}
     </div>
   );
+});
+
+interface LibraryKeyProps {
+  entry: Entry;
+  status: ButtonStatus;
+  // The key's accessible name: the button's name, what a press does, and its note.
+  label: string;
+  appearance: ButtonAppearance | undefined;
+  working: boolean;
+  reminded: boolean;
+  pad: PadRun;
 }
+
+// One key of the library, drawn again only when what it shows changes: a run, a look or a name.
+const LibraryKey = memo(function LibraryKey({ entry, status, label, appearance, working, reminded, pad }: LibraryKeyProps) {
+  const { skill } = entry;
+  const look = faceStyle(visibleAppearance(appearance));
+  const embedded = skill.icon.kind === 'embedded';
+  return (
+    <li>
+      <button
+        type="button"
+        className="ds-key library-key"
+        data-status={status}
+        data-face={look.color ? 'colour' : undefined}
+        data-reminded={reminded || undefined}
+        aria-busy={working || undefined}
+        aria-label={label}
+        style={{ background: look.background === 'transparent' ? undefined : look.background, color: look.color ?? undefined }}
+        onClick={() => void pad.run(skill)}
+      >
+        <span className="library-key-icon" style={{ color: look.iconColor ?? undefined }}>
+          {embedded ? <img src={skill.icon.value} alt="" /> : <Icon path={skillIconPaths(skill.icon.value)} size={24} />}
+        </span>
+        <span className="library-key-text">
+          <span className="library-key-name">{entry.name}</span>
+          {entry.description && <span className="library-key-note">{entry.description}</span>}
+        </span>
+        <StatusBadge status={status} />
+      </button>
+    </li>
+  );
+});
