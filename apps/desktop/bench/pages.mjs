@@ -86,7 +86,10 @@ async function loadOnce(context, url, fetched) {
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
   await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-  await page.waitForFunction(() => performance.now() - window.__lastChange > 500, null, { polling: 100, timeout: 10000 });
+  // A page that never goes quiet for half a second is taken as it stands after ten.
+  await page
+    .waitForFunction(() => performance.now() - window.__lastChange > 500, null, { polling: 100, timeout: 10000 })
+    .catch(() => {});
   const [paint, mark, settled] = await page.evaluate(() => [
     performance.getEntriesByName('first-contentful-paint')[0].startTime,
     performance.getEntriesByName('home-mounted')[0].startTime,
