@@ -3,7 +3,8 @@
 // language is asked for, so a window loads the code of its own page only. The sheets below are those
 // the home draws as it opens, which the pad and the bar share; the styles of the other surfaces come
 // with the chunks that draw them: the pad's own window and controls, the bar's island and keys, the
-// editors, the settings page, the browser connection and the tab shelf.
+// home's side column and its quick-access bar editing, the editors, the settings page, the browser
+// connection and the tab shelf.
 import { windowLabel, windowLocale, windowPage } from './window-start';
 import './styles/tokens.css';
 import './styles/base.css';
@@ -12,7 +13,6 @@ import './styles/kit.css';
 import './styles/components.css';
 import './styles/library.css';
 import './styles/home.css';
-import './styles/home-panel.css';
 import './styles/pad.css';
 import './styles/functions.css';
 

@@ -1,5 +1,6 @@
 // What can go on the quick-access bar, searchable: a click adds or removes a key, and an entry can be
 // dragged to a place in the preview's bar.
+import '../styles/home-panel.css';
 import { forwardRef, useImperativeHandle, useRef, useState, type KeyboardEvent } from 'react';
 import { t, useLocale } from '../shared/text/i18n';
 import { UI_ICONS } from '../shared/ui/icons';

@@ -1,5 +1,6 @@
 // The quick-access bar's settings block: its size, whether its position is locked, and whether it
 // stays shown. Every control saves at once through the window's preferences model.
+import '../styles/home-panel.css';
 import { useId } from 'react';
 import { t, useLocale } from '../shared/text/i18n';
 import { useModel } from '../shared/observable';

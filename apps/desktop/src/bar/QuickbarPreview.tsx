@@ -1,5 +1,6 @@
 // The quick-access bar at its real size, docked to an example screen that can be turned between a
 // horizontal and a vertical example. Only the example turns; the real bar stays where it was put.
+import '../styles/home-panel.css';
 import { useState } from 'react';
 import { t, useLocale } from '../shared/text/i18n';
 import type { PadItem, PadLook } from '../pad/layout';

@@ -1,5 +1,6 @@
 // The device a pad control follows (an output or a monitor, or whichever is the default), and for
 // brightness whether the monitors are adjusted together.
+import '../styles/home-panel.css';
 import { Switch } from '../shared/ui/ds/Switch';
 import { shortDeviceName } from '../shared/text/display-name';
 import { t } from '../shared/text/i18n';

@@ -2,6 +2,7 @@
 // and, for brightness, whether monitors are adjusted together. It saves as the person edits: a pick
 // is written shortly after, typing when the field is left or Enter is pressed. An emptied name is never
 // written; the control keeps its last one.
+import '../styles/home-panel.css';
 import '../styles/editor.css';
 import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
 import { BrightnessSync, DeviceChoice } from './ControlDevices';

@@ -2,6 +2,7 @@
 // each planned open and close with its time and how it went, and a way to call off what is still to
 // come. The list is read again every five seconds and whenever the program says the reservations
 // changed, so a row the watcher marked missed or cancelled shows up without an event of its own.
+import '../styles/reservations.css';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage, type Reservation } from '../shared/api';
 import { recordText } from '../shared/text/native-text';

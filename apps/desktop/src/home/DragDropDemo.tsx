@@ -1,5 +1,6 @@
 // The setup introduction under the home board: how an environment is saved as a setup and applied
 // from the desktop pad.
+import '../styles/home-panel.css';
 import { t, useLocale } from '../shared/text/i18n';
 
 export function DragDropDemo({ onClose, onSave }: { onClose(): void; onSave(): void }) {

@@ -1,5 +1,6 @@
 // The home's side column: the bar's settings, or the edit panel with the function gallery, a
 // button's editor or a control's editor; a sheet over the stage where the window is narrow.
+import '../styles/home-panel.css';
 import { lazy, Suspense } from 'react';
 import { ControlGallery } from '../library/ControlGallery';
 import { QuickbarOptions } from '../bar/QuickbarOptions';

@@ -1,6 +1,7 @@
 // Choosing a program for a skill: the installed programs with their icons, narrowed by typing, and a
 // way to browse for a program file instead. A click on a row is the choice; choosing stores nothing,
 // it hands the host a prepared reference that reuses the binding of the same program when there is one.
+import '../styles/home-panel.css';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { api, isUiError } from '../shared/api';
 import { prepareApp, whereabouts } from './bindings';

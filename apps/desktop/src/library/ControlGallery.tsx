@@ -1,6 +1,7 @@
 // The "새로 만들기" gallery: a dialog in the home's side panel that steps from the categories to their
 // functions, with a search over all of them. A choice goes to the home, which decides what becomes of it; Escape goes back
 // one step at a time (the query, then the category, then the dialog).
+import '../styles/gallery.css';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import {
   galleryCategories,

@@ -50,10 +50,11 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
     }
   });
 
-  it('gives each window the style rules of what it draws, and the home none of the other surfaces', async () => {
+  it('gives each window the style rules of what it draws, and the home as it opens none of the others', async () => {
     // A rule of each surface's own sheet: the pad's frame and its controls (one sheet, which the bar's
-    // level popup reads too), the bar's island, the editors. Each is in before the window's root mounts.
-    const owned = ['.pad-frame', '.pad-control', '.bar-island', '.editor-header'];
+    // level popup reads too), the bar's island, the editors, the home's side column. Each is in before
+    // the view that draws it.
+    const owned = ['.pad-frame', '.pad-control', '.bar-island', '.editor-header', '.home-aside'];
     const ruled = (page) =>
       page.evaluate(
         (selectors) =>

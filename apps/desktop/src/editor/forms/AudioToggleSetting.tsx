@@ -1,5 +1,6 @@
 // The setup form of the template that switches between two audio devices: A when B is in use, and
 // otherwise A. It reads the devices of the chosen direction again whenever the direction changes.
+import '../../styles/home-panel.css';
 import { useEffect, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
 import { deviceDisplayName } from '../../shared/text/display-name';

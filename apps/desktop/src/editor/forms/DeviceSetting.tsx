@@ -1,6 +1,7 @@
 // The setup form of the device templates that set one value: the default output, a microphone's
 // mute, a volume level or a monitor's brightness. It reads the devices when first shown and reports
 // every change as a whole new action; it changes no device itself.
+import '../../styles/home-panel.css';
 import { useEffect, useId, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
 import { deviceDisplayName } from '../../shared/text/display-name';

@@ -1,5 +1,6 @@
 // The setup form of the keep-awake and shutdown-timer templates: what the button does, and for how
 // long. Only the presets can be chosen; a saved time that is not one of them shows none selected.
+import '../../styles/home-panel.css';
 import type { Action } from '../../shared/types';
 import { t, useLocale } from '../../shared/text/i18n';
 import { choiceName, KEEP_AWAKE_PRESETS, SHUTDOWN_PRESETS, type MinutesChoice } from '../../shared/templates';

@@ -1,5 +1,6 @@
 // The setup form of the window-placement template: where the window the person was using goes. Older
 // buttons saved a key chord for it; those keep their four chord choices.
+import '../../styles/home-panel.css';
 import { useEffect, useId, useState } from 'react';
 import { api } from '../../shared/api';
 import { t, useLocale } from '../../shared/text/i18n';

@@ -1,3 +1,4 @@
+import '../../styles/modal.css';
 import { useEffect, useId, useRef, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 
 export interface ModalProps {

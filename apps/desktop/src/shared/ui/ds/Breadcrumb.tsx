@@ -1,3 +1,4 @@
+import '../../../styles/breadcrumb.css';
 import { Fragment, type ReactNode } from 'react';
 import { MARK_PATHS } from '../icons';
 import { t, useLocale } from '../../text/i18n';
