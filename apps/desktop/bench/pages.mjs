@@ -69,19 +69,15 @@ async function loadOnce(context, url, fetched) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await page.addInitScript(() => {
-    new MutationObserver((_, observer) => {
-      if (document.querySelector('[data-page="home"]')) {
-        performance.mark('home-mounted');
-        observer.disconnect();
-      }
-    }).observe(document, { childList: true, subtree: true });
     window.__lastChange = 0;
-    new MutationObserver(() => (window.__lastChange = performance.now())).observe(document, {
-      childList: true,
-      subtree: true,
-      attributes: true,
-      characterData: true,
-    });
+    let mounted = false;
+    new MutationObserver(() => {
+      window.__lastChange = performance.now();
+      if (!mounted && document.querySelector('[data-page="home"]')) {
+        mounted = true;
+        performance.mark('home-mounted');
+      }
+    }).observe(document, { childList: true, subtree: true, attributes: true, characterData: true });
   });
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);

@@ -100,7 +100,7 @@ export const Library = memo(function Library({ onEdit }: LibraryProps) {
         description: skills.details.get(skill.id)?.shortcut ?? '',
         builtIn: false,
       })),
-    [skills, decks.templates, locale],
+    [skills.skills, skills.details, decks.templates, locale],
   );
   // The program lists the built-in buttons it offers after the own ones; a pack's other templates
   // (those that need the browser extension) are left out here as they are there.
