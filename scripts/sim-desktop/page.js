@@ -4,11 +4,14 @@
 const token = document.querySelector('meta[name="page-token"]').content;
 const $ = (id) => document.getElementById(id);
 
+// A request the server has not answered in ten seconds is given up, so one lost answer cannot stop
+// the once-a-second reading for good.
 async function call(path, body) {
   const response = await fetch(path, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', 'X-Page-Token': token },
     body: JSON.stringify(body),
+    signal: AbortSignal.timeout(10000),
   });
   const reply = await response.json().catch(() => ({ ok: false, error: `HTTP ${response.status}` }));
   if (!reply.ok) throw new Error(reply.error);

@@ -235,6 +235,9 @@ describe('the gallery on the home', { timeout: 300000 }, () => {
   async function openGallery() {
     const opened = await openHome(host);
     await opened.page.setViewportSize({ width: 700, height: 760 });
+    // The home answers a request by the layout it has drawn: asked before it has drawn the narrow
+    // window, it would find the list beside the board and only put the focus in its search.
+    await opened.page.locator('.function-library').waitFor({ state: 'detached' });
     const [asked] = await callCommands(host, [['open_dashboard_create', { openOnly: false }]], 'panel');
     assert.equal(asked.ok, true, JSON.stringify(asked));
     await opened.page.getByRole('dialog', { name: '새로 만들기' }).waitFor();

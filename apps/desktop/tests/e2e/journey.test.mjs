@@ -174,13 +174,16 @@ async function registeredChord() {
 async function pressUntilRun(chord, id) {
   const { channel } = journey.pages.main;
   const runs = () => channel.events('ostrel://skill-finished').filter((summary) => summary?.skill_id === id);
+  const starts = () => channel.events('ostrel://action-started').filter((event) => event?.skill_id === id).length;
   const before = runs().length;
   for (let attempt = 0; runs().length === before; attempt += 1) {
     assert.ok(attempt < 20, 'the shortcut never ran the button');
+    const started = starts();
     assert.equal(await journey.host.control({ op: 'press_shortcut', accelerator: chord }), true);
-    // Pressed again when no run follows, but only once a run has had time to end: pressing again too
-    // soon on a busy machine would run the button twice.
-    await settled(() => runs().length > before, 'the run', 5000).catch(() => {});
+    // Pressed again only when no run has begun: a run that has, however slow the machine, is waited
+    // for, since pressing again would run the button twice and leave the second run for later steps.
+    const begun = await settled(() => runs().length > before || starts() > started, 'the run', 5000).catch(() => false);
+    if (begun) await settled(() => runs().length > before, 'the end of the run', 30000);
   }
   return runs().at(-1);
 }
