@@ -146,7 +146,8 @@ struct LoopbackServer {
 // does not read), and goes on once they drain; nothing is refused, the page only waits. Events cannot
 // wait, so a page that takes none (a frozen window) is dropped once what waits for it passes the
 // queue's hard limit. A write that makes no progress for the stuck limit drops the page as well: a
-// closed socket rejects its calls in flight, and its next call opens a new one.
+// closed socket rejects its calls in flight, and its next call opens a new one. The WebSocket keeps
+// its own timeouts, so it sits on the bare socket: a timed stream would only wrap each read and write.
 class ChannelSession : public std::enable_shared_from_this<ChannelSession> {
 public:
     ChannelSession(LoopbackServer& server, tcp::socket&& socket, std::string label)
@@ -320,7 +321,7 @@ private:
         closing_ = false;
         unwatch();
         beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        beast::get_lowest_layer(ws_).close(ignored);
     }
 
     void finish() {
@@ -330,7 +331,7 @@ private:
 
     LoopbackServer& server_;
     const ChannelLimits limits_;
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<tcp::socket> ws_;
     asio::steady_timer stuck_timer_;
     std::string label_;
     beast::flat_buffer buffer_;
