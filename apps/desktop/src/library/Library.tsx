@@ -212,6 +212,24 @@ interface LibraryKeyProps {
   pad: PadRun;
 }
 
+// Whether a key's props show the same: its entry is compared by what it holds, since the list is
+// worked out anew whenever the buttons' details arrive, and most of its entries come out the same.
+function sameKey(before: LibraryKeyProps, after: LibraryKeyProps): boolean {
+  const [a, b] = [before.entry, after.entry];
+  return (
+    a.skill === b.skill &&
+    a.name === b.name &&
+    a.description === b.description &&
+    a.builtIn === b.builtIn &&
+    before.status === after.status &&
+    before.label === after.label &&
+    before.appearance === after.appearance &&
+    before.working === after.working &&
+    before.reminded === after.reminded &&
+    before.pad === after.pad
+  );
+}
+
 // One key of the library, drawn again only when what it shows changes: a run, a look or a name.
 const LibraryKey = memo(function LibraryKey({ entry, status, label, appearance, working, reminded, pad }: LibraryKeyProps) {
   const { skill } = entry;
@@ -241,4 +259,4 @@ const LibraryKey = memo(function LibraryKey({ entry, status, label, appearance, 
       </button>
     </li>
   );
-});
+}, sameKey);
