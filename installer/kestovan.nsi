@@ -35,6 +35,8 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "KESTOVAN"
 !define IDENTIFIER "com.ostrel.desktop"
+; The bridge's manifest, which its setup program writes beside it.
+!define BRIDGE_MANIFEST "com.ostrel.bridge.json"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${IDENTIFIER}"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
@@ -116,6 +118,12 @@ Section "Uninstall"
   ; The bridge's manifest and the browsers' keys first, while its setup program is still there.
   nsExec::ExecToLog '"$INSTDIR\ostrel-bridge-setup.exe" remove "$INSTDIR\ostrel-bridge.exe"'
   Pop $0
+  ${If} $0 != 0
+    DetailPrint "ostrel-bridge-setup could not remove the bridge's registration (exit code $0)"
+    SetErrorLevel 3
+  ${EndIf}
+  ; The manifest goes even then, so the program's folder can go too.
+  Delete "$INSTDIR\${BRIDGE_MANIFEST}"
   ; Start at sign-in, which the program itself may have set.
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   DeleteRegValue HKCU "${APPROVED_KEY}" "${PRODUCT}"

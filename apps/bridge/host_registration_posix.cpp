@@ -34,10 +34,15 @@ std::expected<void, std::string> register_host(const HostManifest& manifest, con
     return {};
 }
 
+// Every browser's manifest is tried, so one that cannot go leaves the others gone; the first failure is
+// the answer.
 std::expected<void, std::string> unregister_host(std::string_view name, const fs::path& place) {
-    for (HostBrowser browser : kBrowsers)
-        OSTREL_TRY_VOID(host_files::remove_file(host_manifest_file(browser, place, name)));
-    return {};
+    std::expected<void, std::string> outcome;
+    for (HostBrowser browser : kBrowsers) {
+        auto removed = host_files::remove_file(host_manifest_file(browser, place, name));
+        if (!removed && outcome) outcome = std::move(removed);
+    }
+    return outcome;
 }
 
 std::optional<fs::path> registered_manifest(HostBrowser browser, std::string_view name,

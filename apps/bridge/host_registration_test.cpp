@@ -126,6 +126,31 @@ TEST_F(HostSetup, InstallRegistersTheManifestWithEveryBrowserAndRemoveTakesItAwa
     EXPECT_EQ(run({"remove", program_text}).status, kSetupDone);
 }
 
+TEST_F(HostSetup, RemoveTakesAwayWhatItCanWhenOneStepFails) {
+    fs::create_directories(program().parent_path());
+    const std::string program_text = core::path_to_utf8(program());
+    ASSERT_EQ(run({"install", program_text, kExtension}).status, kSetupDone);
+    std::vector<fs::path> manifests;
+    for (HostBrowser browser : host_browsers())
+        manifests.push_back(*registered_manifest(browser, kTestHost, place()));
+    // The first browser's manifest cannot go: a folder with something in it stands in its place.
+    const fs::path blocked = manifests.front();
+    fs::remove(blocked);
+    fs::create_directories(blocked / "kept");
+
+    const Outcome removed = run({"remove", program_text});
+    EXPECT_EQ(removed.status, kSetupFailed);
+    EXPECT_NE(removed.errors.find("cannot remove"), std::string::npos) << removed.errors;
+    // Every other registration is gone all the same.
+    for (HostBrowser browser : host_browsers())
+        EXPECT_FALSE(registered_manifest(browser, kTestHost, place())) << static_cast<int>(browser);
+    for (const fs::path& manifest : manifests) {
+        if (manifest == blocked) continue;
+        EXPECT_FALSE(fs::exists(manifest)) << manifest;
+    }
+    fs::remove_all(blocked);
+}
+
 TEST_F(HostSetup, MisuseIsRefusedBeforeAnythingIsWritten) {
     const std::string program_text = core::path_to_utf8(program());
     const std::string usage =

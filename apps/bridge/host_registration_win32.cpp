@@ -50,14 +50,18 @@ std::expected<void, std::string> register_host(const HostManifest& manifest, con
     return {};
 }
 
+// Every key and the manifest are tried, so a step that fails leaves behind no more than itself; the
+// first failure is the answer.
 std::expected<void, std::string> unregister_host(std::string_view name, const fs::path& place) {
+    std::expected<void, std::string> outcome;
     for (HostBrowser browser : kBrowsers) {
         const std::u16string key = host_registry_key(browser, name);
         const LSTATUS code = ::RegDeleteKeyW(HKEY_CURRENT_USER, wide(key).c_str());
-        if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
-            return registry_failure("delete", key, code);
+        if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND && outcome)
+            outcome = registry_failure("delete", key, code);
     }
-    return host_files::remove_file(place);
+    if (auto removed = host_files::remove_file(place); !removed && outcome) outcome = std::move(removed);
+    return outcome;
 }
 
 std::optional<fs::path> registered_manifest(HostBrowser browser, std::string_view name, const fs::path&) {
