@@ -213,21 +213,13 @@ interface LibraryKeyProps {
 }
 
 // Whether a key's props show the same: its entry is compared by what it holds, since the list is
-// worked out anew whenever the buttons' details arrive, and most of its entries come out the same.
-function sameKey(before: LibraryKeyProps, after: LibraryKeyProps): boolean {
-  const [a, b] = [before.entry, after.entry];
-  return (
-    a.skill === b.skill &&
-    a.name === b.name &&
-    a.description === b.description &&
-    a.builtIn === b.builtIn &&
-    before.status === after.status &&
-    before.label === after.label &&
-    before.appearance === after.appearance &&
-    before.working === after.working &&
-    before.reminded === after.reminded &&
-    before.pad === after.pad
-  );
+// worked out anew whenever the buttons' details arrive, and most of its entries come out the same;
+// every other prop as `memo` would.
+function sameKey({ entry: a, ...before }: LibraryKeyProps, { entry: b, ...after }: LibraryKeyProps): boolean {
+  if (a.skill !== b.skill || a.name !== b.name || a.description !== b.description || a.builtIn !== b.builtIn)
+    return false;
+  const names = Object.keys(before) as (keyof typeof before)[];
+  return names.length === Object.keys(after).length && names.every((name) => before[name] === after[name]);
 }
 
 // One key of the library, drawn again only when what it shows changes: a run, a look or a name.
