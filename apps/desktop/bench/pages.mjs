@@ -60,57 +60,68 @@ function brotliOf(dir, paths) {
   return bytes;
 }
 
-// Milliseconds from the start of navigation to the first contentful paint, to the moment the home
-// page's element is in the document, and to the page's last change once the answers to its first
-// calls have landed (half a second without one), on a fresh page with the HTTP cache off.
+// Milliseconds from the start of navigation to the first contentful paint, to the largest one (the
+// page's main content on screen), to the moment the home page's element is in the document, and to the
+// page's last change once the answers to its first calls have landed (half a second without one), on a
+// fresh page with the HTTP cache off. The page watches itself and the figures are read once it has gone
+// quiet, so nothing of the driver's runs in the page while it loads.
 async function loadOnce(context, url, fetched) {
   const page = await context.newPage();
   const paths = fetched ? fetchedCode(page) : null;
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await page.addInitScript(() => {
-    window.__lastChange = 0;
-    let mounted = false;
+    let mounted = 0;
+    let lastChange = 0;
+    let largest = 0;
     new MutationObserver(() => {
-      window.__lastChange = performance.now();
-      if (!mounted && document.querySelector('[data-page="home"]')) {
-        mounted = true;
-        performance.mark('home-mounted');
-      }
+      lastChange = performance.now();
+      if (!mounted && document.querySelector('[data-page="home"]')) mounted = lastChange;
     }).observe(document, { childList: true, subtree: true, attributes: true, characterData: true });
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) largest = entry.startTime;
+    }).observe({ type: 'largest-contentful-paint', buffered: true });
+    // A page that never goes quiet for half a second is taken as it stands after ten.
+    window.__measured = new Promise((resolve) => {
+      const check = setInterval(() => {
+        const paint = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
+        const now = performance.now();
+        if ((mounted && paint !== undefined && now - lastChange > 500) || now > 10000) {
+          clearInterval(check);
+          resolve({ paint: paint ?? NaN, largest, mark: mounted, settled: lastChange });
+        }
+      }, 100);
+    });
   });
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName('home-mounted').length > 0);
-  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-  // A page that never goes quiet for half a second is taken as it stands after ten.
-  await page
-    .waitForFunction(() => performance.now() - window.__lastChange > 500, null, { polling: 100, timeout: 10000 })
-    .catch(() => {});
-  const [paint, mark, settled] = await page.evaluate(() => [
-    performance.getEntriesByName('first-contentful-paint')[0].startTime,
-    performance.getEntriesByName('home-mounted')[0].startTime,
-    window.__lastChange,
-  ]);
+  await page.goto(url, { waitUntil: 'commit' });
+  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', {
+    expression: 'window.__measured',
+    awaitPromise: true,
+    returnByValue: true,
+  });
+  if (exceptionDetails) throw new Error(`measuring ${url}: ${exceptionDetails.text}`);
   await page.close();
-  return { paint, mark, settled, paths };
+  return { ...result.value, paths };
 }
 
 // The medians of RUNS loads of each address, and the code each one's first load fetched. The loads
 // take turns (one of each address, then the next round) in the same browser context, so a change in
 // the machine's load during the run weighs on every address alike instead of on whichever ran then.
 async function firstRenders(context, urls) {
-  const results = urls.map(() => ({ fcp: [], mounted: [], settled: [], fetched: new Set() }));
+  const results = urls.map(() => ({ fcp: [], lcp: [], mounted: [], settled: [], fetched: new Set() }));
   for (let i = 0; i < RUNS; i++) {
     for (const [n, url] of urls.entries()) {
-      const { paint, mark, settled, paths } = await loadOnce(context, url, i === 0);
+      const { paint, largest, mark, settled, paths } = await loadOnce(context, url, i === 0);
       if (paths) results[n].fetched = paths;
       results[n].fcp.push(paint);
+      results[n].lcp.push(largest);
       results[n].mounted.push(mark);
       results[n].settled.push(settled);
     }
   }
   return results.map((r) => ({
     fcp: median(r.fcp),
+    lcp: median(r.lcp),
     mounted: median(r.mounted),
     settled: median(r.settled),
     fetched: r.fetched,
@@ -166,9 +177,13 @@ try {
     bareHost.url('main'),
   ]);
   console.log(`== time to first render of the home window, median of ${RUNS} loads of each, taking turns (loopback, cache off)`);
-  console.log(`home window: first contentful paint ${pages.fcp.toFixed(1)} ms, home mounted ${pages.mounted.toFixed(1)} ms`);
-  console.log(`bare React page: first contentful paint ${reference.fcp.toFixed(1)} ms, mounted ${reference.mounted.toFixed(1)} ms`);
-  console.log(`home window with 500 skills: first contentful paint ${full.fcp.toFixed(1)} ms, home mounted ${full.mounted.toFixed(1)} ms`);
+  const firstRender = (name, r) =>
+    console.log(
+      `${name}: first contentful paint ${r.fcp.toFixed(1)} ms, largest ${r.lcp.toFixed(1)} ms, mounted ${r.mounted.toFixed(1)} ms`,
+    );
+  firstRender('home window', pages);
+  firstRender('bare React page', reference);
+  firstRender('home window with 500 skills', full);
   console.log(`home window settled ${pages.settled.toFixed(1)} ms, with 500 skills ${full.settled.toFixed(1)} ms`);
   console.log(`home window / bare page, first contentful paint: ${(pages.fcp / reference.fcp).toFixed(2)}x`);
   console.log(`with 500 skills / bare page, first contentful paint: ${(full.fcp / reference.fcp).toFixed(2)}x`);
