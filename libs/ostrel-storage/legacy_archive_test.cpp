@@ -142,6 +142,18 @@ TEST_F(LegacyArchive, AModeThatDoesNotLoadStopsTheConversionBeforeAnyWrite) {
     EXPECT_EQ(cell("SELECT count(*) FROM legacy_skill_archive"), "0");
 }
 
+// A row stored as a skill is never converted and is not read, so one that does not read back, even
+// as a summary, stops nothing: the program still starts.
+TEST_F(LegacyArchive, ASkillThatDoesNotReadBackLeavesTheConversionToGoOn) {
+    const Skill legacy = testing::legacy_setup_skill(1);
+    store(legacy);
+    store(testing::plain_skill(2));
+    exec("UPDATE skills SET created_at = 'yesterday' WHERE kind = 'skill'");
+    ASSERT_FALSE(load_skill_summaries(db));
+    migrate();
+    EXPECT_EQ(load(1), converted(legacy));
+}
+
 TEST_F(LegacyArchive, AFailedSaveRollsTheArchiveBack) {
     store(testing::legacy_setup_skill(1));
     exec(

@@ -220,13 +220,14 @@ StorageResult<std::optional<core::Skill>> load_skill(Database& db, const core::U
     return std::optional<core::Skill>{std::move(skill)};
 }
 
-StorageResult<StoredSkills> StoredSkills::read(Database& db) {
+StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
     std::optional<Transaction> read;
     if (!db.in_transaction()) {
         OSTREL_TRY(begun, db.begin());
         read.emplace(std::move(begun));
     }
     StoredSkills stored;
+    const bool besides_skills = rows == Rows::BesidesSkills;
     // Any row that does not read back leaves the summaries to load_skill_summaries, whose account of it
     // is the one reported.
     bool all_read = true;
@@ -235,8 +236,11 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db) {
         // The columns of load_skill's statements in the same places, the id and the times after them, so
         // that a row that does not read gives the very error load_skill gives; in the summary query's
         // order.
-        OSTREL_TRY(select, db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
-                                      "created_at, updated_at FROM skills ORDER BY updated_at DESC"));
+        OSTREL_TRY(
+            select,
+            db.prepare(std::string("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
+                                   "created_at, updated_at FROM skills ") +
+                       (besides_skills ? "WHERE kind IS NOT 'skill' " : "") + "ORDER BY updated_at DESC"));
         for (;;) {
             OSTREL_TRY(row, select.step());
             if (!row) break;
@@ -319,13 +323,14 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db) {
             (off ? entry->skill.off_actions : entry->skill.actions).push_back(std::move(*action));
         }
     };
-    OSTREL_TRY_VOID(read_actions(
-        "SELECT action_type, params_json, skill_id, position FROM actions ORDER BY skill_id, position",
-        false));
-    OSTREL_TRY_VOID(
-        read_actions("SELECT action_type, params_json, skill_id, position FROM mode_off_actions ORDER BY "
-                     "skill_id, position",
-                     true));
+    const auto actions_of = [&](std::string_view table) {
+        return "SELECT action_type, params_json, skill_id, position FROM " + std::string(table) +
+               (besides_skills ? " WHERE skill_id IN (SELECT id FROM skills WHERE kind IS NOT 'skill')"
+                               : "") +
+               " ORDER BY skill_id, position";
+    };
+    OSTREL_TRY_VOID(read_actions(actions_of("actions"), false));
+    OSTREL_TRY_VOID(read_actions(actions_of("mode_off_actions"), true));
     if (read) OSTREL_TRY_VOID(read->commit());
 
     for (auto& [id_text, entry] : stored.by_id_) {

@@ -52,9 +52,14 @@ struct SkillSummary {
 // file. A library with any row that does not (a column of the wrong type, a params text that does not
 // decode, a skill the rules refuse, an action whose skill is not there) gives none, and the caller
 // reads them with load_skill_summaries in the same transaction, whose errors are the ones to report.
+//
+// `Rows::BesidesSkills` reads only the rows that may list as modes: every row but those whose stored
+// kind is the text "skill", which list as skills whatever their actions. The summaries are then the
+// library list's entries for those rows, in its order.
 class StoredSkills {
 public:
-    [[nodiscard]] static StorageResult<StoredSkills> read(Database& db);
+    enum class Rows { All, BesidesSkills };
+    [[nodiscard]] static StorageResult<StoredSkills> read(Database& db, Rows rows = Rows::All);
 
     // The skill (valid while this object lives), null when no row has the id, or its error.
     [[nodiscard]] StorageResult<const core::Skill*> find(const core::Uuid& id) const;

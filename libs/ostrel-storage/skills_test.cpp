@@ -321,6 +321,15 @@ TEST_F(Skills, TheWholeLibraryReadBuildsTheSummaryQuerysEntries) {
     const auto summaries = ok(load_skill_summaries(db));
     ASSERT_EQ(summaries.size(), 9u);
     EXPECT_EQ(ok(StoredSkills::read(db)).take_summaries(), summaries);
+    // Read without the rows stored as skills, the entries are the others, still in the query's order.
+    std::vector<SkillSummary> besides_skills;
+    for (const SkillSummary& summary : summaries)
+        if (cell("SELECT kind IS NOT 'skill' FROM skills WHERE id = '" + core::to_string(summary.id) + "'") ==
+            "1")
+            besides_skills.push_back(summary);
+    ASSERT_FALSE(besides_skills.empty());
+    ASSERT_LT(besides_skills.size(), summaries.size());
+    EXPECT_EQ(ok(StoredSkills::read(db, StoredSkills::Rows::BesidesSkills)).take_summaries(), besides_skills);
 
     for (const std::string change : {
              "UPDATE skills SET created_at = 'yesterday' WHERE name = 'Skill 4'",
