@@ -69,9 +69,10 @@ const padEntry = (entry: GalleryEntry): PadEntry =>
 const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
 
 // Whether the home's stage (the function list and the board) is drawn yet. A window that opens in
-// view shows its bar in the first frame and the stage in the next, so the first thing on screen does
-// not wait for the longest layout of the page, while the stage shows no later than it would have. A
-// page loaded out of view draws everything at once: there is no frame to show early.
+// view shows its bar and the list's empty column in the first frame and the stage in the next, so the
+// first thing on screen does not wait for the longest layout of the page, while the stage shows no
+// later than it would have. A page loaded out of view draws everything at once: there is no frame to
+// show early.
 function useStageShown(): boolean {
   const [shown, setShown] = useState(() => document.visibilityState !== 'visible');
   useEffect(() => {
@@ -192,9 +193,10 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
       </header>
       <UpdateNotice />
       <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, aside && stage.wide) }}>
-        {stageShown &&
-          stage.library &&
-          (target === 'pad' ? (
+        {stage.library &&
+          (!stageShown ? (
+            <div className="home-library" />
+          ) : target === 'pad' ? (
             <FunctionLibrary
               ref={functions}
               busy={busy || !padStore.layout}
