@@ -31,6 +31,9 @@ constexpr std::string_view kSummarySql =
     "EXISTS(SELECT 1 FROM actions a WHERE a.skill_id = s.id AND a.action_type = 'program_schedule') "
     "FROM skills s ORDER BY s.updated_at DESC";
 
+// The skills rows that StoredSkills::Rows::BesidesSkills reads: all but those stored as skills.
+constexpr std::string_view kBesidesSkillsRow = "kind IS NOT 'skill'";
+
 // A skill without a stored kind lists as a mode from this many actions on.
 constexpr std::int64_t kModeActionCount = 2;
 
@@ -236,11 +239,11 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
         // The columns of load_skill's statements in the same places, the id and the times after them, so
         // that a row that does not read gives the very error load_skill gives; in the summary query's
         // order.
-        OSTREL_TRY(
-            select,
-            db.prepare(std::string("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
-                                   "created_at, updated_at FROM skills ") +
-                       (besides_skills ? "WHERE kind IS NOT 'skill' " : "") + "ORDER BY updated_at DESC"));
+        OSTREL_TRY(select,
+                   db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
+                              "created_at, updated_at FROM skills " +
+                              (besides_skills ? "WHERE " + std::string(kBesidesSkillsRow) + " " : "") +
+                              "ORDER BY updated_at DESC"));
         for (;;) {
             OSTREL_TRY(row, select.step());
             if (!row) break;
@@ -325,7 +328,8 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
     };
     const auto actions_of = [&](std::string_view table) {
         return "SELECT action_type, params_json, skill_id, position FROM " + std::string(table) +
-               (besides_skills ? " WHERE skill_id IN (SELECT id FROM skills WHERE kind IS NOT 'skill')"
+               (besides_skills ? " WHERE skill_id IN (SELECT id FROM skills WHERE " +
+                                     std::string(kBesidesSkillsRow) + ")"
                                : "") +
                " ORDER BY skill_id, position";
     };
