@@ -39,18 +39,20 @@ struct Conversion {
     core::Skill converted;
 };
 
-// The skills to convert, read from one state of the file at once: the rows that may list as modes are
-// read in one pass, and each mode is judged as load_skill gives it. A row stored with the kind skill
-// lists as a skill and is never converted, so it is not read, and one that does not read back does not
-// keep the program from starting. The summary query runs only where one of the rows read did not read
-// back, and its error, when it has one, is the one reported, as when it ran first.
+// The skills to convert, read from one state of the file at once. Only a row of the older shape can be
+// converted (a mode whose one action is a compose and which has no off actions), so only the rows of
+// that shape are read, in one pass, and each is judged as load_skill gives it. Every other row is left
+// unread: it is never converted, and one that does not read back (a damaged button, a mode with a
+// broken action) does not keep the program from starting. The summary query runs only where one of the
+// rows read did not read back, and its error, when it has one, is the one reported, as when it ran
+// first.
 StorageResult<std::vector<Conversion>> read_conversions(Database& db) {
     std::optional<Transaction> read;
     if (!db.in_transaction()) {
         OSTREL_TRY(begun, db.begin());
         read.emplace(std::move(begun));
     }
-    auto stored = StoredSkills::read(db, StoredSkills::Rows::BesidesSkills);
+    auto stored = StoredSkills::read(db, StoredSkills::Rows::LoneCompose);
     std::optional<std::vector<SkillSummary>> summaries;
     if (stored) summaries = stored->take_summaries();
     if (!summaries) {

@@ -131,10 +131,11 @@ TEST_F(LegacyArchive, AnEmptyLibraryChangesNothing) {
     EXPECT_EQ(cell("SELECT count(*) FROM legacy_skill_archive"), "0");
 }
 
-TEST_F(LegacyArchive, AModeThatDoesNotLoadStopsTheConversionBeforeAnyWrite) {
+// A row of the older shape that does not load stops the conversion before any write.
+TEST_F(LegacyArchive, ASetupOfTheOlderShapeThatDoesNotLoadStopsTheConversionBeforeAnyWrite) {
     store(testing::legacy_setup_skill(1));
-    store(testing::skill_with(2, 6, {ct::open_web(), ct::copy_text()}));
-    exec("UPDATE actions SET params_json = '{}' WHERE action_type = 'copy_text'");
+    store(testing::legacy_setup_skill(2));
+    exec("UPDATE actions SET params_json = '{}' WHERE skill_id = '" + core::to_string(uuid_ending(2)) + "'");
     auto migrated = migrate_legacy_compose_skills(db);
     ASSERT_FALSE(migrated);
     EXPECT_EQ(migrated.error().kind(), StorageErrorKind::Corrupt);
@@ -142,16 +143,32 @@ TEST_F(LegacyArchive, AModeThatDoesNotLoadStopsTheConversionBeforeAnyWrite) {
     EXPECT_EQ(cell("SELECT count(*) FROM legacy_skill_archive"), "0");
 }
 
-// A row stored as a skill is never converted and is not read, so one that does not read back, even
-// as a summary, stops nothing: the program still starts.
-TEST_F(LegacyArchive, ASkillThatDoesNotReadBackLeavesTheConversionToGoOn) {
+// A row of any other shape is never converted and is not read, so one that does not read back stops
+// nothing and the program still starts: a mode with a broken action, a button whose row does not even
+// read as a summary, a setup given a second action.
+TEST_F(LegacyArchive, ARowOfAnotherShapeThatDoesNotReadBackLeavesTheConversionToGoOn) {
     const Skill legacy = testing::legacy_setup_skill(1);
-    store(legacy);
-    store(testing::plain_skill(2));
-    exec("UPDATE skills SET created_at = 'yesterday' WHERE kind = 'skill'");
-    ASSERT_FALSE(load_skill_summaries(db));
-    migrate();
-    EXPECT_EQ(load(1), converted(legacy));
+    const std::string fourth = "'" + core::to_string(uuid_ending(4)) + "'";
+    const std::string damages[] = {
+        "UPDATE actions SET params_json = '{}' WHERE action_type = 'copy_text'",
+        "UPDATE skills SET created_at = 'yesterday' WHERE kind = 'skill'",
+        "INSERT INTO actions (skill_id, position, action_type, params_json) VALUES (" + fourth +
+            ", 1, 'open_web', '{\"url\":\"https://a.test\"}')",
+    };
+    for (const std::string& damage : damages) {
+        for (const char* table : {"legacy_skill_archive", "actions", "skills"})
+            exec(std::string("DELETE FROM ") + table);
+        store(legacy);
+        store(testing::skill_with(2, 6, {ct::open_web(), ct::copy_text()}));
+        store(testing::plain_skill(3));
+        store(testing::legacy_setup_skill(4));
+        exec(damage);
+        const bool reads_whole =
+            load_skill_summaries(db) && load_skill(db, uuid_ending(2)) && load_skill(db, uuid_ending(4));
+        ASSERT_FALSE(reads_whole) << damage;
+        migrate();
+        EXPECT_EQ(load(1), converted(legacy)) << damage;
+    }
 }
 
 TEST_F(LegacyArchive, AFailedSaveRollsTheArchiveBack) {

@@ -31,8 +31,14 @@ constexpr std::string_view kSummarySql =
     "EXISTS(SELECT 1 FROM actions a WHERE a.skill_id = s.id AND a.action_type = 'program_schedule') "
     "FROM skills s ORDER BY s.updated_at DESC";
 
-// The skills rows that StoredSkills::Rows::BesidesSkills reads: all but those stored as skills.
-constexpr std::string_view kBesidesSkillsRow = "kind IS NOT 'skill'";
+// The skills rows that StoredSkills::Rows::LoneCompose reads: not stored as skills, exactly one action,
+// a compose, and no off actions. Written against the table's own name, so it serves as the condition
+// of a statement over `skills` and of a subquery naming it.
+constexpr std::string_view kLoneComposeRow =
+    "kind IS NOT 'skill' "
+    "AND NOT EXISTS (SELECT 1 FROM mode_off_actions o WHERE o.skill_id = skills.id) "
+    "AND (SELECT COUNT(*) FROM actions a WHERE a.skill_id = skills.id) = 1 "
+    "AND EXISTS (SELECT 1 FROM actions a WHERE a.skill_id = skills.id AND a.action_type = 'compose')";
 
 // A skill without a stored kind lists as a mode from this many actions on.
 constexpr std::int64_t kModeActionCount = 2;
@@ -230,7 +236,7 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
         read.emplace(std::move(begun));
     }
     StoredSkills stored;
-    const bool besides_skills = rows == Rows::BesidesSkills;
+    const bool lone_compose = rows == Rows::LoneCompose;
     // Any row that does not read back leaves the summaries to load_skill_summaries, whose account of it
     // is the one reported.
     bool all_read = true;
@@ -239,11 +245,10 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
         // The columns of load_skill's statements in the same places, the id and the times after them, so
         // that a row that does not read gives the very error load_skill gives; in the summary query's
         // order.
-        OSTREL_TRY(select,
-                   db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
-                              "created_at, updated_at FROM skills " +
-                              (besides_skills ? "WHERE " + std::string(kBesidesSkillsRow) + " " : "") +
-                              "ORDER BY updated_at DESC"));
+        OSTREL_TRY(select, db.prepare("SELECT name, icon_kind, icon_value, schema_version, kind, id, "
+                                      "created_at, updated_at FROM skills " +
+                                      (lone_compose ? "WHERE " + std::string(kLoneComposeRow) + " " : "") +
+                                      "ORDER BY updated_at DESC"));
         for (;;) {
             OSTREL_TRY(row, select.step());
             if (!row) break;
@@ -328,9 +333,9 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
     };
     const auto actions_of = [&](std::string_view table) {
         return "SELECT action_type, params_json, skill_id, position FROM " + std::string(table) +
-               (besides_skills ? " WHERE skill_id IN (SELECT id FROM skills WHERE " +
-                                     std::string(kBesidesSkillsRow) + ")"
-                               : "") +
+               (lone_compose
+                    ? " WHERE skill_id IN (SELECT id FROM skills WHERE " + std::string(kLoneComposeRow) + ")"
+                    : "") +
                " ORDER BY skill_id, position";
     };
     OSTREL_TRY_VOID(read_actions(actions_of("actions"), false));

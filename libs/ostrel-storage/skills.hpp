@@ -53,12 +53,12 @@ struct SkillSummary {
 // decode, a skill the rules refuse, an action whose skill is not there) gives none, and the caller
 // reads them with load_skill_summaries in the same transaction, whose errors are the ones to report.
 //
-// `Rows::BesidesSkills` reads only the rows that may list as modes: every row but those whose stored
-// kind is the text "skill", which list as skills whatever their actions. The summaries are then the
-// library list's entries for those rows, in its order.
+// `Rows::LoneCompose` reads only the rows whose shape an older environment setup has: a kind other than
+// the text "skill" (or none), exactly one action, which is a compose, and no off actions. The summaries
+// are then the library list's entries for those rows, in its order.
 class StoredSkills {
 public:
-    enum class Rows { All, BesidesSkills };
+    enum class Rows { All, LoneCompose };
     [[nodiscard]] static StorageResult<StoredSkills> read(Database& db, Rows rows = Rows::All);
 
     // The skill (valid while this object lives), null when no row has the id, or its error.

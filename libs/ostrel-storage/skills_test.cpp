@@ -321,15 +321,6 @@ TEST_F(Skills, TheWholeLibraryReadBuildsTheSummaryQuerysEntries) {
     const auto summaries = ok(load_skill_summaries(db));
     ASSERT_EQ(summaries.size(), 9u);
     EXPECT_EQ(ok(StoredSkills::read(db)).take_summaries(), summaries);
-    // Read without the rows stored as skills, the entries are the others, still in the query's order.
-    std::vector<SkillSummary> besides_skills;
-    for (const SkillSummary& summary : summaries)
-        if (cell("SELECT kind IS NOT 'skill' FROM skills WHERE id = '" + core::to_string(summary.id) + "'") ==
-            "1")
-            besides_skills.push_back(summary);
-    ASSERT_FALSE(besides_skills.empty());
-    ASSERT_LT(besides_skills.size(), summaries.size());
-    EXPECT_EQ(ok(StoredSkills::read(db, StoredSkills::Rows::BesidesSkills)).take_summaries(), besides_skills);
 
     for (const std::string change : {
              "UPDATE skills SET created_at = 'yesterday' WHERE name = 'Skill 4'",
@@ -344,6 +335,29 @@ TEST_F(Skills, TheWholeLibraryReadBuildsTheSummaryQuerysEntries) {
         exec("ROLLBACK TO change");
         exec("RELEASE change");
     }
+}
+
+// Read with only the rows of an older setup's shape, the entries are those rows' own, in the summary
+// query's order; a compose beside off actions or stored as a skill, and a mode of other actions, are
+// left out.
+TEST_F(Skills, TheLoneComposeReadBuildsTheEntriesOfTheRowsOfAnOlderSetupsShape) {
+    store(testing::legacy_setup_skill(1));
+    store(testing::skill_with(2, 7, {ct::compose(testing::legacy_setup_flow())}, SkillKind::Mode));
+    store(testing::skill_with(4, 7, {ct::compose(testing::legacy_setup_flow())}, SkillKind::Mode,
+                              {ct::open_web()}));
+    store(testing::legacy_setup_skill(5));
+    exec("UPDATE skills SET kind = 'skill' WHERE name = 'Skill 5'");
+    store(testing::skill_with(6, 6, {ct::open_web(), ct::copy_text()}));
+    clock.advance(10);
+    store(testing::legacy_setup_skill(7));
+
+    std::vector<SkillSummary> lone_compose;
+    for (const SkillSummary& summary : ok(load_skill_summaries(db)))
+        if (summary.name == "Skill 1" || summary.name == "Skill 2" || summary.name == "Skill 7")
+            lone_compose.push_back(summary);
+    ASSERT_EQ(lone_compose.size(), 3u);
+    ASSERT_EQ(lone_compose.front().name, "Skill 7");
+    EXPECT_EQ(ok(StoredSkills::read(db, StoredSkills::Rows::LoneCompose)).take_summaries(), lone_compose);
 }
 
 // A save by the other program between the reads of the skill row and of its actions cannot mix two
