@@ -91,6 +91,11 @@ constexpr std::size_t kMaxLingerBytes = 1024 * 1024;
 constexpr std::string_view kCookieName = "ostrel_token";
 constexpr std::string_view kChannelPath = "/ipc";
 constexpr std::string_view kPageIconPath = "/favicon.ico";
+// Every file the page build puts under /assets/ carries a hash of its content in its name, so a window
+// keeps it for good and a later window of the run reads it, already compiled, from its cache. The page
+// itself (which sets the token and names those files) and the files beside it are asked for each time.
+constexpr std::string_view kHashedAssets = "/assets/";
+constexpr std::string_view kKeptForGood = "max-age=31536000, immutable";
 // An idle HTTP connection is dropped after this long, so a silent client cannot hold a socket.
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 
@@ -500,7 +505,7 @@ private:
         response->set(http::field::content_type, config::content_type_for(key));
         if (brotli) response->set(http::field::content_encoding, "br");
         response->set(http::field::vary, "Accept-Encoding");
-        response->set(http::field::cache_control, "no-store");
+        response->set(http::field::cache_control, key.starts_with(kHashedAssets) ? kKeptForGood : "no-store");
         response->set("X-Content-Type-Options", "nosniff");
         if (key.ends_with(".html")) response->set("Content-Security-Policy", server_.policy);
         if (set_cookie) response->set(http::field::set_cookie, server_.cookie);

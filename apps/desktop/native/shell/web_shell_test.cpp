@@ -74,6 +74,10 @@ TEST_F(WebShellServer, ThePageAndItsFilesWithTheirHeaders) {
         EXPECT_EQ(file.body, assets.get(key)) << key;
         EXPECT_EQ(file.headers["content-type"], config::content_type_for(key)) << key;
         EXPECT_EQ(file.headers.contains("content-security-policy"), key.ends_with(".html")) << key;
+        // The hashed build files are kept for good; the page and the plain files never.
+        EXPECT_EQ(file.headers["cache-control"],
+                  key.starts_with("/assets/") ? "max-age=31536000, immutable" : "no-store")
+            << key;
         if (key.ends_with(".js")) {
             EXPECT_EQ(file.headers["content-type"], "text/javascript");
         }
