@@ -339,7 +339,8 @@ StorageResult<StoredSkills> StoredSkills::read(Database& db, Rows rows) {
                " ORDER BY skill_id, position";
     };
     OSTREL_TRY_VOID(read_actions(actions_of("actions"), false));
-    OSTREL_TRY_VOID(read_actions(actions_of("mode_off_actions"), true));
+    // The rows of a lone compose have no off actions, by their condition.
+    if (!lone_compose) OSTREL_TRY_VOID(read_actions(actions_of("mode_off_actions"), true));
     if (read) OSTREL_TRY_VOID(read->commit());
 
     for (auto& [id_text, entry] : stored.by_id_) {
