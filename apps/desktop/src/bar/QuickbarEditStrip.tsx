@@ -1,6 +1,7 @@
 // The bar inside the home's preview, drawn like the bar's own island: its keys can be dragged to a new
 // place, moved from the keyboard or a small menu, and clicked to open them for editing.
 import '../styles/home-panel.css';
+import '../styles/menus.css';
 import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
 import { t, useLocale } from '../shared/text/i18n';
 import { UI_ICONS, uiIconPaths } from '../shared/ui/icons';

@@ -9,7 +9,7 @@ import { EditorQuestions } from './EditorQuestions';
 import { ButtonEditorModel, type EditorCallbacks, type MadeButton } from './model';
 import { isTextField } from './auto-save';
 import type { ButtonStatus } from '../shared/run/button-status';
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t, useLocale } from '../shared/text/i18n';
 import { useModel } from '../shared/observable';
 import { runOutcome } from '../shared/run/run';

@@ -3,7 +3,8 @@
 import type { ReactNode } from 'react';
 import { Icon } from '../shared/ui/Icon';
 import type { ButtonEditorModel } from './model';
-import { skillFlow } from '../shared/text/copy';
+import { execution } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t } from '../shared/text/i18n';
 import { UI_ICONS } from '../shared/ui/icons';
 import { runState } from '../shared/run/state';
@@ -20,11 +21,11 @@ export function EditorFooter({ model }: { model: ButtonEditorModel }) {
     feedback = <span className="editor-failure" role="alert">{model.failure}</span>;
   else if (model.running) feedback = <span className="editor-running">{skillFlow.running}</span>;
   else if (busyReason) feedback = <span className="editor-busy">{busyReason}</span>;
-  else if (result?.cancelled) feedback = <span>{skillFlow.cancelled}</span>;
-  else if (result && (result.failed > 0 || result.partial > 0)) feedback = <span>{skillFlow.ranPartly}</span>;
+  else if (result?.cancelled) feedback = <span>{execution.cancelled}</span>;
+  else if (result && (result.failed > 0 || result.partial > 0)) feedback = <span>{execution.ranPartly}</span>;
   else if (result)
     feedback = (
-      <span className="editor-success" aria-label={skillFlow.ran}>
+      <span className="editor-success" aria-label={execution.ran}>
         <Icon path={UI_ICONS.check} size={16} />
       </span>
     );

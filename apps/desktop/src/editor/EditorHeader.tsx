@@ -2,7 +2,7 @@
 // else the way back and the path to it.
 import { Icon } from '../shared/ui/Icon';
 import type { ButtonEditorModel } from './model';
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t } from '../shared/text/i18n';
 import { UI_ICONS } from '../shared/ui/icons';
 

@@ -2,7 +2,8 @@
 // changes unsaved, and before deleting the button.
 import { Modal } from '../shared/ui/Modal';
 import type { ButtonEditorModel } from './model';
-import { objectParticle, skillFlow } from '../shared/text/copy';
+import { objectParticle } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t } from '../shared/text/i18n';
 
 export function EditorQuestions({ model }: { model: ButtonEditorModel }) {

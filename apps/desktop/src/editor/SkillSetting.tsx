@@ -1,6 +1,6 @@
 // The one setting a function still asks for, drawn by the form that fits the function's setting and
 // the action it made; a pair no form is made for draws nothing. The function's usage note follows.
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { useLocale } from '../shared/text/i18n';
 import type { SkillTemplate } from '../shared/templates';
 import type { Action, AppChoice, CaptureOutput } from '../shared/types';

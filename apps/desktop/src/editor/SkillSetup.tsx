@@ -2,7 +2,7 @@
 // shortcut.
 // It calls no command itself; every change goes to the editor through the callbacks.
 import { useEffect, useId, useRef, useState } from 'react';
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { buttonDisplayName } from '../shared/text/display-name';
 import { t, useLocale } from '../shared/text/i18n';
 import { NAME_LIMIT, type FailureTarget } from './model';

@@ -5,7 +5,8 @@
 import { api, errorMessage, isUiError } from '../shared/api';
 import { AutoSave } from './auto-save';
 import { DEFAULT_BUTTON_APPEARANCE, normaliseAppearance } from '../shared/button-appearance';
-import { skillFlow } from '../shared/text/copy';
+import { execution } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { draftProblem, wantsDocument, withSchemaVersion } from '../shared/draft';
 import { recordText, type KeyedSentence } from '../shared/text/native-text';
 import type { NativeTextKey } from '../shared/generated/texts';
@@ -16,15 +17,13 @@ import { Observable } from '../shared/observable';
 import { runOutcome, SUCCESS_MS } from '../shared/run/run';
 import { runState } from '../shared/run/state';
 import { appearanceStore } from '../shared/store';
+import { templateFor, type SkillEnvironment, type SkillTemplate } from '../shared/templates';
 import {
   availableSkillTemplates,
   normaliseDraftActions,
   normaliseWebAddress,
   settingProblem,
-  templateFor,
-  type SkillEnvironment,
-  type SkillTemplate,
-} from '../shared/templates';
+} from '../shared/template-setup';
 import type { Action, AppBindingRecord, AppChoice, ButtonAppearance, CaptureOutput, ExecutionSummary, Skill } from '../shared/types';
 
 export type EditorScreen = 'picker' | 'setup' | 'customize';
@@ -613,7 +612,7 @@ export class ButtonEditorModel extends Observable {
       if (outcome.state === 'failed' || outcome.state === 'partial') {
         const failed = summary.results.find((result) => result.status.state === 'failed');
         this.failure =
-          failed && failed.status.state === 'failed' ? recordText(failed.status.reason) : skillFlow.runFailed;
+          failed && failed.status.state === 'failed' ? recordText(failed.status.reason) : execution.runFailed;
         this.failureTarget = 'action';
       } else if (outcome.state === 'succeeded') {
         this.successTimer = setTimeout(() => {

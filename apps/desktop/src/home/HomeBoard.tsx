@@ -1,12 +1,12 @@
 // The home's board of the pad: its cells (with the place held for a key still being placed), the
 // item and device menus, the first-run demonstration, the notice, and the library below it. Pressing
 // a key selects it for editing; nothing runs here.
-import { lazy, Suspense, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import { lazy, Suspense, useLayoutEffect, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { BoardCell, itemName, type CellResize } from './HomeBoardCells';
 import { Icon } from '../shared/ui/Icon';
 import { Library } from '../library/Library';
 import { cellStyle, PadGrid } from '../pad/PadGrid';
-import { PadMenus, type PadMenu } from '../pad/PadMenus';
+import type { PadMenu } from '../pad/PadMenus';
 import type { DeviceInfo } from '../shared/flow';
 import { GUIDE_DONE } from './guide';
 import { t } from '../shared/text/i18n';
@@ -22,6 +22,15 @@ import type { HomeModels } from './use-home-models';
 // The setup introduction shows only while environment setups are switched on (they are not in this
 // version) and the guide is not finished, so its code is read only then.
 const DragDropDemo = lazy(() => import('./DragDropDemo').then(({ DragDropDemo }) => ({ default: DragDropDemo })));
+
+// The menus' code is read with the first menu opened here. Their placing and focusing wait for the
+// render that drew the menu, so they run after the menus are drawn, never before their code is in.
+const PadMenus = lazy(() => import('../pad/PadMenus').then(({ PadMenus }) => ({ default: PadMenus })));
+
+function AfterDrawn({ then }: { then: () => void }) {
+  useLayoutEffect(then);
+  return null;
+}
 
 export interface HomeBoardProps {
   home: HomeModels;
@@ -39,6 +48,9 @@ export interface HomeBoardProps {
 export function HomeBoard({ home, view, library, busy, dialogOpen, appearances, skills, external }: HomeBoardProps) {
   const { boardRoot, session, run, arrange, edit, menus, guide, drag, pending, setPending, setTrouble } = home;
   const { saved, look, preview, held, packed, slots, rows, byId } = view;
+  // Drawn from the first menu opened on, so what a menu left to do when it closed still runs.
+  const [menusWanted, setMenusWanted] = useState(false);
+  if (menus.open !== null && !menusWanted) setMenusWanted(true);
   const menuItem = menus.open ? (saved.find((item) => item.id === menus.open) ?? null) : null;
   const devicesMenu: PadMenu | null =
     menus.open === `${DEVICES_PREFIX}brightness`
@@ -177,30 +189,35 @@ export function HomeBoard({ home, view, library, busy, dialogOpen, appearances, 
             );
           })}
         </PadGrid>
-        <PadMenus
-          box={(node) => {
-            menus.box = node;
-          }}
-          menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? run.verb(menuItem.skill, skills.details.get(menuItem.skill.id)?.action) : null, ...menuSteps(menuItem) } : devicesMenu}
-        onDevice={(kind, device) => void chooseDevice(kind, device)}
-          position={menus.position}
-          busy={busy}
-          runDisabled={runDisabled}
-          onClose={() => menus.close()}
-          onRun={() => {}}
-          onEditItem={() => {
-            menus.close(false);
-            if (menuItem) edit.select(menuItem);
-          }}
-          onSize={(size) => menuItem && void arrange.saveSize(menuItem.id, size)}
-          onStep={(step) => menuItem && arrange.step(menuItem, step)}
-          onDelete={() => {
-            menus.close(false);
-            if (!menuItem) return;
-            setTrouble('');
-            arrange.ask(menuItem);
-          }}
-        />
+        {menusWanted && (
+          <Suspense fallback={null}>
+            <PadMenus
+              box={(node) => {
+                menus.box = node;
+              }}
+              menu={menuItem ? { kind: 'item', item: menuItem, name: itemName(menuItem, look), verb: menuItem.skill ? run.verb(menuItem.skill, skills.details.get(menuItem.skill.id)?.action) : null, ...menuSteps(menuItem) } : devicesMenu}
+              onDevice={(kind, device) => void chooseDevice(kind, device)}
+              position={menus.position}
+              busy={busy}
+              runDisabled={runDisabled}
+              onClose={() => menus.close()}
+              onRun={() => {}}
+              onEditItem={() => {
+                menus.close(false);
+                if (menuItem) edit.select(menuItem);
+              }}
+              onSize={(size) => menuItem && void arrange.saveSize(menuItem.id, size)}
+              onStep={(step) => menuItem && arrange.step(menuItem, step)}
+              onDelete={() => {
+                menus.close(false);
+                if (!menuItem) return;
+                setTrouble('');
+                arrange.ask(menuItem);
+              }}
+            />
+            <AfterDrawn then={() => menus.afterRender()} />
+          </Suspense>
+        )}
       </div>
       {guide.showing && !edit.editing && (
         <Suspense fallback={null}>

@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installMockTransport, type MockTransport } from '../test/mock-transport';
 import { useTestLocale } from '../test/locale';
-import { arrangeText, PadArrange, type PadArrangeHost, type PadEntry } from './arrange';
+import { PadArrange, type PadArrangeHost, type PadEntry } from './arrange';
+import { arrangeText } from './arrange-work';
 import { homeStage } from './edit';
 import { autoScrollSpeed, dragStarted, dropPoint, type DragOrigin } from './drag';
 import { padItems, type PadLayout, type PadTileSize } from '../pad/layout';

@@ -1,7 +1,7 @@
 // What the home page follows for its life: the run state, the guide, the keys and presses on the
 // window (Escape closes what is open, innermost first), the open dialogs, the saved keys' looks,
 // another window's change of the layout, and the page's width.
-import { useEffect, useLayoutEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { focusSettingField } from '../pad/board-focus';
 import { padStore } from '../pad/store';
 import { runState } from '../shared/run/state';
@@ -18,7 +18,6 @@ export function useHomeEffects(home: HomeModels) {
   // Whether a run, a press or a mode change holds the devices: the runner explains a refused press.
   const running = runState.busy || modeStore.busy;
   useEffect(() => session.updateBlocked(), [session, running]);
-  useLayoutEffect(() => menus.afterRender());
   useEffect(() => guide.start(), [guide]);
   // Window-level keys and presses: Escape first ends a drag still held, else closes what is open,
   // innermost first; a press outside the open menu closes it. (The page-wide context menu rule is the

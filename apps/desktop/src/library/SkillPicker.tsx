@@ -2,20 +2,22 @@
 // deck, or every match of a search over all of them, the ones recommended for this PC first. The open
 // deck and the search text belong to the caller, which keeps them across the setup screen.
 import { useEffect, useRef } from 'react';
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t, useLocale } from '../shared/text/i18n';
 import { skillIconPaths } from '../shared/ui/icons';
 import {
-  availableSkillTemplates,
   deckName,
-  isRecommended,
-  matchesSkillSearch,
   SKILL_DECKS,
-  unavailableReason,
   type SkillDeck,
   type SkillEnvironment,
   type SkillTemplate,
 } from '../shared/templates';
+import {
+  availableSkillTemplates,
+  isRecommended,
+  matchesSkillSearch,
+  unavailableReason,
+} from '../shared/template-setup';
 import { SearchField } from '../shared/ui/ds/SearchField';
 import { Icon } from '../shared/ui/Icon';
 

@@ -8,8 +8,8 @@ import {
   galleryEntriesIn,
   galleryEntryMatches,
   galleryEntryTitle,
-  newGallerySkill,
 } from './gallery';
+import { newGallerySkill } from '../shared/draft';
 import { PRODUCT_FEATURES, templateById } from '../shared/templates';
 
 const setLocale = useTestLocale();

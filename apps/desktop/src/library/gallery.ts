@@ -2,12 +2,10 @@
 // and the "새로 만들기" gallery: the offered templates of the template library and three of the pad's own
 // controls, each filed under one category. Pure page code; nothing here calls the program.
 import { padCopy } from '../shared/text/copy';
-import { withSchemaVersion } from '../shared/draft';
 import { t } from '../shared/text/i18n';
 import type { SkillIconName } from '../shared/ui/icons';
 import type { PadControlKind } from '../pad/layout';
 import { PRODUCT_FEATURES, templateById, type SkillTemplate } from '../shared/templates';
-import type { Skill } from '../shared/types';
 
 export type GalleryCategory = '전체' | '열기' | '창·화면' | '소리' | '캡처·복사' | '전원';
 
@@ -164,18 +162,4 @@ export function galleryEntryMatches(entry: GalleryEntry, query: string): boolean
 // The tooltip of an entry in the function list.
 export function galleryEntryTitle(entry: GalleryEntry): string {
   return [entry.name, galleryCategoryName(entry.category), entry.note].join(' · ');
-}
-
-// The new button a picked template becomes: a fresh id, the template's name in the interface
-// language of the moment, its picture and one fresh action, declaring the version that action needs.
-export function newGallerySkill(template: SkillTemplate): Skill {
-  return withSchemaVersion({
-    schema_version: 1,
-    id: crypto.randomUUID(),
-    kind: 'skill',
-    name: template.name,
-    icon: { kind: 'builtin', value: template.iconName },
-    actions: [template.action()],
-    off_actions: [],
-  });
 }

@@ -1,5 +1,6 @@
 // The one menu a pad has open (a key's, a device list, or the pad's own) and the question a mode asks
 // before it replaces another. Every entry's action comes from the page that opened the menu.
+import '../styles/menus.css';
 import type { KeyboardEvent, Ref } from 'react';
 import type { DeviceInfo } from '../shared/flow';
 import { t } from '../shared/text/i18n';

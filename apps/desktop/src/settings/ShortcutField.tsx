@@ -5,7 +5,7 @@ import '../styles/editor.css';
 import '../styles/settings.css';
 import { useEffect, useId, useRef, useState } from 'react';
 import { api, errorMessage } from '../shared/api';
-import { skillFlow } from '../shared/text/copy';
+import { skillFlow } from '../shared/text/copy-editor';
 import { t, useLocale } from '../shared/text/i18n';
 import { createShortcutCapture, type CaptureState, type ShortcutCapture } from './shortcut-capture';
 

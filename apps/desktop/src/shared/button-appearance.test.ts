@@ -5,11 +5,11 @@ import {
   DEFAULT_BUTTON_APPEARANCE,
   faceStyle,
   fitScale,
-  imageFrame,
   keyVars,
   normaliseAppearance,
   visibleAppearance,
 } from './button-appearance';
+import { imageFrame } from './image-frame';
 
 // An RGBA picture whose alpha at each pixel is `alpha(x, y)`.
 function picture(width: number, height: number, alpha: (x: number, y: number) => number): Uint8ClampedArray {

@@ -1,8 +1,10 @@
 // Rules over a draft skill that the button editor applies before it saves or tries one: whether the
-// draft is whole, which run input it asks for, and which schema version it declares. They only let
-// the page say what is missing in the person's words before it asks; the program checks everything
-// again when it stores the skill. All pure functions over the model.
+// draft is whole, which run input it asks for, and which schema version it declares; and the new
+// button a template becomes. They only let the page say what is missing in the person's words before
+// it asks; the program checks everything again when it stores the skill. All pure functions over the
+// model.
 import type { FlowStep } from './flow';
+import type { SkillTemplate } from './templates';
 import { t } from './text/i18n';
 import type { Action, InputKind, Skill } from './types';
 
@@ -167,4 +169,18 @@ export function draftProblem(skill: Skill): string | null {
       'Check targets and required fields for actions to run when turned off.',
     );
   return null;
+}
+
+// The new button a picked template becomes: a fresh id, the template's name in the interface
+// language of the moment, its picture and one fresh action, declaring the version that action needs.
+export function newGallerySkill(template: SkillTemplate): Skill {
+  return withSchemaVersion({
+    schema_version: 1,
+    id: crypto.randomUUID(),
+    kind: 'skill',
+    name: template.name,
+    icon: { kind: 'builtin', value: template.iconName },
+    actions: [template.action()],
+    off_actions: [],
+  });
 }

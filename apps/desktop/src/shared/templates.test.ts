@@ -1,22 +1,24 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
 import {
-  availableSkillTemplates,
   builtInNames,
+  skillTemplates,
+  templateById,
+  templateFor,
+  windowPlacementAction,
+  windowPlacementFor,
+} from './templates';
+import {
+  availableSkillTemplates,
   directionParticle,
   isRecommended,
   matchesSkillSearch,
   normaliseDraftActions,
   normaliseWebAddress,
   settingProblem,
-  skillTemplates,
   suggestedName,
-  templateById,
-  templateFor,
   webAddressLooksValid,
-  windowPlacementAction,
-  windowPlacementFor,
-} from './templates';
+} from './template-setup';
 import type { Action, Skill } from './types';
 
 const setLocale = useTestLocale();

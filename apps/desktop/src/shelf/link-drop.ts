@@ -3,7 +3,7 @@
 // title comes from the anchor the drag carried, if any.
 import { api } from '../shared/api';
 import { DEFAULT_BUTTON_APPEARANCE } from '../shared/button-appearance';
-import { newGallerySkill } from '../library/gallery';
+import { newGallerySkill } from '../shared/draft';
 import { templateById } from '../shared/templates';
 import type { ButtonDetail, Skill } from '../shared/types';
 

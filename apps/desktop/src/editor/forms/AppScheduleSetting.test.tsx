@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { DEFAULT_BUTTON_APPEARANCE } from '../../shared/button-appearance';
-import { newGallerySkill } from '../../library/gallery';
+import { newGallerySkill } from '../../shared/draft';
 import { appIconStore, appStore } from '../../shared/store';
 import { templateById } from '../../shared/templates';
 import type { Action, AppChoice } from '../../shared/types';

@@ -5,7 +5,7 @@ import { useRef, useState } from 'react';
 import { t, useLocale } from '../../shared/text/i18n';
 import { skillIconPaths, UI_ICONS } from '../../shared/ui/icons';
 import { appIconStore } from '../../shared/store';
-import { suggestedName } from '../../shared/templates';
+import { suggestedName } from '../../shared/template-setup';
 import type { Action, AppChoice, AppRef } from '../../shared/types';
 import { AppPicker } from '../../library/AppPicker';
 import { Icon } from '../../shared/ui/Icon';

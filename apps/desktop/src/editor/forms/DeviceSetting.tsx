@@ -8,7 +8,7 @@ import { deviceDisplayName } from '../../shared/text/display-name';
 import { friendlyDeviceName } from './mode-state';
 import type { DeviceInfo, SetDevice } from '../../shared/flow';
 import { t, useLocale } from '../../shared/text/i18n';
-import { suggestedName } from '../../shared/templates';
+import { suggestedName } from '../../shared/template-setup';
 import { Segmented } from '../../shared/ui/ds/Segmented';
 import { Slider } from '../../shared/ui/ds/Slider';
 

@@ -1,9 +1,9 @@
 // The text a snippet button types into the window in front or puts on the clipboard. Characters are
 // counted as the person sees them (code points), so an emoji counts once.
 import { useId } from 'react';
-import { skillFlow } from '../../shared/text/copy';
+import { skillFlow } from '../../shared/text/copy-editor';
 import { t, useLocale } from '../../shared/text/i18n';
-import { SNIPPET_LIMIT } from '../../shared/templates';
+import { SNIPPET_LIMIT } from '../../shared/template-setup';
 import type { Action } from '../../shared/types';
 
 type SnippetAction = Extract<Action, { type: 'type_text' | 'copy_text' }>;

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
 import { t, useLocale } from '../../shared/text/i18n';
 import { skillIconPaths } from '../../shared/ui/icons';
-import { normaliseWebAddress, suggestedName } from '../../shared/templates';
+import { normaliseWebAddress, suggestedName } from '../../shared/template-setup';
 import type { Action, AppChoice, TabSetSummary } from '../../shared/types';
 import { BrowserConnection } from './BrowserConnection';
 import { Icon } from '../../shared/ui/Icon';

@@ -2,7 +2,7 @@
 // before it runs (`runInput`), and a pad's presses with their feedback and notice (`PadRun`). The run
 // in progress itself is the window's `runState`.
 import { api, errorMessage, isUiError } from '../api';
-import { grid, padCopy, skillFlow } from '../text/copy';
+import { execution, grid, padCopy } from '../text/copy';
 import { builtInSkillName } from '../text/display-name';
 import { errorText, recordText, TASK_FAILED, type KeyedSentence } from '../text/native-text';
 import { t } from '../text/i18n';
@@ -41,16 +41,16 @@ export function firstReason(summary: ExecutionSummary, state: 'failed' | 'partia
 const someNotDone = () => t('일부 항목은 실행하지 못했습니다.', 'Some items could not be completed.');
 
 export function runOutcome(summary: ExecutionSummary): RunOutcome {
-  if (summary.cancelled) return { state: 'cancelled', message: skillFlow.cancelled };
+  if (summary.cancelled) return { state: 'cancelled', message: execution.cancelled };
   const anyIn = (state: string) => summary.results.some((result) => result.status.state === state);
   if (summary.failed > 0 || anyIn('failed')) {
     if (summary.succeeded > 0 || summary.skipped > 0 || summary.partial > 0)
       return { state: 'partial', message: someNotDone() };
-    return { state: 'failed', message: firstReason(summary, 'failed') ?? skillFlow.runFailed };
+    return { state: 'failed', message: firstReason(summary, 'failed') ?? execution.runFailed };
   }
   if (summary.partial > 0 || anyIn('partial'))
     return { state: 'partial', message: firstReason(summary, 'partial') ?? someNotDone() };
-  return { state: 'succeeded', message: skillFlow.ran };
+  return { state: 'succeeded', message: execution.ran };
 }
 
 // ---- Input ----

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../../test/locale';
-import { modeFlow, objectParticle, padCopy, skillFlow } from './copy';
+import { modeFlow, objectParticle, padCopy } from './copy';
+import { skillFlow } from './copy-editor';
 import { settings } from './copy-settings';
 import { copyTables } from './copy-tables';
 import { copyText, localizedCopy } from './i18n';
@@ -77,7 +78,7 @@ describe('the copy tables and their twins', () => {
     expect(sizes).toStrictEqual({
       grid: [6, 0],
       settings: [45, 1],
-      skillFlow: [90, 4],
+      skillFlow: [86, 4],
       modeFlow: [73, 15],
       actionNames: [23, 0],
       actionForm: [52, 2],
@@ -85,7 +86,7 @@ describe('the copy tables and their twins', () => {
       bar: [26, 0],
       startup: [4, 0],
       padCopy: [47, 2],
-      execution: [1, 1],
+      execution: [5, 1],
       modeLinksCopy: [6, 1],
     });
   });

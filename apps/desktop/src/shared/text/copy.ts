@@ -5,9 +5,9 @@
 //
 // Kept to a few files so the wording can be read and reviewed as one text: plain speech, the second
 // person where it addresses the person at all, a question that names what is being decided, a button
-// that names its result. The settings page's tables are in ./copy-settings and the quick-access bar's in
-// ./copy-bar, so each loads with the window or view that reads it. What the person typed (names, paths,
-// devices) never passes through here.
+// that names its result. The settings page's tables are in ./copy-settings, the quick-access bar's in
+// ./copy-bar and the button editor's in ./copy-editor, so each loads with the window or view that reads
+// it. What the person typed (names, paths, devices) never passes through here.
 import { localizedCopy } from './i18n';
 
 const HANGUL_FIRST = 0xac00;
@@ -28,7 +28,8 @@ export function objectParticle(name: string): '을' | '를' | '을(를)' {
   return (code - HANGUL_FIRST) % FINAL_CONSONANTS === 0 ? '를' : '을';
 }
 
-const quoted = (name: string) => `‘${name}’${objectParticle(name)}`;
+// A name in quotes with the object particle that follows it.
+export const quoted = (name: string) => `‘${name}’${objectParticle(name)}`;
 
 // Each table is built by a call marked pure, so the build leaves out a table no page reads.
 export const grid = /* @__PURE__ */ localizedCopy('grid', {
@@ -40,105 +41,6 @@ export const grid = /* @__PURE__ */ localizedCopy('grid', {
     image: '이미지 없음',
   },
   missingFix: '편집에서 다시 선택하세요.',
-});
-
-export const skillFlow = /* @__PURE__ */ localizedCopy('skillFlow', {
-  legacy: '옛 방식으로 만든 버튼입니다. 기능을 바꾸려면 새로 만드세요.',
-  back: '뒤로',
-  titleNew: '새 버튼',
-  titleEdit: '버튼 편집',
-  titleCustomize: '버튼 꾸미기',
-  pickerNote: '실행할 기능을 하나 선택하세요.',
-  pickerHeading: '어떤 일을 할까요?',
-  allDeck: '전체',
-  searchPlaceholder: '기능 검색',
-  searchLabel: '기능 검색',
-  searchingAll: '검색 결과 · 전체 기능',
-  noResult: '일치하는 기능이 없습니다.',
-  clearSearch: '검색 지우기',
-  changeFunction: '기능 바꾸기',
-  switchTitle: '다른 기능으로 바꾸시겠습니까?',
-  switchKeep: '계속 편집',
-  switchGo: '기능 바꾸기',
-  change: '변경',
-  preview: '미리보기',
-  nameLabel: '이름',
-  nameMissing: '버튼 이름을 적으세요.',
-  customize: '모양 꾸미기',
-  shortcutLabel: '단축키',
-  optional: '(선택)',
-  shortcutNone: '지정 안 함',
-  shortcutAdd: '키 지정',
-  shortcutNote: '단축키 없이도 카드로 실행할 수 있습니다.',
-  shortcutListening: '사용할 키를 누르세요.',
-  shortcutPreparing: '잠시만요…',
-  shortcutCancelHint: '쓸 키를 함께 누르세요. Esc로 취소합니다.',
-  shortcutCancel: '취소',
-  shortcutChange: '변경',
-  shortcutClear: '지우기',
-  shortcutTaken: (owner: string) => `이미 ‘${owner}’에서 사용 중입니다. 다른 키를 누르세요.`,
-  askApp: '실행할 프로그램',
-  chooseApp: '실행할 프로그램 선택',
-  needApp: '실행할 프로그램을 고르세요.',
-  scheduleStart: '실행 시각',
-  scheduleClose: '닫을 시각',
-  scheduleOnce: '한 번만 실행합니다. KESTOVAN이 켜져 있어야 하고, 절전 중에 지난 예약은 건너뜁니다.',
-  scheduleCloseNote: '닫을 때 앱이 저장할지 물으면 직접 선택하세요.',
-  windowsShortcut: 'Windows 단축키',
-  askWeb: '열 웹사이트',
-  webPlaceholder: 'https://',
-  needWeb: '열 웹 주소를 입력하세요.',
-  askTabSet: '열 탭 묶음',
-  needTabSet: '열 탭 묶음을 고르세요.',
-  tabSetsLoading: '저장한 탭 묶음을 확인하는 중…',
-  tabSetCount: (n: number) => `탭 ${n}개`,
-  noTabSets:
-    '아직 저장한 탭 묶음이 없습니다. Chrome이나 Edge에서 KESTOVAN 확장을 열고 ‘이 창의 탭 저장’을 누르면 여기에 나타납니다.',
-  tabSetsReload: '탭 묶음 새로고침',
-  askSnippet: '입력할 문구',
-  snippetPlaceholder: '자주 쓰는 문장을 입력하세요.',
-  needSnippet: '입력할 문구를 적으세요.',
-  snippetTooLong: (limit: number) => `문구는 ${limit}자까지 넣을 수 있습니다.`,
-  askOutput: '소리를 재생할 장치',
-  needOutput: '소리를 재생할 장치를 고르세요.',
-  defaultOutput: 'Windows 기본 출력',
-  askMicrophone: '바꿀 마이크',
-  micOff: '마이크 끄기',
-  micOn: '마이크 켜기',
-  chooseMicrophone: '마이크 선택',
-  needMicrophone: '바꿀 마이크를 고르세요.',
-  askBrightness: '밝기를 바꿀 모니터',
-  chooseMonitor: '모니터 선택',
-  needMonitor: '밝기를 바꿀 모니터를 고르세요.',
-  askKeepAwake: '깨어 있을 시간',
-  keepAwakeNote: '시간이 지나면 자동으로 해제됩니다.',
-  askShutdownTimer: '종료까지 남은 시간',
-  shutdownTimerNote:
-    '버튼을 누른 시점부터 계산합니다. 저장하지 않은 작업이 있으면 Windows가 종료 전에 확인합니다.',
-  devicesLoading: '장치를 불러오는 중…',
-  devicesReload: '장치 새로고침',
-  noDevice: '사용할 수 있는 장치가 없습니다. 장치를 연결한 뒤 다시 확인하세요.',
-  noOutput: '사용할 수 있는 출력 장치가 없습니다. 장치를 연결한 뒤 다시 확인하세요.',
-  browserNote: 'Chrome이나 Edge에 KESTOVAN 확장이 연결되어 있어야 합니다.',
-  tryRun: '실행해 보기',
-  tryRunBlocked: '필요한 설정을 먼저 채우세요.',
-  saveBlocked: '필요한 설정과 이름을 먼저 채우세요.',
-  running: '실행 중',
-  stop: '실행 중단',
-  ran: '실행했습니다.',
-  ranPartly: '일부는 실행하지 못했습니다.',
-  cancelled: '실행을 중단했습니다.',
-  runFailed: '실행하지 못했습니다. 다시 시도하세요.',
-  save: '저장',
-  saving: '저장 중…',
-  leaveTitle: '저장하지 않고 나가시겠습니까?',
-  leaveBody: '바꾼 내용은 저장되지 않습니다.',
-  keepMaking: '계속 만들기',
-  keepEditing: '계속 편집',
-  leave: '나가기',
-  leaveDiscard: '저장하지 않고 나가기',
-  added: (name: string) => `${quoted(name)} 추가했습니다.`,
-  runNow: '지금 실행',
 });
 
 export const modeFlow = /* @__PURE__ */ localizedCopy('modeFlow', {
@@ -351,7 +253,12 @@ export const padCopy = /* @__PURE__ */ localizedCopy('padCopy', {
     `${name} · ${index + 1}번째 · Alt+Shift+방향키로 순서 바꾸기`,
 });
 
+// A run's outcome, wherever a button is pressed.
 export const execution = /* @__PURE__ */ localizedCopy('execution', {
+  ran: '실행했습니다.',
+  ranPartly: '일부는 실행하지 못했습니다.',
+  cancelled: '실행을 중단했습니다.',
+  runFailed: '실행하지 못했습니다. 다시 시도하세요.',
   busy: '다른 작업을 처리 중입니다. 끝난 뒤 다시 시도하세요',
   busyNamed: (name: string) => `${name} 실행 중입니다. 끝난 뒤 다시 시도하세요`,
 });

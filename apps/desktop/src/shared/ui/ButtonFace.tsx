@@ -5,7 +5,8 @@
 // A picture is shown by its worth-showing part once it has loaded: a plate is cut to fill the key, a
 // program's or site's logo without a plate is drawn whole, centred and smaller.
 import { useState, type CSSProperties, type SyntheticEvent } from 'react';
-import { faceStyle, loadedImageFrame, visibleAppearance, type ImageFrame } from '../button-appearance';
+import { faceStyle, visibleAppearance } from '../button-appearance';
+import { loadedImageFrame, type ImageFrame } from '../image-frame';
 import { skillIconPaths } from './icons';
 import type { ButtonAppearance, IconRef } from '../types';
 import { Icon } from './Icon';
