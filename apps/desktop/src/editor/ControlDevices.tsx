@@ -2,7 +2,7 @@
 // brightness whether the monitors are adjusted together.
 import '../styles/home-panel.css';
 import { Switch } from '../shared/ui/ds/Switch';
-import { shortDeviceName } from '../shared/text/display-name';
+import { shortDeviceName } from '../shared/text/device-name';
 import { t } from '../shared/text/i18n';
 import type { PadBrightness } from '../pad/devices/brightness';
 

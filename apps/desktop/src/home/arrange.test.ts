@@ -4,7 +4,8 @@ import { useTestLocale } from '../test/locale';
 import { PadArrange, type PadArrangeHost, type PadEntry } from './arrange';
 import { arrangeText } from './arrange-work';
 import { homeStage } from './edit';
-import { autoScrollSpeed, dragStarted, dropPoint, type DragOrigin } from './drag';
+import { dragStarted, PadDrag } from './drag';
+import { autoScrollSpeed, dropPoint, type DragOrigin } from './drag-work';
 import { padItems, type PadLayout, type PadTileSize } from '../pad/layout';
 import { PadStore } from '../pad/store';
 import { templateById } from '../shared/templates';
@@ -169,6 +170,58 @@ describe('PadDrag arithmetic', () => {
     expect(autoScrollSpeed(24, 0, 500)).toBe(-2);
     expect(autoScrollSpeed(250, 0, 500)).toBe(0);
     expect(autoScrollSpeed(480, 0, 500)).toBe(3);
+  });
+});
+
+describe('PadDrag', () => {
+  // A board of one key in a canvas, and a drag over it whose drawing is not yet in when it starts.
+  function board() {
+    document.body.innerHTML =
+      '<div class="home-canvas"><div class="home-tiles"><div class="pad-board"><div class="pad-grid">' +
+      '<div data-pad-item="skill:a"><button>a</button></div></div></div></div></div>';
+    const root = document.querySelector<HTMLElement>('.pad-board')!;
+    const key = document.querySelector<HTMLElement>('[data-pad-item]')!;
+    const drag = new PadDrag({
+      root: () => root,
+      enabled: () => true,
+      items: () => [{ id: 'skill:a', size: '1x1', column: 0, row: 0 }] as never,
+      frame: () => ({ columns: 4, rows: 1 }),
+      sizeOf: () => '1x1',
+      place: async () => {},
+      move: async () => {},
+    });
+    const press = (x: number, y: number) =>
+      drag.begin({ button: 0, target: key, clientX: x, clientY: y, preventDefault() {} } as unknown as PointerEvent, {
+        id: 'skill:a',
+      } as never);
+    const pointer = (type: string, x: number, y: number) => window.dispatchEvent(new MouseEvent(type, { clientX: x, clientY: y }));
+    const ghosts = () => document.querySelectorAll('.drag-ghost').length;
+    return { drag, press, pointer, ghosts };
+  }
+
+  it('draws a drag that started before its drawing was in once it is, and ends it on release', async () => {
+    const { drag, press, pointer, ghosts } = board();
+    press(10, 10);
+    pointer('pointermove', 30, 10);
+    expect(drag.dragging).toBe('skill:a');
+    expect(ghosts()).toBe(0);
+    await vi.dynamicImportSettled();
+    expect(ghosts()).toBe(1);
+    pointer('pointermove', 40, 10);
+    expect(document.querySelector<HTMLElement>('.drag-ghost')!.style.transform).toBe('translate(30px, 0px)');
+    pointer('pointerup', 40, 10);
+    expect(ghosts()).toBe(0);
+    expect(drag.pressed).toBe(false);
+  });
+
+  it('draws nothing for a press let go before its drawing was in', async () => {
+    const { drag, press, pointer, ghosts } = board();
+    press(10, 10);
+    pointer('pointermove', 30, 10);
+    pointer('pointerup', 30, 10);
+    await vi.dynamicImportSettled();
+    expect(ghosts()).toBe(0);
+    expect(drag.pressed).toBe(false);
   });
 });
 

@@ -1,61 +1,21 @@
 // Pointer gestures on the home board turned into a target cell: a key dragged to another cell, or a
 // function pulled in from the list. The window hears the pointer, not the key, because a key that
 // moves in the page loses the pointer it captured. The board stays pinned for the whole gesture, so a
-// preview that adds or takes a row does not move it under the pointer.
+// preview that adds or takes a row does not move it under the pointer. What a drag draws and aims
+// with while it runs (./drag-work) loads with the first press.
 import { Observable } from '../shared/observable';
-import { padDropCell, type PadFrame, type PadItem, type PadPosition, type PadTileSize } from '../pad/layout';
-import type { PadEntry } from './arrange';
-import { NEW_KEY } from './arrange';
+import type { PadFrame, PadItem, PadPosition, PadTileSize } from '../pad/layout';
+import { NEW_KEY, type PadEntry } from './arrange-state';
+import type { DragOrigin, DragRun, DragWork } from './drag-work';
 
-// The 75-pixel key and its 12-pixel gap.
-export const KEY_PITCH = 87;
 // A press that moves less than this is a click.
 export const DRAG_THRESHOLD = 5;
-// How far outside the grid a pointer may go and still aim at a cell.
-export const DROP_REACH = 2 * KEY_PITCH;
 
 // Presses on these keep their own gesture.
 const OWN_GESTURES = "[role='slider'], .ds-slider, .tile-resize, .remove, .device-choice, .level-icon, .device-reason";
 
 export function dragStarted(dx: number, dy: number): boolean {
   return Math.hypot(dx, dy) >= DRAG_THRESHOLD;
-}
-
-export interface DragOrigin {
-  // The grid's top-left corner in the window, and the tiles viewport's scroll, at the start.
-  left: number;
-  top: number;
-  scrollLeft: number;
-  scrollTop: number;
-  frame: PadFrame;
-}
-
-// The pointer as a cell centre, or none when it is off the canvas or more than two cells outside the
-// grid as it was at the start (corrected by how far the viewport has scrolled since).
-export function dropPoint(
-  x: number,
-  y: number,
-  origin: DragOrigin,
-  scroll: { left: number; top: number },
-  onCanvas: boolean,
-): PadPosition | null {
-  const left = origin.left - (scroll.left - origin.scrollLeft);
-  const top = origin.top - (scroll.top - origin.scrollTop);
-  const right = left + origin.frame.columns * KEY_PITCH - 12;
-  const bottom = top + origin.frame.rows * KEY_PITCH - 12;
-  if (!onCanvas) return null;
-  if (x < left - DROP_REACH || x > right + DROP_REACH || y < top - DROP_REACH || y > bottom + DROP_REACH) return null;
-  return {
-    column: Math.floor((x - left + 6) / KEY_PITCH) + 0.5,
-    row: Math.floor((y - top + 6) / KEY_PITCH) + 0.5,
-  };
-}
-
-// Pixels per frame the tiles viewport scrolls while the pointer is near its top or bottom edge.
-export function autoScrollSpeed(y: number, top: number, bottom: number): number {
-  if (y < top + 32) return -Math.min(8, (top + 32 - y) / 4);
-  if (y > bottom - 32) return Math.min(8, (y - bottom + 32) / 4);
-  return 0;
 }
 
 export interface PadDragHost {
@@ -82,10 +42,10 @@ export class PadDrag extends Observable {
   private press: { x: number; y: number; item: PadItem | null; key: HTMLElement | null } | null = null;
   private pointer = { x: 0, y: 0 };
   private origin: DragOrigin | null = null;
-  private lastIntent: string | null = null;
-  private ghost: HTMLElement | null = null;
-  private frameHandle: number | null = null;
   private listening = false;
+  // What the drag draws and aims with (./drag-work), loaded with the first press.
+  private work: DragWork | null = null;
+  private loading: Promise<DragWork> | null = null;
   // The drop whose save is awaited; a newer gesture replaces it.
   private drop: object | null = null;
 
@@ -109,6 +69,7 @@ export class PadDrag extends Observable {
     this.pointer = { x: event.clientX, y: event.clientY };
     this.listen();
     key?.querySelector<HTMLElement>('button')?.focus({ preventScroll: true });
+    void this.drawing();
   }
 
   beginExternal(entry: PadEntry, event: PointerEvent | React.PointerEvent, tile: HTMLElement): void {
@@ -119,11 +80,13 @@ export class PadDrag extends Observable {
     this.dragging = NEW_KEY;
     this.dragEntry = entry;
     this.suppressClick = true;
-    this.makeGhost(tile, false);
     this.holdBoard();
     this.listen();
-    this.startScrolling();
-    this.target();
+    this.withDrawing((work) => {
+      work.makeGhost(tile, false);
+      work.startScrolling();
+      work.target();
+    });
     this.publish();
   }
 
@@ -163,10 +126,7 @@ export class PadDrag extends Observable {
   // Ends pointer input: the listeners, auto-scrolling and the ghost.
   private endInput(): void {
     this.stopListening();
-    if (this.frameHandle !== null) cancelAnimationFrame(this.frameHandle);
-    this.frameHandle = null;
-    this.ghost?.remove();
-    this.ghost = null;
+    this.work?.end();
   }
 
   cancel(): void {
@@ -180,7 +140,6 @@ export class PadDrag extends Observable {
     this.dragEntry = null;
     this.boardHold = null;
     this.origin = null;
-    this.lastIntent = null;
     if (changed) this.publish();
   }
 
@@ -221,13 +180,13 @@ export class PadDrag extends Observable {
       if (!dragStarted(event.clientX - press.x, event.clientY - press.y) || !press.item) return;
       this.dragging = press.item.id;
       this.suppressClick = true;
-      if (press.key) this.makeGhost(press.key, true);
       this.holdBoard();
-      this.startScrolling();
+      this.withDrawing((work) => {
+        if (press.key) work.makeGhost(press.key, true);
+        work.startScrolling();
+      });
     }
-    if (this.ghost)
-      this.ghost.style.transform = `translate(${event.clientX - press.x}px, ${event.clientY - press.y}px)`;
-    this.target();
+    this.work?.follow(event.clientX - press.x, event.clientY - press.y);
   };
 
   // A drop keeps its preview (the key on its new cell, the board pinned) until the save it started
@@ -262,77 +221,39 @@ export class PadDrag extends Observable {
     return this.host.items().find((item) => item.id === this.dragging)?.size ?? '1x1';
   }
 
-  private target(): void {
-    const origin = this.origin;
-    const root = this.host.root();
-    if (this.dragging === null || !origin || !root) return;
-    const canvas = root.closest('.home-canvas') ?? root.querySelector('.home-canvas');
-    const under = document.elementFromPoint(this.pointer.x, this.pointer.y);
-    const onCanvas = !!canvas && (canvas === under || canvas.contains(under));
-    const viewport = root.closest<HTMLElement>('.home-tiles');
-    const point = dropPoint(
-      this.pointer.x,
-      this.pointer.y,
-      origin,
-      { left: viewport?.scrollLeft ?? 0, top: viewport?.scrollTop ?? 0 },
-      onCanvas,
+  private readonly run: DragRun = {
+    root: () => this.host.root(),
+    current: () =>
+      this.dragging === null || !this.origin
+        ? null
+        : { pointer: this.pointer, origin: this.origin, size: () => this.sizeNow() },
+    dropCell: () => this.dropCell,
+    aim: (cell) => {
+      if (cell?.column === this.dropCell?.column && cell?.row === this.dropCell?.row) return;
+      this.dropCell = cell;
+      this.publish();
+    },
+  };
+
+  // The drawing's code, loaded once; a load that failed is tried again by the next press.
+  private drawing(): Promise<DragWork> {
+    this.loading ??= import('./drag-work').then(
+      ({ DragWork }) => (this.work = new DragWork(this.run)),
+      (error: unknown) => {
+        this.loading = null;
+        throw error;
+      },
     );
-    const intent = point ? `${point.column},${point.row}` : null;
-    if (intent === this.lastIntent && this.dropCell) return;
-    this.lastIntent = intent;
-    const next = point ? padDropCell(this.sizeNow(), point, origin.frame.rows) : null;
-    if (next?.column === this.dropCell?.column && next?.row === this.dropCell?.row) return;
-    this.dropCell = next;
-    this.publish();
+    return this.loading;
   }
 
-  private startScrolling(): void {
-    const step = () => {
-      this.frameHandle = requestAnimationFrame(step);
-      const viewport = this.host.root()?.closest<HTMLElement>('.home-tiles');
-      if (!viewport) return;
-      const box = viewport.getBoundingClientRect();
-      const { x, y } = this.pointer;
-      if (x < box.left || x > box.right || y < box.top - 24 || y > box.bottom + 24) return;
-      const speed = autoScrollSpeed(y, box.top, box.bottom);
-      if (speed === 0) return;
-      viewport.scrollTop += speed;
-      this.target();
-    };
-    this.frameHandle = requestAnimationFrame(step);
-  }
-
-  private makeGhost(source: HTMLElement, board: boolean): void {
-    const box = source.getBoundingClientRect();
-    const ghost = source.cloneNode(true) as HTMLElement;
-    ghost.querySelectorAll('.remove, .tile-resize').forEach((el) => el.remove());
-    for (const el of [ghost, ...ghost.querySelectorAll<HTMLElement>('[id], [data-pad-item], [data-pad-hint]')]) {
-      el.removeAttribute('id');
-      el.removeAttribute('data-pad-item');
-      el.removeAttribute('data-pad-hint');
-    }
-    ghost.classList.remove('moving', 'current');
-    ghost.classList.add('drag-ghost');
-    if (board) ghost.classList.add('pad-skin');
-    ghost.setAttribute('aria-hidden', 'true');
-    ghost.inert = true;
-    const pad = this.host.root();
-    if (pad) {
-      const styles = getComputedStyle(pad);
-      for (const name of ['--pad-top', '--pad-key-top', '--pad-key-line'])
-        ghost.style.setProperty(name, styles.getPropertyValue(name));
-    }
-    Object.assign(ghost.style, {
-      position: 'fixed',
-      left: `${box.left}px`,
-      top: `${box.top}px`,
-      width: `${box.width}px`,
-      height: `${box.height}px`,
-      margin: '0',
-      pointerEvents: 'none',
-      zIndex: '1000',
+  // Draws at once when the drawing is in, else as soon as it is, while the same press still holds:
+  // a drag that started first draws from then on.
+  private withDrawing(draw: (work: DragWork) => void): void {
+    if (this.work) return draw(this.work);
+    const press = this.press;
+    void this.drawing().then((work) => {
+      if (press !== null && this.press === press) draw(work);
     });
-    document.body.append(ghost);
-    this.ghost = ghost;
   }
 }

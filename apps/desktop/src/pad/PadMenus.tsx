@@ -10,7 +10,7 @@ import type { Point } from '../shared/ui/menu-position';
 import { padResizable, padSizeOptions, type PadItem, type PadTileSize } from './layout';
 import type { SkillSummary } from '../shared/types';
 import { Icon } from '../shared/ui/Icon';
-import { deviceLabels } from '../shared/text/display-name';
+import { deviceLabels } from '../shared/text/device-name';
 
 export type PadMenu =
   | { kind: 'item'; item: PadItem; earlier: boolean; later: boolean; name: string; verb: string | null }

@@ -3,7 +3,7 @@
 import '../../styles/home-panel.css';
 import { useEffect, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
-import { deviceDisplayName } from '../../shared/text/display-name';
+import { deviceDisplayName } from '../../shared/text/device-name';
 import type { DeviceInfo } from '../../shared/flow';
 import { t, useLocale } from '../../shared/text/i18n';
 import type { ToggleAudioDevice } from '../../shared/types';

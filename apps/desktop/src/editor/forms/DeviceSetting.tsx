@@ -4,7 +4,7 @@
 import '../../styles/home-panel.css';
 import { useEffect, useId, useRef, useState } from 'react';
 import { api, errorMessage } from '../../shared/api';
-import { deviceDisplayName } from '../../shared/text/display-name';
+import { deviceDisplayName } from '../../shared/text/device-name';
 import { friendlyDeviceName } from './mode-state';
 import type { DeviceInfo, SetDevice } from '../../shared/flow';
 import { t, useLocale } from '../../shared/text/i18n';

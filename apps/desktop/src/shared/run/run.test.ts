@@ -2,7 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useTestLocale } from '../../test/locale';
 import { deferred, installMockTransport, type MockTransport } from '../../test/mock-transport';
 import { modeButtonStatus, previewStatuses, statusBusy, statusLabel } from './button-status';
-import { builtInDescription, builtInSkillName, buttonDisplayName, controlDisplayName, deviceDisplayName, shortDeviceName } from '../text/display-name';
+import {
+  builtInDescription,
+  builtInSkillName,
+  buttonDisplayName,
+  controlDisplayName,
+} from '../text/display-name';
+import { deviceDisplayName, shortDeviceName } from '../text/device-name';
 import { BUILTIN_PACK_NAMES, BUILTIN_SKILL_TEXTS } from '../generated/builtin-texts';
 import { DEVICE_NAME_TEXTS } from '../generated/builtin-texts';
 import { PadRun, runInput, runOutcome, setFilePicker, SUCCESS_MS, type PadRunHost } from './run';
