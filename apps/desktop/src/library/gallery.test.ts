@@ -9,8 +9,7 @@ import {
   galleryEntryMatches,
   galleryEntryTitle,
 } from './gallery';
-import { newGallerySkill } from '../shared/draft';
-import { PRODUCT_FEATURES, templateById } from '../shared/templates';
+import { PRODUCT_FEATURES } from '../shared/templates';
 
 const setLocale = useTestLocale();
 beforeEach(() => setLocale('ko'));
@@ -90,39 +89,5 @@ describe('the gallery list', () => {
     expect(() => buildGalleryEntries({ 전체: ['notepad'] })).toThrow(/전체/u);
     // Even switched on, the environment setup stays out of the list.
     expect(() => buildGalleryEntries({ 열기: ['apply-environment'] }, new Set(['apply-environment']))).toThrow();
-  });
-});
-
-describe('newGallerySkill', () => {
-  it.each([
-    ['notepad', 8],
-    ['program-schedule', 8],
-    ['shutdown-timer', 8],
-    ['output-toggle', 9],
-    ['input-toggle', 9],
-    ['capture', 7],
-    ['open-app', 7],
-    ['snippet', 7],
-    ['keep-awake', 7],
-  ])('makes %s a skill declaring version %i', (id, version) => {
-    const template = templateById(id)!;
-    const skill = newGallerySkill(template);
-    expect(skill).toStrictEqual({
-      schema_version: version,
-      id: skill.id,
-      kind: 'skill',
-      name: template.name,
-      icon: { kind: 'builtin', value: template.iconName },
-      actions: [template.action()],
-      off_actions: [],
-    });
-    expect(skill.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/u);
-  });
-
-  it('takes a fresh id each time and the name in the language of the moment', () => {
-    const template = templateById('notepad')!;
-    expect(newGallerySkill(template).id).not.toBe(newGallerySkill(template).id);
-    setLocale('en');
-    expect(newGallerySkill(template).name).toBe('Notepad');
   });
 });

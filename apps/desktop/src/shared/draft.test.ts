@@ -6,12 +6,14 @@ import {
   incompleteAction,
   incompleteStep,
   nestedActions,
+  newGallerySkill,
   schemaVersionFor,
   wantsDocument,
   wantsInput,
   withSchemaVersion,
 } from './draft';
 import type { FlowStep } from './flow';
+import { templateById } from './templates';
 import type { Action, Skill } from './types';
 
 const setLocale = useTestLocale();
@@ -149,5 +151,39 @@ describe('what keeps a draft from being stored', () => {
     expect(draftKind({ actions: [flow()] })).toBe('mode');
     expect(draftKind({ actions: [copy('x')], kind: undefined })).toBe('skill');
     expect(draftKind({ actions: [copy('x'), copy('y')], kind: 'skill' })).toBe('skill');
+  });
+});
+
+describe('newGallerySkill', () => {
+  it.each([
+    ['notepad', 8],
+    ['program-schedule', 8],
+    ['shutdown-timer', 8],
+    ['output-toggle', 9],
+    ['input-toggle', 9],
+    ['capture', 7],
+    ['open-app', 7],
+    ['snippet', 7],
+    ['keep-awake', 7],
+  ])('makes %s a skill declaring version %i', (id, version) => {
+    const template = templateById(id)!;
+    const skill = newGallerySkill(template);
+    expect(skill).toStrictEqual({
+      schema_version: version,
+      id: skill.id,
+      kind: 'skill',
+      name: template.name,
+      icon: { kind: 'builtin', value: template.iconName },
+      actions: [template.action()],
+      off_actions: [],
+    });
+    expect(skill.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/u);
+  });
+
+  it('takes a fresh id each time and the name in the language of the moment', () => {
+    const template = templateById('notepad')!;
+    expect(newGallerySkill(template).id).not.toBe(newGallerySkill(template).id);
+    setLocale('en');
+    expect(newGallerySkill(template).name).toBe('Notepad');
   });
 });
