@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
-import { templateById } from './templates';
+import { template } from '../test/templates';
 import {
   availableSkillTemplates,
   directionParticle,
@@ -17,11 +17,6 @@ import type { Action, Skill } from './types';
 const setLocale = useTestLocale();
 beforeEach(() => setLocale('ko'));
 
-const template = (id: string) => {
-  const found = templateById(id);
-  if (!found) throw new Error(`no template ${id}`);
-  return found;
-};
 
 describe('recommending', () => {
   it('recommends by the flag, or by the monitor and output counts, an unknown count being 0', () => {

@@ -1,24 +1,13 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useTestLocale } from '../test/locale';
-import {
-  builtInNames,
-  skillTemplates,
-  templateById,
-  templateFor,
-  windowPlacementAction,
-  windowPlacementFor,
-} from './templates';
+import { template } from '../test/templates';
+import { builtInNames, skillTemplates, templateFor, windowPlacementAction, windowPlacementFor } from './templates';
 import { availableSkillTemplates } from './template-setup';
 import type { Action } from './types';
 
 const setLocale = useTestLocale();
 beforeEach(() => setLocale('ko'));
 
-const template = (id: string) => {
-  const found = templateById(id);
-  if (!found) throw new Error(`no template ${id}`);
-  return found;
-};
 
 describe('the template library', () => {
   it('holds 35 templates with unique ids, and offers 26 of them in library order', () => {
