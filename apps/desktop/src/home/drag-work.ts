@@ -49,9 +49,10 @@ export function autoScrollSpeed(y: number, top: number, bottom: number): number 
 export interface DragRun {
   // The pad element; its grid is ".pad-grid", the canvas ".home-canvas", the viewport ".home-tiles".
   root(): HTMLElement | null;
-  // The drag under way: where the pointer is, where the grid was at its start and the size of what
-  // is dragged; none before a drag has started.
-  current(): { pointer: { x: number; y: number }; origin: DragOrigin; size(): PadTileSize } | null;
+  pointer(): { x: number; y: number };
+  // The drag under way: where the grid was at its start and the size of what is dragged; none before
+  // a drag has started.
+  current(): { origin: DragOrigin; size(): PadTileSize } | null;
   dropCell(): PadPosition | null;
   aim(cell: PadPosition | null): void;
 }
@@ -78,11 +79,13 @@ export class DragWork {
     this.lastIntent = null;
   }
 
+  // Reads the cell the pointer aims at and tells the drag when it changes.
   target(): void {
     const drag = this.run.current();
     const root = this.run.root();
     if (!drag || !root) return;
-    const { pointer, origin } = drag;
+    const { origin } = drag;
+    const pointer = this.run.pointer();
     const canvas = root.closest('.home-canvas') ?? root.querySelector('.home-canvas');
     const under = document.elementFromPoint(pointer.x, pointer.y);
     const onCanvas = !!canvas && (canvas === under || canvas.contains(under));
@@ -100,15 +103,14 @@ export class DragWork {
     this.run.aim(point ? padDropCell(drag.size(), point, origin.frame.rows) : null);
   }
 
+  // Scrolls the tiles, frame by frame, while the pointer is near their top or bottom edge.
   startScrolling(): void {
     const step = () => {
       this.frameHandle = requestAnimationFrame(step);
       const viewport = this.run.root()?.closest<HTMLElement>('.home-tiles');
       if (!viewport) return;
       const box = viewport.getBoundingClientRect();
-      const drag = this.run.current();
-      if (!drag) return;
-      const { x, y } = drag.pointer;
+      const { x, y } = this.run.pointer();
       if (x < box.left || x > box.right || y < box.top - 24 || y > box.bottom + 24) return;
       const speed = autoScrollSpeed(y, box.top, box.bottom);
       if (speed === 0) return;
@@ -118,6 +120,7 @@ export class DragWork {
     this.frameHandle = requestAnimationFrame(step);
   }
 
+  // A copy of the pressed key that follows the pointer, drawn over everything and taking no input.
   makeGhost(source: HTMLElement, board: boolean): void {
     const box = source.getBoundingClientRect();
     const ghost = source.cloneNode(true) as HTMLElement;

@@ -223,10 +223,8 @@ export class PadDrag extends Observable {
 
   private readonly run: DragRun = {
     root: () => this.host.root(),
-    current: () =>
-      this.dragging === null || !this.origin
-        ? null
-        : { pointer: this.pointer, origin: this.origin, size: () => this.sizeNow() },
+    pointer: () => this.pointer,
+    current: () => (this.dragging === null || !this.origin ? null : { origin: this.origin, size: () => this.sizeNow() }),
     dropCell: () => this.dropCell,
     aim: (cell) => {
       if (cell?.column === this.dropCell?.column && cell?.row === this.dropCell?.row) return;

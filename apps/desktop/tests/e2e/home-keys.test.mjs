@@ -102,8 +102,18 @@ describe('the keyboard on the home', { timeout: 300000 }, () => {
     await mute.waitFor();
     const tiles = page.locator('.home-tiles');
     assert.ok(await tiles.evaluate((el) => el.scrollHeight > el.clientHeight), 'the board has room to scroll');
-    await mute.click({ button: 'right' });
+    // The page's first menu, whose code arrives with it, opens at the pointer and takes the keyboard.
+    const later = page.locator('[data-pad-item^="skill:"]');
+    await later.click({ button: 'right' });
     const menu = page.getByRole('menu');
+    await menu.waitFor();
+    await page.waitForFunction(() => document.activeElement?.closest('[role="menu"]') !== null);
+    const [key, opened] = [await later.boundingBox(), await menu.boundingBox()];
+    const pointer = { x: key.x + key.width / 2, y: key.y + key.height / 2 };
+    assert.ok(Math.hypot(opened.x - pointer.x, opened.y - pointer.y) < 8, JSON.stringify({ pointer, opened }));
+    await page.keyboard.press('Escape');
+    await menu.waitFor({ state: 'detached' });
+    await mute.click({ button: 'right' });
     await menu.waitFor();
     // A scroll that is not the page's own (the menu's first entry has the keyboard) still closes it.
     await tiles.evaluate((el) => (el.scrollTop += 40));
