@@ -8,10 +8,10 @@
 // The class reads everything from its host at the moment of use and keeps no copy of the board. It
 // holds what the board draws; the work of a change (./arrange-work) is loaded with the first change,
 // so the home's first page does not wait for it.
+import { loadOnce } from '../shared/load-once';
 import { Observable } from '../shared/observable';
 import type { PadItem, PadPosition, PadStep, PadTileSize } from '../pad/layout';
 import type { ArrangeState, PadArrangeHost, PadEntry, PendingPlacement } from './arrange-state';
-import type { ArrangeWork } from './arrange-work';
 
 export {
   entryId,
@@ -32,7 +32,6 @@ export class PadArrange extends Observable implements ArrangeState {
   sizePreview: { id: string; size: PadTileSize } | null = null;
   pendingPlacement: PendingPlacement | null = null;
   refusal = '';
-  private work: Promise<ArrangeWork> | null = null;
 
   constructor(readonly host: PadArrangeHost) {
     super();
@@ -43,16 +42,9 @@ export class PadArrange extends Observable implements ArrangeState {
   }
 
   // The changes' own code, loaded once; a load that failed is tried again by the next change.
-  private worker(): Promise<ArrangeWork> {
-    this.work ??= import('./arrange-work').then(
-      ({ ArrangeWork }) => new ArrangeWork(this, () => this.publish()),
-      (error: unknown) => {
-        this.work = null;
-        throw error;
-      },
-    );
-    return this.work;
-  }
+  private readonly worker = loadOnce(() =>
+    import('./arrange-work').then(({ ArrangeWork }) => new ArrangeWork(this, () => this.publish())),
+  );
 
   // The delete question.
   ask(item: PadItem): void {

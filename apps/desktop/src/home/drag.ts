@@ -3,6 +3,7 @@
 // moves in the page loses the pointer it captured. The board stays pinned for the whole gesture, so a
 // preview that adds or takes a row does not move it under the pointer. What a drag draws and aims
 // with while it runs (./drag-work) loads with the first press.
+import { loadOnce } from '../shared/load-once';
 import { Observable } from '../shared/observable';
 import type { PadFrame, PadItem, PadPosition, PadTileSize } from '../pad/layout';
 import { NEW_KEY, type PadEntry } from './arrange-state';
@@ -45,7 +46,6 @@ export class PadDrag extends Observable {
   private listening = false;
   // What the drag draws and aims with (./drag-work), loaded with the first press.
   private work: DragWork | null = null;
-  private loading: Promise<DragWork> | null = null;
   // The drop whose save is awaited; a newer gesture replaces it.
   private drop: object | null = null;
 
@@ -234,16 +234,9 @@ export class PadDrag extends Observable {
   };
 
   // The drawing's code, loaded once; a load that failed is tried again by the next press.
-  private drawing(): Promise<DragWork> {
-    this.loading ??= import('./drag-work').then(
-      ({ DragWork }) => (this.work = new DragWork(this.run)),
-      (error: unknown) => {
-        this.loading = null;
-        throw error;
-      },
-    );
-    return this.loading;
-  }
+  private readonly drawing = loadOnce(() =>
+    import('./drag-work').then(({ DragWork }) => (this.work = new DragWork(this.run))),
+  );
 
   // Draws at once when the drawing is in, else as soon as it is, while the same press still holds:
   // a drag that started first draws from then on.

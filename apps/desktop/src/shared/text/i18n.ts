@@ -3,6 +3,7 @@
 // them at once, without a reload. What English needs beyond the texts written beside their Korean
 // (./english) is read the first time English is chosen: a window shown in Korean never loads it.
 import { EVENT_UI_LOCALE_CHANGED as UI_LOCALE_EVENT, listenEvent } from '../generated/contract';
+import { loadOnce } from '../load-once';
 import { Observable, useModel } from '../observable';
 import { invoke } from '../transport';
 import { currentLocale, setCurrentLocale, t, type UiLocale } from './locale-state';
@@ -14,7 +15,6 @@ export function isUiLocale(value: unknown): value is UiLocale {
 }
 
 let english: typeof import('./english') | null = null;
-let englishLoad: Promise<void> | null = null;
 // Tells a late answer from a newer choice: every event and every request of a change moves it, and
 // an answer is applied only if it has not moved since the request was made.
 let revision = 0;
@@ -53,19 +53,16 @@ class LocaleStore extends Observable {
   }
 }
 
+const loadEnglish = loadOnce(() =>
+  import('./english').then((tables) => {
+    english = tables;
+  }),
+);
+
 // Loads what English needs once; a load that failed is tried again at the next call. Never rejects:
 // without it a copy text and a sentence of native code show in Korean.
 export function loadEnglishTexts(): Promise<void> {
-  englishLoad ??= import('./english').then(
-    (tables) => {
-      english = tables;
-    },
-    (error: unknown) => {
-      englishLoad = null;
-      console.error('Unable to load the English texts', error);
-    },
-  );
-  return englishLoad;
+  return loadEnglish().catch((error: unknown) => console.error('Unable to load the English texts', error));
 }
 
 // What English needs beyond the texts written beside their Korean, while the pages are in English and
