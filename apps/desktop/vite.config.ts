@@ -1,7 +1,9 @@
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
+import { cachedUiFont, uiCharacters } from './scripts/ui-font';
 
 const require = createRequire(import.meta.url);
 const pkg = JSON.parse(readFileSync(new URL('./package.json', import.meta.url), 'utf8')) as {
@@ -27,8 +29,28 @@ function shippedFiles(): Plugin {
   };
 }
 
+// The interface's own letters as a small font of their own (./scripts/ui-font), made before anything
+// reads the stylesheet, which names it `@ostrel/ui-font`. Made again only when a source file brings a
+// new character or the font changes.
+function uiFont(): Plugin {
+  const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
+  return {
+    name: 'ostrel-ui-font',
+    async config() {
+      const source = {
+        font: readFileSync(require.resolve('@sun-typeface/suit/fonts/variable/woff2/SUIT-Variable.woff2')),
+        family: 'SUIT Variable',
+        reserved: 'SUIT',
+      };
+      const characters = uiCharacters([here('./src'), here('./native'), here('../../libs')]);
+      const path = await cachedUiFont(source, characters, here('./node_modules/.cache/ostrel-ui-font'));
+      return { resolve: { alias: [{ find: /^@ostrel\/ui-font$/, replacement: path }] } };
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), shippedFiles()],
+  plugins: [react(), shippedFiles(), uiFont()],
   publicDir: false,
   build: {
     outDir: 'dist',

@@ -17,11 +17,12 @@ export const windowLabel = currentLabel();
 
 // The font blocks text until it is ready. The home's first page is mostly text: laid out before the
 // font is in, it is laid out twice, the first time in stand-in faces looked up glyph by glyph. So the
-// home asks for its font at once, and its download and decoding run while React and the page's code
-// are read; the page's load event then waits for it. The bar and the pad ask once their document has
-// loaded, so their load event never waits for the font.
+// home asks for its font (the small one of the program's own words, styles/tokens.css) at once, and
+// its download and decoding run while React and the page's code are read; the page's load event then
+// waits for it. The bar and the pad ask once their document has loaded, so their load event never
+// waits for the font.
 function readFont(): void {
-  void document.fonts?.load('1em "SUIT Variable"').catch(() => undefined);
+  void document.fonts?.load('1em "Kestovan UI"').catch(() => undefined);
 }
 const ownPage = windowLabel === 'bar' || windowLabel === 'panel' || windowLabel === 'popup';
 if (!ownPage || document.readyState === 'complete') readFont();

@@ -74,6 +74,30 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
     }
   });
 
+  it("draws the program's own words in the interface font alone, and a letter it lacks in the whole font", async () => {
+    const faces = (page) =>
+      page.evaluate(async () => {
+        await document.fonts.ready;
+        return Object.fromEntries([...document.fonts].map((face) => [face.family.replaceAll('"', ''), face.status]));
+      });
+    for (const label of ['main', 'bar']) {
+      const { page } = await openWindow(host, label, { ready: label === 'main' ? '[data-page="home"]' : '[data-root="bar"]' });
+      await page.waitForTimeout(300);
+      assert.deepEqual(await faces(page), { 'Kestovan UI': 'loaded', 'SUIT Variable': 'unloaded' }, label);
+      if (label === 'main') {
+        // 똠 and 뷁 are in no word of the program's.
+        await page.getByRole('searchbox').first().fill('똠뷁');
+        let status = '';
+        for (let tries = 0; tries < 50 && status !== 'loaded'; tries++) {
+          status = (await faces(page))['SUIT Variable'];
+          if (status !== 'loaded') await page.waitForTimeout(100);
+        }
+        assert.equal(status, 'loaded');
+      }
+      await page.close();
+    }
+  });
+
   it('shows the failure page when the mount target is missing', async () => {
     const page = await browser.context.newPage();
     const messages = [];
