@@ -33,6 +33,7 @@ add_custom_command(
         "${ostrel_pages_installed}"
         "${OSTREL_PAGES_SOURCE_DIR}/index.html"
         "${OSTREL_PAGES_SOURCE_DIR}/vite.config.ts"
+        "${OSTREL_PAGES_SOURCE_DIR}/scripts/ui-font.ts"
         "${OSTREL_PAGES_SOURCE_DIR}/tsconfig.json"
         "${OSTREL_PAGES_SOURCE_DIR}/package.json"
     WORKING_DIRECTORY "${OSTREL_PAGES_SOURCE_DIR}"
