@@ -31,7 +31,7 @@ const INTL_WORDS = '오전 오후 년 월 일 시 분 초 요일 일월화수목
 
 const SOURCE_FILE = /\.(tsx?|[ch]pp)$/u;
 const TEST_FILE = /(\.test\.tsx?|_test\.cpp|_tests?\.cpp)$/u;
-const SKIPPED_FOLDER = new Set(['node_modules', 'test', 'tests', 'testdata', 'dist', 'build', 'generated-tests']);
+const SKIPPED_FOLDER = new Set(['node_modules', 'test', 'tests', 'testdata', 'dist', 'build']);
 
 function sourceFiles(folder: string): string[] {
   const found: string[] = [];
