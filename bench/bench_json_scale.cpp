@@ -3,7 +3,8 @@
 // bytes in the same run. Each round of an entry reads the document with ours, then with nlohmann::json,
 // then with simdjson, each timed in this thread's processor time, so the ratios compare work done at
 // the same moment and a machine busy with other programs skews them far less. Python runs in a child
-// process that times itself in its own processor time, in rounds asked for between ours: after every
+// process on the same processor as ours that times itself in its own processor time, in rounds asked
+// for between ours: after every
 // few milliseconds of our reading, it reads the document as many times as we did since its last round. Each
 // entry carries its throughput beside theirs
 // (`mb_s`, `nlohmann_mb_s`, `simdjson_mb_s`, `python_mb_s`, in 10^6 bytes a second), `nlohmann_ratio`,
@@ -81,6 +82,8 @@ void read_beside_references(benchmark::State& state, F&& read) {
     const simdjson::padded_string padded(text);
     simdjson::dom::parser parser;
     const std::size_t nlohmann_peak_bytes = nlohmann_peak(text);
+    // Python's child is started on this thread's processor and both stay there, taking turns.
+    const ostrel::bench::OnThisProcessor pinned;
     PythonRounds python_rounds(text);
     constexpr Seconds kOursBetweenPythonRounds{0.005};
     const std::size_t peak = peak_bytes([&] { read(text); });

@@ -2,6 +2,7 @@
 // This thread's processor time. On a machine shared with other work, a figure taken in wall-clock
 // time also counts the time spent waiting for a processor, which is nobody's cost; a benchmark that
 // sets its own figure beside a reference's takes both in processor time.
+#include <sched.h>
 #include <time.h>
 
 #include <chrono>
@@ -21,5 +22,35 @@ inline std::chrono::nanoseconds process_time() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
+
+// Holds this thread to the processor it runs on while the guard lives; a child process started
+// meanwhile inherits the same single processor. On a virtual machine two processors can run at
+// different speeds from one moment to the next (their host cores are shared with other guests), so a
+// reference measured in a child on another processor drifts from our figure by more than either
+// parser's own variation. On one processor, both run at the same speed.
+class OnThisProcessor {
+public:
+    OnThisProcessor() {
+        held_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+        const int cpu = sched_getcpu();
+        if (!held_ || cpu < 0) {
+            held_ = false;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        held_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OnThisProcessor() {
+        if (held_) sched_setaffinity(0, sizeof before_, &before_);
+    }
+    OnThisProcessor(const OnThisProcessor&) = delete;
+    OnThisProcessor& operator=(const OnThisProcessor&) = delete;
+
+private:
+    cpu_set_t before_{};
+    bool held_ = false;
+};
 
 }  // namespace ostrel::bench
