@@ -4,10 +4,9 @@
 // then with simdjson, each timed in this thread's processor time, so the ratios compare work done at
 // the same moment and a machine busy with other programs skews them far less. Python runs in a child
 // process on the same processor as ours that times itself in its own processor time, in rounds asked
-// for between ours: after every
-// few milliseconds of our reading, it reads the document as many times as we did since its last round. Each
-// entry carries its throughput beside theirs
-// (`mb_s`, `nlohmann_mb_s`, `simdjson_mb_s`, `python_mb_s`, in 10^6 bytes a second), `nlohmann_ratio`,
+// for between ours: after every few milliseconds of our reading, it reads the document as many times
+// as we did since its last round. Each entry carries its throughput beside theirs (`mb_s`,
+// `nlohmann_mb_s`, `simdjson_mb_s`, `python_mb_s`, in 10^6 bytes a second), `nlohmann_ratio`,
 // `simdjson_ratio` and `python_ratio` (their time per document over ours: above 1, we are faster), and
 // the peak of heap bytes one read holds beside nlohmann's (`peak_kb`, `nlohmann_peak_kb`), counted by
 // this program's operator new. The entry's own time is ours alone, in wall-clock time.

@@ -31,12 +31,8 @@ inline std::chrono::nanoseconds process_time() {
 class OnThisProcessor {
 public:
     OnThisProcessor() {
-        held_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
         const int cpu = sched_getcpu();
-        if (!held_ || cpu < 0) {
-            held_ = false;
-            return;
-        }
+        if (cpu < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(cpu, &one);
