@@ -61,8 +61,8 @@ function brotliOf(dir, paths) {
 }
 
 // Milliseconds from the start of navigation to the first contentful paint, to the largest one (the
-// page's main content on screen), to the moment the home page's element is in the document, and to the
-// page's last change once the answers to its first calls have landed (half a second without one), on a
+// page's main content on screen), to the moment the home page's element is in the document, to the
+// moment its first web font is in (none for a page without one), and to the page's last change once the answers to its first calls have landed (half a second without one), on a
 // fresh page with the HTTP cache off. The page watches itself and the figures are read once it has gone
 // quiet, so nothing of the driver's runs in the page while it loads.
 async function loadOnce(context, url, fetched) {
@@ -74,6 +74,11 @@ async function loadOnce(context, url, fetched) {
     let mounted = 0;
     let lastChange = 0;
     let largest = 0;
+    // Text in a web font is not drawn, and so not a contentful paint, until its face is in.
+    let fontReady = NaN;
+    document.fonts.addEventListener('loadingdone', () => {
+      if (Number.isNaN(fontReady)) fontReady = performance.now();
+    });
     new MutationObserver(() => {
       lastChange = performance.now();
       if (!mounted && document.querySelector('[data-page="home"]')) mounted = lastChange;
@@ -88,7 +93,7 @@ async function loadOnce(context, url, fetched) {
         const now = performance.now();
         if ((mounted && paint !== undefined && now - lastChange > 500) || now > 10000) {
           clearInterval(check);
-          resolve({ paint: paint ?? NaN, largest, mark: mounted, settled: lastChange });
+          resolve({ paint: paint ?? NaN, largest, mark: mounted, settled: lastChange, font: fontReady });
         }
       }, 100);
     });
@@ -108,14 +113,15 @@ async function loadOnce(context, url, fetched) {
 // take turns (one of each address, then the next round) in the same browser context, so a change in
 // the machine's load during the run weighs on every address alike instead of on whichever ran then.
 async function firstRenders(context, urls) {
-  const results = urls.map(() => ({ fcp: [], lcp: [], mounted: [], settled: [], fetched: new Set() }));
+  const results = urls.map(() => ({ fcp: [], lcp: [], mounted: [], font: [], settled: [], fetched: new Set() }));
   for (let i = 0; i < RUNS; i++) {
     for (const [n, url] of urls.entries()) {
-      const { paint, largest, mark, settled, paths } = await loadOnce(context, url, i === 0);
+      const { paint, largest, mark, settled, font, paths } = await loadOnce(context, url, i === 0);
       if (paths) results[n].fetched = paths;
       results[n].fcp.push(paint);
       results[n].lcp.push(largest);
       results[n].mounted.push(mark);
+      if (Number.isFinite(font)) results[n].font.push(font);
       results[n].settled.push(settled);
     }
   }
@@ -123,6 +129,7 @@ async function firstRenders(context, urls) {
     fcp: median(r.fcp),
     lcp: median(r.lcp),
     mounted: median(r.mounted),
+    font: r.font.length ? median(r.font) : NaN,
     settled: median(r.settled),
     fetched: r.fetched,
   }));
@@ -179,7 +186,8 @@ try {
   console.log(`== time to first render of the home window, median of ${RUNS} loads of each, taking turns (loopback, cache off)`);
   const firstRender = (name, r) =>
     console.log(
-      `${name}: first contentful paint ${r.fcp.toFixed(1)} ms, largest ${r.lcp.toFixed(1)} ms, mounted ${r.mounted.toFixed(1)} ms`,
+      `${name}: first contentful paint ${r.fcp.toFixed(1)} ms, largest ${r.lcp.toFixed(1)} ms, mounted ${r.mounted.toFixed(1)} ms` +
+        (Number.isFinite(r.font) ? `, font in ${r.font.toFixed(1)} ms` : ''),
     );
   firstRender('home window', pages);
   firstRender('bare React page', reference);
