@@ -62,9 +62,10 @@ function brotliOf(dir, paths) {
 
 // Milliseconds from the start of navigation to the first contentful paint, to the largest one (the
 // page's main content on screen), to the moment the home page's element is in the document, to the
-// moment its first web font is in (none for a page without one), and to the page's last change once the answers to its first calls have landed (half a second without one), on a
-// fresh page with the HTTP cache off. The page watches itself and the figures are read once it has gone
-// quiet, so nothing of the driver's runs in the page while it loads.
+// moment its first web font is in (none for a page without one), and to the page's last change once
+// the answers to its first calls have landed (half a second without one), on a fresh page with the
+// HTTP cache off. The page watches itself and the figures are read once it has gone quiet, so nothing
+// of the driver's runs in the page while it loads.
 async function loadOnce(context, url, fetched) {
   const page = await context.newPage();
   const paths = fetched ? fetchedCode(page) : null;
