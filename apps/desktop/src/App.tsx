@@ -4,6 +4,7 @@
 import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { Home, type HomeHandle } from './home/Home';
+import { HomeFirstFrame } from './home/HomeBar';
 import type { TabShelfHandle } from './shelf/TabShelf';
 import { api } from './shared/api';
 import { startThemeStore } from './shared/theme';
@@ -28,6 +29,29 @@ const TabShelf = lazy(() => import('./shelf/TabShelf').then(({ TabShelf }) => ({
 // The gallery category that "open" asks for.
 const OPEN_CATEGORY = '열기';
 
+// Whether the home's first frame has been drawn. A window that opens in view draws the home's bar
+// alone first (./home/HomeBar) and makes the page itself after that frame, so the first thing on
+// screen waits neither for the page's models nor for its longest layout, while the page shows no later
+// than it would have. A window loaded out of view makes the page at once: there is no frame to show
+// early.
+function useFirstFrameDrawn(): boolean {
+  const [drawn, setDrawn] = useState(() => document.visibilityState !== 'visible');
+  useEffect(() => {
+    if (drawn) return;
+    let timer = 0;
+    const done = () => setDrawn(true);
+    // The timer fires after the frame that the animation callback comes before has been drawn.
+    const frame = requestAnimationFrame(() => (timer = window.setTimeout(done)));
+    document.addEventListener('visibilitychange', done, { once: true });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+      document.removeEventListener('visibilitychange', done);
+    };
+  }, [drawn]);
+  return drawn;
+}
+
 export function App() {
   const [settings, setSettings] = useState(false);
   const [shelf, setShelf] = useState(false);
@@ -35,6 +59,7 @@ export function App() {
   const shelfPage = useRef<TabShelfHandle>(null);
   const shelfOpen = useRef(false);
   shelfOpen.current = shelf;
+  const homeMade = useFirstFrameDrawn();
 
   // The home window paints in the stored theme from its first page on, like the pad and the bar,
   // and follows a change made in any window; left to the system preference, a stored "dark" would
@@ -89,9 +114,10 @@ export function App() {
   }, []);
 
   // Every open event is listened to before the intent the native side kept is taken, so neither an
-  // early intent nor an event sent meanwhile is lost. A listener that comes into place after the
-  // page went is removed at once.
+  // early intent nor an event sent meanwhile is lost; both wait for the home page, which carries the
+  // intents out. A listener that comes into place after the page went is removed at once.
   useEffect(() => {
+    if (!homeMade) return;
     let alive = true;
     const stops: Unlisten[] = [];
     const subscribe = (event: string, handler: (payload: unknown) => void) =>
@@ -120,7 +146,7 @@ export function App() {
       alive = false;
       for (const stop of stops.splice(0)) stop();
     };
-  }, [open, requestClose]);
+  }, [homeMade, open, requestClose]);
 
   const leaveSettings = useCallback(() => {
     flushSync(() => setSettings(false));
@@ -138,11 +164,15 @@ export function App() {
   return (
     <div className="app-root">
       <div className="app-home" hidden={covered} inert={covered}>
-        <Home
-          ref={home}
-          onSettings={() => navigate(() => setSettings(true))}
-          onShelf={() => navigate(() => setShelf(true))}
-        />
+        {homeMade ? (
+          <Home
+            ref={home}
+            onSettings={() => navigate(() => setSettings(true))}
+            onShelf={() => navigate(() => setShelf(true))}
+          />
+        ) : (
+          <HomeFirstFrame />
+        )}
       </div>
       <Suspense fallback={null}>
         {settings && <Settings onClose={leaveSettings} />}

@@ -1,16 +1,7 @@
 // The home page of the main window: a workbench with the function list on the left, the pad's own
 // board in the middle, and the window bar above. On the home nothing runs: pressing a key selects it
 // for editing, dragging moves it, and every change is one save of the layout through the pad store.
-import {
-  forwardRef,
-  lazy,
-  Suspense,
-  useCallback,
-  useEffect,
-  useImperativeHandle,
-  useState,
-  type PointerEvent as ReactPointerEvent,
-} from 'react';
+import { forwardRef, lazy, Suspense, useCallback, useImperativeHandle, type PointerEvent as ReactPointerEvent } from 'react';
 import { HomeBoard } from './HomeBoard';
 import { boardView } from './board-view';
 import { HomeNotice } from './HomeNotice';
@@ -23,9 +14,9 @@ import { entryId, type PadEntry } from './arrange';
 import { barItems, PAD_GRID_COLUMNS, quickbarChoices, quickbarId } from '../pad/layout';
 import { padStore } from '../pad/store';
 import { moveWithin } from '../shared/reorder';
-import { IconButton } from '../shared/ui/ds/IconButton';
 import { FunctionLibrary } from '../library/FunctionLibrary';
 import { focusShelf } from '../library/SetupEntries';
+import { HomeBar } from './HomeBar';
 import { SurfaceVisibility } from './SurfaceVisibility';
 import { UpdateNotice } from './UpdateNotice';
 
@@ -66,31 +57,6 @@ export interface HomeProps {
 const padEntry = (entry: GalleryEntry): PadEntry =>
   entry.control ? { kind: 'control', control: entry.control, name: entry.name } : { kind: 'template', template: entry.template! };
 
-const focusIn = (selector: string) => document.querySelector<HTMLElement>(selector)?.focus();
-
-// Whether the home's stage (the function list and the board) is drawn yet. A window that opens in
-// view shows its bar and the list's empty column in the first frame and the stage in the next, so the
-// first thing on screen does not wait for the longest layout of the page, while the stage shows no
-// later than it would have. A page loaded out of view draws everything at once: there is no frame to
-// show early.
-function useStageShown(): boolean {
-  const [shown, setShown] = useState(() => document.visibilityState !== 'visible');
-  useEffect(() => {
-    if (shown) return;
-    let timer = 0;
-    const show = () => setShown(true);
-    // The timer fires after the frame that the animation callback comes before has been drawn.
-    const frame = requestAnimationFrame(() => (timer = window.setTimeout(show)));
-    document.addEventListener('visibilitychange', show, { once: true });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-      document.removeEventListener('visibilitychange', show);
-    };
-  }, [shown]);
-  return shown;
-}
-
 export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings, onShelf }, ref) {
   useLocale();
   const home = useHomeModels();
@@ -98,7 +64,6 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
   const { setTrouble, quickLibrary, stageRef, announcement, functions, folded, landed } = home;
   const { session, arrange, edit, preferences, quickEdit, currentBar, drag } = home;
   const { dialogOpen, appearances, skills, external } = useHomeEffects(home);
-  const stageShown = useStageShown();
 
   useImperativeHandle(
     ref,
@@ -164,39 +129,17 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
 
   return (
     <div className="ds-page home-page" data-page="home" ref={pageRef}>
-      <header className="home-bar">
-        <h1 className="sr-only">{t('홈', 'Home')}</h1>
-        <div className="home-tabs" role="tablist" aria-label={t('편집할 화면', 'Surface to edit')}>
-          {(['pad', 'quickbar'] as const).map((value) => (
-            <button
-              key={value}
-              type="button"
-              role="tab"
-              aria-selected={target === value}
-              tabIndex={target === value ? 0 : -1}
-              onClick={() => setTarget(value)}
-              onKeyDown={(event) => {
-                if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
-                const next = target === 'pad' ? 'quickbar' : 'pad';
-                setTarget(next);
-                requestAnimationFrame(() => focusIn('.home-tabs [aria-selected="true"]'));
-              }}
-            >
-              {value === 'pad' ? t('패드', 'Pad') : t('빠른 실행바', 'Quick access bar')}
-            </button>
-          ))}
-        </div>
-        <SurfaceVisibility surface={target} onTrouble={setTrouble} />
-        <div className="home-bar-end" ref={settingsButton}>
-          <IconButton icon="settings" label={t('설정', 'Settings')} onclick={onSettings} />
-        </div>
-      </header>
+      <HomeBar
+        target={target}
+        onTarget={setTarget}
+        onSettings={onSettings}
+        visibility={<SurfaceVisibility surface={target} onTrouble={setTrouble} />}
+        settingsRef={settingsButton}
+      />
       <UpdateNotice />
       <div className="home-stage" style={{ gridTemplateColumns: stageColumns(stage, aside && stage.wide) }}>
         {stage.library &&
-          (!stageShown ? (
-            <div className="home-library" />
-          ) : target === 'pad' ? (
+          (target === 'pad' ? (
             <FunctionLibrary
               ref={functions}
               busy={busy || !padStore.layout}
@@ -219,49 +162,47 @@ export const Home = forwardRef<HomeHandle, HomeProps>(function Home({ onSettings
               />
             </Suspense>
           ))}
-        {stageShown && (
-          <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
-            {target === 'pad' ? (
-              <HomeBoard
-                home={home}
-                view={view}
-                library={stage.library}
-                busy={busy}
-                dialogOpen={dialogOpen}
-                appearances={appearances}
-                skills={skills}
-                external={external}
-              />
-            ) : (
-              <div className="home-tiles">
-                <Suspense fallback={null}>
-                  <QuickbarPreview
-                    items={barKeys}
-                    look={look}
-                    size={preferences.value.size}
-                    busy={busy || !padStore.layout}
-                    edit={quickEdit}
-                    onSelect={(item) => {
-                      setQuickEditing(true);
-                      setOptionsOpen(false);
-                      edit.select(item);
-                    }}
-                    onOptions={() => {
-                      setQuickEditing(false);
-                      setOptionsOpen((open) => !open);
-                    }}
-                    onMove={(item, offset) => {
-                      const ids = currentBar.current;
-                      const from = ids.indexOf(quickbarId(item));
-                      if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
-                    }}
-                  />
-                </Suspense>
-                <HomeNotice home={home} />
-              </div>
-            )}
-          </section>
-        )}
+        <section className="home-canvas" aria-label={target === 'pad' ? t('패드 편집', 'Pad editing') : t('빠른 실행바 편집', 'Edit quick access bar')}>
+          {target === 'pad' ? (
+            <HomeBoard
+              home={home}
+              view={view}
+              library={stage.library}
+              busy={busy}
+              dialogOpen={dialogOpen}
+              appearances={appearances}
+              skills={skills}
+              external={external}
+            />
+          ) : (
+            <div className="home-tiles">
+              <Suspense fallback={null}>
+                <QuickbarPreview
+                  items={barKeys}
+                  look={look}
+                  size={preferences.value.size}
+                  busy={busy || !padStore.layout}
+                  edit={quickEdit}
+                  onSelect={(item) => {
+                    setQuickEditing(true);
+                    setOptionsOpen(false);
+                    edit.select(item);
+                  }}
+                  onOptions={() => {
+                    setQuickEditing(false);
+                    setOptionsOpen((open) => !open);
+                  }}
+                  onMove={(item, offset) => {
+                    const ids = currentBar.current;
+                    const from = ids.indexOf(quickbarId(item));
+                    if (from >= 0 && from + offset >= 0 && from + offset < ids.length) saveBar(moveWithin(ids, from, from + offset));
+                  }}
+                />
+              </Suspense>
+              <HomeNotice home={home} />
+            </div>
+          )}
+        </section>
         {(aside || panelOpen) && (
           <Suspense fallback={null}>
             <HomeAside

@@ -18,7 +18,6 @@ export function SurfaceVisibility({ surface, onTrouble }: SurfaceVisibilityProps
   const [shown, setShown] = useState({ pad: false, quickbar: false });
   const [pending, setPending] = useState(false);
   const busy = useRef(false);
-  const label = surface === 'pad' ? t('바탕화면에 표시', 'Show on desktop') : t('빠른 실행바 표시', 'Show quick access bar');
 
   useEffect(() => {
     let alive = true;
@@ -56,10 +55,24 @@ export function SurfaceVisibility({ surface, onTrouble }: SurfaceVisibilityProps
     }
   };
 
+  return <SurfaceSwitch surface={surface} checked={shown[surface]} pending={pending} onFlip={(on) => void flip(on)} />;
+}
+
+export interface SurfaceSwitchProps {
+  surface: 'pad' | 'quickbar';
+  checked: boolean;
+  pending?: boolean;
+  onFlip: (on: boolean) => void;
+}
+
+// The switch as drawn, with its label; also the home's first frame draws it, off, before any state
+// is read.
+export function SurfaceSwitch({ surface, checked, pending = false, onFlip }: SurfaceSwitchProps) {
+  const label = surface === 'pad' ? t('바탕화면에 표시', 'Show on desktop') : t('빠른 실행바 표시', 'Show quick access bar');
   return (
     <div className="surface-visibility" data-surface={surface}>
       <span className="surface-visibility-label">{label}</span>
-      <Switch checked={shown[surface]} label={label} disabled={pending} onchange={(on) => void flip(on)} />
+      <Switch checked={checked} label={label} disabled={pending} onchange={onFlip} />
     </div>
   );
 }

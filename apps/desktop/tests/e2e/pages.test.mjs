@@ -5,7 +5,7 @@ import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
 import { ARTEFACTS, sharedBrowser } from './support/browser.mjs';
-import { startHost } from './support/host.mjs';
+import { DIST, startHost } from './support/host.mjs';
 import { startStandInHost } from './support/stand-in-host.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
@@ -48,6 +48,37 @@ describe('the shared entry and the home root', { timeout: 120000 }, () => {
       if (label !== 'no-such-window') assert.equal(await page.locator('#runtime-failure').count(), 0, label);
       await page.close();
     }
+  });
+
+  it('draws the bar alone first, then makes the home, which carries out the intent the window opened with', async () => {
+    // The stand-in host hands the intent out once, as the program does, and answers at once; every
+    // frame of the page comes 300 ms late, as on a slow machine. An intent taken before the home is
+    // made would find no home to carry it out.
+    let intent = { kind: 'quickbar' };
+    const take = () => {
+      const taken = intent;
+      intent = null;
+      return taken;
+    };
+    const standIn = await startStandInHost({ root: DIST, commands: { take_main_intent: take } });
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => {
+      const frame = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => frame(() => setTimeout(() => callback(performance.now()), 300));
+      // Whether the home page was in the document when a bar first was.
+      new MutationObserver((_, observer) => {
+        if (!document.querySelector('.home-bar')) return;
+        window.__firstBar = { page: document.querySelector('[data-page="home"]') !== null };
+        observer.disconnect();
+      }).observe(document, { childList: true, subtree: true });
+    });
+    await page.goto(standIn.url('main'));
+    await page.locator('[data-page="home"] .home-tabs [aria-selected="true"]', { hasText: '빠른 실행바' }).waitFor();
+    assert.deepEqual(await page.evaluate(() => window.__firstBar), { page: false });
+    assert.equal(await page.locator('.home-bar').count(), 1);
+    assert.equal(await page.locator('[data-page="home"] .home-bar').count(), 1);
+    await page.close();
+    await standIn.close();
   });
 
   it('gives each window the style rules of what it draws, and the home as it opens none of the others', async () => {
